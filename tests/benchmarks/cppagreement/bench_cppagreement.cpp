@@ -1,0 +1,981 @@
+// How often the code model agrees with clangd-14 on real code, run by hand:
+//   bench_cppagreement [--files N | --all] [--identifiers K] [--completions K]
+//                      [--top T] [--no-peer]
+// The sample is N .cpp files of Debian's Qt 5 examples (48 by default, every
+// n-th of the sorted list so that it spreads over the modules; --all takes
+// every one). Each file in turn is indexed by the model manager as a
+// project of its own would be: CXX17 (gcc's -std=gnu++17 -fPIC macros),
+// Qt 5, every Qt module folder, the file's own folder and a QT_<M>_LIB
+// define for each module; so the model knows that file and its headers,
+// as clangd does. The file then opens in a C++ editor and, once its
+// semantic information is current, is asked:
+// - F2 (the editor's linkAt, as the key runs it) on every identifier token
+//   outside preprocessor lines and inactive blocks (at most K of them a
+//   file, spread over it; 0, the default, takes all). Where a virtual call
+//   would open the overrides list, its declaration (F2 without resolving)
+//   stands for the answer.
+// - completion (the built-in processor, as the assist runs it after an
+//   activation character) right after every '.', '->' and '::' that an
+//   identifier follows (at most K a file; 0 takes all).
+// clangd-14 (a new server for each file), on a compile_commands.json with
+// the same flags and no limit on its results, answers textDocument/definition
+// and textDocument/completion at the same positions. F2 agrees when both
+// name the same file and line, or neither answers; a macro's answer is its
+// definition for both, and a declaration a macro made agrees when the model
+// names the line of the expansion and clangd a line of a #define; so does an
+// answer at the name itself where the other has none (both counted apart).
+// For completion: the recall of the name written after the operator in our
+// list (of all, and of those clangd lists) and the recall of clangd's names
+// (keywords and snippets left out), outside connect()'s argument lists too.
+// Reported: a line a file, the totals against the goals (F2 agreement
+// >= 97 %, completion recall >= 99.9 % outside connect(), F2 and completion
+// medians <= 50 ms), the same totals over the files clangd reads without
+// errors (it lacks the headers uic would make, and Vulkan's), the T most
+// frequent disagreements there (20 by default) and the latencies, clangd's
+// beside ours. --no-peer asks only the model, for its latencies.
+
+#include "cppmodelindexrun.h"
+#include "snapshotclient.h"
+
+#include <cppeditor/cppeditorwidget.h>
+
+#include <cplusplus/simplelexer.h>
+
+#include <testlib/benchreport.h>
+#include <testlib/cppcompletionrequest.h>
+#include <testlib/followsymbolproject.h>
+#include <testlib/lspclient.h>
+
+#include <core/editormanager/editormanager.h>
+#include <core/editormanager/ieditor.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+using CppEditor::Internal::CppEditorWidget;
+
+namespace {
+
+const int waitLimitMs = 10 * 60 * 1000;
+const int requestLimitMs = 120000;
+
+// Where a lookup lands: a file and its line from 1; no file for no answer.
+struct Place
+{
+    QString file;
+    int line = 0;
+    QString spelled; // the file name as the model named it
+
+    bool isEmpty() const { return file.isEmpty(); }
+    bool operator==(const Place &other) const { return file == other.file && line == other.line; }
+    QString text() const
+    {
+        return isEmpty() ? QStringLiteral("nothing")
+                         : QStringLiteral("%1:%2").arg(shortName(file)).arg(line);
+    }
+
+    static QString shortName(const QString &path)
+    {
+        for (const QString &root : {QString(SemCorpus::examplesRoot) + '/',
+                                    QString(CorpusSupport::qtRoot) + '/'}) {
+            if (path.startsWith(root))
+                return path.mid(root.size());
+        }
+        return path;
+    }
+};
+
+QString canonical(const QString &path)
+{
+    static QHash<QString, QString> known;
+    auto it = known.find(path);
+    if (it == known.end()) {
+        const QString resolved = QFileInfo(path).canonicalFilePath();
+        it = known.insert(path, resolved.isEmpty() ? QDir::cleanPath(path) : resolved);
+    }
+    return it.value();
+}
+
+// An identifier token of the file and a completion place after an operator.
+struct Identifier
+{
+    int position = 0;
+    int line = 0;      // from 0, for LSP
+    int character = 0; // UTF-16 units
+    QString name;
+};
+
+struct CompletionSite
+{
+    int position = 0; // right after the operator
+    int line = 0;
+    int character = 0;
+    QString op;
+    QString written;
+    bool inConnect = false;
+};
+
+// Whether the offset lies in the argument list of a connect() or
+// disconnect() call of its statement.
+bool insideConnect(const QString &text, int offset)
+{
+    int depth = 0;
+    const int limit = std::max(0, offset - 4000);
+    for (int i = offset - 1; i >= limit; --i) {
+        const QChar c = text.at(i);
+        if (c == ')') {
+            ++depth;
+        } else if (c == '(') {
+            if (depth > 0) {
+                --depth;
+                continue;
+            }
+            int end = i;
+            while (end > 0 && text.at(end - 1).isSpace())
+                --end;
+            int begin = end;
+            const auto isNameCharacter = [](QChar c) { return c.isLetterOrNumber() || c == '_'; };
+            while (begin > 0 && isNameCharacter(text.at(begin - 1)))
+                --begin;
+            const QStringRef callee = text.midRef(begin, end - begin);
+            if (callee == QLatin1String("connect") || callee == QLatin1String("disconnect"))
+                return true;
+        } else if (depth == 0 && (c == ';' || c == '{' || c == '}')) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// Every identifier outside comments, literals, preprocessor lines and the
+// blocks the preprocessor left out, and the operators an identifier follows.
+void collectSites(const QTextDocument *document, const QList<CPlusPlus::Document::Block> &skipped,
+                  std::vector<Identifier> *identifiers, std::vector<CompletionSite> *sites,
+                  int *inactive)
+{
+    CPlusPlus::SimpleLexer lexer;
+    CPlusPlus::LanguageFeatures features;
+    features.cxx11 = features.cxx14 = features.cxx17 = true;
+    lexer.setLanguageFeatures(features);
+    lexer.setSkipComments(true);
+    const QString all = document->toPlainText();
+    int state = 0;
+    bool directive = false;
+    bool joined = false;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        const bool continued = directive && joined;
+        const CPlusPlus::Tokens tokens = lexer(text, state);
+        state = lexer.state();
+        joined = lexer.endedJoined();
+        directive = continued || (!tokens.isEmpty() && tokens.first().kind == CPlusPlus::T_POUND);
+        if (directive)
+            continue;
+        for (int i = 0; i < tokens.size(); ++i) {
+            const CPlusPlus::Token &token = tokens.at(i);
+            if (token.kind != CPlusPlus::T_IDENTIFIER)
+                continue;
+            const int position = block.position() + int(token.utf16Start);
+            if (std::any_of(skipped.begin(), skipped.end(),
+                            [position](const CPlusPlus::Document::Block &b) {
+                                return b.contains(unsigned(position));
+                            })) {
+                ++*inactive;
+                continue;
+            }
+            Identifier identifier;
+            identifier.position = position;
+            identifier.line = block.blockNumber();
+            identifier.character = int(token.utf16Start);
+            identifier.name = text.mid(int(token.utf16Start), int(token.utf16Length));
+            identifiers->push_back(identifier);
+            if (i == 0)
+                continue;
+            const CPlusPlus::Token &previous = tokens.at(i - 1);
+            if (previous.kind != CPlusPlus::T_DOT && previous.kind != CPlusPlus::T_ARROW
+                && previous.kind != CPlusPlus::T_COLON_COLON) {
+                continue;
+            }
+            CompletionSite site;
+            site.character = int(previous.utf16End());
+            site.position = block.position() + site.character;
+            site.line = identifier.line;
+            site.op = text.mid(int(previous.utf16Start), int(previous.utf16Length));
+            site.written = identifier.name;
+            site.inConnect = insideConnect(all, site.position);
+            sites->push_back(site);
+        }
+    }
+}
+
+// At most count of the items, spread evenly; all with count 0.
+template<typename T>
+std::vector<T> spread(const std::vector<T> &items, int count)
+{
+    if (count <= 0 || int(items.size()) <= count)
+        return items;
+    std::vector<T> picked;
+    for (int i = 0; i < count; ++i)
+        picked.push_back(items.at(std::size_t(qint64(i) * qint64(items.size()) / count)));
+    return picked;
+}
+
+// A project part's options for the files of one example folder.
+CppModelIndex::Options examplesOptions(const QString &folder)
+{
+    CppModelIndex::Options options;
+    options.flags = QStringList{QStringLiteral("-std=gnu++17"), QStringLiteral("-fPIC")};
+    const QString root = QLatin1String(CorpusSupport::qtRoot);
+    options.includePaths << root;
+    const QStringList modules = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &module : modules) {
+        options.includePaths << root + '/' + module;
+        if (module.startsWith(QLatin1String("Qt")))
+            options.defines += "#define QT_" + module.mid(2).toUpper().toUtf8() + "_LIB\n";
+    }
+    options.includePaths << folder;
+    options.qtVersion = CppTools::ProjectPart::Qt5;
+    return options;
+}
+
+QStringList compilerArguments(const CppModelIndex::Options &options, const QString &file)
+{
+    QStringList arguments{options.compiler};
+    arguments << options.flags;
+    for (const QString &path : options.includePaths)
+        arguments << "-I" + path;
+    for (const QByteArray &line : options.defines.split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() >= 2 && words.first() == "#define")
+            arguments << "-D" + QString::fromUtf8(words.at(1));
+    }
+    return arguments << "-c" << file;
+}
+
+// clangd-14 over one process, a document at a time.
+class Peer
+{
+public:
+    bool prepare(const QString &folder, const QStringList &files)
+    {
+        m_clangd = QStandardPaths::findExecutable(QStringLiteral("clangd-14"));
+        if (m_clangd.isEmpty()) {
+            std::printf("clangd-14: not installed, no agreement measured\n");
+            return false;
+        }
+        m_folder = folder;
+        QJsonArray commands;
+        for (const QString &file : files) {
+            const QString dir = QFileInfo(file).absolutePath();
+            commands.append(QJsonObject{
+                {"directory", dir}, {"file", file},
+                {"arguments", QJsonArray::fromStringList(
+                     compilerArguments(examplesOptions(dir), file))}});
+        }
+        QFile out(folder + "/compile_commands.json");
+        return out.open(QIODevice::WriteOnly) && out.write(QJsonDocument(commands).toJson()) > 0;
+    }
+
+    // A new server for each file: what it indexed of the files before would
+    // answer for names they share (main, a class of the same name).
+    bool open(const QString &file, const QString &text)
+    {
+        m_process = std::make_unique<QProcess>();
+        m_process->setStandardErrorFile(QProcess::nullDevice());
+        m_process->start(m_clangd, {"--compile-commands-dir=" + m_folder,
+                                    "--background-index=false", "--log=error",
+                                    "--pch-storage=memory", "-j=4", "--limit-results=0",
+                                    "--header-insertion=never"});
+        if (!m_process->waitForStarted(10000))
+            return false;
+        m_client = std::make_unique<TestLib::LspClient>(m_process.get());
+        if (!m_client->initialize(m_folder, m_id++, waitLimitMs))
+            return false;
+        m_uri = QUrl::fromLocalFile(file).toString();
+        m_client->send({{"method", "textDocument/didOpen"},
+                        {"params", QJsonObject{{"textDocument", QJsonObject{
+                            {"uri", m_uri}, {"languageId", "cpp"}, {"version", 1},
+                            {"text", text}}}}}});
+        // Its diagnostics, awaited as TestLib::LspClient::waitForDiagnostics
+        // does, with the errors counted: a header it lacks (uic's, Vulkan's)
+        // leaves both sides without answers.
+        for (;;) {
+            const QJsonObject message = m_client->next(waitLimitMs);
+            if (message.isEmpty())
+                return false;
+            const QJsonObject params = message.value("params").toObject();
+            if (message.value("method").toString() != "textDocument/publishDiagnostics"
+                || params.value("uri").toString() != m_uri
+                || params.value("version").toInt() != 1) {
+                continue;
+            }
+            errors = 0;
+            for (const QJsonValue &diagnostic : params.value("diagnostics").toArray())
+                errors += diagnostic.toObject().value("severity").toInt() == 1;
+            return true;
+        }
+    }
+
+    void close()
+    {
+        if (m_client)
+            m_client->shutdown(m_id++);
+        m_client.reset();
+        m_process.reset();
+    }
+
+    // The answer's result, or undefined when none came; *ms its time.
+    QJsonValue request(const QString &method, int line, int character, double *ms)
+    {
+        const int id = m_id++;
+        QElapsedTimer timer;
+        timer.start();
+        const QJsonObject position{{"line", line}, {"character", character}};
+        m_client->send({{"id", id}, {"method", method},
+                        {"params", QJsonObject{{"textDocument", QJsonObject{{"uri", m_uri}}},
+                                               {"position", position}}}});
+        for (;;) {
+            const QJsonObject message = m_client->next(requestLimitMs);
+            if (message.isEmpty())
+                return QJsonValue(QJsonValue::Undefined);
+            if (message.contains("method") || message.value("id").toInt() != id)
+                continue;
+            *ms = timer.nsecsElapsed() / 1e6;
+            return message.value("result");
+        }
+    }
+
+    Place definition(int line, int character, double *ms)
+    {
+        const QJsonValue result = request("textDocument/definition", line, character, ms);
+        const QJsonObject first = result.isArray() ? result.toArray().first().toObject()
+                                                   : result.toObject();
+        const QString uri = first.contains("targetUri") ? first.value("targetUri").toString()
+                                                        : first.value("uri").toString();
+        if (uri.isEmpty())
+            return {};
+        const QJsonObject range = first.value(first.contains("targetSelectionRange")
+                                                  ? "targetSelectionRange" : "range").toObject();
+        const QString file = QUrl(uri).toLocalFile();
+        return {canonical(file), range.value("start").toObject().value("line").toInt() + 1, file};
+    }
+
+    // The names of the items, keywords and snippets left out.
+    QSet<QString> completion(int line, int character, double *ms)
+    {
+        const QJsonValue result = request("textDocument/completion", line, character, ms);
+        const QJsonArray items = result.isArray() ? result.toArray()
+                                                  : result.toObject().value("items").toArray();
+        QSet<QString> names;
+        for (const QJsonValue &value : items) {
+            const QJsonObject item = value.toObject();
+            const int kind = item.value("kind").toInt();
+            if (kind == 14 || kind == 15) // Keyword, Snippet
+                continue;
+            QString name = item.value("filterText").toString();
+            if (name.isEmpty())
+                name = item.value("label").toString().trimmed();
+            names.insert(name);
+        }
+        return names;
+    }
+
+    int errors = 0; // of the open document
+
+private:
+    QString m_clangd;
+    QString m_folder;
+    std::unique_ptr<QProcess> m_process;
+    std::unique_ptr<TestLib::LspClient> m_client;
+    QString m_uri;
+    int m_id = 1;
+};
+
+enum Outcome { Agree, MacroMade, BothNothing, NoMove, OursNothing, TheirsNothing, Different,
+               OutcomeCount };
+const char *const outcomeNames[] = {"same place", "same macro-made declaration", "both nothing",
+                                    "one nothing, the other the name itself",
+                                    "ours nothing, theirs something",
+                                    "ours something, theirs nothing", "different place"};
+
+// Whether the line (from 1) of the file belongs to a #define, continuation
+// lines included.
+bool inMacroDefinition(const QString &file, int line)
+{
+    static QHash<QString, QStringList> texts;
+    auto it = texts.find(file);
+    if (it == texts.end()) {
+        QFile in(file);
+        QStringList lines;
+        if (in.open(QIODevice::ReadOnly))
+            lines = QString::fromUtf8(in.readAll()).split('\n');
+        it = texts.insert(file, lines);
+    }
+    const QStringList &lines = it.value();
+    int i = line - 1;
+    if (i < 0 || i >= lines.size())
+        return false;
+    while (i > 0 && lines.at(i - 1).trimmed().endsWith('\\'))
+        --i;
+    const QString first = lines.at(i).trimmed();
+    return first.startsWith('#') && first.mid(1).trimmed().startsWith(QLatin1String("define"));
+}
+
+// A declaration a macro made: the model names the line of the expansion,
+// clangd the spelling inside the macro's definition. Both are taken for the
+// macro's definition.
+bool sameMacroMadeDeclaration(const CPlusPlus::Snapshot &snapshot, const Place &own,
+                              const Place &theirs)
+{
+    if (own.isEmpty() || theirs.isEmpty() || !inMacroDefinition(theirs.file, theirs.line))
+        return false;
+    const CPlusPlus::Document::Ptr document = snapshot.document(own.spelled);
+    if (!document)
+        return false;
+    const QList<CPlusPlus::Document::MacroUse> uses = document->macroUses();
+    return std::any_of(uses.begin(), uses.end(), [&](const CPlusPlus::Document::MacroUse &use) {
+        return int(use.beginLine()) == own.line;
+    });
+}
+
+// Destructors and operators: names the user does not type after the operator.
+bool isIdentifierName(const QString &name)
+{
+    return !name.startsWith('~') && !name.startsWith(QLatin1String("operator"));
+}
+
+struct Counts
+{
+    int files = 0;
+    int peerErrors = 0; // clangd's errors in the files
+    int identifiers = 0;
+    int inactive = 0;
+    int outcomes[OutcomeCount] = {};
+    int overridesLists = 0; // F2 would open the overrides list
+    int sites = 0;
+    int sitesOutsideConnect = 0;
+    int writtenOurs = 0;
+    int writtenOursOutsideConnect = 0;
+    int writtenTheirs = 0;
+    int writtenTheirsOutsideConnect = 0;
+    int writtenBothOutsideConnect = 0; // listed by clangd and by us
+    qint64 theirNames = 0;
+    qint64 theirNamesOurs = 0;
+    qint64 theirNamesOutsideConnect = 0;
+    qint64 theirNamesOursOutsideConnect = 0;
+    qint64 theirIdentifiersOutsideConnect = 0;
+    qint64 theirIdentifiersOursOutsideConnect = 0;
+
+    void add(const Counts &o)
+    {
+        files += o.files;
+        peerErrors += o.peerErrors;
+        identifiers += o.identifiers;
+        inactive += o.inactive;
+        for (int i = 0; i < OutcomeCount; ++i)
+            outcomes[i] += o.outcomes[i];
+        overridesLists += o.overridesLists;
+        sites += o.sites;
+        sitesOutsideConnect += o.sitesOutsideConnect;
+        writtenOurs += o.writtenOurs;
+        writtenOursOutsideConnect += o.writtenOursOutsideConnect;
+        writtenTheirs += o.writtenTheirs;
+        writtenTheirsOutsideConnect += o.writtenTheirsOutsideConnect;
+        writtenBothOutsideConnect += o.writtenBothOutsideConnect;
+        theirNames += o.theirNames;
+        theirNamesOurs += o.theirNamesOurs;
+        theirNamesOutsideConnect += o.theirNamesOutsideConnect;
+        theirNamesOursOutsideConnect += o.theirNamesOursOutsideConnect;
+        theirIdentifiersOutsideConnect += o.theirIdentifiersOutsideConnect;
+        theirIdentifiersOursOutsideConnect += o.theirIdentifiersOursOutsideConnect;
+    }
+    int agreed() const
+    {
+        return outcomes[Agree] + outcomes[MacroMade] + outcomes[BothNothing] + outcomes[NoMove];
+    }
+};
+
+double percent(qint64 part, qint64 whole)
+{
+    return whole ? 100.0 * double(part) / double(whole) : -1;
+}
+
+// Disagreements grouped by what and which name, with one example each.
+struct Example
+{
+    int count = 0;
+    QString where;
+    QString ours;
+    QString theirs;
+};
+
+struct Latencies
+{
+    std::vector<double> ownF2;
+    std::vector<double> ownCompletion;
+    std::vector<double> peerF2;
+    std::vector<double> peerCompletion;
+};
+
+struct Run
+{
+    bool peer = true;
+    int identifierLimit = 0;
+    int completionLimit = 0;
+    Counts total;
+    Counts clean; // of the files clangd reads without errors
+    Latencies latencies;
+    std::map<std::pair<QString, QString>, Example> f2Disagreements;         // (outcome, name)
+    std::map<std::pair<QString, QString>, Example> completionMisses;        // (what, name)
+    std::map<std::pair<QString, QString>, Example> operatorMisses;          // destructors too
+};
+
+Place ownPlace(const TextEditor::TextEditorWidget::Link &link)
+{
+    if (link.fileName.isEmpty())
+        return {};
+    return {canonical(link.fileName), link.line, link.fileName};
+}
+
+void note(std::map<std::pair<QString, QString>, Example> *examples, const QString &what,
+          const QString &name, const QString &where, const QString &ours, const QString &theirs)
+{
+    Example &example = (*examples)[{what, name}];
+    if (example.count++ == 0) {
+        example.where = where;
+        example.ours = ours;
+        example.theirs = theirs;
+    }
+}
+
+// What the model answered in one file, at the positions asked.
+struct ModelAnswers
+{
+    QString text;
+    CPlusPlus::Snapshot snapshot;
+    std::vector<Identifier> identifiers;
+    std::vector<Place> places;
+    std::vector<bool> overrides; // F2 would open the overrides list there
+    std::vector<CompletionSite> sites;
+    std::vector<QSet<QString>> lists;
+};
+
+// The file alone and the headers it reaches, as clangd knows them: the other
+// files of the sample would lend definitions of names they share.
+bool askModel(const QString &path, Run *run, Counts *counts, ModelAnswers *answers)
+{
+    CppModelIndex::Run part(examplesOptions(QFileInfo(path).absolutePath()), {path});
+    if (!CppModelIndex::waitFor(part.start(), waitLimitMs)) {
+        std::printf("%s: indexing did not finish\n", qPrintable(path));
+        return false;
+    }
+    Core::IEditor *editor = Core::EditorManager::openEditor(path, "CppEditor.C++Editor");
+    auto widget = editor ? qobject_cast<CppEditorWidget *>(editor->widget()) : nullptr;
+    const auto current = [widget] { return widget->isSemanticInfoValidExceptLocalUses(); };
+    if (!widget || !TestLib::waitUntil(current, waitLimitMs)) {
+        std::printf("%s: did not open in a C++ editor in time\n", qPrintable(path));
+        return false;
+    }
+    std::vector<Identifier> allIdentifiers;
+    std::vector<CompletionSite> allSites;
+    collectSites(widget->document(), widget->semanticInfo().doc->skippedBlocks(),
+                 &allIdentifiers, &allSites, &counts->inactive);
+    answers->identifiers = spread(allIdentifiers, run->identifierLimit);
+    answers->sites = spread(allSites, run->completionLimit);
+
+    for (const Identifier &identifier : answers->identifiers) {
+        QTextCursor cursor(widget->document());
+        cursor.setPosition(identifier.position);
+        QElapsedTimer timer;
+        timer.start();
+        TextEditor::TextEditorWidget::Link link = widget->linkAt(cursor, true, false);
+        run->latencies.ownF2.push_back(timer.nsecsElapsed() / 1e6);
+        // A call that may dispatch virtually opens the list of overrides and
+        // jumps nowhere itself: the declaration stands for it.
+        const bool list = link.fileName.isEmpty() && link.begin >= 0;
+        if (list)
+            link = widget->linkAt(cursor, false, false);
+        answers->places.push_back(ownPlace(link));
+        answers->overrides.push_back(list);
+    }
+    for (const CompletionSite &site : answers->sites) {
+        QTextCursor cursor = widget->textCursor();
+        cursor.setPosition(site.position);
+        widget->setTextCursor(cursor);
+        QElapsedTimer timer;
+        timer.start();
+        const TestLib::CppCompletionResult result = TestLib::runCppCompletionRequest(
+                widget, path, TextEditor::ActivationSequence, requestLimitMs);
+        run->latencies.ownCompletion.push_back(timer.nsecsElapsed() / 1e6);
+        answers->lists.push_back(QSet<QString>(result.texts.begin(), result.texts.end()));
+    }
+    answers->text = widget->document()->toPlainText();
+    answers->snapshot = CppTools::CppModelManager::instance()->snapshot();
+    Core::EditorManager::closeAllEditors(false);
+
+    counts->files = 1;
+    counts->identifiers = int(answers->identifiers.size());
+    counts->sites = int(answers->sites.size());
+    for (std::size_t i = 0; i < answers->sites.size(); ++i) {
+        const CompletionSite &site = answers->sites.at(i);
+        if (!site.inConnect)
+            ++counts->sitesOutsideConnect;
+        if (answers->lists.at(i).contains(site.written)) {
+            ++counts->writtenOurs;
+            if (!site.inConnect)
+                ++counts->writtenOursOutsideConnect;
+        }
+    }
+    return true;
+}
+
+// Where clangd lacks a header, its silence says nothing of ours: the
+// examples come from the files it reads cleanly (clean).
+void compareF2(const QString &path, const ModelAnswers &answers, bool clean, Run *run,
+               Peer *peer, Counts *counts)
+{
+    const QString shortPath = Place::shortName(path);
+    for (std::size_t i = 0; i < answers.identifiers.size(); ++i) {
+        const Identifier &identifier = answers.identifiers.at(i);
+        double ms = -1;
+        const Place theirs = peer->definition(identifier.line, identifier.character, &ms);
+        if (ms >= 0)
+            run->latencies.peerF2.push_back(ms);
+        const Place &own = answers.places.at(i);
+        const bool overrides = answers.overrides.at(i);
+        const Place itself{canonical(path), identifier.line + 1, path};
+        Outcome outcome = Different;
+        if (own.isEmpty() && theirs.isEmpty())
+            outcome = BothNothing;
+        else if (own == theirs)
+            outcome = Agree;
+        else if (sameMacroMadeDeclaration(answers.snapshot, own, theirs))
+            outcome = MacroMade;
+        else if ((own.isEmpty() || theirs.isEmpty()) && (own.isEmpty() ? theirs : own) == itself)
+            outcome = NoMove;
+        else if (own.isEmpty())
+            outcome = OursNothing;
+        else if (theirs.isEmpty())
+            outcome = TheirsNothing;
+        ++counts->outcomes[outcome];
+        if (overrides)
+            ++counts->overridesLists;
+        if (outcome >= OursNothing && clean) {
+            note(&run->f2Disagreements, QLatin1String(outcomeNames[outcome]), identifier.name,
+                 QStringLiteral("%1:%2").arg(shortPath).arg(identifier.line + 1),
+                 own.text() + (overrides ? QStringLiteral(" (overrides list)") : QString()),
+                 theirs.text());
+        }
+    }
+}
+
+void compareCompletion(const QString &path, const ModelAnswers &answers, bool clean, Run *run,
+                       Peer *peer, Counts *counts)
+{
+    const QString shortPath = Place::shortName(path);
+    for (std::size_t i = 0; i < answers.sites.size(); ++i) {
+        const CompletionSite &site = answers.sites.at(i);
+        double ms = -1;
+        const QSet<QString> theirs = peer->completion(site.line, site.character, &ms);
+        if (ms >= 0)
+            run->latencies.peerCompletion.push_back(ms);
+        const QSet<QString> &own = answers.lists.at(i);
+        const QString where = QStringLiteral("%1:%2").arg(shortPath).arg(site.line + 1);
+        if (theirs.contains(site.written)) {
+            ++counts->writtenTheirs;
+            if (!site.inConnect) {
+                ++counts->writtenTheirsOutsideConnect;
+                if (own.contains(site.written))
+                    ++counts->writtenBothOutsideConnect;
+            }
+        }
+        if (!own.contains(site.written) && clean) {
+            const QString what = site.inConnect
+                                     ? QStringLiteral("written name missing (in connect)")
+                                     : QStringLiteral("written name missing");
+            const QString listed = theirs.contains(site.written) ? QStringLiteral("listed")
+                                                                 : QStringLiteral("not listed");
+            note(&run->completionMisses, what, site.op + site.written, where,
+                 QStringLiteral("%1 items").arg(own.size()),
+                 QStringLiteral("%1 (%2 items)").arg(listed).arg(theirs.size()));
+        }
+        int found = 0;
+        for (const QString &name : theirs) {
+            const bool listed = own.contains(name);
+            if (!site.inConnect && isIdentifierName(name)) {
+                ++counts->theirIdentifiersOutsideConnect;
+                if (listed)
+                    ++counts->theirIdentifiersOursOutsideConnect;
+            }
+            if (listed) {
+                ++found;
+            } else if (!site.inConnect && clean) {
+                note(isIdentifierName(name) ? &run->completionMisses : &run->operatorMisses,
+                     "clangd's name missing", site.op + name, where,
+                     QStringLiteral("%1 items").arg(own.size()),
+                     QStringLiteral("%1 items").arg(theirs.size()));
+            }
+        }
+        counts->theirNames += theirs.size();
+        counts->theirNamesOurs += found;
+        if (!site.inConnect) {
+            counts->theirNamesOutsideConnect += theirs.size();
+            counts->theirNamesOursOutsideConnect += found;
+        }
+    }
+}
+
+bool measureFile(const QString &path, Run *run, Peer *peer, Counts *counts)
+{
+    ModelAnswers answers;
+    if (!askModel(path, run, counts, &answers))
+        return false;
+    if (!peer)
+        return true;
+    if (!peer->open(path, answers.text)) {
+        std::printf("%s: clangd-14 gave no diagnostics in time\n",
+                    qPrintable(Place::shortName(path)));
+        peer->close();
+        return false;
+    }
+    counts->peerErrors = peer->errors;
+    compareF2(path, answers, peer->errors == 0, run, peer, counts);
+    compareCompletion(path, answers, peer->errors == 0, run, peer, counts);
+    peer->close();
+    return true;
+}
+
+void printFileLine(const QString &name, const Counts &c, bool peer)
+{
+    if (!peer) {
+        std::printf("%-58s %6d ids %5d sites  written %6.2f %%\n", qPrintable(name), c.identifiers,
+                    c.sites, percent(c.writtenOurs, c.sites));
+        return;
+    }
+    std::printf("%-58s %4d %6d %7.2f %5d %5d %5d %5d %7.2f %7.2f %7.2f\n", qPrintable(name),
+                c.peerErrors, c.identifiers, percent(c.agreed(), c.identifiers),
+                c.outcomes[OursNothing],
+                c.outcomes[Different], c.outcomes[TheirsNothing], c.sites,
+                percent(c.writtenOurs, c.sites), percent(c.writtenTheirs, c.sites),
+                percent(c.theirNamesOurs, c.theirNames));
+}
+
+using Examples = std::map<std::pair<QString, QString>, Example>;
+
+void printExamples(const char *title, const Examples &examples, int top)
+{
+    std::vector<std::pair<std::pair<QString, QString>, Example>> sorted(examples.begin(),
+                                                                         examples.end());
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) {
+        return a.second.count > b.second.count;
+    });
+    std::printf("\n%s (%d kinds; the %d most frequent, one example each)\n", title,
+                int(sorted.size()), std::min(top, int(sorted.size())));
+    for (int i = 0; i < top && i < int(sorted.size()); ++i) {
+        const auto &entry = sorted.at(std::size_t(i));
+        std::printf("%5dx  %-32s %-22s %s  ours: %s  theirs: %s\n", entry.second.count,
+                    qPrintable(entry.first.first), qPrintable(entry.first.second),
+                    qPrintable(entry.second.where), qPrintable(entry.second.ours),
+                    qPrintable(entry.second.theirs));
+    }
+}
+
+void printLatency(const char *what, const std::vector<double> &ms)
+{
+    if (ms.empty()) {
+        std::printf("%-34s -\n", what);
+        return;
+    }
+    std::printf("%-34s p50 %7.2f ms  p95 %7.2f ms  max %8.1f ms  (%d requests)\n", what,
+                TestLib::percentile(ms, 0.5), TestLib::percentile(ms, 0.95),
+                *std::max_element(ms.begin(), ms.end()), int(ms.size()));
+}
+
+void printTotals(const char *title, const Counts &t, bool peer)
+{
+    std::printf("\n%s: %d files, %d identifiers (%d more in inactive blocks left out), %d "
+                "completion sites (%d outside connect())\n", title, t.files, t.identifiers,
+                t.inactive, t.sites, t.sitesOutsideConnect);
+    if (peer) {
+        for (int i = 0; i < OutcomeCount; ++i)
+            std::printf("  F2 %-40s %7d  %6.2f %%\n", outcomeNames[i], t.outcomes[i],
+                        percent(t.outcomes[i], t.identifiers));
+        std::printf("  F2 where ours opens the overrides list: %d (declaration compared)\n",
+                    t.overridesLists);
+    }
+    if (peer) {
+        std::printf("  F2 agreement %6.2f %% (strictly, same place or both nothing: %6.2f %%)\n",
+                    percent(t.agreed(), t.identifiers),
+                    percent(t.outcomes[Agree] + t.outcomes[BothNothing], t.identifiers));
+    }
+    std::printf("  completion: written name in our list %6.2f %% (%6.2f %% outside connect())",
+                percent(t.writtenOurs, t.sites),
+                percent(t.writtenOursOutsideConnect, t.sitesOutsideConnect));
+    if (peer)
+        std::printf("; in clangd's %6.2f %%", percent(t.writtenTheirs, t.sites));
+    std::printf("\n");
+    if (peer) {
+        std::printf("  completion: written name in our list where clangd lists it, outside "
+                    "connect(): %6.2f %% of %d\n",
+                    percent(t.writtenBothOutsideConnect, t.writtenTheirsOutsideConnect),
+                    t.writtenTheirsOutsideConnect);
+        std::printf("  completion: clangd's names in our list %6.2f %% of %lld (%6.2f %% of %lld "
+                    "outside connect())\n", percent(t.theirNamesOurs, t.theirNames),
+                    static_cast<long long>(t.theirNames),
+                    percent(t.theirNamesOursOutsideConnect, t.theirNamesOutsideConnect),
+                    static_cast<long long>(t.theirNamesOutsideConnect));
+        std::printf("  completion: of these without destructors and operators %6.2f %% of %lld\n",
+                    percent(t.theirIdentifiersOursOutsideConnect, t.theirIdentifiersOutsideConnect),
+                    static_cast<long long>(t.theirIdentifiersOutsideConnect));
+    }
+
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: bench_cppagreement [--files N | --all] [--identifiers K] "
+                         "[--completions K] [--top T] [--no-peer]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
+    int fileCount = 48;
+    int top = 20;
+    Run run;
+    const QStringList arguments = app.arguments().mid(1);
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        const bool hasValue = i + 1 < arguments.size();
+        if (argument == "--files" && hasValue)
+            fileCount = std::max(1, arguments.at(++i).toInt());
+        else if (argument == "--all")
+            fileCount = 0;
+        else if (argument == "--identifiers" && hasValue)
+            run.identifierLimit = std::max(0, arguments.at(++i).toInt());
+        else if (argument == "--completions" && hasValue)
+            run.completionLimit = std::max(0, arguments.at(++i).toInt());
+        else if (argument == "--top" && hasValue)
+            top = std::max(1, arguments.at(++i).toInt());
+        else if (argument == "--no-peer")
+            run.peer = false;
+        else
+            return usage();
+    }
+
+    QStringList all;
+    for (const QString &file : CorpusSupport::filesBelow(QLatin1String(SemCorpus::examplesRoot))) {
+        if (file.endsWith(QLatin1String(".cpp")))
+            all << canonical(file);
+    }
+    if (all.isEmpty()) {
+        std::fprintf(stderr, "no .cpp files below %s (qtbase5-examples)\n",
+                     SemCorpus::examplesRoot);
+        return 1;
+    }
+    const QStringList files = CorpusSupport::sampled(all, fileCount);
+    std::printf("%d of the %d .cpp files of %s\n", int(files.size()), int(all.size()),
+                SemCorpus::examplesRoot);
+
+    TestLib::FollowSymbolProject project;
+    QString error;
+    if (!project.setUp(&error)) {
+        std::fprintf(stderr, "set-up failed: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    QTemporaryDir peerFolder(QDir::tempPath() + "/cppagreement-bench-XXXXXX");
+    Peer peer;
+    if (run.peer && !peer.prepare(peerFolder.path(), files))
+        run.peer = false;
+
+    if (run.peer) {
+        std::printf("\n%-58s %4s %6s %7s %5s %5s %5s %5s %7s %7s %7s\n", "file", "errs", "ids",
+                    "F2 %",
+                    "none", "diff", "extra", "sites", "ours %", "clangd%", "list %");
+    }
+    TestLib::reportMachineLoad("before the files");
+    for (const QString &file : files) {
+        Counts counts;
+        if (measureFile(file, &run, run.peer ? &peer : nullptr, &counts)) {
+            printFileLine(Place::shortName(file), counts, run.peer);
+            run.total.add(counts);
+            if (counts.peerErrors == 0)
+                run.clean.add(counts);
+        }
+    }
+    TestLib::reportMachineLoad("after the files");
+
+    const Counts &t = run.total;
+    std::printf("\ncolumns: errs: clangd's errors in the file; F2 %% agreeing (same file and "
+                "line, or both nothing, or a macro's definition); none: ours "
+                "nothing, theirs something; diff: different places; extra: ours something, "
+                "theirs nothing; sites: completions after . -> ::; ours %% / clangd%%: the "
+                "written name listed; list %%: clangd's names in our list\n");
+    printTotals("all files", t, run.peer);
+    if (run.peer)
+        printTotals("the files clangd-14 reads without errors", run.clean, true);
+    const double agreement = percent(t.agreed(), t.identifiers);
+    const double writtenOutside = percent(t.writtenBothOutsideConnect,
+                                          t.writtenTheirsOutsideConnect);
+    const double listOutside = percent(t.theirNamesOursOutsideConnect, t.theirNamesOutsideConnect);
+
+    std::printf("\nlatency\n");
+    printLatency("built-in F2", run.latencies.ownF2);
+    printLatency("built-in completion", run.latencies.ownCompletion);
+    printLatency("clangd-14 textDocument/definition", run.latencies.peerF2);
+    printLatency("clangd-14 textDocument/completion", run.latencies.peerCompletion);
+
+    if (run.peer) {
+        std::printf("\nexamples from the files clangd-14 reads without errors\n");
+        printExamples("F2 disagreements", run.f2Disagreements, top);
+        printExamples("completion misses", run.completionMisses, top);
+        printExamples("completion misses of destructors and operators", run.operatorMisses,
+                      std::min(top, 10));
+    }
+
+    const double f2Median = TestLib::percentile(run.latencies.ownF2, 0.5);
+    const double completionMedian = TestLib::percentile(run.latencies.ownCompletion, 0.5);
+    std::printf("\ngoals\n");
+    if (run.peer) {
+        std::printf("  F2 agreement >= 97 %%: %.2f %%: %s\n", agreement,
+                    agreement >= 97 ? "met" : "MISSED");
+        std::printf("  completion recall >= 99.9 %% outside connect(): written names clangd lists "
+                    "%.2f %%, clangd's names %.2f %%: %s\n", writtenOutside, listOutside,
+                    writtenOutside >= 99.9 && listOutside >= 99.9 ? "met" : "MISSED");
+    }
+    std::printf("  F2 median <= 50 ms: %.2f ms: %s\n", f2Median,
+                f2Median >= 0 && f2Median <= 50 ? "met" : "MISSED");
+    std::printf("  completion median <= 50 ms: %.2f ms: %s\n", completionMedian,
+                completionMedian >= 0 && completionMedian <= 50 ? "met" : "MISSED");
+
+    project.tearDown();
+    return 0;
+}
