@@ -110,9 +110,7 @@ bool QHelpCollectionHandler::registerDocumentation(const QString &fileName)
     }
 
     addFilterAttributes(reader.filterAttributes());
-    const QStringList filters = reader.customFilters();
-    for (const QString &filterName : filters)
-        addCustomFilter(filterName, reader.filterAttributes(filterName));
+    registerFilters(reader.customFilters(), reader.filterDefinitions());
     if (!m_db.exec("COMMIT")) {
         m_db.exec("ROLLBACK");
         return false;
@@ -132,8 +130,11 @@ int QHelpCollectionHandler::registerNamespace(const QString &nspace, const QStri
             return -1;
         }
     }
-    // Stored relative to the collection, so that both can move together.
-    const QString relative = QFileInfo(m_collectionFile).absoluteDir().relativeFilePath(fileName);
+    // Stored relative to the collection, so that both can move together. A
+    // path relative to the working folder would be kept as it is, and then
+    // read against the collection's folder.
+    const QString relative = QFileInfo(m_collectionFile).absoluteDir()
+            .relativeFilePath(QFileInfo(fileName).absoluteFilePath());
     SqliteStatement q(m_db, "INSERT INTO NamespaceTable VALUES(NULL, ?, ?)");
     q.bindText(0, nspace);
     q.bindText(1, relative);
@@ -149,6 +150,92 @@ bool QHelpCollectionHandler::registerVirtualFolder(const QString &folderName, in
     q.bindInt(0, namespaceId);
     q.bindText(1, folderName);
     return q.stepDone();
+}
+
+// What addCustomFilter() does for each filter, for all filters of a help file
+// at once: the collection's names and filter rows are read once, where a
+// reading per filter made a file with many filters take quadratic time.
+void QHelpCollectionHandler::registerFilters(const QStringList &names,
+                                             const QHash<QString, QStringList> &definitions)
+{
+    QHash<QString, qint64> attributeIds;
+    {
+        SqliteStatement q(m_db, "SELECT Id, Name FROM FilterAttributeTable");
+        while (q.stepRow())
+            attributeIds.insert(q.columnText(1), q.columnInt64(0));
+    }
+    QHash<QString, qint64> filterIds;
+    {
+        SqliteStatement q(m_db, "SELECT Id, Name FROM FilterNameTable");
+        while (q.stepRow()) {
+            const QString name = q.columnText(1);
+            if (!filterIds.contains(name))
+                filterIds.insert(name, q.columnInt64(0));
+        }
+    }
+
+    QSet<QString> seen;
+    QSet<qint64> replaced;
+    QList<QPair<qint64, QStringList>> registered;
+    for (const QString &name : names) {
+        if (name.isEmpty() || seen.contains(name))
+            continue;
+        seen.insert(name);
+        const QStringList attributes = definitions.value(name);
+        for (const QString &attribute : attributes) {
+            if (attributeIds.contains(attribute))
+                continue;
+            SqliteStatement q(m_db, "INSERT INTO FilterAttributeTable VALUES(NULL, ?)");
+            q.bindText(0, attribute);
+            q.stepDone();
+            attributeIds.insert(attribute, m_db.lastInsertRowId());
+        }
+        qint64 filterId = filterIds.value(name, -1);
+        if (filterId >= 0) {
+            replaced.insert(filterId);
+        } else {
+            SqliteStatement q(m_db, "INSERT INTO FilterNameTable VALUES(NULL, ?)");
+            q.bindText(0, name);
+            if (q.stepDone())
+                filterId = m_db.lastInsertRowId();
+        }
+        if (filterId < 0) {
+            emit error(tr("Cannot register filter %1.").arg(name));
+            continue;
+        }
+        filterIds.insert(name, filterId);
+        registered.append({filterId, attributes});
+    }
+
+    // The old attributes of known filters go, found in one pass over the rows.
+    if (!replaced.isEmpty()) {
+        QList<qint64> rows;
+        bool listed = false;
+        {
+            SqliteStatement q(m_db, "SELECT rowid, NameId FROM FilterTable");
+            while (q.stepRow()) {
+                if (replaced.contains(q.columnInt64(1)))
+                    rows.append(q.columnInt64(0));
+            }
+            listed = !q.hasError();
+        }
+        if (listed) {
+            for (const qint64 row : qAsConst(rows))
+                execForId(m_db, "DELETE FROM FilterTable WHERE rowid=?", row);
+        } else {
+            for (const qint64 filterId : qAsConst(replaced))
+                execForId(m_db, "DELETE FROM FilterTable WHERE NameId=?", filterId);
+        }
+    }
+    for (const auto &filter : qAsConst(registered)) {
+        for (const QString &attribute : filter.second) {
+            SqliteStatement q(m_db, "INSERT INTO FilterTable VALUES(?, ?)");
+            q.bindInt(0, int(filter.first));
+            q.bindInt(1, int(attributeIds.value(attribute)));
+            if (!q.stepDone())
+                break;
+        }
+    }
 }
 
 bool QHelpCollectionHandler::unregisterDocumentation(const QString &namespaceName)

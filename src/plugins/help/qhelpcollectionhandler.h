@@ -2,6 +2,7 @@
 
 #include <utils/sqlitedatabase.h>
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -51,6 +52,7 @@ signals:
 private:
     int registerNamespace(const QString &nspace, const QString &fileName);
     bool registerVirtualFolder(const QString &folderName, int namespaceId);
+    void registerFilters(const QStringList &names, const QHash<QString, QStringList> &definitions);
 
     mutable Utils::SqliteDatabase m_db;
     bool m_dbOpened = false;

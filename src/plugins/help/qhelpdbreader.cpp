@@ -154,6 +154,21 @@ QStringList QHelpDBReader::filterAttributes(const QString &filterName) const
     return q.hasError() ? QStringList() : result;
 }
 
+// One query for all filters: one per filter takes time quadratic in the
+// filters a file defines.
+QHash<QString, QStringList> QHelpDBReader::filterDefinitions() const
+{
+    QHash<QString, QStringList> result;
+    if (!m_initDone)
+        return result;
+    SqliteStatement q(m_db, "SELECT c.Name, a.Name FROM FilterNameTable c, FilterTable b, "
+                            "FilterAttributeTable a WHERE c.Id=b.NameId "
+                            "AND b.FilterAttributeId=a.Id");
+    while (q.stepRow())
+        result[q.columnText(0)].append(q.columnText(1));
+    return q.hasError() ? QHash<QString, QStringList>() : result;
+}
+
 void QHelpDBReader::linksForKeyword(const QString &keyword, const QStringList &filterAttributes,
                                     QMultiMap<QString, QUrl> &linkMap) const
 {

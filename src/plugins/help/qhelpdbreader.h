@@ -2,6 +2,7 @@
 
 #include <utils/sqlitedatabase.h>
 
+#include <QHash>
 #include <QList>
 #include <QMultiMap>
 #include <QObject>
@@ -31,6 +32,8 @@ public:
     QStringList customFilters() const;
     // An empty name gives every attribute of the file.
     QStringList filterAttributes(const QString &filterName = QString()) const;
+    // The attributes of every named filter, read at once.
+    QHash<QString, QStringList> filterDefinitions() const;
     QStringList indicesForFilter(const QStringList &filterAttributes) const;
     QSet<int> indexIds(const QStringList &filterAttributes) const;
     // Lets the link queries look up ids the index view already gathered for

@@ -69,6 +69,9 @@ bool QHelpEngineCorePrivate::setup()
         if (!reader->init()) {
             emit q->warning(QHelpEngineCore::tr("Cannot open documentation file %1: %2.")
                             .arg(absFileName, reader->errorMessage()));
+            // A file refused after opening is still open: every set-up
+            // would keep one more behind.
+            delete reader;
             continue;
         }
         readerMap.insert(info.namespaceName, reader);

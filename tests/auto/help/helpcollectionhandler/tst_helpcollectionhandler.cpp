@@ -7,6 +7,8 @@
 
 #include <testlib/requiretool.h>
 
+#include <sqlite3.h>
+
 using Utils::SqliteDatabase;
 using Utils::SqliteStatement;
 
@@ -24,6 +26,8 @@ private slots:
     void filePathRelative_data();
     void filePathRelative();
     void indexesAddedToHelpFile();
+    void manyFiltersRegisterInLinearWork_data();
+    void manyFiltersRegisterInLinearWork();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -171,22 +175,31 @@ void tst_HelpCollectionHandler::failedRegistrationLeavesNoRow()
 void tst_HelpCollectionHandler::filePathRelative_data()
 {
     QTest::addColumn<QString>("collection");
+    QTest::addColumn<bool>("givenRelative"); // to the working folder, the temporary one
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("same-folder") << "c.qhc" << "a.qch";
-    QTest::newRow("below") << "sub/c.qhc" << "../a.qch";
-    QTest::newRow("two-below") << "sub/deeper/c.qhc" << "../../a.qch";
+    QTest::newRow("same-folder") << "c.qhc" << false << "a.qch";
+    QTest::newRow("below") << "sub/c.qhc" << false << "../a.qch";
+    QTest::newRow("two-below") << "sub/deeper/c.qhc" << false << "../../a.qch";
+    QTest::newRow("given-relative") << "sub/c.qhc" << true << "../a.qch";
 }
 
 void tst_HelpCollectionHandler::filePathRelative()
 {
     QFETCH(QString, collection);
+    QFETCH(bool, givenRelative);
     QFETCH(QString, stored);
 
     QVERIFY(QDir().mkpath(QFileInfo(path(collection)).absolutePath()));
     QHelpCollectionHandler handler(path(collection));
     QVERIFY(handler.openCollectionFile());
-    QVERIFY(handler.registerDocumentation(m_qch));
+    const QString oldCurrent = QDir::currentPath();
+    if (givenRelative)
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+    const bool registered = handler.registerDocumentation(
+                givenRelative ? QFileInfo(m_qch).fileName() : m_qch);
+    QDir::setCurrent(oldCurrent);
+    QVERIFY(registered);
     const QList<QHelpCollectionHandler::DocInfo> docs = handler.registeredDocumentations();
     QCOMPARE(docs.size(), 1);
     QCOMPARE(docs.first().fileName, stored);
@@ -205,6 +218,88 @@ void tst_HelpCollectionHandler::indexesAddedToHelpFile()
     QCOMPARE(column(m_qch, indexes),
              QStringList({QStringLiteral("FileIdIndex"), QStringLiteral("FileNameIndex"),
                           QStringLiteral("NameIndex")}));
+}
+
+// The virtual machine steps of every statement that ends while counting,
+// on every connection opened meanwhile: a measure of work that does not
+// depend on the machine's load.
+static qint64 s_steps = 0;
+
+static int countSteps(unsigned, void *, void *statement, void *)
+{
+    s_steps += sqlite3_stmt_status(static_cast<sqlite3_stmt *>(statement),
+                                   SQLITE_STMTSTATUS_VM_STEP, 0);
+    return 0;
+}
+
+static int traceConnection(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, countSteps, nullptr);
+    return SQLITE_OK;
+}
+
+// The steps a registration of a copy of the help file takes when the file
+// defines that many filters, each with an attribute of its own; with the
+// filters and attributes already in the collection when "again" is set.
+static qint64 registrationSteps(const QString &qch, const QString &dir, int filters, bool again)
+{
+    const QString copy = dir + QStringLiteral("/filters-%1.qch").arg(filters);
+    if (!QFile::copy(qch, copy))
+        return -1;
+    {
+        SqliteDatabase db;
+        const QByteArray rows = "WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM r "
+                                "WHERE x<" + QByteArray::number(filters) + ") ";
+        if (!db.open(copy, false)
+                || !db.exec("INSERT INTO FilterAttributeTable (Name) " + rows
+                            + "SELECT 'attribute' || x FROM r")
+                || !db.exec("INSERT INTO FilterNameTable (Name) " + rows
+                            + "SELECT 'filter' || x FROM r")
+                || !db.exec("INSERT INTO FilterTable (NameId, FilterAttributeId) "
+                            "SELECT n.Id, a.Id FROM FilterNameTable n, FilterAttributeTable a "
+                            "WHERE n.Name LIKE 'filter%' AND a.Name = 'attribute' "
+                            "|| substr(n.Name, 7)")) {
+            return -1;
+        }
+    }
+    // Connections opened from here on are counted.
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(traceConnection));
+    QHelpCollectionHandler handler(dir + QStringLiteral("/filters-%1.qhc").arg(filters));
+    bool ready = handler.openCollectionFile();
+    if (ready && again) {
+        ready = handler.registerDocumentation(copy)
+                && handler.unregisterDocumentation(QStringLiteral("org.example.a"));
+    }
+    s_steps = 0;
+    const bool registered = ready && handler.registerDocumentation(copy);
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(traceConnection));
+    if (!registered || handler.customFilters().size() != filters + 1
+            || handler.filterAttributes(QStringLiteral("filter7"))
+               != QStringList(QStringLiteral("attribute7"))) {
+        return -1;
+    }
+    return s_steps;
+}
+
+void tst_HelpCollectionHandler::manyFiltersRegisterInLinearWork_data()
+{
+    QTest::addColumn<bool>("again");
+
+    QTest::newRow("new-filters") << false;
+    QTest::newRow("filters-known") << true;
+}
+
+// A help file comes from outside and may define any number of filters;
+// their registration must not take time quadratic in their number.
+void tst_HelpCollectionHandler::manyFiltersRegisterInLinearWork()
+{
+    QFETCH(bool, again);
+
+    const qint64 small = registrationSteps(m_qch, m_dir->path(), 1000, again);
+    const qint64 large = registrationSteps(m_qch, m_dir->path(), 4000, again);
+    QVERIFY(small > 0 && large > 0);
+    QVERIFY2(large < 6 * small, qPrintable(QStringLiteral("%1 steps for 1000 filters, %2 for 4000")
+                                           .arg(small).arg(large)));
 }
 
 QTEST_GUILESS_MAIN(tst_HelpCollectionHandler)

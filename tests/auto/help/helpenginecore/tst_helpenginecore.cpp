@@ -22,6 +22,7 @@ private slots:
     void helpUrls();
     void relativeFileResolvesAgainstCollection();
     void changedFileLeftOut();
+    void brokenFileHeldByNoSetup();
     void currentFilterFromCollection_data();
     void currentFilterFromCollection();
     void currentFilterBeforeSetup_data();
@@ -201,6 +202,34 @@ void tst_HelpEngineCore::changedFileLeftOut()
     QVERIFY(engine.linksForIdentifier(QStringLiteral("Say::hi")).isEmpty());
     QVERIFY(QHelpEngineCore::namespaceName(m_qch).isEmpty());
     QVERIFY(!QHelpEngineCore::metaData(m_qch, QStringLiteral("CreationDate")).isValid());
+}
+
+static int openFileCount()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System
+                                                            | QDir::NoDotAndDotDot).size();
+}
+
+// Each set-up opens the registered files anew; one it refuses must not stay
+// open behind it, or set-ups in a session run out of file handles.
+void tst_HelpEngineCore::brokenFileHeldByNoSetup()
+{
+    if (!QDir(QStringLiteral("/proc/self/fd")).exists())
+        QSKIP("needs /proc/self/fd");
+    QVERIFY(QchBuilder::registerFiles(collection(), {m_qch}));
+    {
+        Utils::SqliteDatabase db;
+        QVERIFY(db.open(m_qch, false));
+        QVERIFY(db.exec("DROP TABLE MetaDataTable"));
+    }
+    QHelpEngineCore engine(collection());
+    QSignalSpy warnings(&engine, &QHelpEngineCore::warning);
+    QVERIFY(engine.setupData());
+    const int before = openFileCount();
+    for (int i = 0; i < 20; ++i)
+        QVERIFY(engine.setupData());
+    QCOMPARE(warnings.size(), 21);
+    QCOMPARE(openFileCount(), before);
 }
 
 void tst_HelpEngineCore::currentFilterFromCollection_data()
