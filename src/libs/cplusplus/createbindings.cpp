@@ -3,6 +3,7 @@
 #include "control.h"
 #include "cppmodelmanagerbase.h"
 #include "deprecatedgentemplateinstance.h"
+#include "environment.h"
 #include "literals.h"
 #include "lookupcontext.h"
 #include "lookupitem.h"
@@ -27,6 +28,35 @@ CreateBindings::CreateBindings(Document::Ptr thisDocument, const Snapshot &snaps
 CreateBindings::~CreateBindings()
 {
     qDeleteAll(m_entities);
+}
+
+QSharedPointer<Environment> CreateBindings::macroEnvironment(Document::Ptr document)
+{
+    auto entry = m_macroEnvironments.constFind(document.data());
+    if (entry != m_macroEnvironments.cend())
+        return entry->second;
+    const QSharedPointer<Environment> environment = QSharedPointer<Environment>::create();
+    QSet<QString> processed;
+    collectMacros(document, environment.data(), &processed);
+    m_macroEnvironments.insert(document.data(), qMakePair(document, environment));
+    return environment;
+}
+
+// Included files first, so that the including file's own definitions win;
+// every file counts once however often it is included.
+void CreateBindings::collectMacros(Document::Ptr document, Environment *environment,
+                                   QSet<QString> *processed)
+{
+    if (!document || processed->contains(document->fileName()))
+        return;
+    processed->insert(document->fileName());
+    const QList<Document::Include> includes = document->resolvedIncludes();
+    for (const Document::Include &include : includes)
+        collectMacros(m_snapshot.document(include.resolvedFileName()), environment, processed);
+    const QList<Macro> macros = document->definedMacros();
+    for (const Macro &macro : macros)
+        environment->bind(macro);
+    m_budget.addWork(macros.size());
 }
 
 ClassOrNamespace *CreateBindings::allocClassOrNamespace(ClassOrNamespace *parent)

@@ -14,6 +14,8 @@
 
 namespace CPlusPlus {
 
+class Environment;
+
 // Builds and owns the binding graph of one lookup context: the global
 // namespaces of a document and of everything it includes, with the members
 // of namespaces and classes queued on their bindings until first read.
@@ -35,6 +37,13 @@ public:
 
     // Shared by every query on this graph, whichever context copy asks.
     LookupBudget &budget() { return m_budget; }
+
+    // The macros the document sees, for preprocessing expressions: those of
+    // its include closure, the document's own definitions winning. Made once
+    // per document and shared by every typer on this graph, so that typing
+    // many expressions of a big file does not bind its macros each time.
+    // Like the graph, used by one thread at a time.
+    QSharedPointer<Environment> macroEnvironment(Document::Ptr document);
 
     // The binding a path of names leads to, from the enclosing binding when
     // one is given, else from the global binding.
@@ -109,6 +118,8 @@ private:
     // first's, in order; with identifier, only those that a lookup of an
     // identifier can find. Empty for a small scope, which is scanned.
     QVector<int> membersWithHashOf(Scope *scope, Symbol *first, bool identifier);
+    void collectMacros(Document::Ptr document, Environment *environment,
+                       QSet<QString> *processed);
 
     static constexpr int IndexedMembersFrom = 16;
     // The members are only ever appended, so the index catches up with them.
@@ -130,6 +141,10 @@ private:
     LookupBudget m_budget;
     QHash<QPair<Template *, const TemplateNameId *>, Symbol *> m_functionInstances;
     QHash<const Scope *, MembersByHash> m_membersByHash;
+    // Keyed by the document itself, which the entry keeps alive: an edited
+    // document and the snapshot's copy of it share a file name.
+    QHash<const Document *, QPair<Document::Ptr, QSharedPointer<Environment>>>
+        m_macroEnvironments;
 };
 
 } // namespace CPlusPlus

@@ -104,28 +104,13 @@ QByteArray TypeOfExpression::preprocessed(const QByteArray &utf8code) const
 {
     if (utf8code.trimmed().isEmpty())
         return utf8code;
+    // Before init there is no document, hence no macros.
     if (!m_environment) {
-        m_environment = QSharedPointer<Environment>::create();
-        QSet<QString> processed;
-        collectMacros(m_thisDocument, &processed);
+        m_environment = m_bindings ? m_bindings->macroEnvironment(m_thisDocument)
+                                   : QSharedPointer<Environment>::create();
     }
     Preprocessor preprocessor(nullptr, m_environment.data());
     return preprocessor.run(QStringLiteral("<expression>"), utf8code, false, true);
-}
-
-// Included files first, so that the including file's own definitions win;
-// every file counts once however often it is included.
-void TypeOfExpression::collectMacros(Document::Ptr document, QSet<QString> *processed) const
-{
-    if (!document || processed->contains(document->fileName()))
-        return;
-    processed->insert(document->fileName());
-    const QList<Document::Include> includes = document->resolvedIncludes();
-    for (const Document::Include &include : includes)
-        collectMacros(m_snapshot.document(include.resolvedFileName()), processed);
-    const QList<Macro> macros = document->definedMacros();
-    for (const Macro &macro : macros)
-        m_environment->bind(macro);
 }
 
 ExpressionAST *TypeOfExpression::extractExpression(Document::Ptr document)

@@ -87,7 +87,6 @@ private:
     QList<LookupItem> evaluateText(const QByteArray &utf8code, Scope *scope,
                                    PreprocessMode mode, bool reference);
     QByteArray preprocessed(const QByteArray &utf8code) const;
-    void collectMacros(Document::Ptr document, QSet<QString> *processed) const;
 
     Document::Ptr m_thisDocument;
     Snapshot m_snapshot;
@@ -95,7 +94,8 @@ private:
     ExpressionAST *m_ast = nullptr;
     Scope *m_scope = nullptr;
     LookupContext m_lookupContext;
-    // Built at the first preprocessing, kept until the next init.
+    // The bindings' environment of the document, taken at the first
+    // preprocessing and kept until the next init.
     mutable QSharedPointer<Environment> m_environment;
     bool m_expandTemplates = false;
     QList<Document::Ptr> m_documents;

@@ -445,12 +445,19 @@ void tst_CheckSymbols::usingDeclarationsScale_data()
         << QByteArray("struct Shape%1 { int scale() const; int paint(); };\n"
                       "int Shape%1::scale() const\n{\n    return ::scale(1);\n}\n"
                       "int Shape%1::paint()\n{\n    return ::scale(scale());\n}\n");
+    // Macros in every copy and variables whose type is deduced through them:
+    // each deduction preprocesses its initializer with the file's macros.
+    QTest::newRow("macros-and-deductions")
+        << QByteArray("#define MAKE_ITEM%1 lib::Item()\n#define VALUE%1(i) ((i).value)\n"
+                      "int deduce%1()\n{\n    auto item = MAKE_ITEM%1;\n"
+                      "    auto v = VALUE%1(item);\n    item.touch();\n    return v;\n}\n");
 }
 
 // The lookups of a pass over n and 4n copies of a block with using
 // declarations: the work, counted by the lookup budget (with the members a
-// lookup passes in a scope), grows linearly, so no lookup walks every using
-// declaration, definition or member of the file.
+// lookup passes in a scope and the macros bound for preprocessing), grows
+// linearly, so no lookup walks every using declaration, definition, member
+// or macro of the file.
 void tst_CheckSymbols::usingDeclarationsScale()
 {
     QFETCH(QByteArray, block);
