@@ -6,8 +6,10 @@
 
 namespace CPlusPlus {
 
-FastPreprocessor::FastPreprocessor(const Snapshot &snapshot)
+FastPreprocessor::FastPreprocessor(const Snapshot &snapshot,
+                                   const Snapshot::IncludeResolver &resolver)
     : m_snapshot(snapshot)
+    , m_resolver(resolver)
     , m_preprocessor(this, &m_environment)
 {
     m_preprocessor.setDiagnosticHandler([this](unsigned line, const QString &text) {
@@ -27,6 +29,7 @@ QByteArray FastPreprocessor::run(const Document::Ptr &document, const QByteArray
     // Calls are only reported, so the text keeps what the user wrote.
     m_preprocessor.setFunctionLikeExpansion(false);
     m_preprocessor.setCommentsKept(true);
+    m_preprocessor.setLanguageFeatures(document->languageFeatures());
 
     if (const Document::Ptr known = m_snapshot.document(document->fileName())) {
         m_merged.insert(document->fileName());
@@ -125,17 +128,20 @@ void FastPreprocessor::sourceNeeded(unsigned line, const QString &fileName, Incl
     mergeEnvironment(fileName);
 }
 
-// Without opening files: the name resolved when the document was last
-// processed, or it names a document of the snapshot.
-bool FastPreprocessor::includeResolves(const QString &fileName, IncludeType)
+// The name resolved when the document was last processed, or it names a
+// document of the snapshot; else the resolver's search, if there is one.
+bool FastPreprocessor::includeResolves(const QString &fileName, IncludeType type)
 {
-    if (const Document::Ptr known = m_snapshot.document(currentDocument()->fileName())) {
+    const QString includingFile = currentDocument()->fileName();
+    if (const Document::Ptr known = m_snapshot.document(includingFile)) {
         for (const Document::Include &include : known->resolvedIncludes()) {
             if (include.unresolvedFileName() == fileName)
                 return true;
         }
     }
-    return m_snapshot.contains(QDir::cleanPath(fileName));
+    if (m_snapshot.contains(QDir::cleanPath(fileName)))
+        return true;
+    return m_resolver && !fileName.isEmpty() && m_resolver(fileName, type, includingFile);
 }
 
 } // namespace CPlusPlus

@@ -16,7 +16,10 @@ namespace CPlusPlus {
 class FastPreprocessor : public Client
 {
 public:
-    explicit FastPreprocessor(const Snapshot &snapshot);
+    // The resolver answers "__has_include" tests that the snapshot cannot.
+    explicit FastPreprocessor(const Snapshot &snapshot,
+                              const Snapshot::IncludeResolver &resolver
+                              = Snapshot::IncludeResolver());
     FastPreprocessor(const FastPreprocessor &) = delete;
     FastPreprocessor &operator=(const FastPreprocessor &) = delete;
 
@@ -51,6 +54,7 @@ private:
 
     Environment m_environment;
     Snapshot m_snapshot;
+    Snapshot::IncludeResolver m_resolver;
     Preprocessor m_preprocessor;
     QSet<QString> m_merged;
     Document::Ptr m_currentDoc;

@@ -776,7 +776,7 @@ bool Lexer::scanExponent()
 
 bool Lexer::atSeparator(bool (*isDigitOfBase)(unsigned char)) const
 {
-    return m_languageFeatures.cxx14 && atDigitSeparator(m_pos, isDigitOfBase);
+    return separatorsOn() && atDigitSeparator(m_pos, isDigitOfBase);
 }
 
 // Digits of the base, with the separators between them since C++14.
@@ -824,7 +824,7 @@ void Lexer::scanPreprocessingNumber(Token *tok)
                 advance();
         } else if (isAlnum(m_current) || m_current == '_' || m_current == '.') {
             advance();
-        } else if (m_languageFeatures.cxx14 && m_current == '\''
+        } else if (separatorsOn() && m_current == '\''
                    && (isAlnum(static_cast<unsigned char>(m_pos[1])) || m_pos[1] == '_')) {
             // A separator is part of the preprocessing number: «1'000».
             advance();

@@ -42,6 +42,11 @@ public:
     // Numbers scanned as preprocessing numbers; the preprocessor's mode.
     bool preprocessorNumbers() const { return m_flags & PreprocessorNumbersFlag; }
     void setPreprocessorNumbers(bool on) { setFlag(PreprocessorNumbersFlag, on); }
+    // Digit separators («1'000») without the rest of C++14: the preprocessor
+    // wants them, but not the suffixes without "_", which would swallow a
+    // macro name after a string («"%"PRIu64»).
+    bool digitSeparators() const { return m_flags & DigitSeparatorsFlag; }
+    void setDigitSeparators(bool on) { setFlag(DigitSeparatorsFlag, on); }
 
     // Whether the first token counts as the first on its line.
     void setStartsOnNewLine(bool on);
@@ -64,7 +69,8 @@ private:
         ReportCommentsFlag = 1 << 0,
         ClassifyKeywordsFlag = 1 << 1,
         AngleStringsFlag = 1 << 2,
-        PreprocessorNumbersFlag = 1 << 3
+        PreprocessorNumbersFlag = 1 << 3,
+        DigitSeparatorsFlag = 1 << 4
     };
 
     void setFlag(Flag flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~quint32(flag)); }
@@ -82,6 +88,7 @@ private:
     void scanPreprocessingNumber(Token *tok);
     bool scanIntegerSuffix();
     bool scanExponent();
+    bool separatorsOn() const { return m_languageFeatures.cxx14 || digitSeparators(); }
     bool atSeparator(bool (*isDigitOfBase)(unsigned char)) const;
     void scanDigits(bool (*isDigitOfBase)(unsigned char));
     void scanUserSuffix(Token *tok);

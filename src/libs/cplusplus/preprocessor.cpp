@@ -84,6 +84,7 @@ void Preprocessor::preprocess(const QString &fileName, const QByteArray &source,
     m_state.lexer->setAngleStrings(false);
     m_state.lexer->setReportComments(m_keepsComments);
     m_state.lexer->setPreprocessorNumbers(true);
+    m_state.lexer->setDigitSeparators(m_languageFeatures.cxx14);
     m_state.result = result;
     m_state.noLines = noLines;
     m_state.markExpansions = markExpansions;

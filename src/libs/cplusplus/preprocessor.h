@@ -58,6 +58,9 @@ public:
     void setFunctionLikeExpansion(bool on) { m_expandsFunctionLikeMacros = on; }
     bool keepsComments() const { return m_keepsComments; }
     void setCommentsKept(bool on) { m_keepsComments = on; }
+    // The text's language; of it the lexer takes only the digit separators.
+    LanguageFeatures languageFeatures() const { return m_languageFeatures; }
+    void setLanguageFeatures(LanguageFeatures features) { m_languageFeatures = features; }
 
     // The latest refusal since run() was last called; a refused run writes
     // nothing, a refused expansion leaves the macro name as it stands.
@@ -227,6 +230,7 @@ private:
     Environment *m_environment;
     bool m_expandsFunctionLikeMacros = true;
     bool m_keepsComments = false;
+    LanguageFeatures m_languageFeatures;
     State m_state;
     int m_runDepth = 0;
     int m_expansionDepth = 0;

@@ -186,12 +186,14 @@ void Preprocessor::handleHasInclude(PreprocessorToken *tk, bool next)
 class Preprocessor::ExpressionEvaluator
 {
 public:
-    ExpressionEvaluator(Client *client, Environment *environment, const QByteArray &text)
+    ExpressionEvaluator(Client *client, Environment *environment, const QByteArray &text,
+                        bool digitSeparators)
         : m_client(client), m_environment(environment), m_text(text)
     {
         Lexer lexer(m_text.constBegin(), m_text.constEnd());
         lexer.setClassifyKeywords(true);
         lexer.setPreprocessorNumbers(true);
+        lexer.setDigitSeparators(digitSeparators);
         lexer.setReportComments(false);
         lexer.setAngleStrings(false);
         Token tk;
@@ -636,7 +638,7 @@ Preprocessor::Value Preprocessor::ExpressionEvaluator::character(const char *tex
 Preprocessor::Value Preprocessor::evaluateCondition(PreprocessorToken *tk, PreprocessorToken *lastToken)
 {
     const QByteArray text = expandRestOfLine(tk, lastToken);
-    ExpressionEvaluator evaluator(m_client, m_environment, text);
+    ExpressionEvaluator evaluator(m_client, m_environment, text, m_languageFeatures.cxx14);
     return evaluator.evaluate();
 }
 

@@ -18,7 +18,8 @@ int Snapshot::remove(const Utils::FileName &fileName)
 }
 
 Document::Ptr Snapshot::preprocessedDocument(const QByteArray &source,
-                                             const Utils::FileName &fileName) const
+                                             const Utils::FileName &fileName,
+                                             const IncludeResolver &resolver) const
 {
     Document::Ptr newDocument = Document::create(fileName.toString());
     if (const Document::Ptr previous = document(fileName)) {
@@ -31,7 +32,7 @@ Document::Ptr Snapshot::preprocessedDocument(const QByteArray &source,
             newDocument->recordInclude(include);
         newDocument->setLanguageFeatures(previous->languageFeatures());
     }
-    FastPreprocessor preprocessor(*this);
+    FastPreprocessor preprocessor(*this, resolver);
     newDocument->setUtf8Source(preprocessor.run(newDocument, source));
     return newDocument;
 }

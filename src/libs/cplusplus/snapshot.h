@@ -9,6 +9,8 @@
 #include <QList>
 #include <QSet>
 
+#include <functional>
+
 namespace CPlusPlus {
 
 // The code model's parsed files at one moment, with the include table built
@@ -56,13 +58,22 @@ public:
     const_iterator begin() const { return m_documents.cbegin(); }
     const_iterator end() const { return m_documents.cend(); }
 
+    // Whether an include names a file: the name as written, its kind and
+    // the including file. Called from the thread that preprocesses.
+    using IncludeResolver = std::function<bool(const QString &fileName, Client::IncludeType type,
+                                               const QString &includingFile)>;
+
     // A new document made from edited text with the macros of what this
-    // snapshot knows; neither parsed nor inserted. Opens no file.
+    // snapshot knows; neither parsed nor inserted. Opens no file; the
+    // resolver, if any, answers the "__has_include" tests the snapshot
+    // cannot.
     Document::Ptr preprocessedDocument(const QByteArray &source,
-                                       const Utils::FileName &fileName) const;
-    Document::Ptr preprocessedDocument(const QByteArray &source, const QString &fileName) const
+                                       const Utils::FileName &fileName,
+                                       const IncludeResolver &resolver = IncludeResolver()) const;
+    Document::Ptr preprocessedDocument(const QByteArray &source, const QString &fileName,
+                                       const IncludeResolver &resolver = IncludeResolver()) const
     {
-        return preprocessedDocument(source, Utils::FileName::fromString(fileName));
+        return preprocessedDocument(source, Utils::FileName::fromString(fileName), resolver);
     }
 
     // Built on the first request after an insert.

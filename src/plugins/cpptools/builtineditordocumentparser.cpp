@@ -6,6 +6,8 @@
 
 #include <utils/fileutils.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMetaType>
 #include <QSet>
 
@@ -135,6 +137,70 @@ CPlusPlus::Snapshot BuiltinEditorDocumentParser::snapshot() const
 ProjectPart::HeaderPaths BuiltinEditorDocumentParser::headerPaths() const
 {
     return extraState().headerPaths;
+}
+
+CPlusPlus::Snapshot::IncludeResolver BuiltinEditorDocumentParser::includeResolver(
+        const ProjectPart::HeaderPaths &headerPaths, const WorkingCopy &workingCopy)
+{
+    const auto folder = [](const QString &path) {
+        QString result = QDir::cleanPath(path);
+        if (!result.endsWith(QLatin1Char('/')))
+            result += QLatin1Char('/');
+        return result;
+    };
+    ProjectPart::HeaderPaths paths;
+    for (const ProjectPart::HeaderPath &path : headerPaths) {
+        if (path.isValid())
+            paths.append(ProjectPart::HeaderPath(folder(path.path), path.type));
+    }
+    return [paths, workingCopy, folder](const QString &fileName,
+                                        CPlusPlus::Client::IncludeType type,
+                                        const QString &includingFile) {
+        const auto exists = [&workingCopy](const QString &path) {
+            if (workingCopy.contains(path))
+                return true;
+            const QFileInfo info(path);
+            return info.isFile() && info.isReadable();
+        };
+        if (QFileInfo(fileName).isAbsolute())
+            return exists(fileName);
+
+        const QString includingFolder = folder(QFileInfo(includingFile).absolutePath());
+        auto it = paths.constBegin();
+        const auto end = paths.constEnd();
+        if (type == CPlusPlus::Client::QuotedInclude) {
+            if (exists(includingFolder + fileName))
+                return true;
+        } else if (type == CPlusPlus::Client::NextInclude) {
+            for (; it != end; ++it) {
+                if (it->path == includingFolder) {
+                    ++it;
+                    break;
+                }
+            }
+        }
+        for (; it != end; ++it) {
+            if (!it->isFrameworkPath() && exists(it->path + fileName))
+                return true;
+        }
+
+        const int slash = fileName.indexOf(QLatin1Char('/'));
+        if (slash == -1)
+            return false;
+        const QString inFramework = fileName.left(slash) + QLatin1String(".framework/Headers/")
+                + fileName.mid(slash + 1);
+        for (const ProjectPart::HeaderPath &path : paths) {
+            if (path.isFrameworkPath() && exists(path.path + inFramework))
+                return true;
+        }
+        return false;
+    };
+}
+
+CPlusPlus::Snapshot::IncludeResolver BuiltinEditorDocumentParser::includeResolver(
+        const WorkingCopy &workingCopy) const
+{
+    return includeResolver(headerPaths(), workingCopy);
 }
 
 BuiltinEditorDocumentParser::ExtraState BuiltinEditorDocumentParser::extraState() const

@@ -34,6 +34,12 @@ public:
     CPlusPlus::Snapshot snapshot() const;
     ProjectPart::HeaderPaths headerPaths() const;
 
+    // Finds includes on the header paths the way the source processor does,
+    // by checking that the file exists; a copy may run on any thread.
+    static CPlusPlus::Snapshot::IncludeResolver includeResolver(
+            const ProjectPart::HeaderPaths &headerPaths, const WorkingCopy &workingCopy);
+    CPlusPlus::Snapshot::IncludeResolver includeResolver(const WorkingCopy &workingCopy) const;
+
 signals:
     // On the updating thread, after an update that rebuilt the snapshot.
     void finished(CPlusPlus::Document::Ptr document, CPlusPlus::Snapshot snapshot);

@@ -143,7 +143,9 @@ CPlusPlus::Snapshot BuiltinEditorDocumentProcessor::snapshot()
 
 void BuiltinEditorDocumentProcessor::recalculateSemanticInfoDetached(bool force)
 {
-    m_semanticInfoUpdater.updateDetached(createSemanticInfoSource(force));
+    CPlusPlus::Snapshot::IncludeResolver resolver;
+    const SemanticInfo::Source source = createSemanticInfoSource(force, &resolver);
+    m_semanticInfoUpdater.updateDetached(source, resolver);
 }
 
 void BuiltinEditorDocumentProcessor::semanticRehighlight()
@@ -161,7 +163,9 @@ void BuiltinEditorDocumentProcessor::semanticRehighlight()
 
 SemanticInfo BuiltinEditorDocumentProcessor::recalculateSemanticInfo()
 {
-    return m_semanticInfoUpdater.update(createSemanticInfoSource(false));
+    CPlusPlus::Snapshot::IncludeResolver resolver;
+    const SemanticInfo::Source source = createSemanticInfoSource(false, &resolver);
+    return m_semanticInfoUpdater.update(source, resolver);
 }
 
 bool BuiltinEditorDocumentProcessor::isParserRunning() const
@@ -197,9 +201,10 @@ void BuiltinEditorDocumentProcessor::onParserFinished(Document::Ptr document, Sn
     emit cppDocumentUpdated(document);
 
     m_documentSnapshot = snapshot;
-    const SemanticInfo::Source source = createSemanticInfoSource(false);
+    CPlusPlus::Snapshot::IncludeResolver resolver;
+    const SemanticInfo::Source source = createSemanticInfoSource(false, &resolver);
     ORB_CHECK(source.snapshot.contains(document->fileName()));
-    m_semanticInfoUpdater.updateDetached(source);
+    m_semanticInfoUpdater.updateDetached(source, resolver);
 }
 
 void BuiltinEditorDocumentProcessor::onSemanticInfoUpdated(const SemanticInfo semanticInfo)
@@ -227,9 +232,11 @@ void BuiltinEditorDocumentProcessor::onCodeWarningsUpdated(
     emit codeWarningsUpdated(revision(), m_codeWarnings);
 }
 
-SemanticInfo::Source BuiltinEditorDocumentProcessor::createSemanticInfoSource(bool force) const
+SemanticInfo::Source BuiltinEditorDocumentProcessor::createSemanticInfoSource(
+        bool force, CPlusPlus::Snapshot::IncludeResolver *resolver) const
 {
     const WorkingCopy workingCopy = CppModelManager::instance()->workingCopy();
+    *resolver = m_parser->includeResolver(workingCopy);
     const QString path = filePath();
     SemanticInfo::Source source;
     source.fileName = path;

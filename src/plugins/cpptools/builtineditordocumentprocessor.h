@@ -49,7 +49,9 @@ private slots:
                                const QList<CPlusPlus::Document::DiagnosticMessage> &codeWarnings);
 
 private:
-    SemanticInfo::Source createSemanticInfoSource(bool force) const;
+    // With the search for "__has_include" on the parser's header paths.
+    SemanticInfo::Source createSemanticInfoSource(
+            bool force, CPlusPlus::Snapshot::IncludeResolver *resolver) const;
 
     QSharedPointer<BuiltinEditorDocumentParser> m_parser;
     QFuture<void> m_parserFuture;

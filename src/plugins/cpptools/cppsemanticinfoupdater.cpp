@@ -41,10 +41,13 @@ public:
 
     void cancelFuture();
     bool reuseCurrentSemanticInfo(const SemanticInfo::Source &source, bool emitSignalWhenFinished);
-    SemanticInfo update(const SemanticInfo::Source &source, bool emitSignalWhenFinished,
+    SemanticInfo update(const SemanticInfo::Source &source,
+                        const CPlusPlus::Snapshot::IncludeResolver &resolver,
+                        bool emitSignalWhenFinished,
                         FuturizedTopLevelDeclarationProcessor *processor);
     void setSemanticInfo(const SemanticInfo &semanticInfo, bool emitSignal);
-    void updateInBackground(QFutureInterface<void> &future, const SemanticInfo::Source &source);
+    void updateInBackground(QFutureInterface<void> &future, const SemanticInfo::Source &source,
+                            const CPlusPlus::Snapshot::IncludeResolver &resolver);
 
     SemanticInfo currentSemanticInfo() const;
 
@@ -100,16 +103,17 @@ bool SemanticInfoUpdaterPrivate::reuseCurrentSemanticInfo(const SemanticInfo::So
     return true;
 }
 
-SemanticInfo SemanticInfoUpdaterPrivate::update(const SemanticInfo::Source &source,
-                                                bool emitSignalWhenFinished,
-                                                FuturizedTopLevelDeclarationProcessor *processor)
+SemanticInfo SemanticInfoUpdaterPrivate::update(
+        const SemanticInfo::Source &source, const CPlusPlus::Snapshot::IncludeResolver &resolver,
+        bool emitSignalWhenFinished, FuturizedTopLevelDeclarationProcessor *processor)
 {
     SemanticInfo newSemanticInfo;
     newSemanticInfo.revision = source.revision;
     newSemanticInfo.snapshot = source.snapshot;
 
     const CPlusPlus::Document::Ptr doc
-            = newSemanticInfo.snapshot.preprocessedDocument(source.code, source.fileName);
+            = newSemanticInfo.snapshot.preprocessedDocument(source.code, source.fileName,
+                                                            resolver);
     if (processor)
         doc->control()->setTopLevelDeclarationProcessor(processor);
     doc->check(CPlusPlus::Document::CheckWithBodies);
@@ -140,11 +144,12 @@ void SemanticInfoUpdaterPrivate::setSemanticInfo(const SemanticInfo &semanticInf
     }
 }
 
-void SemanticInfoUpdaterPrivate::updateInBackground(QFutureInterface<void> &future,
-                                                    const SemanticInfo::Source &source)
+void SemanticInfoUpdaterPrivate::updateInBackground(
+        QFutureInterface<void> &future, const SemanticInfo::Source &source,
+        const CPlusPlus::Snapshot::IncludeResolver &resolver)
 {
     FuturizedTopLevelDeclarationProcessor processor(future);
-    update(source, true, &processor);
+    update(source, resolver, true, &processor);
 }
 
 SemanticInfoUpdater::SemanticInfoUpdater()
@@ -164,7 +169,8 @@ SemanticInfo SemanticInfoUpdater::semanticInfo() const
     return d->currentSemanticInfo();
 }
 
-SemanticInfo SemanticInfoUpdater::update(const SemanticInfo::Source &source)
+SemanticInfo SemanticInfoUpdater::update(const SemanticInfo::Source &source,
+                                         const CPlusPlus::Snapshot::IncludeResolver &resolver)
 {
     qCDebug(log) << "update() - synchronous";
     d->cancelFuture();
@@ -173,10 +179,11 @@ SemanticInfo SemanticInfoUpdater::update(const SemanticInfo::Source &source)
         d->future = QFuture<void>();
         return d->currentSemanticInfo();
     }
-    return d->update(source, false, nullptr);
+    return d->update(source, resolver, false, nullptr);
 }
 
-void SemanticInfoUpdater::updateDetached(SemanticInfo::Source source)
+void SemanticInfoUpdater::updateDetached(SemanticInfo::Source source,
+                                         CPlusPlus::Snapshot::IncludeResolver resolver)
 {
     qCDebug(log) << "updateDetached() - asynchronous";
     d->cancelFuture();
@@ -197,10 +204,10 @@ void SemanticInfoUpdater::updateDetached(SemanticInfo::Source source)
     }
     d->runs.addFuture(d->future);
     SemanticInfoUpdaterPrivate *priv = d;
-    std::function<void()> task = [priv, futureInterface, source]() mutable {
+    std::function<void()> task = [priv, futureInterface, source, resolver]() mutable {
         Utils::Internal::passThroughPool();
         // Also when cancelled before it started: the owner hears of it.
-        priv->updateInBackground(futureInterface, source);
+        priv->updateInBackground(futureInterface, source, resolver);
         futureInterface.reportFinished();
     };
     Utils::Internal::passThroughPool();

@@ -23,8 +23,14 @@ public:
     SemanticInfo semanticInfo() const;
 
     // GUI thread. update never emits; updateDetached answers by updated.
-    SemanticInfo update(const SemanticInfo::Source &source);
-    void updateDetached(SemanticInfo::Source source);
+    // The resolver answers the "__has_include" tests the snapshot cannot;
+    // the background run calls its copy.
+    SemanticInfo update(const SemanticInfo::Source &source,
+                        const CPlusPlus::Snapshot::IncludeResolver &resolver
+                        = CPlusPlus::Snapshot::IncludeResolver());
+    void updateDetached(SemanticInfo::Source source,
+                        CPlusPlus::Snapshot::IncludeResolver resolver
+                        = CPlusPlus::Snapshot::IncludeResolver());
 
 signals:
     void updated(CppTools::SemanticInfo semanticInfo);

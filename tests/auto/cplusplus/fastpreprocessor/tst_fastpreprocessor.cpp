@@ -102,6 +102,10 @@ private slots:
     void twiceIncludedHeaderMergesOnce();
     void macroRevisionFromSnapshot();
     void expansionBudget();
+    void digitSeparatorsFollowTheDocument_data();
+    void digitSeparatorsFollowTheDocument();
+    void hasIncludeAsksTheResolverLast_data();
+    void hasIncludeAsksTheResolverLast();
 };
 
 void tst_FastPreprocessor::knownMacrosWithoutOpeningFiles()
@@ -281,6 +285,87 @@ void tst_FastPreprocessor::expansionBudget()
     const QByteArray text = textOf(doc->utf8Source());
     QVERIFY2(text.endsWith("; int after = 1; int b = B;"), text.right(200).constData());
     QCOMPARE(doc->definedMacros().size(), 1);
+}
+
+void tst_FastPreprocessor::digitSeparatorsFollowTheDocument_data()
+{
+    QTest::addColumn<bool>("cxx14");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("uses");
+    QTest::newRow("cxx14") << true << QByteArray("int a = F(1'000, 2) + 7 ;")
+                           << QStringList{"F@8+1/0", "O@22+1/0"};
+    // Before C++14 the quote opens a character literal up to the line's end.
+    QTest::newRow("cxx11") << false << QByteArray("int a = F(1'000, 2) + O;")
+                           << QStringList{"F@8+1/0"};
+}
+
+void tst_FastPreprocessor::digitSeparatorsFollowTheDocument()
+{
+    QFETCH(bool, cxx14);
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, uses);
+    Snapshot snapshot;
+    snapshot.insert(defining("<configuration>", "#define O 7\n#define F(x, y) ((x)+(y))\n"));
+    const Document::Ptr previous = defining("/p/a.cpp", "");
+    LanguageFeatures features;
+    features.cxx11 = 1;
+    features.cxx14 = cxx14;
+    previous->setLanguageFeatures(features);
+    snapshot.insert(previous);
+
+    const Document::Ptr doc = snapshot.preprocessedDocument("int a = F(1'000, 2) + O;\n",
+                                                            QStringLiteral("/p/a.cpp"));
+    QCOMPARE(textOf(doc->utf8Source()), text);
+    QCOMPARE(usesOf(doc), uses);
+}
+
+void tst_FastPreprocessor::hasIncludeAsksTheResolverLast_data()
+{
+    QTest::addColumn<QByteArray>("test");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QStringList>("asked");
+    // Resolved when the document was last processed, or a document of the
+    // snapshot: the resolver is not asked.
+    QTest::newRow("resolved-before") << QByteArray("<known.h>") << true << QStringList();
+    QTest::newRow("in-snapshot") << QByteArray("\"/p/other.h\"") << true << QStringList();
+    QTest::newRow("angle") << QByteArray("<disk.h>") << true
+                           << QStringList{"disk.h|1|/p/a.cpp"};
+    QTest::newRow("quoted") << QByteArray("\"disk.h\"") << true
+                            << QStringList{"disk.h|0|/p/a.cpp"};
+    QTest::newRow("next") << QByteArray("<disk.h>") << true << QStringList{"disk.h|2|/p/a.cpp"};
+    QTest::newRow("not-found") << QByteArray("<missing.h>") << false
+                               << QStringList{"missing.h|1|/p/a.cpp"};
+}
+
+void tst_FastPreprocessor::hasIncludeAsksTheResolverLast()
+{
+    QFETCH(QByteArray, test);
+    QFETCH(bool, found);
+    QFETCH(QStringList, asked);
+    Snapshot snapshot;
+    const Document::Ptr previous = Document::create(QStringLiteral("/p/a.cpp"));
+    previous->recordInclude(Document::Include("known.h", "/p/known.h", 1, Client::AngleInclude));
+    snapshot.insert(previous);
+    snapshot.insert(defining("/p/other.h", ""));
+
+    QStringList calls;
+    const Snapshot::IncludeResolver resolver
+            = [&calls](const QString &fileName, Client::IncludeType type, const QString &from) {
+        calls << QStringLiteral("%1|%2|%3").arg(fileName).arg(type).arg(from);
+        return fileName == "disk.h";
+    };
+    const QByteArray op = QTest::currentDataTag() == QByteArray("next") ? "__has_include_next"
+                                                                       : "__has_include";
+    const Document::Ptr doc = snapshot.preprocessedDocument(
+        "#if " + op + "(" + test + ")\nint yes;\n#else\nint no;\n#endif\n",
+        QStringLiteral("/p/a.cpp"), resolver);
+    QCOMPARE(textOf(doc->utf8Source()), QByteArray(found ? "int yes;" : "int no;"));
+    QCOMPARE(calls, asked);
+    // Without a resolver only the snapshot answers.
+    const Document::Ptr alone = snapshot.preprocessedDocument(
+        "#if " + op + "(" + test + ")\nint yes;\n#else\nint no;\n#endif\n",
+        QStringLiteral("/p/a.cpp"));
+    QCOMPARE(textOf(alone->utf8Source()), QByteArray(asked.isEmpty() ? "int yes;" : "int no;"));
 }
 
 QTEST_GUILESS_MAIN(tst_FastPreprocessor)

@@ -33,6 +33,8 @@ private slots:
     void qtKeywordNames();
     void pragmaOperator_data();
     void pragmaOperator();
+    void digitSeparators_data();
+    void digitSeparators();
 
     void conditions_data();
     void conditions();
@@ -333,6 +335,47 @@ void tst_Preprocessor::qtKeywordNames()
     QCOMPARE(client.callsStartingWith("recorded"),
              QStringList({"recorded #define signals signals at 8:1",
                           "recorded #define Q_SLOT(x, y) Q_SLOT(x, y) at 31:2"}));
+}
+
+void tst_Preprocessor::digitSeparators_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<bool>("cxx14");
+    QTest::addColumn<QByteArray>("tokens");
+
+    const QByteArray call = "#define F(a, b) <a|b>\nF(1'000, 2) F(0xff'ff, 3)\n";
+    QTest::newRow("argument-cxx14") << call << true << QByteArray("<1'000|2> <0xff'ff|3>");
+    const QByteArray condition = "#if 0'1 && 1'000 - 999 == 1\nyes\n#else\nno\n#endif\n";
+    QTest::newRow("condition-cxx14") << condition << true << QByteArray("yes");
+    // The compiler keeps a suffix apart from a string when it names a macro.
+    const QByteArray format = "#define PRIu64 \"llu\"\n\"%\"PRIu64 \"%\"_x\n";
+    const QByteArray formatTokens = "\"%\" \"llu\" \"%\"_x";
+    QTest::newRow("string-then-macro-cxx14") << format << true << formatTokens;
+    QTest::newRow("string-then-macro-cxx11") << format << false << formatTokens;
+    // Before C++14 a quote opens a character literal, as the compiler reads it.
+    QTest::newRow("argument-cxx11") << call << false << QByteArray("<1 '000, 2) F(0xff' ff|3>");
+    QTest::newRow("condition-cxx11") << condition << false << QByteArray("no");
+}
+
+// Of the text's language the preprocessor takes only the digit separators.
+void tst_Preprocessor::digitSeparators()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(bool, cxx14);
+    QFETCH(QByteArray, tokens);
+    LanguageFeatures features;
+    features.cxx11 = 1;
+    features.cxx14 = cxx14;
+    Environment env;
+    Preprocessor pp(nullptr, &env);
+    pp.setLanguageFeatures(features);
+    QCOMPARE(tokensOf(pp.run(QStringLiteral("f.cpp"), source)), tokens);
+    // Without features the output is the same as before C++14.
+    if (!cxx14) {
+        Environment plainEnv;
+        Preprocessor plain(nullptr, &plainEnv);
+        QCOMPARE(tokensOf(plain.run(QStringLiteral("f.cpp"), source)), tokens);
+    }
 }
 
 void tst_Preprocessor::pragmaOperator_data()

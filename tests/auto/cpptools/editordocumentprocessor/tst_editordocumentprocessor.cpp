@@ -10,7 +10,10 @@
 #include <cpptools/semantichighlighter.h>
 
 #include <core/progressmanager/progressmanager_p.h>
+#include <cplusplus/literals.h>
 #include <cplusplus/lookupcontext.h>
+#include <cplusplus/names.h>
+#include <cplusplus/symbols.h>
 #include <texteditor/fontsettings.h>
 #include <texteditor/textdocumentlayout.h>
 #include <texteditor/texteditorsettings.h>
@@ -139,6 +142,7 @@ private slots:
     void unchangedRerunParsesNothing();
     void headerEditedInAnotherEditorIsReparsed();
     void recalculateSemanticInfoDoesNotEmit();
+    void hasIncludeAgreesWithTheInactiveBlocks();
     void semanticRehighlightSendsTheWarningsOnceAgain();
     void withoutHighlighterNoCodeWarnings();
     void staleResultsAreDropped_data();
@@ -363,6 +367,42 @@ void tst_EditorDocumentProcessor::recalculateSemanticInfoDoesNotEmit()
     QVERIFY(info.doc);
     deliverQueued();
     QCOMPARE(recorder.order, QStringList());
+}
+
+// The semantic pass reads the branches the greyed-out blocks leave, also
+// for headers that nothing includes: one beside the file, one on the
+// project's header paths.
+void tst_EditorDocumentProcessor::hasIncludeAgreesWithTheInactiveBlocks()
+{
+    write("besideonly.h", "");
+    const QByteArray text = "#if __has_include(\"besideonly.h\")\nint besideFound;\n"
+                            "#else\nint besideMissing;\n#endif\n"
+                            "#if __has_include(<qtcoreversion.h>)\nint onPathFound;\n"
+                            "#else\nint onPathMissing;\n#endif\n"
+                            "#if __has_include(<nosuchheader.h>)\nint missingFound;\n"
+                            "#else\nint missingMissing;\n#endif\n";
+    TextDocumentCppEditorHandle editor(path("main.cpp"), QString::fromUtf8(text));
+    Recorder recorder(editor.processor());
+    QVERIFY(runUntilSemanticInfo(editor, recorder));
+
+    const QString shown = QString::fromUtf8(text);
+    QStringList hidden;
+    for (const TextEditor::BlockRange &block : recorder.blocks)
+        hidden << shown.mid(block.first, block.last - block.first).simplified();
+    QCOMPARE(hidden, QStringList({"int besideMissing;", "int onPathMissing;",
+                                  "int missingFound;"}));
+
+    const auto names = [](const Document::Ptr &doc) {
+        QStringList result;
+        for (int i = 0; i < doc->globalSymbolCount(); ++i)
+            result << QString::fromUtf8(doc->globalSymbolAt(i)->name()->identifier()->chars());
+        return result;
+    };
+    const QStringList expected{"besideFound", "onPathFound", "missingMissing"};
+    QCOMPARE(names(recorder.infos.last().doc), expected);
+    editor.typeAtEnd("int more;\n");
+    QCOMPARE(names(editor.processor()->recalculateSemanticInfo().doc),
+             expected + QStringList("more"));
 }
 
 // The semantic warnings are added once per parse or rehighlight, never on

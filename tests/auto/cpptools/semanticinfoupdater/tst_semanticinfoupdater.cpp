@@ -1,7 +1,13 @@
+#include <cpptools/builtineditordocumentparser.h>
 #include <cpptools/cppsemanticinfoupdater.h>
+
+#include <cplusplus/literals.h>
+#include <cplusplus/names.h>
+#include <cplusplus/symbols.h>
 
 #include <QSemaphore>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
 
@@ -83,6 +89,8 @@ private slots:
     void cancelledRunIsIncompleteAndNotReused();
     void destructorWaitsForTheRun();
     void destructorWaitsForACancelledRun();
+    void hasIncludeSearchesTheHeaderPaths_data();
+    void hasIncludeSearchesTheHeaderPaths();
 
 private:
     // Received on this thread, as the processor receives them.
@@ -245,6 +253,65 @@ void tst_SemanticInfoUpdater::destructorWaitsForACancelledRun()
     pool.release();
     updater.reset();
     QCOMPARE(emitted.load(), 2);
+}
+
+void tst_SemanticInfoUpdater::hasIncludeSearchesTheHeaderPaths_data()
+{
+    QTest::addColumn<QString>("test");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<bool>("detached");
+    QTest::newRow("angle-on-header-path") << "__has_include(<onpath.h>)" << true << false;
+    QTest::newRow("angle-detached") << "__has_include(<onpath.h>)" << true << true;
+    QTest::newRow("quoted-beside-file") << "__has_include(\"beside.h\")" << true << false;
+    QTest::newRow("quoted-on-header-path") << "__has_include(\"onpath.h\")" << true << false;
+    QTest::newRow("angle-not-beside") << "__has_include(<beside.h>)" << false << false;
+    QTest::newRow("framework") << "__has_include(<Kit/kit.h>)" << true << false;
+    QTest::newRow("absolute") << "__has_include(\"@/src/beside.h\")" << true << false;
+    QTest::newRow("folder-is-no-file") << "__has_include(<sub>)" << false << false;
+    QTest::newRow("missing") << "__has_include(<missing.h>)" << false << true;
+}
+
+// A header on disk that neither the file nor the snapshot includes.
+void tst_SemanticInfoUpdater::hasIncludeSearchesTheHeaderPaths()
+{
+    QFETCH(QString, test);
+    QFETCH(bool, found);
+    QFETCH(bool, detached);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = dir.path();
+    for (const QString &name : {QString("/inc/onpath.h"), QString("/src/beside.h"),
+                                QString("/fw/Kit.framework/Headers/kit.h")}) {
+        QVERIFY(QDir().mkpath(QFileInfo(root + name).path()));
+        QFile file(root + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir().mkpath(root + "/inc/sub"));
+    const ProjectPart::HeaderPaths headerPaths{
+        {root + "/inc", ProjectPart::HeaderPath::IncludePath},
+        {root + "/fw", ProjectPart::HeaderPath::FrameworkPath}};
+
+    const QString fileName = root + "/src/main.cpp";
+    const QByteArray code = "#if " + test.replace('@', root).toUtf8()
+            + "\nint present;\n#else\nint absent;\n#endif\n";
+    const SemanticInfo::Source source(fileName, code, 1, snapshotWith(fileName), false);
+    const CPlusPlus::Snapshot::IncludeResolver resolver
+            = BuiltinEditorDocumentParser::includeResolver(headerPaths, WorkingCopy());
+    SemanticInfoUpdater updater;
+    SemanticInfo info;
+    if (detached) {
+        QList<SemanticInfo> received;
+        record(updater, &received);
+        updater.updateDetached(source, resolver);
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, WaitMs);
+        info = received.first();
+    } else {
+        info = updater.update(source, resolver);
+    }
+    QVERIFY(info.doc);
+    QCOMPARE(info.doc->globalSymbolCount(), 1);
+    QCOMPARE(QByteArray(info.doc->globalSymbolAt(0)->name()->identifier()->chars()),
+             QByteArray(found ? "present" : "absent"));
 }
 
 QTEST_GUILESS_MAIN(tst_SemanticInfoUpdater)
