@@ -499,6 +499,19 @@ void ReformatPointerDeclaration::match(const CppQuickFixInterface &interface,
 
 namespace {
 
+// Whether the value is what its statement drops: a value in a condition, a
+// "?:" or an initializer is used, and a declaration put there would not parse.
+bool isWholeStatement(const QList<AST *> &path, const AST *outer)
+{
+    for (int i = path.size() - 1; i >= 0; --i) {
+        if (ExpressionStatementAST *statement = path.at(i)->asExpressionStatement())
+            return statement->expression == outer;
+        if (path.at(i)->asStatement() || path.at(i)->asDeclaration())
+            return false;
+    }
+    return false;
+}
+
 // The call or new expression under the cursor whose value a statement drops,
 // and the name of the called function or the created type.
 bool findUnusedValue(const CppQuickFixInterface &interface, AST **outer, SimpleNameAST **name)
@@ -587,6 +600,8 @@ void AssignToLocalVariable::match(const CppQuickFixInterface &interface,
     AST *outerAST = nullptr;
     SimpleNameAST *nameAST = nullptr;
     if (!findUnusedValue(interface, &outerAST, &nameAST) || !nameAST->name)
+        return;
+    if (!isWholeStatement(interface.path(), outerAST))
         return;
 
     const CppRefactoringFilePtr file = interface.currentFile();

@@ -30,9 +30,11 @@
 #include <QList>
 #include <QPair>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QVector>
 
 #include <algorithm>
 
@@ -94,6 +96,14 @@ QString referenceDeclaration(const QString &name, const QString &declaration)
     return head + QLatin1Char('&') + name;
 }
 
+// Whether the variable holds an object of a class type (or a type named by
+// a typedef), neither a pointer nor a reference.
+bool isObjectOfClass(const Symbol *variable)
+{
+    const FullySpecifiedType type = variable->type();
+    return type.type() && (type->isNamedType() || type->isClassType());
+}
+
 // Finds the whole statements a selection covers and the variables
 // declared up to its end.
 class FunctionExtractionAnalyser : public ASTVisitor
@@ -138,7 +148,15 @@ private:
             m_done = true;
             return;
         }
-        if (start >= m_selStart && !started) {
+        const bool starts = start >= m_selStart && !started;
+        if ((starts || (started && end > m_extractionEnd)) && fromMacro(stmt)) {
+            // A statement a macro makes, or one among a macro's arguments,
+            // has no text of its own to move.
+            m_done = true;
+            m_failed = true;
+            return;
+        }
+        if (starts) {
             m_extractionStart = start;
             m_group = group;
         }
@@ -148,6 +166,13 @@ private:
         m_currentGroup = group;
         accept(stmt);
         m_currentGroup = outerGroup;
+    }
+
+    bool fromMacro(StatementAST *stmt) const
+    {
+        return stmt->lastToken() <= stmt->firstToken()
+               || tokenAt(stmt->firstToken()).fromExpansion
+               || tokenAt(stmt->lastToken() - 1).fromExpansion;
     }
 
     bool body(StatementAST *stmt)
@@ -238,6 +263,110 @@ private:
     const Overview &m_printer;
     AST *m_group = nullptr;         // of the first statement taken
     AST *m_currentGroup = nullptr;  // of the statement being visited
+};
+
+// Whether a break, continue, goto or case label of the extracted text
+// belongs outside it: the new function would have no loop, switch or label
+// to go to.
+class JumpOutOfExtraction : public ASTVisitor
+{
+public:
+    JumpOutOfExtraction(TranslationUnit *unit, const CppRefactoringFilePtr &file, int start,
+                        int end)
+        : ASTVisitor(unit), m_file(file), m_start(start), m_end(end)
+    {
+    }
+
+    bool found = false;
+
+private:
+    using ASTVisitor::visit;
+    using ASTVisitor::endVisit;
+
+    enum Kind { Loop = 1, Switch = 2 };
+
+    struct Target
+    {
+        bool inside;
+        Kind kind;
+    };
+
+    bool inside(AST *ast) const
+    {
+        const int at = m_file->startOf(ast);
+        return at >= m_start && at < m_end;
+    }
+
+    bool enter(AST *ast, Kind kind)
+    {
+        m_targets.append({inside(ast), kind});
+        return !found;
+    }
+
+    void leave() { m_targets.removeLast(); }
+
+    // The innermost loop or switch of the kinds must be inside too.
+    void jump(AST *ast, int kinds)
+    {
+        if (!inside(ast))
+            return;
+        for (int i = m_targets.size() - 1; i >= 0; --i) {
+            if (!(m_targets.at(i).kind & kinds))
+                continue;
+            found = found || !m_targets.at(i).inside;
+            return;
+        }
+        found = true;
+    }
+
+    bool visit(ForStatementAST *ast) override { return enter(ast, Loop); }
+    void endVisit(ForStatementAST *) override { leave(); }
+    bool visit(ForeachStatementAST *ast) override { return enter(ast, Loop); }
+    void endVisit(ForeachStatementAST *) override { leave(); }
+    bool visit(RangeBasedForStatementAST *ast) override { return enter(ast, Loop); }
+    void endVisit(RangeBasedForStatementAST *) override { leave(); }
+    bool visit(WhileStatementAST *ast) override { return enter(ast, Loop); }
+    void endVisit(WhileStatementAST *) override { leave(); }
+    bool visit(DoStatementAST *ast) override { return enter(ast, Loop); }
+    void endVisit(DoStatementAST *) override { leave(); }
+    bool visit(SwitchStatementAST *ast) override { return enter(ast, Switch); }
+    void endVisit(SwitchStatementAST *) override { leave(); }
+
+    bool visit(BreakStatementAST *ast) override
+    {
+        jump(ast, Loop | Switch);
+        return false;
+    }
+
+    bool visit(ContinueStatementAST *ast) override
+    {
+        jump(ast, Loop);
+        return false;
+    }
+
+    bool visit(CaseStatementAST *ast) override
+    {
+        jump(ast, Switch);
+        return !found;
+    }
+
+    bool visit(LabeledStatementAST *ast) override
+    {
+        if (tokenAt(ast->label_token).kind == T_DEFAULT)
+            jump(ast, Switch);
+        return !found;
+    }
+
+    bool visit(GotoStatementAST *ast) override
+    {
+        found = found || inside(ast);
+        return false;
+    }
+
+    CppRefactoringFilePtr m_file;
+    int m_start;
+    int m_end;
+    QVector<Target> m_targets;
 };
 
 class ExtractFunctionOperation : public CppQuickFixOperation
@@ -457,6 +586,9 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
     for (int i = path.size() - 1; i >= 0; --i) {
         if ((refFuncDef = path.at(i)->asFunctionDefinition()))
             break;
+        // A lambda's statements would lose its captures and its "this".
+        if (path.at(i)->asLambdaExpression())
+            return;
     }
     if (!refFuncDef || !refFuncDef->function_body
             || !refFuncDef->function_body->asCompoundStatement()
@@ -464,6 +596,15 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
             || !refFuncDef->symbol || !refFuncDef->symbol->name()
             || !refFuncDef->symbol->enclosingScope()
             || refFuncDef->symbol->enclosingScope()->isTemplate()) {
+        return;
+    }
+
+    // A member defined outside a class that is not found would get a free
+    // function, which sees none of the members.
+    Function *refFunc = refFuncDef->symbol;
+    if (refFunc->name()->asQualifiedNameId()
+            && !classOfMemberFunction(interface.context(), refFunc)
+            && !namespaceOfFunction(interface.context(), refFunc)) {
         return;
     }
 
@@ -475,6 +616,11 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
                                         selStart, selEnd, file, printer);
     analyser.accept(refFuncDef);
     if (analyser.m_failed || analyser.m_extractionStart == analyser.m_extractionEnd)
+        return;
+    JumpOutOfExtraction jumps(interface.semanticInfo().doc->translationUnit(), file,
+                              analyser.m_extractionStart, analyser.m_extractionEnd);
+    jumps.accept(refFuncDef->function_body);
+    if (jumps.found)
         return;
 
     QSet<QString> refFuncParams;
@@ -534,8 +680,9 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
         if (usedInside && (usedBefore || refFuncParams.contains(name))) {
             ORB_ASSERT(analyser.m_knownDecls.contains(name), return);
             QString declaration = analyser.m_knownDecls.value(name);
-            // A value changed inside must reach the code after the call.
-            if (usedAfter)
+            // A value changed inside must reach the code after the call, and
+            // an object is itself, not a copy (which it may not even allow).
+            if (usedAfter || isObjectOfClass(local))
                 declaration = referenceDeclaration(name, declaration);
             relevantDecls.append({name, declaration});
         } else if (usedInside && usedAfter) {
@@ -545,6 +692,19 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
             relevantDecls.prepend({name, analyser.m_knownDecls.value(name)});
             funcReturn = local;
         }
+    }
+
+    // A type that is not written out (auto) gives no return type, and no
+    // parameter before C++20.
+    if (funcReturn && (printer.prettyType(funcReturn->type()).trimmed().isEmpty()
+                       || funcReturn->type()->isFunctionType()
+                       || funcReturn->type()->isArrayType())) {
+        return;
+    }
+    static const QRegularExpression autoWord(QStringLiteral("\\bauto\\b"));
+    for (const QPair<QString, QString> &declaration : qAsConst(relevantDecls)) {
+        if (declaration.second.contains(autoWord))
+            return;
     }
 
     result << TextEditor::QuickFixOperation::Ptr(

@@ -14,6 +14,7 @@
 #include <cplusplus/typeofexpression.h>
 #include <cpptools/cpprefactoringchanges.h>
 #include <cpptools/cpptoolsplugin.h>
+#include <cpptools/functionutils.h>
 #include <utils/changeset.h>
 
 #include <QCoreApplication>
@@ -97,6 +98,14 @@ public:
         }
 
         const SeparateDeclaration declaration = findSeparateDeclaration(refactoring);
+        // A function defined outside its class or namespace needs its
+        // declaration changed too: without it the definition would declare
+        // another function.
+        Function *function = m_functionDefinition->symbol;
+        if (!declaration.isValid() && function && function->name()
+                && function->name()->asQualifiedNameId()) {
+            return;
+        }
         appendParameter(functionDeclarator, currentFile, &changes, !declaration.isValid());
         if (declaration.isValid()
                 && declaration.file->fileName() == currentFile->fileName()) {
@@ -255,6 +264,29 @@ bool isInside(const AST *node, const QList<AST *> &path)
     return node && path.contains(const_cast<AST *>(node));
 }
 
+// Whether the function is virtual or overrides one: by its own keywords,
+// its declaration's in the class, or a base class's function.
+bool isVirtualMember(Function *function, const LookupContext &context)
+{
+    if (!function)
+        return false;
+    if (function->isVirtual() || function->isOverride() || function->isFinal()
+            || FunctionUtils::isVirtualFunction(function, context)) {
+        return true;
+    }
+    for (const LookupItem &item : context.lookup(function->name(), function->enclosingScope())) {
+        Symbol *declaration = item.declaration();
+        Function *candidate = declaration ? declaration->type()->asFunctionType() : nullptr;
+        if (!candidate || candidate == function || !function->isSignatureEqualTo(candidate))
+            continue;
+        if (candidate->isVirtual() || candidate->isOverride() || candidate->isFinal()
+                || FunctionUtils::isVirtualFunction(candidate, context)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void ExtractLiteralAsParameter::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
@@ -282,6 +314,14 @@ void ExtractLiteralAsParameter::match(const CppQuickFixInterface &interface, Tex
     for (int i = path.size() - 2; i >= 0; --i) {
         if (path.at(i)->asLambdaExpression())
             return;
+        // A constant the compiler needs (a case label, a template argument,
+        // an array bound, an assertion) cannot be a parameter.
+        CaseStatementAST *caseStatement = path.at(i)->asCaseStatement();
+        if ((caseStatement && path.at(i + 1) == caseStatement->expression)
+                || path.at(i)->asTemplateId() || path.at(i)->asArrayDeclarator()
+                || path.at(i)->asStaticAssertDeclaration()) {
+            return;
+        }
         if ((function = path.at(i)->asFunctionDefinition()))
             break;
     }
@@ -302,6 +342,10 @@ void ExtractLiteralAsParameter::match(const CppQuickFixInterface &interface, Tex
         }
     }
     if (!functionDeclaratorOf(declarator))
+        return;
+    // A new parameter would leave an override overriding nothing, and the
+    // overrides of a virtual function with the old parameters.
+    if (isVirtualMember(function->symbol, interface.context()))
         return;
     result << TextEditor::QuickFixOperation::Ptr(
                   new ExtractLiteralAsParameterOp(interface, path.size() - 1, literal, function));

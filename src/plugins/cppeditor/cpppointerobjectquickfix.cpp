@@ -28,6 +28,47 @@ namespace CppEditor::Internal {
 
 namespace {
 
+// The declared type as "new" takes it: "const unsigned int" gives
+// "unsigned int", "static Foo" "Foo". Empty for auto and for types spelled
+// otherwise (decltype, a class defined there).
+QString typeNameOf(SimpleDeclarationAST *declaration, const CppRefactoringFilePtr &file)
+{
+    QStringList words;
+    for (SpecifierListAST *it = declaration->decl_specifier_list; it; it = it->next) {
+        SpecifierAST *specifier = it->value;
+        if (!specifier)
+            continue;
+        if (NamedTypeSpecifierAST *named = specifier->asNamedTypeSpecifier()) {
+            if (!named->name || !named->name->name)
+                return QString();
+            words << Overview().prettyName(named->name->name);
+            continue;
+        }
+        SimpleSpecifierAST *simple = specifier->asSimpleSpecifier();
+        if (!simple)
+            return QString();
+        const Token &token = file->tokenAt(simple->specifier_token);
+        switch (token.kind) {
+        case T_CONST:
+        case T_VOLATILE:
+        case T_STATIC:
+        case T_CONSTEXPR:
+        case T_REGISTER:
+        case T_THREAD_LOCAL:
+            break;
+        case T_AUTO:
+            return QString();
+        default:
+            if (!token.isPrimitiveType() && token.kind != T_SIGNED && token.kind != T_UNSIGNED
+                    && token.kind != T_SHORT && token.kind != T_LONG) {
+                return QString();
+            }
+            words << QString::fromLatin1(token.spell());
+        }
+    }
+    return words.join(QLatin1Char(' '));
+}
+
 class ConvertFromAndToPointerOp : public CppQuickFixOperation
 {
 public:
@@ -238,20 +279,9 @@ private:
                        m_file->startOf(newExpression->lastToken()));
     }
 
-    QString declaredTypeName() const
-    {
-        if (!m_simpleDeclaration->decl_specifier_list
-                || !m_simpleDeclaration->decl_specifier_list->value) {
-            return QString();
-        }
-        NamedTypeSpecifierAST *named
-                = m_simpleDeclaration->decl_specifier_list->value->asNamedTypeSpecifier();
-        if (!named || !named->name || !named->name->name)
-            return QString();
-        return Overview().prettyName(named->name->name);
-    }
+    QString declaredTypeName() const { return typeNameOf(m_simpleDeclaration, m_file); }
 
-    void addNewExpression(CallAST *call, ChangeSet &changes)
+    void addNewExpression(ExpressionAST *call, ChangeSet &changes)
     {
         const QString typeName = declaredTypeName();
         if (typeName.isEmpty()) {
@@ -273,8 +303,13 @@ private:
     void rewriteAsPointer(ChangeSet &changes)
     {
         if (ExpressionAST *initializer = m_declaratorAST->initializer) {
-            if (IdExpressionAST *idExpression = initializer->asIdExpression())
+            // A reference's object is the one it names; a variable's is a
+            // copy of it.
+            IdExpressionAST *idExpression = initializer->asIdExpression();
+            if (idExpression && m_mode == FromReference)
                 changes.insert(m_file->startOf(idExpression), QLatin1String("&"));
+            else if (idExpression)
+                addNewExpression(idExpression, changes);
             else if (CallAST *call = initializer->asCall())
                 addNewExpression(call, changes);
             else if (ExpressionListParenAST *list = initializer->asExpressionListParen())
@@ -355,6 +390,10 @@ void ConvertFromAndToPointer::match(const CppQuickFixInterface &interface,
     }
     if (!isFunctionLocal || !simpleDeclaration || !declarator)
         return;
+    // An array, or "Foo f(x)" read as a function declaration, is no single
+    // object to point to.
+    if (declarator->postfix_declarator_list)
+        return;
 
     Symbol *symbol = nullptr;
     for (List<Symbol *> *lst = simpleDeclaration->symbols; lst; lst = lst->next) {
@@ -390,6 +429,19 @@ void ConvertFromAndToPointer::match(const CppQuickFixInterface &interface,
                 && types.first().type()->isPointerType())
             mode = ConvertFromAndToPointerOp::FromPointer;
         isAutoDeclaration = true;
+        // "new" goes before the call: that makes an object of a type, but
+        // nothing of a function's result.
+        CallAST *call = declarator->initializer->asCall();
+        if (mode == ConvertFromAndToPointerOp::FromVariable && call && call->base_expression) {
+            const QList<LookupItem> called
+                    = typeOfExpression(file->textOf(call->base_expression).toUtf8(), scope,
+                                       TypeOfExpression::Preprocess);
+            Symbol *declaration = called.isEmpty() ? nullptr : called.first().declaration();
+            if (!declaration || !(declaration->isClass() || declaration->isTypedef()
+                                  || declaration->isForwardClassDeclaration())) {
+                return;
+            }
+        }
     } else if (declarator->ptr_operator_list) {
         if (declarator->ptr_operator_list->next)
             return;
@@ -398,6 +450,32 @@ void ConvertFromAndToPointer::match(const CppQuickFixInterface &interface,
             mode = ConvertFromAndToPointerOp::FromPointer;
         else if (op && op->asReference())
             mode = ConvertFromAndToPointerOp::FromReference;
+    }
+
+    // A pointer that holds no new object has no object to become: its
+    // initializer (nullptr, another's address) would initialize the object.
+    ExpressionAST *initializer = declarator->initializer;
+    if (mode == ConvertFromAndToPointerOp::FromPointer && initializer
+            && !initializer->asNewExpression()) {
+        return;
+    }
+    // The object's initializer is rewritten only when it names an object,
+    // calls something or lists constructor arguments; any other one, such
+    // as a number, would initialize the pointer.
+    if (mode == ConvertFromAndToPointerOp::FromVariable && initializer
+            && !initializer->asIdExpression() && !initializer->asCall()
+            && !initializer->asExpressionListParen()) {
+        return;
+    }
+    // The copy a name or call initializes is made with "new" and the type's
+    // name; an auto variable is given none.
+    if (mode == ConvertFromAndToPointerOp::FromVariable && initializer && !isAutoDeclaration
+            && typeNameOf(simpleDeclaration, interface.currentFile()).isEmpty()) {
+        return;
+    }
+    if (mode == ConvertFromAndToPointerOp::FromVariable && isAutoDeclaration
+            && !initializer->asCall()) {
+        return;
     }
 
     const int priority = path.size() - 1;

@@ -88,6 +88,16 @@ private:
     // function's parameters.
     bool visit(CPlusPlus::LambdaExpressionAST *) override { return false; }
     bool visit(CPlusPlus::ClassSpecifierAST *) override { return false; }
+    // A constant the compiler needs (a case label, a template argument, an
+    // array bound, an assertion) keeps its literal: a parameter is none.
+    bool visit(CPlusPlus::CaseStatementAST *ast) override
+    {
+        accept(ast->statement);
+        return false;
+    }
+    bool visit(CPlusPlus::TemplateIdAST *) override { return false; }
+    bool visit(CPlusPlus::ArrayDeclaratorAST *) override { return false; }
+    bool visit(CPlusPlus::StaticAssertDeclarationAST *) override { return false; }
 
     static bool continues(const CPlusPlus::AST *) { return false; }
     static bool continues(const CPlusPlus::StringLiteralAST *ast) { return ast->next; }

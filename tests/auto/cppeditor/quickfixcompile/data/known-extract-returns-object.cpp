@@ -1,0 +1,16 @@
+// kinds: ExtractFunction
+// known: Extract Function returns a declared object by value, which needs a copy the class may forbid
+struct Tally
+{
+    Tally() = default;
+    Tally(const Tally &) = delete;
+    void add(int n) { total += n; }
+    int total = 0;
+};
+
+int tally()
+{
+    Tally t;
+    t.add(1);
+    return t.total;
+}

@@ -1,0 +1,140 @@
+#include <benchmarks/cppquickfix/compilecheck/quickfixcompilecheck.h>
+
+#include <testlib/requiretool.h>
+
+#include <QStandardPaths>
+#include <QStringList>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+bool haveGcc()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("g++")).isEmpty()
+           && !QStandardPaths::findExecutable(QStringLiteral("nm")).isEmpty();
+}
+
+// The words after "// <key>:" on the file's first lines.
+QStringList headerWords(const QByteArray &text, const QByteArray &key)
+{
+    for (const QByteArray &line : text.split('\n').mid(0, 5)) {
+        const QByteArray marker = "// " + key + ':';
+        if (line.startsWith(marker))
+            return QString::fromUtf8(line.mid(marker.size())).split(' ', Qt::SkipEmptyParts);
+    }
+    return {};
+}
+
+} // namespace
+
+// Every quick fix at every position of the small files in data/, each
+// result compiled by g++ with what the fix promises to keep checked; the
+// files' first line names the fix kinds that must have applied. A file
+// whose fixes broke it once holds that case; one with a "known:" line holds
+// a fault not fixed yet.
+class tst_QuickFixCompile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void corpus_data();
+    void corpus();
+    void helpers();
+
+private:
+    QuickFixCompile::Harness m_harness;
+    bool m_ready = false;
+};
+
+void tst_QuickFixCompile::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    if (!haveGcc())
+        return;
+    QString error;
+    QVERIFY2(m_harness.setUp(&error), qPrintable(error));
+    QVERIFY2(m_harness.mirror(QStringLiteral(DATA_DIR), &error), qPrintable(error));
+    m_ready = true;
+}
+
+void tst_QuickFixCompile::cleanupTestCase()
+{
+    if (m_ready)
+        m_harness.tearDown();
+}
+
+void tst_QuickFixCompile::corpus_data()
+{
+    QTest::addColumn<QString>("path");
+    const QStringList names = QDir(QStringLiteral(DATA_DIR)).entryList({"*.cpp"}, QDir::Files,
+                                                                       QDir::Name);
+    for (const QString &name : names)
+        QTest::newRow(qPrintable(QFileInfo(name).completeBaseName()))
+                << QDir(QStringLiteral(DATA_DIR)).filePath(name);
+}
+
+void tst_QuickFixCompile::corpus()
+{
+    VORTANE_REQUIRE_TOOL(haveGcc(), "g++");
+    QVERIFY(m_ready);
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+
+    QuickFixCompile::Options options;
+    options.jobs = qBound(2, QThread::idealThreadCount(), 8);
+    QuickFixCompile::Counts counts;
+    QString error;
+    QVERIFY2(m_harness.check({path, {"-std=gnu++17"}}, options, &counts, &error),
+             qPrintable(error));
+    const QString report = QuickFixCompile::report(counts);
+    QStringList missing;
+    for (const QString &kind : headerWords(text, "kinds")) {
+        if (counts.kinds.value(kind).offered == 0)
+            missing << kind;
+    }
+    // A fault found and not fixed yet keeps its row, expected to fail.
+    const QStringList known = headerWords(text, "known");
+    // The whole table and every finding: a failure message is cut short.
+    if (known.isEmpty()
+            && (counts.filesBrokenBefore || !missing.isEmpty() || counts.broken()
+                || counts.meaningChanged())) {
+        qInfo().noquote() << report;
+    }
+    QVERIFY2(counts.filesBrokenBefore == 0, qPrintable(counts.brokenBefore.join('\n')));
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("never applied: ") + missing.join(' ')));
+    if (!known.isEmpty())
+        QEXPECT_FAIL("", qPrintable(known.join(' ')), Abort);
+    QCOMPARE(counts.broken(), 0);
+    QCOMPARE(counts.meaningChanged(), 0);
+}
+
+// What the comparisons ignore and what they do not.
+void tst_QuickFixCompile::helpers()
+{
+    using namespace QuickFixCompile;
+    QCOMPARE(tokenText("# 1 \"a.cpp\"\nint  *p;\n\tint\n x ;\n"), QByteArray("int*p;int x;"));
+    QVERIFY(tokenText("int x") != tokenText("intx"));
+    QCOMPARE(codeText("\t.file\t\"a.cpp\"\n\tret\n\t.ident\t\"GCC\"\n"), QByteArray("\tret\n"));
+    QCOMPARE(codeText(".L12:\n\tje\t.L3\n\tleaq\t.LC0(%rip), %rdi\n"),
+             QByteArray(".L:\n\tje\t.L\n\tleaq\t.LC(%rip), %rdi\n"));
+    QCOMPARE(symbolNames("0000000000000000 T f()\n0000000000000010 W Shape::sides() const\n"
+                         "                 U g()\n"),
+             QStringList({"Shape::sides() const", "f()"}));
+    QCOMPARE(symbolNames("0000000000000000 t f()::{lambda()#2}::operator()() const\n"),
+             QStringList({"f()::{lambda()#}::operator()() const"}));
+    QCOMPARE(reorderedTokens("if (a < b && c)"), reorderedTokens("if (c && b > a)"));
+    QCOMPARE(reorderedTokens("if (!a && !b)"), reorderedTokens("if (!(a || b))"));
+    QVERIFY(reorderedTokens("if (a < b)") != reorderedTokens("if (b < b)"));
+    QCOMPARE(reorderedTokens("check(\"a < b\")"), reorderedTokens("check(\"b > a\")"));
+    QCOMPARE(meaningOf("MoveFuncDefOutside"), Meaning::Symbols);
+    QCOMPARE(meaningOf("ConvertNumericLiteral"), Meaning::Code);
+    QCOMPARE(meaningOf("WrapStringLiteral"), Meaning::Compiles);
+}
+
+QTEST_MAIN(tst_QuickFixCompile)
+#include "tst_quickfixcompile.moc"
