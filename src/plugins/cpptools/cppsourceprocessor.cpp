@@ -55,6 +55,7 @@ CppSourceProcessor::CppSourceProcessor(const Snapshot &snapshot, DocumentCallbac
         }
     });
     m_languageFeatures.flags = ~quint32(0);
+    m_preprocess.setLanguageFeatures(m_languageFeatures);
 }
 
 CppSourceProcessor::~CppSourceProcessor() = default;

@@ -39,7 +39,11 @@ public:
 
     void setWorkingCopy(const CppTools::WorkingCopy &workingCopy) { m_workingCopy = workingCopy; }
     void setHeaderPaths(const ProjectPart::HeaderPaths &headerPaths);
-    void setLanguageFeatures(CPlusPlus::LanguageFeatures features) { m_languageFeatures = features; }
+    void setLanguageFeatures(CPlusPlus::LanguageFeatures features)
+    {
+        m_languageFeatures = features;
+        m_preprocess.setLanguageFeatures(features);
+    }
     // Indexing never sets it: reuse by fingerprint is for editor reparses.
     void setGlobalSnapshot(const CPlusPlus::Snapshot &snapshot) { m_globalSnapshot = snapshot; }
     void setPendingFiles(const QSet<QString> &files) { m_todo = files; }

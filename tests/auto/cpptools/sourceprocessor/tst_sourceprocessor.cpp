@@ -111,6 +111,7 @@ private slots:
     void nestingPastTheLimitWarns();
     void expansionPastTheBudgetWarns();
     void expandedMembersOnTheUseLine();
+    void digitSeparatorsInMacroArguments();
 };
 
 void tst_SourceProcessor::initTestCase()
@@ -541,6 +542,25 @@ void tst_SourceProcessor::expandedMembersOnTheUseLine()
         members << Overview().prettyName(member->name()) + ' ' + QString::number(member->line());
     }
     QCOMPARE(members, QStringList({"tr 4", "meta 4", "width 6", "set_width 5", "plain 7"}));
+}
+
+// A C++14 file's "1'000" is one number to the preprocessor too, so the macro
+// call around it expands and what follows it is declared.
+void tst_SourceProcessor::digitSeparatorsInMacroArguments()
+{
+    SourceTree tree;
+    tree.writeAll({"p/a.cpp=#define DECLARE(n, name) int name[n];\\nDECLARE(1'000, table)\\n"
+                   "int after;\\n"});
+    Recorder recorder;
+    LanguageFeatures features;
+    features.cxx11 = features.cxx14 = true;
+    recorder.processor.setLanguageFeatures(features);
+    recorder.processor.run(tree.path("p/a.cpp"));
+    const Document::Ptr a = recorder.published.last();
+    QStringList names;
+    for (int i = 0; i < a->globalSymbolCount(); ++i)
+        names << Overview().prettyName(a->globalSymbolAt(i)->name());
+    QCOMPARE(names, QStringList({"table", "after"}));
 }
 
 QTEST_GUILESS_MAIN(tst_SourceProcessor)
