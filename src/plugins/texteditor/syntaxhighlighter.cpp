@@ -41,14 +41,20 @@ public:
     void markDirty();
     void releasePending();
 
+    void spreadPendingCalls();
+
     SyntaxHighlighter *q;
     QPointer<QTextDocument> doc;
-    QVector<QTextCharFormat> pendingFormats;
-    // What setFormat wrote into pendingFormats, call by call, while no call
-    // went back over an earlier one: then the runs need no walk over every
-    // character.
+    // The characters of the current block that setFormat may format.
+    int pendingLength = 0;
+    // While no call of setFormat went back over an earlier one, the runs of
+    // the block as they are asked for, without the empty format, and where
+    // the last call ended: then they need no format per character.
     QVector<QTextLayout::FormatRange> pendingCalls;
+    int pendingEnd = 0;
     bool pendingCallsInOrder = true;
+    // The format of every character, filled only once a call went back.
+    QVector<QTextCharFormat> pendingFormats;
     QVector<QTextLayout::FormatRange> newRanges;
     QVector<FormatSpan> newSpans;
     // The layout of an editor document, whose blocks keep their formats as
@@ -215,6 +221,7 @@ void SyntaxHighlighterPrivate::noteDirty(int start, int length, bool laidOut)
 
 void SyntaxHighlighterPrivate::releasePending()
 {
+    pendingLength = 0;
     pendingFormats = QVector<QTextCharFormat>();
     pendingCalls = QVector<QTextLayout::FormatRange>();
     newRanges = QVector<QTextLayout::FormatRange>();
@@ -247,8 +254,9 @@ void SyntaxHighlighterPrivate::reformatBlock(const QTextBlock &block, int positi
 
     currentBlock = block;
     currentPosition = position;
-    pendingFormats.fill(QTextCharFormat(), block.length() - 1);
+    pendingLength = block.length() - 1;
     pendingCalls.resize(0);
+    pendingEnd = 0;
     pendingCallsInOrder = true;
     q->highlightBlock(block.text());
     applyFormatChanges(from, charsRemoved, charsAdded);
@@ -256,31 +264,34 @@ void SyntaxHighlighterPrivate::reformatBlock(const QTextBlock &block, int positi
     currentBlock = QTextBlock();
 }
 
-// The runs of equal formats in pendingFormats, characters without a format
-// left out.
+// What an empty QTextCharFormat compares equal to, without the comparison.
+static bool isEmptyCharFormat(const QTextFormat &format)
+{
+    return format.type() == QTextFormat::CharFormat && format.propertyCount() == 0;
+}
+
+// Every character gets the format of the last call that covered it.
+void SyntaxHighlighterPrivate::spreadPendingCalls()
+{
+    pendingFormats.fill(QTextCharFormat(), pendingLength);
+    for (const QTextLayout::FormatRange &call : qAsConst(pendingCalls)) {
+        std::fill(pendingFormats.begin() + call.start,
+                  pendingFormats.begin() + call.start + call.length, call.format);
+    }
+    pendingCalls.resize(0);
+}
+
+// The runs of equal formats the block was given, characters without a
+// format left out.
 const QVector<QTextLayout::FormatRange> &SyntaxHighlighterPrivate::pendingRanges()
 {
+    if (pendingCallsInOrder)
+        return pendingCalls;
     newRanges.resize(0);
-    const QTextCharFormat emptyFormat;
-    if (pendingCallsInOrder) {
-        for (const QTextLayout::FormatRange &call : qAsConst(pendingCalls)) {
-            if (call.format == emptyFormat)
-                continue;
-            if (!newRanges.isEmpty()) {
-                QTextLayout::FormatRange &last = newRanges.last();
-                if (last.start + last.length == call.start && last.format == call.format) {
-                    last.length += call.length;
-                    continue;
-                }
-            }
-            newRanges.append(call);
-        }
-        return newRanges;
-    }
     const int count = pendingFormats.size();
     int i = 0;
     while (i < count) {
-        while (i < count && pendingFormats.at(i) == emptyFormat)
+        while (i < count && isEmptyCharFormat(pendingFormats.at(i)))
             ++i;
         if (i >= count)
             break;
@@ -639,26 +650,34 @@ QTextCharFormat SyntaxHighlighter::formatForCategory(int category) const
 
 void SyntaxHighlighter::setFormat(int start, int count, const QTextCharFormat &format)
 {
-    if (start < 0 || start >= d->pendingFormats.size())
+    if (start < 0 || start >= d->pendingLength)
         return;
-    const int end = std::min(start + count, int(d->pendingFormats.size()));
+    const int end = std::min(start + count, d->pendingLength);
     if (end <= start)
         return;
-    std::fill(d->pendingFormats.begin() + start, d->pendingFormats.begin() + end, format);
-    if (!d->pendingCallsInOrder)
-        return;
-    if (!d->pendingCalls.isEmpty()) {
-        const QTextLayout::FormatRange &last = d->pendingCalls.last();
-        if (start < last.start + last.length) {
-            d->pendingCallsInOrder = false;
+    if (d->pendingCallsInOrder) {
+        if (start >= d->pendingEnd) {
+            d->pendingEnd = end;
+            if (isEmptyCharFormat(format))
+                return;
+            if (!d->pendingCalls.isEmpty()) {
+                QTextLayout::FormatRange &last = d->pendingCalls.last();
+                if (last.start + last.length == start && last.format == format) {
+                    last.length += end - start;
+                    return;
+                }
+            }
+            QTextLayout::FormatRange call;
+            call.start = start;
+            call.length = end - start;
+            call.format = format;
+            d->pendingCalls.append(call);
             return;
         }
+        d->spreadPendingCalls();
+        d->pendingCallsInOrder = false;
     }
-    QTextLayout::FormatRange call;
-    call.start = start;
-    call.length = end - start;
-    call.format = format;
-    d->pendingCalls.append(call);
+    std::fill(d->pendingFormats.begin() + start, d->pendingFormats.begin() + end, format);
 }
 
 void SyntaxHighlighter::formatWhiteSpace(const QString &text, const QTextCharFormat &format)

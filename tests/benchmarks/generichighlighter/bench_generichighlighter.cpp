@@ -7,8 +7,9 @@
 //   - the resident size after 10 registrations of the definitions, each
 //     followed by a highlighter configured for C++;
 //   - the whole process on the C++ file: this program started again with
-//     --highlight-only <file> (start-up, the definitions, the file read and
-//     highlighted, exit), median wall time of several runs.
+//     --highlight-only <file> (start-up, the definitions, the file opened in
+//     a text document as the editor opens it and highlighted, exit), median
+//     wall time of several runs.
 // Run by hand: bench_generichighlighter
 
 #include <testlib/benchreport.h>
@@ -17,14 +18,17 @@
 #include <texteditor/generichighlighter/highlighter.h>
 #include <texteditor/generichighlighter/manager.h>
 #include <texteditor/syntaxhighlighter.h>
+#include <texteditor/textdocument.h>
 #include <texteditor/textdocumentlayout.h>
 
 #include <core/actionmanager/actionmanager.h>
 #include <core/icore.h>
 #include <core/messagemanager.h>
+#include <core/progressmanager/progressmanager_p.h>
 #include <extensionsystem/pluginmanager.h>
 #include <utils/mimetypes/mimedatabase.h>
 #include <utils/mimetypes/mimetype.h>
+#include <utils/theme.h>
 
 #include <QApplication>
 #include <QDir>
@@ -218,19 +222,33 @@ struct Environment
     }
 };
 
-// The child of the whole-process figure: the file highlighted, nothing more.
+// The child of the whole-process figure: the file opened and highlighted as
+// the editor does it, nothing more. The editor reads it into its document in
+// pieces, behind a progress display.
 static int highlightOnly(const QString &fileName)
 {
     Environment environment;
     if (!environment.setUp())
         return 1;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    Utils::setGlobalTheme(new Utils::Theme("bench"));
+    Core::Internal::ProgressManagerPrivate progressManager;
+    progressManager.init();
+    TextDocument document;
+    QString error;
+    if (document.open(&error, fileName, fileName) != Core::IDocument::OpenResult::Opened) {
+        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(fileName), qPrintable(error));
         return 1;
-    Highlighted highlighted = makeHighlighted(QString::fromUtf8(file.readAll()), fileName);
-    if (highlighted.definitionId.isEmpty())
+    }
+    auto highlighter = new CountingHighlighter;
+    highlighter->setTabSettings(document.tabSettings());
+    document.setSyntaxHighlighter(highlighter);
+    QString definitionId;
+    highlighter->setMimeType(Utils::MimeDatabase().mimeTypeForName(document.mimeType()),
+                             fileName, &definitionId);
+    if (definitionId.isEmpty())
         return 1;
-    highlightAll(highlighted);
+    highlighter->rehighlight();
+    finishPass(highlighter->calls, document.document()->blockCount());
     return 0;
 }
 

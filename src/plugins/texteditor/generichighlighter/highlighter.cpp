@@ -176,6 +176,12 @@ Highlighter::Highlighter(QTextDocument *parent)
 
 Highlighter::~Highlighter() = default;
 
+void Highlighter::setFontSettings(const FontSettings &fontSettings)
+{
+    SyntaxHighlighter::setFontSettings(fontSettings);
+    ++m_fontGeneration;
+}
+
 void Highlighter::setTabSettings(const TabSettings &tabSettings)
 {
     m_tabSettings = &tabSettings;
@@ -517,8 +523,10 @@ void Highlighter::pushDynamicCopy(const ContextPtr &context)
 void Highlighter::matchRules(const QString &text, int length, ProgressData *progress,
                              bool childRules, const QList<RulePtr> &rules)
 {
-    // Copies: a context switch may destroy the context that holds the list.
-    QList<RulePtr> walked = rules;
+    // A context switch may destroy the context that holds the list: the
+    // context of a line's rules is held here, the one of a rule's children
+    // by the call that walks that rule.
+    const QList<RulePtr> *walked = &rules;
     // The rules of a context are walked through those that may match at the
     // character of the offset; skipping the others changes nothing, as they
     // fail. The context is held, so its candidates stay valid.
@@ -540,10 +548,10 @@ void Highlighter::matchRules(const QString &text, int length, ProgressData *prog
                 if (i >= candidates->size())
                     break;
                 index = candidates->at(i);
-            } else if (i >= walked.size()) {
+            } else if (i >= walked->size()) {
                 break;
             }
-            const RulePtr &rule = walked.at(index);
+            const RulePtr &rule = walked->at(index);
             if (!rule->tryMatch(text, length, progress)) {
                 ++i;
                 continue;
@@ -599,8 +607,8 @@ void Highlighter::matchRules(const QString &text, int length, ProgressData *prog
         if (m_currentContext->isFallthrough() && !isNoChange(fallthrough)
             && !stalledAt(progress->offset())) {
             followInstruction(fallthrough, m_currentContext->definition(), true);
-            walked = m_currentContext->rules();
             walkedContext = m_currentContext;
+            walked = &walkedContext->rules();
             continue;
         }
         stepOver(text, progress);
@@ -669,13 +677,16 @@ void Highlighter::applyItemFormat(int offset, int count, const QString &itemData
         itemFormat = this->itemFormat(itemDataName, owner.definition());
     if (itemFormat->category == NormalCategory)
         return;
-    const QTextCharFormat base = formatForCategory(itemFormat->category);
     const bool isCustomized = itemFormat->itemData->isCustomized();
     // Rebuilt when the font settings gave the category another format.
-    if (itemFormat->base != base) {
-        itemFormat->base = base;
-        if (isCustomized)
-            itemFormat->format = customized(base, *itemFormat->itemData);
+    if (itemFormat->fontGeneration != m_fontGeneration) {
+        itemFormat->fontGeneration = m_fontGeneration;
+        const QTextCharFormat base = formatForCategory(itemFormat->category);
+        if (itemFormat->base != base) {
+            itemFormat->base = base;
+            if (isCustomized)
+                itemFormat->format = customized(base, *itemFormat->itemData);
+        }
     }
     const int end = std::min(offset + count, int(m_charFormats.size()));
     if (offset < 0 || offset >= end)

@@ -43,6 +43,7 @@ public:
     // The tab settings are owned by the text document, which outlives us.
     void setTabSettings(const TabSettings &tabSettings);
     void setDefaultContext(const QSharedPointer<Internal::Context> &defaultContext);
+    void setFontSettings(const FontSettings &fontSettings) override;
     // Configures the definition the manager picks; the id found (maybe empty)
     // goes to foundDefinitionId.
     void setMimeType(const Utils::MimeType &mimeType, const QString &filePath,
@@ -69,6 +70,8 @@ private:
         QSharedPointer<Internal::ItemData> itemData;
         QTextCharFormat base;
         QTextCharFormat format;
+        // The m_fontGeneration that base was checked against.
+        int fontGeneration = -1;
     };
 
     void setupBlock(const QString &text);
@@ -106,6 +109,9 @@ private:
     int neighbourIndent(QTextBlock block, bool forward) const;
     int blockState(int observableState) const;
 
+    // Counts the font settings given, so that an item format compares its
+    // base with the category's format only after a change.
+    int m_fontGeneration = 0;
     int m_foldingDepth = 0;
     bool m_indentationFolding = false;
     const TabSettings *m_tabSettings = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "keywordlist.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -42,20 +44,33 @@ public:
     const QStringList &captures() const { return m_captures; }
 
     // The word the keyword rules of one definition found at an offset, so
-    // that the next of them need not scan it again; -1 when unknown. Two are
-    // kept: the rules of a context often come from two definitions in turn.
-    int wordEnd(int offset, const void *definition) const
+    // that the next of them need not scan it again, with its hash once a
+    // list needed it. Two are kept: the rules of a context often come from
+    // two definitions in turn.
+    struct Word
     {
-        for (const Word &word : m_words) {
+        int start = -1;
+        int end = -1;
+        const void *definition = nullptr;
+        KeywordHash hash;
+    };
+    // Null when unknown.
+    Word *knownWord(int offset, const void *definition)
+    {
+        for (Word &word : m_words) {
             if (offset == word.start && definition == word.definition)
-                return word.end;
+                return &word;
         }
-        return -1;
+        return nullptr;
     }
-    void setWordEnd(int offset, const void *definition, int end)
+    Word *addWord(int offset, const void *definition, int end)
     {
         m_words[1] = m_words[0];
-        m_words[0] = {offset, end, definition};
+        m_words[0] = Word();
+        m_words[0].start = offset;
+        m_words[0].end = end;
+        m_words[0].definition = definition;
+        return &m_words[0];
     }
 
     void trackRule(RegExprRule *rule);
@@ -71,12 +86,6 @@ private:
     bool m_openingBraceAtFirstNonSpace = false;
     bool m_closingBraceBeforeLineEnd = false;
     bool m_willContinueLine = false;
-    struct Word
-    {
-        int start = -1;
-        int end = -1;
-        const void *definition = nullptr;
-    };
     Word m_words[2];
     QStringList m_captures;
     QList<RegExprRule *> m_trackedRules;

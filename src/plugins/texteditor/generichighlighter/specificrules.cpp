@@ -768,18 +768,20 @@ bool KeywordRule::matchHere(const QString &text, int length, ProgressData *progr
     if (owner->isDelimiter(text.at(offset)))
         return false;
 
-    int end = progress->wordEnd(offset, owner);
-    if (end < 0) {
-        end = offset + 1;
+    ProgressData::Word *word = progress->knownWord(offset, owner);
+    if (!word) {
+        int end = offset + 1;
         while (end < length && !owner->isDelimiter(text.at(end)))
             ++end;
-        progress->setWordEnd(offset, owner, end);
+        word = progress->addWord(offset, owner, end);
     }
     const Qt::CaseSensitivity sensitivity = m_overrideGlobalCase ? m_localCaseSensitivity
                                                                  : owner->keywordsSensitive();
-    if (!m_list->isKeyword(QStringView(text).mid(offset, end - offset), sensitivity))
+    if (!m_list->isKeyword(QStringView(text).mid(offset, word->end - offset), sensitivity,
+                           &word->hash)) {
         return false;
-    progress->setOffset(end);
+    }
+    progress->setOffset(word->end);
     return true;
 }
 
