@@ -243,6 +243,7 @@ void BuiltinEditorDocumentParser::updateHelper(const InMemoryInfo &info)
     if (const ProjectPart::Ptr part = baseState.projectPart) {
         configFile += part->toolchainDefines;
         configFile += part->projectDefines;
+        configFile += CppModelManager::configurationFileTail();
         headerPaths = part->headerPaths;
         projectConfigFile = part->projectConfigFile;
         if (baseConfig.usePrecompiledHeaders)

@@ -798,7 +798,8 @@ WorkingCopy CppModelManager::buildWorkingCopyList() const
     }
     for (const AbstractEditorSupport *support : abstractEditorSupports())
         workingCopy.insert(support->fileName(), support->contents(), support->revision());
-    workingCopy.insert(configurationFileName(), configurationFileContents() + definedMacros());
+    workingCopy.insert(configurationFileName(),
+                       configurationFileContents() + definedMacros() + configurationFileTail());
     return workingCopy;
 }
 
@@ -835,6 +836,14 @@ QByteArray CppModelManager::configurationFileContents()
         "#define __forceinline inline\n"
         "#define __pragma(x)\n";
     return QByteArray::fromRawData(contents, int(sizeof(contents)) - 1);
+}
+
+// Follows the project's macros. Microsoft's "__except" names a parameter of
+// the GNU library ("exceptions(iostate __except)"), which a GNU compiler,
+// knowing no such word, reads as a name.
+QByteArray CppModelManager::configurationFileTail()
+{
+    return QByteArrayLiteral("#ifdef __GNUC__\n#undef __except\n#endif\n");
 }
 
 QString CppModelManager::configurationFileName()

@@ -93,6 +93,7 @@ public:
     // Working copy and editor documents.
     WorkingCopy workingCopy() const;
     static QByteArray configurationFileContents();
+    static QByteArray configurationFileTail();
     static QString configurationFileName();
     static QString editorDefinesFileName();
     void registerCppEditorDocument(CppEditorDocumentHandle *editorDocument);

@@ -297,6 +297,7 @@ CorpusSupport::GccConfiguration modelConfiguration(const QString &path,
                                   CorpusSupport::modelStandard());
     // What the code model puts before every project's macros.
     configuration.macros.prepend(CppTools::CppModelManager::configurationFileContents());
+    configuration.macros.append(CppTools::CppModelManager::configurationFileTail());
     return configuration;
 }
 

@@ -112,7 +112,8 @@ void tst_WorkingCopy::configurationOnly()
     QCOMPARE(lines.at(6), QByteArray("#define   restrict"));
     QCOMPARE(lines.at(12), QByteArray("#define __builtin_va_arg(a,b) ((b)0)"));
     QCOMPARE(lines.at(28), QByteArray("#define __pragma(x)"));
-    QCOMPARE(workingCopy.source(name), configuration + m_manager->definedMacros());
+    QCOMPARE(workingCopy.source(name), configuration + m_manager->definedMacros()
+                                           + CppModelManager::configurationFileTail());
     QCOMPARE(CppModelManager::editorDefinesFileName(), QString("<per-editor-defines>"));
 }
 
