@@ -9,6 +9,7 @@
 #include <projectexplorer/task.h>
 #include <projectexplorer/toolchain.h>
 #include <projectexplorer/toolchainkitinformation.h>
+#include <utils/hostosinfo.h>
 #include <utils/orbprocess.h>
 
 using namespace ProjectExplorer;
@@ -157,8 +158,10 @@ QString GenericMakeStep::makeCommand(const Utils::Environment &environment) cons
 QString GenericMakeStep::allArguments() const
 {
     QString arguments = m_makeArguments;
+    // The host splits the string again: quoted by its rules, a target stays
+    // one argument of make and never reaches a shell as code.
     for (const QString &target : m_buildTargets)
-        Utils::OrbProcess::addArg(&arguments, target, Utils::OsTypeWindows);
+        Utils::OrbProcess::addArg(&arguments, target, Utils::HostOsInfo::hostOs());
     return arguments;
 }
 

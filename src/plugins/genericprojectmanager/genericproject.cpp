@@ -126,16 +126,28 @@ void GenericProject::refresh(RefreshOptions options)
     updateCodeModel();
 }
 
+namespace {
+
+QByteArray contentsOf(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
 void GenericProject::parseProject(RefreshOptions options)
 {
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (options & Files) {
         m_lineIndexes.clear();
-        m_rawFileList = readLines(m_filesFileName, &m_filesFormat);
+        m_filesData = contentsOf(m_filesFileName);
+        m_rawFileList = decodeLines(m_filesData, &m_filesFormat);
         m_files = resolveEntries(m_rawFileList, projectFolder(), environment, &m_lineIndexes);
     }
     if (options & Configuration) {
-        m_rawIncludeList = readLines(m_includesFileName, &m_includesFormat);
+        m_includesData = contentsOf(m_includesFileName);
+        m_rawIncludeList = decodeLines(m_includesData, &m_includesFormat);
         m_includePaths = resolveEntries(m_rawIncludeList, projectFolder(), environment);
     }
     if (options & Files)
@@ -213,10 +225,7 @@ QStringList GenericProject::decodeLines(const QByteArray &data, Utils::TextFileF
 
 QStringList GenericProject::readLines(const QString &fileName, Utils::TextFileFormat *format)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return decodeLines(QByteArray(), format);
-    return decodeLines(file.readAll(), format);
+    return decodeLines(contentsOf(fileName), format);
 }
 
 QString GenericProject::expandReferences(const QString &text,
@@ -282,8 +291,20 @@ QString GenericProject::relativePath(const QString &path) const
     return relative.isEmpty() ? QStringLiteral(".") : relative;
 }
 
+void GenericProject::readChangedLists()
+{
+    RefreshOptions changed;
+    if (contentsOf(m_filesFileName) != m_filesData)
+        changed |= Files;
+    if (contentsOf(m_includesFileName) != m_includesData)
+        changed |= Configuration;
+    if (changed)
+        refresh(changed);
+}
+
 bool GenericProject::addFiles(const QStringList &filePaths)
 {
+    readChangedLists();
     QStringList newList = m_rawFileList;
     QSet<QString> includes(m_includePaths.cbegin(), m_includePaths.cend());
     QStringList newIncludes = m_rawIncludeList;
@@ -317,6 +338,7 @@ QStringList withoutLines(const QStringList &lines, const QSet<int> &dropped)
 
 bool GenericProject::removeFiles(const QStringList &filePaths)
 {
+    readChangedLists();
     QSet<int> dropped;
     for (const QString &path : filePaths) {
         for (int index : m_lineIndexes.value(path))
@@ -330,6 +352,7 @@ bool GenericProject::removeFiles(const QStringList &filePaths)
 
 bool GenericProject::renameFile(const QString &filePath, const QString &newFilePath)
 {
+    readChangedLists();
     QStringList newList = m_rawFileList;
     const QList<int> indexes = m_lineIndexes.value(filePath);
     if (!indexes.isEmpty())
@@ -341,6 +364,7 @@ bool GenericProject::renameFile(const QString &filePath, const QString &newFileP
 
 bool GenericProject::setFiles(const QStringList &filePaths)
 {
+    readChangedLists();
     const QSet<QString> wanted(filePaths.cbegin(), filePaths.cend());
     // The dialog picks files only: a listed directory is never unchecked.
     QSet<QString> listed;
@@ -376,11 +400,21 @@ bool GenericProject::writeList(const QStringList &lines, const QString &fileName
     QString text;
     for (const QString &line : lines)
         text += line + QLatin1Char('\n');
-    // Our own write is no outside change: the caller refreshes instead.
-    Core::DocumentManager::expectFileChange(fileName);
     QString error;
-    const bool result = format.writeFile(fileName, text, &error);
-    Core::DocumentManager::unexpectFileChange(fileName);
+    bool result = false;
+    // The codec would write a substitute for a name it cannot encode, and the
+    // line would name no file any more.
+    if (!format.codec->canEncode(text)) {
+        error = tr("The encoding \"%1\" of \"%2\" cannot represent every character of the "
+                   "names to write. The file was not changed.")
+                    .arg(QString::fromLatin1(format.codec->name()),
+                         QDir::toNativeSeparators(fileName));
+    } else {
+        // Our own write is no outside change: the caller refreshes instead.
+        Core::DocumentManager::expectFileChange(fileName);
+        result = format.writeFile(fileName, text, &error);
+        Core::DocumentManager::unexpectFileChange(fileName);
+    }
     if (!result) {
         Utils::showPlainMessageBox(QMessageBox::Critical, Core::ICore::mainWindow(),
                                    QCoreApplication::translate("Utils::FileUtils", "File Error"),

@@ -79,6 +79,9 @@ protected:
 
 private:
     void parseProject(RefreshOptions options);
+    // Lists changed on disk since they were read, before the watcher told
+    // us, are read again, so that an edit does not write over the change.
+    void readChangedLists();
     void updateCodeModel();
     QString projectFolder() const;
     QString relativePath(const QString &path) const;
@@ -93,10 +96,12 @@ private:
     QString m_configFileName;
     QString m_projectName;
     GenericProjectFile *m_projectFile = nullptr;
+    QByteArray m_filesData; // as last read
     QStringList m_rawFileList;
     Utils::TextFileFormat m_filesFormat;
     QStringList m_files;
     QHash<QString, QList<int>> m_lineIndexes; // into m_rawFileList
+    QByteArray m_includesData;
     QStringList m_rawIncludeList;
     Utils::TextFileFormat m_includesFormat;
     QStringList m_includePaths;

@@ -38,6 +38,39 @@ FileType fileTypeOf(const QString &path)
     return path.endsWith(QLatin1String(".qrc")) ? ResourceType : SourceType;
 }
 
+bool isResource(const FolderNode *folder)
+{
+    return dynamic_cast<const ResourceEditor::ResourceTopLevelNode *>(folder);
+}
+
+// The folders below `folder` by path; a resource file's own folders are its.
+void collectFolders(FolderNode *folder, QHash<QString, FolderNode *> &folders)
+{
+    for (FolderNode *subFolder : folder->subFolderNodes()) {
+        if (isResource(subFolder))
+            continue;
+        folders.insert(subFolder->path().toString(), subFolder);
+        collectFolders(subFolder, folders);
+    }
+}
+
+// Removes the folders below `folder` that hold nothing, the deepest first,
+// one call per parent.
+void pruneEmptySubFolders(FolderNode *folder)
+{
+    QList<FolderNode *> empty;
+    for (FolderNode *subFolder : folder->subFolderNodes()) {
+        // A resource file stands for itself, listed files or not.
+        if (isResource(subFolder))
+            continue;
+        pruneEmptySubFolders(subFolder);
+        if (subFolder->subFolderNodes().isEmpty() && subFolder->fileNodes().isEmpty())
+            empty.append(subFolder);
+    }
+    if (!empty.isEmpty())
+        folder->removeFolderNodes(empty);
+}
+
 } // namespace
 
 GenericProjectNode::GenericProjectNode(GenericProject *project, Core::IDocument *projectFile)
@@ -94,6 +127,9 @@ void GenericProjectNode::refresh(const QSet<QString> &oldFiles)
     const QSet<QString> removed = before - newFiles;
     const QSet<QString> added = newFiles - before;
     const QString baseDirectory = m_projectFile->filePath().toFileInfo().absolutePath();
+    // One look-up per folder instead of a walk over its siblings.
+    m_folders.clear();
+    collectFolders(this, m_folders);
 
     const QHash<QString, QStringList> addedGroups = groupFilesByFolder(baseDirectory, added);
     for (auto it = addedGroups.cbegin(); it != addedGroups.cend(); ++it) {
@@ -136,17 +172,15 @@ void GenericProjectNode::refresh(const QSet<QString> &oldFiles)
         folder->removeFileNodes(nodes);
         QList<FolderNode *> resources;
         for (FolderNode *node : folder->subFolderNodes()) {
-            if (dynamic_cast<ResourceEditor::ResourceTopLevelNode *>(node)
-                && paths.contains(node->path().toString())) {
+            if (isResource(node) && paths.contains(node->path().toString())) {
                 resources.append(node);
             }
         }
         folder->removeFolderNodes(resources);
     }
 
-    const QList<FolderNode *> folders = subFolderNodes();
-    for (FolderNode *folder : folders)
-        pruneEmptyFolders(this, folder);
+    m_folders.clear();
+    pruneEmptySubFolders(this);
 }
 
 QString GenericProjectNode::folderPath(const QStringList &components, int count) const
@@ -161,15 +195,8 @@ FolderNode *GenericProjectNode::findFolder(const QStringList &components, int co
 {
     if (count == 0)
         return const_cast<GenericProjectNode *>(this);
-    FolderNode *parent = findFolder(components, count - 1);
-    if (!parent)
-        return nullptr;
-    const QString path = folderPath(components, count);
-    for (FolderNode *folder : parent->subFolderNodes()) {
-        if (folder->path().toString() == path)
-            return folder;
-    }
-    return nullptr;
+    // Each folder lies in the one for the components before its own.
+    return m_folders.value(folderPath(components, count));
 }
 
 FolderNode *GenericProjectNode::createFolder(const QStringList &components, int count)
@@ -182,6 +209,7 @@ FolderNode *GenericProjectNode::createFolder(const QStringList &components, int 
     if (!parent)
         parent = createFolder(components, count - 1);
     parent->addFolderNodes({folder});
+    m_folders.insert(folder->path().toString(), folder);
     return folder;
 }
 
@@ -216,12 +244,9 @@ QStringList folderComponents(const QString &key)
 
 void pruneEmptyFolders(FolderNode *parent, FolderNode *folder)
 {
-    // A resource file stands for itself, listed files or not.
-    if (dynamic_cast<ResourceEditor::ResourceTopLevelNode *>(folder))
+    if (isResource(folder))
         return;
-    const QList<FolderNode *> subFolders = folder->subFolderNodes();
-    for (FolderNode *subFolder : subFolders)
-        pruneEmptyFolders(folder, subFolder);
+    pruneEmptySubFolders(folder);
     if (folder->subFolderNodes().isEmpty() && folder->fileNodes().isEmpty())
         parent->removeFolderNodes({folder});
 }

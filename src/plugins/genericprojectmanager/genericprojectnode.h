@@ -37,6 +37,7 @@ private:
 
     GenericProject *m_project;
     Core::IDocument *m_projectFile;
+    QHash<QString, ProjectExplorer::FolderNode *> m_folders; // by path, during a refresh
 };
 
 // The paths by the folder of their directory relative to the base: "" for

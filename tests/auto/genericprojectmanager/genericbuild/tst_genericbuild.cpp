@@ -12,6 +12,7 @@
 #include <projectexplorer/task.h>
 #include <projectexplorer/taskhub.h>
 #include <utils/fancylineedit.h>
+#include <utils/hostosinfo.h>
 #include <utils/mimetypes/mimedatabase.h>
 #include <utils/pathchooser.h>
 
@@ -90,6 +91,8 @@ private slots:
     void faultyConfiguration();
     void exitCodeOfClean_data();
     void exitCodeOfClean();
+    void targetsReachMake_data();
+    void targetsReachMake();
     void brokenSourceGivesCompilerIssue();
 
 private:
@@ -405,7 +408,8 @@ void tst_GenericBuild::storedStep_data()
                        {"GenericProjectManager.GenericMakeStep.MakeArguments", "-k"},
                        {"GenericProjectManager.GenericMakeStep.MakeCommand", " gmake "},
                        {"GenericProjectManager.GenericMakeStep.Clean", true}}
-        << "-k all \"my target\"" << " gmake " << true;
+        << (Utils::HostOsInfo::isWindowsHost() ? "-k all \"my target\"" : "-k all 'my target'")
+        << " gmake " << true;
 }
 
 void tst_GenericBuild::storedStep()
@@ -595,6 +599,56 @@ void tst_GenericBuild::exitCodeOfClean()
     QCOMPARE(lines.contains("next step ran"), clean);
     QVERIFY2(lines.contains("T: The process \"/bin/sh\" exited with code 2."),
              qPrintable(lines.join('\n')));
+}
+
+void tst_GenericBuild::targetsReachMake_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("apostrophe") << "it's";
+    QTest::newRow("double-quote") << "a\"b";
+    QTest::newRow("variable") << "$HOME";
+    QTest::newRow("command") << "$(touch %D/ran)";
+    QTest::newRow("backquotes") << "`touch %D/ran`;x";
+}
+
+// A stored target is one argument of make, whatever its characters; no
+// shell sees it.
+void tst_GenericBuild::targetsReachMake()
+{
+    QFETCH(QString, target);
+    target.replace("%D", m_dir->path());
+    auto tc = new TestLib::TestToolChain("Test");
+    QVERIFY(ToolChainManager::registerToolChain(tc));
+    ToolChainKitInformation::setToolChain(m_env->kit, tc);
+    GenericBuildConfiguration *bc = addConfiguration();
+    QVERIFY(bc);
+    const QString script = m_dir->filePath("arguments.sh");
+    QVERIFY(writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do echo \"argument[$a]\"; done\n"));
+    QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner
+                                              | QFile::ExeOwner));
+    BuildStepList *list = bc->stepList(BUILD_LIST);
+    const QVariantMap map = TestLib::storedMap(
+        "GenericProjectManager.GenericMakeStep",
+        {{"GenericProjectManager.GenericMakeStep.BuildTargets", QStringList{"all", target}},
+         {"GenericProjectManager.GenericMakeStep.MakeArguments", "-k"},
+         {"GenericProjectManager.GenericMakeStep.MakeCommand", script}});
+    BuildStep *step = m_stepFactory.restore(list, map);
+    QVERIFY(step);
+    list->removeStep(0);
+    list->insertStep(0, step);
+
+    QSignalSpy finished(BuildManager::instance(), &BuildManager::buildQueueFinished);
+    QVERIFY(BuildManager::buildList(list, "Build"));
+    const QStringList lines = waitForBuildEnd(finished);
+    QStringList arguments;
+    for (const QString &line : lines) {
+        if (line.startsWith("argument["))
+            arguments << line;
+    }
+    QCOMPARE(arguments, QStringList({"argument[-k]", "argument[all]",
+                                     "argument[" + target + "]"}));
+    QVERIFY(finished.first().first().toBool());
+    QVERIFY(!QFile::exists(m_dir->filePath("ran")));
 }
 
 // Real make and g++: the compiler's error becomes an issue on the source.

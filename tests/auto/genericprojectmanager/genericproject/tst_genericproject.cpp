@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 using namespace ProjectExplorer;
@@ -88,6 +89,9 @@ private slots:
     void edits();
     void editsKeepEncoding_data();
     void editsKeepEncoding();
+    void editsAfterOutsideChange_data();
+    void editsAfterOutsideChange();
+    void unencodableName();
     void tree_data();
     void tree();
     void treeUpdates();
@@ -95,6 +99,7 @@ private slots:
     void unwritableList();
     void restore_data();
     void restore();
+    void treeWorkGrowsLinearly();
 
 private:
     // %P the project folder, %H the home folder.
@@ -455,6 +460,107 @@ void tst_GenericProject::editsKeepEncoding()
     QCOMPARE(reopened->files(Project::AllFiles), project->files(Project::AllFiles));
 }
 
+void tst_GenericProject::editsAfterOutsideChange_data()
+{
+    QTest::addColumn<QByteArray>("files");
+    QTest::addColumn<QByteArray>("includes");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("filesAfter");
+    QTest::addColumn<QByteArray>("includesAfter");
+    QTest::addColumn<QStringList>("listed");
+
+    QTest::newRow("add") << QByteArray("a.cpp\n  b.cpp\n") << QByteArray("other\n") << "add"
+                         << QStringList{"sub/x.cpp"}
+                         << QByteArray("a.cpp\n  b.cpp\nsub/x.cpp\n")
+                         << QByteArray("other\nsub\n")
+                         << QStringList{"a.cpp", "b.cpp", "sub/x.cpp"};
+    QTest::newRow("remove") << QByteArray("a.cpp\n  b.cpp\n") << QByteArray() << "remove"
+                            << QStringList{"a.cpp"} << QByteArray("  b.cpp\n") << QByteArray()
+                            << QStringList{"b.cpp"};
+    QTest::newRow("rename") << QByteArray("a.cpp\n  b.cpp\n") << QByteArray() << "rename"
+                            << QStringList{"b.cpp", "sub/x.cpp"}
+                            << QByteArray("a.cpp\nsub/x.cpp\n") << QByteArray()
+                            << QStringList{"a.cpp", "sub/x.cpp"};
+    QTest::newRow("set") << QByteArray("a.cpp\n  b.cpp\n") << QByteArray() << "set"
+                         << QStringList{"a.cpp", "b.cpp", "sub/x.cpp"}
+                         << QByteArray("a.cpp\n  b.cpp\nsub/x.cpp\n") << QByteArray()
+                         << QStringList{"a.cpp", "b.cpp", "sub/x.cpp"};
+}
+
+// The lists were changed on disk and the watcher has not said so yet: the
+// edit starts from what is on disk and keeps the other program's lines.
+void tst_GenericProject::editsAfterOutsideChange()
+{
+    QFETCH(QByteArray, files);
+    QFETCH(QByteArray, includes);
+    QFETCH(QString, operation);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, filesAfter);
+    QFETCH(QByteArray, includesAfter);
+    QFETCH(QStringList, listed);
+
+    setUpFiles({"%P/a.cpp", "%P/b.cpp", "%P/sub/x.cpp"}, {});
+    QVERIFY(writeFile(m_projectDir + "/app.files", "a.cpp\n"));
+    auto project = openProject();
+    QVERIFY(writeFile(m_projectDir + "/app.files", files));
+    if (!includes.isEmpty())
+        QVERIFY(writeFile(m_projectDir + "/app.includes", includes));
+    QStringList paths;
+    for (const QString &argument : arguments)
+        paths << m_projectDir + '/' + argument;
+
+    bool written = false;
+    if (operation == "add")
+        written = project->addFiles(paths);
+    else if (operation == "remove")
+        written = project->removeFiles(paths);
+    else if (operation == "rename")
+        written = project->renameFile(paths.at(0), paths.at(1));
+    else
+        written = project->setFiles(paths);
+    QVERIFY(written);
+
+    QCOMPARE(readFile(m_projectDir + "/app.files"), filesAfter);
+    if (!includesAfter.isEmpty())
+        QCOMPARE(readFile(m_projectDir + "/app.includes"), includesAfter);
+    QStringList expected;
+    for (const QString &path : listed)
+        expected << m_projectDir + '/' + path;
+    QCOMPARE(project->files(Project::AllFiles), expected);
+}
+
+// A name the list's encoding cannot hold is refused, not written as "?": a
+// list that is no UTF-8 is read and written as Latin-1.
+void tst_GenericProject::unencodableName()
+{
+    struct LocaleCodec
+    {
+        LocaleCodec() { QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8")); }
+        ~LocaleCodec() { QTextCodec::setCodecForLocale(nullptr); }
+    } locale;
+    const QByteArray files("caf\xE9.txt\na.cpp\n");
+    const QString name = QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC.cpp");
+    setUpFiles({"%P/a.cpp"}, {});
+    QVERIFY(writeFile(m_projectDir + "/app.files", files));
+    auto project = openProject();
+    QFile added(m_projectDir + '/' + name);
+    QVERIFY(added.open(QIODevice::WriteOnly));
+    added.close();
+
+    TestLib::DialogAnswerer answerer;
+    QVERIFY(!project->addFiles({added.fileName()}));
+    QCOMPARE(answerer.titles, QStringList({"File Error"}));
+    QCOMPARE(answerer.texts.value(0),
+             QString("The encoding \"%1\" of \"%2\" cannot represent every character of the "
+                     "names to write. The file was not changed.")
+                 .arg("ISO-8859-1", m_projectDir + "/app.files"));
+    QCOMPARE(readFile(m_projectDir + "/app.files"), files);
+    // The include list, in the locale's encoding, takes its line.
+    QCOMPARE(readFile(m_projectDir + "/app.includes"), QByteArray(".\n"));
+    QCOMPARE(project->files(Project::AllFiles), QStringList(m_projectDir + "/a.cpp"));
+}
+
 void tst_GenericProject::tree_data()
 {
     QTest::addColumn<QByteArray>("files");
@@ -597,6 +703,52 @@ void tst_GenericProject::restore()
     QCOMPARE(int(project.fromMap(QVariantMap(), &error)), result);
     QCOMPARE(error, message.isEmpty() ? QString() : message.arg(fileName));
     QCOMPARE(project.files(Project::AllFiles).size(), result == Project::Ok ? 1 : 0);
+}
+
+namespace {
+
+// CPU time of this thread, which other processes on the machine do not add to.
+qint64 threadCpuNanoseconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+} // namespace
+
+// Each file in a folder of its own beside thousands of others: opening and
+// emptying the project cost time in step with the number of folders.
+void tst_GenericProject::treeWorkGrowsLinearly()
+{
+    const auto work = [this](int count) {
+        const QString projectDir = m_dir->filePath(QString("many%1").arg(count));
+        QByteArray list;
+        QStringList paths;
+        for (int i = 0; i < count; ++i) {
+            const QString relative = QString("d%1/f.cpp").arg(i);
+            paths << projectDir + '/' + relative;
+            list += relative.toUtf8() + '\n';
+            if (!writeFile(paths.last(), ""))
+                return qint64(-1);
+        }
+        if (!writeFile(projectDir + "/app.orbelin", "") || !writeFile(projectDir + "/app.files", list))
+            return qint64(-1);
+        const qint64 start = threadCpuNanoseconds();
+        OpenedProject project(&m_manager, projectDir + "/app.orbelin");
+        project.refresh(GenericProject::Everything);
+        const bool opened = project.rootProjectNode()->subFolderNodes().size() == count;
+        const bool removed = project.removeFiles(paths)
+                             && project.rootProjectNode()->subFolderNodes().isEmpty();
+        const qint64 spent = threadCpuNanoseconds() - start;
+        return opened && removed ? spent : qint64(-1);
+    };
+    const qint64 small = work(1000);
+    const qint64 large = work(16000);
+    QVERIFY(small > 0 && large > 0);
+    // Sixteen times the folders; a lookup among the siblings for each would
+    // make it some hundred times the work.
+    QVERIFY2(large < 48 * small, qPrintable(QString("%1 / %2").arg(large).arg(small)));
 }
 
 QTEST_MAIN(tst_GenericProject)
