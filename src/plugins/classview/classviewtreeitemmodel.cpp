@@ -9,6 +9,8 @@
 #include <cplusplus/icons.h>
 #include <utils/dropsupport.h>
 
+#include <QTextDocument>
+
 #include <memory>
 
 namespace ClassView::Internal {
@@ -47,9 +49,13 @@ QVariant TreeItemModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::ToolTipRole: {
         const SymbolKey key = symbolKeyFromItem(itemFromIndex(index));
-        if (key.name() == key.type() || key.iconKind() < 0 || key.type().isEmpty())
-            return key.name();
-        return QString(key.name() + QLatin1Char(' ') + key.type());
+        QString text = key.name();
+        if (key.name() != key.type() && key.iconKind() >= 0 && !key.type().isEmpty())
+            text += QLatin1Char(' ') + key.type();
+        // A tool tip renders markup: "Box<b>" would turn bold.
+        if (role == Qt::ToolTipRole)
+            return Qt::convertFromPlainText(text);
+        return text;
     }
     case Qt::DecorationRole: {
         bool ok = false;

@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardItem>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
@@ -41,7 +42,11 @@ const char shapesHeader[] =
         "};\n"
         "}\n"
         "int f(char);\n"
-        "class Plain {};\n";
+        "class Plain {\n"
+        "    class b {};\n"
+        "    template <typename T> class Box {};\n"
+        "    void put(Box<b> x);\n"
+        "};\n";
 
 const char shapesEdited[] =
         "namespace Geo {\n"
@@ -93,6 +98,8 @@ private:
     // The index under the row names ("P/Geo/Shape"), fetched on the way.
     static QModelIndex find(QAbstractItemModel *model, const QString &path);
     static QString rows(QAbstractItemModel *model, const QModelIndex &parent);
+    // What a tool tip shows of the text: markup is rendered, as the tool tip does.
+    static QString shownTip(const QString &tip);
 
     TestLib::FollowSymbolProject m_project;
     std::unique_ptr<Manager> m_manager;
@@ -177,6 +184,15 @@ QString tst_ClassViewNavigation::rows(QAbstractItemModel *model, const QModelInd
     return names.join(',');
 }
 
+QString tst_ClassViewNavigation::shownTip(const QString &tip)
+{
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+
 void tst_ClassViewNavigation::factoryAndSettings()
 {
     NavigationWidgetFactory factory;
@@ -234,6 +250,8 @@ void tst_ClassViewNavigation::rowTexts_data()
     QTest::newRow("member function") << "P/Geo/Shape/area" << "area (char)" << true;
     QTest::newRow("data member") << "P/Geo/Shape/m_size" << "m_size int" << true;
     QTest::newRow("free function") << "P/f" << "f (char)" << true;
+    // A template argument that reads as a markup tag.
+    QTest::newRow("markup in type") << "P/Plain/put" << "put (Box<b>)" << true;
 }
 
 void tst_ClassViewNavigation::rowTexts()
@@ -250,7 +268,7 @@ void tst_ClassViewNavigation::rowTexts()
     const QModelIndex index = find(model, path);
     QVERIFY(index.isValid());
     QCOMPARE(index.data(Qt::DisplayRole).toString(), text);
-    QCOMPARE(index.data(Qt::ToolTipRole).toString(), text);
+    QCOMPARE(shownTip(index.data(Qt::ToolTipRole).toString()), text);
     QCOMPARE(!index.data(Qt::DecorationRole).value<QIcon>().isNull(), hasIcon);
     // Expansion marks come from the parser's tree, before any row exists.
     if (path == "P/Geo/Shape")
