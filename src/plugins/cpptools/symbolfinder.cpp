@@ -7,6 +7,7 @@
 #include <cplusplus/document.h>
 #include <cplusplus/literals.h>
 #include <cplusplus/lookupcontext.h>
+#include <cplusplus/matcher.h>
 #include <cplusplus/names.h>
 #include <cplusplus/scope.h>
 #include <cplusplus/symbols.h>
@@ -43,6 +44,79 @@ bool isDestructorName(const Name *name)
     return name && name->isDestructorNameId();
 }
 
+// The template around the class that declares a member, when there is one.
+Template *enclosingClassTemplate(const Symbol *declaration)
+{
+    Scope *scope = declaration->enclosingScope();
+    Scope *outer = scope && scope->isClass() ? scope->enclosingScope() : nullptr;
+    return outer ? outer->asTemplate() : nullptr;
+}
+
+// A member of a class template's instance is a copy, with the arguments put
+// in, inside a copy of the class. Definitions are written for the template's
+// own member, at whose place the copy stays.
+Symbol *templateMemberOf(Symbol *declaration)
+{
+    Template *templ = enclosingClassTemplate(declaration);
+    Scope *klass = declaration->enclosingScope();
+    Class *original = templ && templ->declaration() ? templ->declaration()->asClass() : nullptr;
+    if (!original || original == klass || original->sourceLocation() != klass->sourceLocation())
+        return declaration;
+    const Name *name = declaration->name();
+    for (int i = 0; i < original->memberCount(); ++i) {
+        Symbol *member = original->memberAt(i);
+        if (member->sourceLocation() == declaration->sourceLocation()
+                && member->line() == declaration->line() && member->name()
+                && member->name()->match(name)) {
+            return member;
+        }
+    }
+    return declaration;
+}
+
+// A definition outside a class template may name the template's parameters
+// differently: template <typename U> void L<U>::f(U) defines f(T) of
+// template <typename T> class L. Its parameters match the class's by position.
+class TemplateParameterMatcher : public Matcher
+{
+public:
+    TemplateParameterMatcher(const Function *definition, const Symbol *declaration)
+    {
+        Scope *outer = definition->enclosingScope();
+        const Template *definitionTemplate = outer ? outer->asTemplate() : nullptr;
+        const Template *classTemplate = enclosingClassTemplate(declaration);
+        if (!definitionTemplate || !classTemplate)
+            return;
+        const int count = definitionTemplate->templateParameterCount();
+        if (count != classTemplate->templateParameterCount())
+            return;
+        for (int i = 0; i < count; ++i) {
+            const Identifier *written = identifierOf(definitionTemplate->templateParameterAt(i));
+            const Identifier *declared = identifierOf(classTemplate->templateParameterAt(i));
+            if (written && declared)
+                m_parameters.append(qMakePair(written, declared));
+        }
+    }
+
+    bool match(const Identifier *name, const Identifier *otherName) override
+    {
+        for (const auto &parameter : qAsConst(m_parameters)) {
+            if (Matcher::match(parameter.first, name))
+                return Matcher::match(parameter.second, otherName);
+        }
+        return Matcher::match(name, otherName);
+    }
+
+private:
+    QList<QPair<const Identifier *, const Identifier *>> m_parameters;
+};
+
+bool typesMatch(const Function *definition, const Function *declared, const Symbol *declaration)
+{
+    TemplateParameterMatcher matcher(definition, declaration);
+    return definition->match(declared, &matcher);
+}
+
 // Collects the function definitions a declaration may have; never enters
 // function bodies or blocks.
 class FindMatchingDefinition : public SymbolVisitor
@@ -63,7 +137,7 @@ public:
             if (name && m_operator->match(name))
                 m_result.append(function);
         } else if (Function *declared = m_declaration->type()->asFunctionType()) {
-            if (function->match(declared))
+            if (typesMatch(function, declared, m_declaration))
                 m_result.append(function);
         }
         return false;
@@ -88,11 +162,13 @@ bool documentMayDefine(const Document::Ptr &document, const Symbol *declaration)
     return false;
 }
 
-bool argumentsMatch(const Function *function, const Function *declared)
+bool argumentsMatch(const Function *function, const Function *declared,
+                    const Symbol *declaration)
 {
+    TemplateParameterMatcher matcher(function, declaration);
     const int count = function->argumentCount();
     for (int i = 0; i < count; ++i) {
-        if (!function->argumentAt(i)->type().match(declared->argumentAt(i)->type()))
+        if (!function->argumentAt(i)->type().match(declared->argumentAt(i)->type(), &matcher))
             return false;
     }
     return true;
@@ -140,7 +216,7 @@ Function *matchInDocument(Symbol *declaration, Function *declarationType,
             continue;
         if (!strict && !best)
             best = function;
-        if (argumentsMatch(function, declarationType)
+        if (argumentsMatch(function, declarationType, declaration)
                 && function->isConst() == declarationType->isConst()
                 && function->isVolatile() == declarationType->isVolatile()) {
             best = function;
@@ -210,6 +286,7 @@ Function *SymbolFinder::findMatchingDefinition(Symbol *declaration, const Snapsh
 {
     if (!declaration)
         return nullptr;
+    declaration = templateMemberOf(declaration);
 
     const QString declarationFile = QString::fromUtf8(declaration->fileName());
     if (!snapshot.document(declarationFile)) {

@@ -67,6 +67,37 @@ const char sourceA[] =
         "                  2, 3);\n"                                             // 22
         "}\n";                                                                   // 23
 
+// A class template whose members are defined outside it, after the class
+// and in a source of their own.
+const char headerList[] =
+        "#pragma once\n"                                                    // 1
+        "template <typename T> class List\n"                                // 2
+        "{\n"                                                               // 3
+        "public:\n"                                                         // 4
+        "    const T &at(int i) const;\n"                                   // 5
+        "    void append(const T &t);\n"                                    // 6
+        "    bool contains(const T &t) const;\n"                            // 7
+        "    T *d;\n"                                                       // 8
+        "};\n"                                                              // 9
+        "template <typename T>\n"                                           // 10
+        "inline const T &List<T>::at(int i) const { return d[i]; }\n"       // 11
+        "template <typename U> bool List<U>::contains(const U &) const\n"   // 12
+        "{ return false; }\n";                                              // 13
+
+const char sourceList[] =
+        "#include \"list.h\"\n"                                             // 1
+        "template <typename T> void List<T>::append(const T &t) { d[0] = t; }\n"; // 2
+
+const char sourceUseList[] =
+        "#include \"list.h\"\n"                                             // 1
+        "class Names : public List<int> {};\n"                              // 2
+        "int useList(List<int> &l, Names &n)\n"                             // 3
+        "{\n"                                                               // 4
+        "    l.append(1);\n"                                                // 5
+        "    n.append(l.at(0));\n"                                          // 6
+        "    return l.contains(2) ? n.at(1) : 0;\n"                         // 7
+        "}\n";                                                              // 8
+
 } // namespace
 
 // Follow symbol on a small project parsed by the real model manager, asked
@@ -96,8 +127,11 @@ void tst_FollowSymbol::initTestCase()
     QVERIFY(m_project.write("a.h", headerA));
     QVERIFY(m_project.write("sub/b.h", headerB));
     QVERIFY(m_project.write("a.cpp", sourceA));
-    QVERIFY(m_project.index({"a.cpp", "a.h", "sub/b.h"}));
-    for (const QString &name : {QString("a.h"), QString("a.cpp")}) {
+    QVERIFY(m_project.write("list.h", headerList));
+    QVERIFY(m_project.write("list.cpp", sourceList));
+    QVERIFY(m_project.write("uselist.cpp", sourceUseList));
+    QVERIFY(m_project.index({"a.cpp", "a.h", "sub/b.h", "list.h", "list.cpp", "uselist.cpp"}));
+    for (const QString &name : {QString("a.h"), QString("a.cpp"), QString("uselist.cpp")}) {
         CppEditorWidget *widget = m_project.open(name);
         QVERIFY2(widget, qPrintable(name));
         m_editors.insert(name, widget);
@@ -166,6 +200,16 @@ void tst_FollowSymbol::link_data()
     // The arguments pick the overload, also over several lines.
     QTest::newRow("call-arguments-over-lines")
             << "a.cpp" << "sum(1," << 1 << 0 << false << "a.h:14:8 sum";
+    // A use of a class template's member goes to its definition outside
+    // the class, as for any other member.
+    QTest::newRow("template-member-defined-after-class")
+            << "uselist.cpp" << "at(0)" << 1 << 0 << true << "list.h:11:25 at";
+    QTest::newRow("template-member-defined-in-source")
+            << "uselist.cpp" << "append(1)" << 1 << 0 << true << "list.cpp:2:36 append";
+    QTest::newRow("template-member-other-parameter-name")
+            << "uselist.cpp" << "contains(2)" << 1 << 0 << true << "list.h:12:36 contains";
+    QTest::newRow("template-member-through-derived-class")
+            << "uselist.cpp" << "at(1)" << 1 << 0 << true << "list.h:11:25 at";
     QTest::newRow("signal-on-name") << "a.cpp" << "valueChanged(int)" << 3 << 0 << true
                                     << "a.cpp:6:11 valueChanged";
     QTest::newRow("signal-on-parenthesis") << "a.cpp" << "valueChanged(int)" << 12 << 0 << true

@@ -111,6 +111,8 @@ private slots:
 
     void matchingDefinition_data();
     void matchingDefinition();
+    void templateMemberDefinition_data();
+    void templateMemberDefinition();
     void definitionOfWhatIsNoFunction();
     void recentReferences_data();
     void recentReferences();
@@ -278,6 +280,53 @@ void tst_SymbolFinder::matchingDefinition()
     SymbolFinder finder;
     finder.findMatchingDefinition(declaration, snippet.snapshot(), true);
     QCOMPARE(where(finder.findMatchingDefinition(declaration, snippet.snapshot(), true)), strict);
+}
+
+void tst_SymbolFinder::templateMemberDefinition_data()
+{
+    QTest::addColumn<int>("declarationLine");
+    QTest::addColumn<QByteArray>("headerDefinitions");
+    QTest::addColumn<QByteArray>("sourceDefinitions");
+    QTest::addColumn<QString>("expected");
+
+    const QString templateHeader = "/src/lib/list.h";
+    const QString templateSource = "/src/lib/list.cpp";
+
+    QTest::newRow("another parameter name")
+            << 3 << QByteArray("template <typename U> const U &L<U>::at(int i) const"
+                               " { return d[i]; }\n")
+            << QByteArray() << templateHeader + ":6";
+    QTest::newRow("another parameter name in the source")
+            << 4 << QByteArray()
+            << QByteArray("template <typename U> void L<U>::append(const U &t) {}\n")
+            << templateSource + ":2";
+}
+
+// Members of a class template defined outside it, as container headers do.
+void tst_SymbolFinder::templateMemberDefinition()
+{
+    QFETCH(int, declarationLine);
+    QFETCH(QByteArray, headerDefinitions);
+    QFETCH(QByteArray, sourceDefinitions);
+    QFETCH(QString, expected);
+
+    const QByteArray headerText =
+            "template <typename T> struct L {\n"            // 1
+            "    T *d;\n"                                    // 2
+            "    const T &at(int i) const;\n"                // 3
+            "    void append(const T &t);\n"                 // 4
+            "};\n";                                          // 5
+    const CppSnippet snippet("#include \"/src/lib/list.h\"\n" + sourceDefinitions,
+                             {{"/src/lib/list.h", headerText + headerDefinitions}},
+                             "/src/lib/list.cpp");
+    QVERIFY2(snippet.diagnostics().isEmpty(), qPrintable(snippet.diagnostics().join('\n')));
+    Symbol *declaration = declarationOnLine(snippet, "/src/lib/list.h", declarationLine);
+    QVERIFY(declaration && declaration->asDeclaration());
+
+    QCOMPARE(where(SymbolFinder().findMatchingDefinition(declaration, snippet.snapshot(), true)),
+             expected);
+    QCOMPARE(where(SymbolFinder().findMatchingDefinition(declaration, snippet.snapshot(), false)),
+             expected);
 }
 
 void tst_SymbolFinder::definitionOfWhatIsNoFunction()
