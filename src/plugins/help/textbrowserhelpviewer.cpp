@@ -112,7 +112,9 @@ void TextBrowserHelpViewer::addHistoryItems(QMenu *menu, int direction)
     };
     for (int i = 1; i <= count(); ++i) {
         auto action = new QAction(menu);
-        action->setText(m_textBrowser->historyTitle(direction * i));
+        // The title is the page's: its ampersands are text, not mnemonics.
+        QString title = m_textBrowser->historyTitle(direction * i);
+        action->setText(title.replace(QLatin1Char('&'), QLatin1String("&&")));
         action->setData(direction * i);
         connect(action, &QAction::triggered, this, &TextBrowserHelpViewer::goToHistoryItem);
         menu->addAction(action);

@@ -101,6 +101,8 @@ void TextBrowserHelpWidget::setViewerFont(const QFont &font)
     fontChangeForced = true;
     setFont(font);
     fontChangeForced = false;
+    // The zoom step counts from the viewer's font: keep it on the new one.
+    zoomBy(zoomCount);
 }
 
 void TextBrowserHelpWidget::openAsNewPage(const QUrl &url)
@@ -193,7 +195,12 @@ void TextBrowserHelpWidget::mouseReleaseEvent(QMouseEvent *event)
 void TextBrowserHelpWidget::wheelEvent(QWheelEvent *event)
 {
     if (event->modifiers() != Qt::ControlModifier) {
-        QTextBrowser::wheelEvent(event);
+        // The text edit would zoom by setting its font: the font guard hides
+        // that from the page, and the next zoom step would add it all at once.
+        if (event->modifiers() & Qt::ControlModifier)
+            QAbstractScrollArea::wheelEvent(event);
+        else
+            QTextBrowser::wheelEvent(event);
         return;
     }
     event->accept();

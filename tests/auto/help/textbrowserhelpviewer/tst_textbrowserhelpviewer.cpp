@@ -36,6 +36,7 @@ private slots:
     void setScale();
     void resourcesFromHelpData();
     void history();
+    void historyTitlesArePlainText();
     void linkClicks_data();
     void linkClicks();
     void fragmentLink();
@@ -43,6 +44,7 @@ private slots:
     void contextMenu_data();
     void contextMenu();
     void applicationFontLeavesPage();
+    void viewerFontKeepsZoom();
     void find();
 
     void recordUrl(const QUrl &url) { m_opened << url; }
@@ -89,7 +91,8 @@ void tst_TextBrowserHelpViewer::cleanup()
 }
 
 // Operations: "+" scaleUp, "-" scaleDown, "0" resetScale, "w" and "W" a
-// Control-wheel step down and up, "p" a wheel step up without Control.
+// Control-wheel step down and up, "p" a wheel step up without Control, "s"
+// one up with Control and Shift.
 void tst_TextBrowserHelpViewer::zoomSteps_data()
 {
     QTest::addColumn<QString>("operations");
@@ -104,6 +107,9 @@ void tst_TextBrowserHelpViewer::zoomSteps_data()
     QTest::newRow("wheel") << "WWWw" << 2;
     QTest::newRow("wheel-past-the-top") << QString(12, 'W') << 10;
     QTest::newRow("plain-wheel") << "Wpp" << 1;
+    // Control with another modifier is no zoom step, not even a hidden one.
+    QTest::newRow("control-shift-wheel") << "sssss" << 0;
+    QTest::newRow("control-shift-wheel-then-step") << "sssss+" << 1;
 }
 
 void tst_TextBrowserHelpViewer::zoomSteps()
@@ -122,10 +128,12 @@ void tst_TextBrowserHelpViewer::zoomSteps()
         } else {
             QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(),
                               QPoint(0, op == 'w' ? -120 : 120), Qt::NoButton,
-                              op == 'p' ? Qt::NoModifier : Qt::ControlModifier,
+                              op == 'p'   ? Qt::KeyboardModifiers(Qt::NoModifier)
+                              : op == 's' ? Qt::ControlModifier | Qt::ShiftModifier
+                                          : Qt::KeyboardModifiers(Qt::ControlModifier),
                               Qt::NoScrollPhase, false);
             QApplication::sendEvent(browser()->viewport(), &wheel);
-            if (op != 'p')
+            if (op != 'p' && op != 's')
                 QVERIFY(wheel.isAccepted());
         }
     }
@@ -242,6 +250,31 @@ void tst_TextBrowserHelpViewer::history()
     QCOMPARE(actionTexts(forward), QStringList({"Page A 1", "Page B 2"}));
     forward.actions().at(0)->trigger();
     QCOMPARE(m_viewer->source(), QUrl(HelpFixture::url("a.html")));
+}
+
+// A page title is text from the help file: an ampersand in it is no
+// mnemonic of the history menu.
+void tst_TextBrowserHelpViewer::historyTitlesArePlainText()
+{
+    const QString title = QString::fromUtf8("Q&A <b>K\u00e4se</b> & \"more\"");
+    m_viewer->setSource(QUrl(HelpFixture::url("index.html")));
+    browser()->document()->setMetaInformation(QTextDocument::DocumentTitle, title);
+    m_viewer->setSource(QUrl(HelpFixture::url("a.html")));
+    QCOMPARE(browser()->historyTitle(-1), title);
+
+    QMenu back;
+    m_viewer->addBackHistoryItems(&back);
+    QCOMPARE(back.actions().size(), 1);
+    QAction *action = back.actions().first();
+    QCOMPARE(action->iconText(), title);
+    QCOMPARE(QKeySequence::mnemonic(action->text()), QKeySequence());
+    m_viewer->backward();
+    m_viewer->setSource(QUrl(HelpFixture::url("b.html")));
+    m_viewer->backward();
+    QMenu forward;
+    m_viewer->addForwardHistoryItems(&forward);
+    QCOMPARE(forward.actions().size(), 1);
+    QCOMPARE(forward.actions().first()->iconText(), QString("Page B"));
 }
 
 QPoint tst_TextBrowserHelpViewer::linkPosition(const QString &text) const
@@ -397,6 +430,33 @@ void tst_TextBrowserHelpViewer::applicationFontLeavesPage()
     m_viewer->setViewerFont(bigger);
     QCOMPARE(browser()->document()->defaultFont().pointSize(), bigger.pointSize());
     QCOMPARE(m_viewer->viewerFont().pointSize(), bigger.pointSize());
+}
+
+// Applying the settings hands every viewer the font again; a zoomed page
+// stays zoomed by its step, and a reset returns to the font itself.
+void tst_TextBrowserHelpViewer::viewerFontKeepsZoom()
+{
+    m_viewer->setSource(QUrl(HelpFixture::url("index.html")));
+    QFont font = m_viewer->viewerFont();
+    font.setPointSize(12);
+    m_viewer->setViewerFont(font);
+    QCOMPARE(pagePointSize(), 12);
+    for (int i = 0; i < 3; ++i)
+        m_viewer->scaleUp();
+    QCOMPARE(pagePointSize(), 15);
+
+    m_viewer->setViewerFont(font);
+    QCOMPARE(m_viewer->scale(), qreal(3));
+    QCOMPARE(pagePointSize(), 15);
+    m_viewer->resetScale();
+    QCOMPARE(pagePointSize(), 12);
+    for (int i = 0; i < 6; ++i)
+        m_viewer->scaleDown();
+    m_viewer->setViewerFont(font);
+    QCOMPARE(m_viewer->scale(), qreal(-5));
+    QCOMPARE(pagePointSize(), 7);
+    m_viewer->setScale(0);
+    QCOMPARE(pagePointSize(), 12);
 }
 
 void tst_TextBrowserHelpViewer::find()
