@@ -13,7 +13,9 @@ using namespace CPlusPlus;
 namespace CppTools {
 
 // Qt, moc run, Qt keywords and Objective-C; the C++11 words stay identifiers.
-static const quint32 formatterLanguageFeatures = 23;
+// Digit separators are on: without them the quote in 1'000 opens a character
+// literal that swallows the rest of the line.
+static const quint32 formatterLanguageFeatures = 23 | 64;
 // Bit 7 of a lexer state marks a line continuation.
 static const int joinedLineBit = 0x80;
 
@@ -21,6 +23,11 @@ static bool isBlockComment(int kind)
 {
     return kind == T_COMMENT || kind == T_DOXY_COMMENT;
 }
+
+// Every block keeps its whole stack, so an unbounded one makes deeply nested
+// text cost memory quadratic in its length. Real code stays far below this;
+// past it pushes are dropped and the indentation is merely wrong.
+static const int maxStackDepth = 512;
 
 static quint16 saturated(int depth)
 {
@@ -463,6 +470,11 @@ void CodeFormatter::dispatch(int lexerState, bool *reexamine)
     case if_statement:
     case switch_statement:
     case statement_with_condition:
+        // "constexpr" arrives as an identifier here.
+        if (m_currentState.last().type == if_statement && kind == T_IDENTIFIER
+            && tokenText() == QLatin1String("constexpr")) {
+            break;
+        }
         if (kind == T_LPAREN)
             pushState(condition_open);
         else
@@ -711,14 +723,19 @@ void CodeFormatter::dispatch(int lexerState, bool *reexamine)
             popAgain(false);
         break;
 
+    // A ";" before the body: it was no lambda (auto [a, b] = f();).
     case lambda_instroducer:
         if (kind == T_RBRACKET)
             replaceState(lambda_declarator);
+        else if (kind == T_SEMICOLON)
+            popAgain(false);
         break;
 
     case lambda_declarator:
         if (kind == T_LBRACE)
             replaceState(substatement_open);
+        else if (kind == T_SEMICOLON)
+            popAgain(false);
         break;
 
     case string_open:
@@ -753,6 +770,8 @@ void CodeFormatter::handlePreprocessorDirective()
         // The part under the new marker keeps the state from before the
         // conditional; the copy above it is what the branch continues from.
         const int size = m_currentState.size();
+        if (size + 1 + size - (marker + 1) > maxStackDepth)
+            return;
         pushState(cpp_macro_conditional);
         for (int i = marker + 1; i < size; ++i)
             m_currentState.append(m_currentState.at(i));
@@ -770,6 +789,8 @@ void CodeFormatter::handlePreprocessorDirective()
 
 void CodeFormatter::pushState(int type)
 {
+    if (m_currentState.size() >= maxStackDepth)
+        return;
     int savedIndent = m_indentDepth;
     int savedPadding = m_paddingDepth;
     computeEntryIndent(type, &m_indentDepth, &savedIndent, &m_paddingDepth, &savedPadding);

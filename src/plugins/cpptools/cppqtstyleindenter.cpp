@@ -5,13 +5,27 @@
 #include "cpptoolssettings.h"
 #include "qtstylecodeformatter.h"
 
+#include <cplusplus/token.h>
 #include <texteditor/tabsettings.h>
+#include <texteditor/textdocumentlayout.h>
 
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace CppTools {
+
+// The leading white space of a line that continues a raw string belongs to
+// the string: indenting it would change the program.
+static bool continuesRawString(const QTextBlock &block)
+{
+    const QTextBlock previous = block.previous();
+    if (!previous.isValid())
+        return false;
+    // The low seven bits of the lexer state name the token left open.
+    const int open = TextEditor::TextDocumentLayout::lexerState(previous) & 0x7f;
+    return open >= CPlusPlus::T_RAW_STRING_LITERAL && open <= CPlusPlus::T_RAW_UTF32_STRING_LITERAL;
+}
 
 CppQtStyleIndenter::CppQtStyleIndenter()
 {
@@ -88,6 +102,8 @@ void CppQtStyleIndenter::indentBlock(QTextDocument *document, const QTextBlock &
             return;
     }
 
+    if (continuesRawString(block))
+        return;
     tabSettings.indentLine(block, indent + padding, padding);
 }
 
@@ -111,7 +127,8 @@ void CppQtStyleIndenter::indent(QTextDocument *document, const QTextCursor &curs
         int indent;
         int padding;
         codeFormatter.indentationFor(block, &indent, &padding);
-        tabSettings.indentLine(block, indent + padding, padding);
+        if (!continuesRawString(block))
+            tabSettings.indentLine(block, indent + padding, padding);
         codeFormatter.refreshBlockState(block);
     }
     editCursor.endEditBlock();

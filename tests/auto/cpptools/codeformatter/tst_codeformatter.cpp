@@ -98,6 +98,8 @@ private slots:
     void changesAboveReachBelow_data();
     void changesAboveReachBelow();
     void deepIndentSaturates();
+    void deepNestingStaysLinear_data();
+    void deepNestingStaysLinear();
     void depthsForLine();
     void pushedOnLine_data();
     void pushedOnLine();
@@ -284,6 +286,36 @@ void tst_CodeFormatter::deepIndentSaturates()
     QCOMPARE(stateNames(states.endStack), QString("topmost_intro declaration_start defun_open"));
     // Wrapping would leave 4464, far less than the line really has.
     QCOMPARE(savedIndents(states.endStack), QString("0 0 65535"));
+}
+
+void tst_CodeFormatter::deepNestingStaysLinear_data()
+{
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("braces") << "{\n";
+    QTest::newRow("arguments") << "g(a,\n";
+    QTest::newRow("conditionals") << "#if A\n";
+}
+
+// Every block keeps the stack at its end: for text nested on every line the
+// records must grow with the text, not with its square.
+void tst_CodeFormatter::deepNestingStaysLinear()
+{
+    QFETCH(QString, line);
+
+    const auto storedEntries = [&line](int lines) {
+        QTextDocument document("void f() {\n" + line.repeated(lines) + "x;\n");
+        StackFormatter formatter;
+        formatter.refreshStatesUpTo(document.lastBlock());
+        formatter.refreshBlockState(document.lastBlock());
+        qint64 entries = 0;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            entries += record(formatter, block).endStack.size();
+        return entries;
+    };
+    const qint64 once = storedEntries(4000);
+    const qint64 twice = storedEntries(8000);
+    QVERIFY2(twice < 3 * once, qPrintable(QString("%1 then %2").arg(once).arg(twice)));
 }
 
 void tst_CodeFormatter::depthsForLine()

@@ -94,6 +94,7 @@ private slots:
     void typedCharacter_data();
     void typedCharacter();
     void selectionIncludesBlockOfItsEnd();
+    void selectionKeepsRawStrings();
     void preferences();
 
 private:
@@ -211,6 +212,19 @@ void tst_QtStyleIndenter::lineColumns_data()
     QTest::newRow("namespace body indented")
             << "namespace n {\nint x;\n}" << &CppCodeStyleSettings::indentNamespaceBody
             << QList<int>{0, 4, 0};
+    // A quote between digits separates them; it opens no character literal.
+    QTest::newRow("digit separator")
+            << "void f()\n{\nint a = 1'000;\nint b;\n}" << none << QList<int>{0, 0, 4, 4, 0};
+    QTest::newRow("digit separator in hex")
+            << "void f()\n{\nint a = 0xff'ff;\nint b;\n}" << none << QList<int>{0, 0, 4, 4, 0};
+    QTest::newRow("raw string keeps its lines")
+            << "void f()\n{\nconst char *s = R\"(a\n  b)\";\nint b;\n}" << none
+            << QList<int>{0, 0, 4, 2, 4, 0};
+    QTest::newRow("if constexpr")
+            << "void f()\n{\nif constexpr (a)\nb();\nc();\n}" << none
+            << QList<int>{0, 0, 4, 8, 4, 0};
+    QTest::newRow("structured binding")
+            << "void f()\n{\nauto [a, b] = g();\nc();\n}" << none << QList<int>{0, 0, 4, 4, 0};
 }
 
 void tst_QtStyleIndenter::lineColumns()
@@ -314,6 +328,19 @@ void tst_QtStyleIndenter::selectionIncludesBlockOfItsEnd()
 
     document.undo();
     QCOMPARE(document.toPlainText(), text);
+}
+
+// Re-indenting a selection leaves the inside of a raw string as it was, even
+// when the tab settings would turn its leading spaces into tabs.
+void tst_QtStyleIndenter::selectionKeepsRawStrings()
+{
+    const QString text = QStringLiteral("void f()\n{\nauto s = R\"(\n        a\n  b)\";\n}");
+    QTextDocument document(text);
+    QTextCursor all(&document);
+    all.select(QTextCursor::Document);
+    m_indenter.indent(&document, all, QChar::Null, tabSettings(TabSettings::TabsOnly, 4, 4));
+    QCOMPARE(document.toPlainText(),
+             QStringLiteral("void f()\n{\n\tauto s = R\"(\n        a\n  b)\";\n}"));
 }
 
 // The indenter follows a change of its preferences at the next call, ignores
