@@ -143,8 +143,19 @@ ExtensionSystem::IPlugin::ShutdownMode HelpPlugin::aboutToShutdown()
 {
     QDesktopServices::unsetUrlHandler(QLatin1String("qthelp"));
     delete m_externalWindow;
-    // Stores the open pages for the next run.
-    delete m_centralWidget;
+    // Stores the open pages for the next run. A central widget built only for
+    // the pane beside the editor never restored the last run's pages: those stay.
+    if (m_centralWidget && m_setupNeeded) {
+        const QStringList pages = LocalHelpManager::lastShownPages();
+        const QList<float> zooms = LocalHelpManager::lastShownPagesZoom();
+        const int tab = LocalHelpManager::lastSelectedTab();
+        delete m_centralWidget;
+        LocalHelpManager::setLastShownPages(pages);
+        LocalHelpManager::setLastShownPagesZoom(zooms);
+        LocalHelpManager::setLastSelectedTab(tab);
+    } else {
+        delete m_centralWidget;
+    }
     m_centralWidget = nullptr;
     delete m_sideBarHelpWidget;
     m_sideBarHelpWidget = nullptr;

@@ -565,7 +565,10 @@ void HelpWidget::updateWindowTitle()
 {
     HelpViewer *viewer = currentViewer();
     ORB_ASSERT(viewer, return);
-    const QString pageTitle = viewer->title();
+    // A window title takes a single "[*]" for its modified mark; the page's
+    // own is doubled so that it shows as typed.
+    const QString pageTitle = QString(viewer->title()).replace(QLatin1String("[*]"),
+                                                                QLatin1String("[*][*]"));
     setWindowTitle(pageTitle.isEmpty() ? tr("Help") : tr("Help - %1").arg(pageTitle));
 }
 

@@ -93,6 +93,9 @@ void OpenPagesManager::addPage(const QUrl &url, qreal zoom)
 void OpenPagesManager::restorePages()
 {
     const QString homePage = LocalHelpManager::homePage();
+    // A page opened from another help widget before the mode was first shown
+    // is in the widget already.
+    const int first = m_model->rowCount();
     int selected = 0;
     switch (LocalHelpManager::startOption()) {
     case LocalHelpManager::ShowHomePage:
@@ -127,11 +130,11 @@ void OpenPagesManager::restorePages()
         addPage(QUrl(homePage), 0);
 
     CentralWidget *central = CentralWidget::instance();
-    for (int i = 0; i < m_model->rowCount(); ++i)
+    for (int i = first; i < m_model->rowCount(); ++i)
         central->addViewer(m_model->pageAt(i));
     emit pagesChanged();
 
-    setCurrentPage(qMin(selected, m_model->rowCount() - 1));
+    setCurrentPage(qMin(first + selected, m_model->rowCount() - 1));
     if (m_openPagesSwitcher)
         m_openPagesSwitcher->syncSelection();
 }

@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -372,6 +373,12 @@ void tst_HelpWidget::windowTitle_data()
 
     QTest::newRow("titled") << HelpFixture::url("index.html") << "Help - Index Page";
     QTest::newRow("untitled") << QString() << "Help";
+    // A page's title is shown as typed, "[*]" too, which a window title would
+    // take for its modified mark.
+    QTest::newRow("marks-in-title")
+            << "<html><head><title>&lt;b&gt;x&lt;/b&gt; [*] &amp; \"\u00e9\" [*][*]</title>"
+               "</head><body/></html>"
+            << QString::fromUtf8("Help - <b>x</b> [*] & \"\u00e9\" [*][*]");
 }
 
 void tst_HelpWidget::windowTitle()
@@ -380,16 +387,22 @@ void tst_HelpWidget::windowTitle()
     QFETCH(QString, title);
 
     HelpWidget window(contextFor(HelpWidget::WindowStyle), HelpWidget::WindowStyle);
+    window.winId();
     window.setSource(QUrl(HelpFixture::url("a.html")));
+    HelpViewer *viewer = window.currentViewer();
     if (page.isEmpty()) {
         // A page without a title element.
-        HelpViewer *viewer = window.currentViewer();
         viewer->setHtml("<html><body><p>no title</p></body></html>");
+        emit viewer->titleChanged();
+    } else if (page.startsWith("<html>")) {
+        viewer->setHtml(page);
         emit viewer->titleChanged();
     } else {
         window.setSource(QUrl(page));
     }
-    QCOMPARE(window.windowTitle(), title);
+    // What the window system is given to show.
+    QVERIFY(window.windowHandle());
+    QCOMPARE(window.windowHandle()->title(), title);
 }
 
 void tst_HelpWidget::destroyedWidgetsLeaveNoActions()

@@ -55,6 +55,7 @@ private slots:
 
     void restorePages_data();
     void restorePages();
+    void restoreAfterNewPage();
     void closePagesExcept();
     void closeCurrentPage();
     void closeLastPageReturnsToEditMode();
@@ -209,6 +210,30 @@ void tst_OpenPages::restorePages()
     QCOMPARE(actualScales, scales);
     QCOMPARE(m_central->currentIndex(), current);
     verifyInStep();
+}
+
+// A Control-click in the pane beside the editor opens a page of the Help mode
+// before the mode was ever shown; the restore comes later and adds its own.
+void tst_OpenPages::restoreAfterNewPage()
+{
+    LocalHelpManager::setStartOption(LocalHelpManager::ShowLastSessionTabs);
+    LocalHelpManager::setLastShownPages({page("index.html"), page("b.html")});
+    Core::ICore::settings()->setValue("Help/LastShownPagesZoom", QString());
+    LocalHelpManager::setLastSelectedTab(1);
+
+    createPages({page("a.html")});
+    manager().restorePages();
+    QCOMPARE(sources(), (Urls{QUrl(page("a.html")), QUrl(page("index.html")),
+                              QUrl(page("b.html"))}));
+    // The stored tab counts the restored pages.
+    QCOMPARE(m_central->currentIndex(), 2);
+    verifyInStep();
+
+    // Every page is in the widget once: one change, one signal.
+    manager().setCurrentPage(0);
+    QSignalSpy changed(m_central.get(), &HelpWidget::sourceChanged);
+    model()->pageAt(0)->setSource(QUrl(page("b.html")));
+    QCOMPARE(changed.count(), 1);
 }
 
 void tst_OpenPages::closePagesExcept()
