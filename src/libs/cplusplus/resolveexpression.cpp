@@ -420,21 +420,26 @@ bool ResolveExpression::visit(UnaryExpressionAST *ast)
     if (op != T_STAR)
         return false;
 
+    // Library iterators are typedefs (of pointers, or of classes nested in
+    // an instance); arrays decay.
+    TypedefsResolver typedefsResolver(_context);
     for (int i = 0; i < _results.size();) {
         LookupItem &item = _results[i];
-        FullySpecifiedType ty = item.type();
-        NamedType *namedTy = ty->asNamedType();
-        if (namedTy) {
-            const QList<LookupItem> types = _context.lookup(namedTy->name(), item.scope());
-            if (!types.isEmpty())
-                ty = types.first().type();
-        }
+        FullySpecifiedType ty = item.type().simplified();
+        Scope *scope = item.scope();
+        typedefsResolver.resolve(&ty, &scope, item.binding());
         bool kept = false;
         if (PointerType *pointerTy = ty->asPointerType()) {
             item.setType(pointerTy->elementType());
+            item.setScope(scope);
+            item.setBinding(typedefsResolver.binding());
             kept = true;
-        } else if (namedTy) {
-            kept = dereferenceThroughOperator(&item, namedTy);
+        } else if (ArrayType *arrayTy = ty->asArrayType()) {
+            item.setType(arrayTy->elementType());
+            item.setScope(scope);
+            kept = true;
+        } else if (ty->isNamedType() || ty->isClassType()) {
+            kept = dereferenceThroughOperator(&item, ty, scope, typedefsResolver.binding());
         }
         if (kept)
             ++i;
@@ -445,12 +450,25 @@ bool ResolveExpression::visit(UnaryExpressionAST *ast)
 }
 
 bool ResolveExpression::dereferenceThroughOperator(LookupItem *item,
-                                                   const NamedType *namedType) const
+                                                   const FullySpecifiedType &ty, Scope *scope,
+                                                   ClassOrNamespace *typedefBinding) const
 {
-    ClassOrNamespace *binding
-            = _context.lookupType(namedType->name(), item->scope(), item->binding());
+    // As for operator->: a typedef met inside an instance names its type
+    // from there.
+    ClassOrNamespace *binding = nullptr;
+    if (typedefBinding && typedefBinding->instantiationOrigin())
+        binding = bindingOfType(ty, scope, typedefBinding);
+    if (!binding)
+        binding = bindingFromInstantiationOrigin(item->binding(), ty);
+    if (!binding)
+        binding = bindingOfType(ty, scope, item->binding());
     if (!binding)
         return false;
+    // A class nested in an instance (a container's iterator) takes the
+    // arguments of the instance around it.
+    const TemplateNameId *templateId = nullptr;
+    for (ClassOrNamespace *it = binding; it && !templateId; it = it->parent())
+        templateId = it->templateId();
     const Name *starOp = control()->operatorNameId(OperatorNameId::StarOp);
     for (const LookupItem &candidate : forObject(binding->lookup(starOp),
                                                  isConstObject(item->type(), false))) {
@@ -458,8 +476,7 @@ bool ResolveExpression::dereferenceThroughOperator(LookupItem *item,
         Function *function = overload ? overload->type()->asFunctionType() : nullptr;
         if (!function || !function->maybeValidPrototype(0))
             continue;
-        const FullySpecifiedType instance
-                = instantiate(_context, binding->templateId(), overload);
+        const FullySpecifiedType instance = instantiate(_context, templateId, overload);
         if (Function *proto = instance->asFunctionType()) {
             item->setType(proto->returnType().simplified());
             // A declared operator's function type may lie in no scope.

@@ -80,8 +80,9 @@ protected:
     // One level of an overloaded operator-> on an object of class type.
     ClassOrNamespace *arrowBinding(const LookupItem &result, const FullySpecifiedType &ty,
                                    Scope *scope, ClassOrNamespace *typedefBinding) const;
-    // The return type of a zero-argument operator* on a named type's class.
-    bool dereferenceThroughOperator(LookupItem *item, const NamedType *namedType) const;
+    // The return type of a zero-argument operator* of the class a type names.
+    bool dereferenceThroughOperator(LookupItem *item, const FullySpecifiedType &ty, Scope *scope,
+                                    ClassOrNamespace *typedefBinding) const;
     // A called function with how well the typed arguments fit it: the
     // count of arguments that fit no parameter and the summed match scores.
     struct RankedCallee
@@ -194,6 +195,7 @@ public:
     bool preVisit(AST *) override;
     bool visit(SimpleNameAST *ast) override;
     bool visit(MemberAccessAST *ast) override;
+    bool visit(QualifiedNameAST *ast) override;
 
     const Identifier *_id;
     bool _blocked = false;

@@ -167,6 +167,24 @@ QList<LookupItem> ResolveExpression::typedInitializer(Declaration *declaration, 
         if (check._blocked)
             return {};
         types = typeOfExpression(expression, expressionDocument, scope);
+        // A range-for variable is typed as "*range.begin()"; an array has no
+        // begin(), its elements are typed from it directly.
+        static const QByteArray rangeBegin(".begin()");
+        if (types.isEmpty() && text.startsWith('*') && text.endsWith(rangeBegin)) {
+            const QByteArray range = text.mid(1, text.size() - 1 - rangeBegin.size());
+            const Document::Ptr rangeDocument = TypeOfExpression::expressionDocumentFor(
+                    typeOfExpression.preprocess(range));
+            rangeDocument->check();
+            const QList<LookupItem> ranges = typeOfExpression(
+                    TypeOfExpression::extractExpression(rangeDocument), rangeDocument, scope);
+            for (LookupItem element : ranges) {
+                if (ArrayType *arrayTy = element.type().simplified()->asArrayType()) {
+                    element.setType(cloner.copyType(arrayTy->elementType(), nullptr));
+                    types.append(element);
+                }
+            }
+            return types;
+        }
     }
 
     // The typer and its documents go away with this frame: keep copies of
@@ -304,6 +322,14 @@ bool DeduceAutoCheck::visit(SimpleNameAST *ast)
 bool DeduceAutoCheck::visit(MemberAccessAST *ast)
 {
     accept(ast->base_expression);
+    return false;
+}
+
+// A qualified name's last part names a member, never the local variable
+// (auto screens = QGuiApplication::screens()).
+bool DeduceAutoCheck::visit(QualifiedNameAST *ast)
+{
+    accept(ast->nested_name_specifier_list);
     return false;
 }
 

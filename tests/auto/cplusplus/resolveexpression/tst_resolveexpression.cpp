@@ -357,9 +357,19 @@ const char libraryDeclarations[] =
     "};\n"
     "}\n"
     "template <typename T> typename std::add_const<T>::type &qAsConst(T &t) { return t; }\n"
-    "template <typename T> struct QList { T &first(); const T &first() const; };\n"
+    "template <typename T> struct QList {\n"
+    "  T &first(); const T &first() const;\n"
+    "  class iterator { public: T &operator*() const; T *operator->() const; };\n"
+    "  class const_iterator { public: const T &operator*() const; };\n"
+    "  iterator begin(); const_iterator begin() const;\n"
+    "};\n"
+    "template <typename T> struct QVector {\n"
+    "  typedef T *iterator; typedef const T *const_iterator;\n"
+    "  iterator begin(); const_iterator begin() const;\n"
+    "};\n"
     "template <typename T> class QFutureWatcher { public: T result() const; };\n"
     "template <> class QFutureWatcher<void> { public: void waitForFinished(); };\n"
+    "struct Maker { static Foo make(); };\n"
     "struct Picker {\n"
     "  Foo pick(int);\n"
     "  Bar pick(const char *);\n"
@@ -402,6 +412,24 @@ void tst_ResolveExpression::libraryShapes_data()
                                                  << value;
     QTest::newRow("vector-iterator-star") << locals << QByteArray("(*v.begin()).value")
                                           << value;
+    // A range-for variable declared auto has the type of the range's
+    // iterator's operator*: a class's, a pointer iterator's or an array's.
+    QTest::newRow("range-for-auto-list-of-pointers")
+            << locals + "QList<Foo *> ptrs;\nfor (auto e : ptrs) {\n" << QByteArray("e->value")
+            << value;
+    QTest::newRow("range-for-const-auto-reference-list")
+            << locals + "const QList<Foo> &cl = list;\nfor (const auto &e : cl) {\n"
+            << QByteArray("e.value") << value;
+    QTest::newRow("range-for-pointer-iterator")
+            << locals + "QVector<Bar> bars;\nfor (const auto &e : bars) {\n"
+            << QByteArray("e.other") << other;
+    QTest::newRow("range-for-array") << locals + "Bar arr[2];\nfor (auto &e : arr) {\n"
+                                     << QByteArray("e.other") << other;
+    QTest::newRow("dereferenced-array") << locals + "Bar arr[2];\n" << QByteArray("(*arr).other")
+                                        << other;
+    // A qualified name's last part is a member, not the variable.
+    QTest::newRow("auto-named-as-the-qualified-function")
+            << locals + "auto make = Maker::make();\n" << QByteArray("make.value") << value;
     QTest::newRow("lambda-call") << locals << QByteArray("l(1).value") << value;
     QTest::newRow("lambda-trailing-return") << locals << QByteArray("typed(1).other")
                                             << other;
@@ -451,8 +479,11 @@ void tst_ResolveExpression::libraryShapes()
     QFETCH(QByteArray, expression);
     QFETCH(QStringList, expected);
 
-    const Resolution r(QByteArray(libraryDeclarations) + "void f() {\n" + body + "$\n}\n", expression,
-                       true);
+    // Blocks the body opens close after the marker.
+    const QByteArray closing(body.count('{') - body.count('}'), '}');
+    const Resolution r(QByteArray(libraryDeclarations) + "void f() {\n" + body + "$\n" + closing
+                               + "}\n",
+                       expression, true);
     QVERIFY2(r.snippet().diagnostics().isEmpty(),
              qPrintable(r.snippet().diagnostics().join('\n')));
     QCOMPARE(printed(r.resolve()).join(" | "), expected.join(" | "));

@@ -258,6 +258,14 @@ void tst_TypeOfExpression::expandedTemplates_data()
                                  << QByteArray("l(1).") << "QString" << QByteArray("isEmpty");
     QTest::newRow("qAsConst") << QByteArray("QList<QString> list;")
                               << QByteArray("qAsConst(list).") << "QList" << QByteArray("first");
+    // A range-for variable declared auto, typed at a line inside the loop.
+    QTest::newRow("range-for over an auto list from a static member")
+            << QByteArray("const auto screens = QGuiApplication::screens();\n"
+                          "for (auto screen : screens) {\n")
+            << QByteArray("screen->") << "QScreen" << QByteArray("name");
+    QTest::newRow("range-for over a vector")
+            << QByteArray("QVector<QString> strings;\nfor (const auto &s : strings) {\n")
+            << QByteArray("s.") << "QString" << QByteArray("isEmpty");
     QTest::newRow("future watcher") << QByteArray() << QByteArray("QFutureWatcher<QString>::")
                                     << "QFutureWatcher" << QByteArray("result");
 }
@@ -280,8 +288,11 @@ void tst_TypeOfExpression::expandedTemplates()
     const QString main = dir.path() + "/main.cpp";
     const QByteArray head = "#include <functional>\n#include <map>\n#include <vector>\n"
                             "#include <QFutureWatcher>\n#include <QList>\n#include <QString>\n"
+                            "#include <QVector>\n#include <QGuiApplication>\n#include <QScreen>\n"
                             "void f() {\n";
-    const QByteArray code = head + declaration + "\n}\n";
+    // Blocks the declaration opens close after the line typed at.
+    const QByteArray closing(declaration.count('{') - declaration.count('}'), '}');
+    const QByteArray code = head + declaration + "\n" + closing + "\n}\n";
     CppTools::WorkingCopy workingCopy;
     const QString configuration = CppTools::CppModelManager::configurationFileName();
     workingCopy.insert(configuration, gcc.macros);
@@ -304,7 +315,7 @@ void tst_TypeOfExpression::expandedTemplates()
     const Snapshot snapshot = processor.snapshot();
     const Document::Ptr document = snapshot.document(main);
     QVERIFY(document);
-    Scope *scope = document->scopeAt(head.count('\n') + 1, 1);
+    Scope *scope = document->scopeAt(head.count('\n') + declaration.count('\n') + 1, 1);
     QVERIFY(scope && scope->asBlock());
 
     TypeOfExpression typer;
