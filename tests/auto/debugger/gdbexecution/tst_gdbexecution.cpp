@@ -571,7 +571,8 @@ void tst_GdbExecution::realGdbRunControl()
     gdb.clearRecords();
     e.executeStepOut();
     QTRY_VERIFY_WITH_TIMEOUT(gdb.stoppedAndRefreshed(), 10000);
-    QCOMPARE(e.stackHandler()->currentFrame().function, QString("sum"));
+    // The frames' answer may come after the locals' request went out.
+    QTRY_COMPARE_WITH_TIMEOUT(e.stackHandler()->currentFrame().function, QString("sum"), 10000);
 
     // Jump back to the start of sum().
     gdb.clearRecords();
@@ -587,7 +588,7 @@ void tst_GdbExecution::realGdbRunControl()
     gdb.clearRecords();
     e.executeReturnFromFunction();
     QTRY_VERIFY_WITH_TIMEOUT(gdb.stoppedAndRefreshed(), 10000);
-    QCOMPARE(e.stackHandler()->currentFrame().function, QString("sum"));
+    QTRY_COMPARE_WITH_TIMEOUT(e.stackHandler()->currentFrame().function, QString("sum"), 10000);
 
     // The program's argument is its exit code.
     e.continueInferior();
