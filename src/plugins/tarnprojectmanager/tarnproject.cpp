@@ -19,6 +19,7 @@
 #include <projectexplorer/deploymentdata.h>
 #include <projectexplorer/kit.h>
 #include <projectexplorer/projectexplorerconstants.h>
+#include <projectexplorer/sysrootkitinformation.h>
 #include <projectexplorer/target.h>
 #include <projectexplorer/taskhub.h>
 #include <projectexplorer/toolchain.h>
@@ -532,11 +533,26 @@ void TarnProject::buildCodeModel(Project *project, TarnParseResult &result)
 
 void TarnProject::feedCodeModel(TarnParseResult &result)
 {
-    if (!m_rootModule.isValid() || result.feedHash == m_feedHash)
+    if (!m_rootModule.isValid())
+        return;
+    // The parts read the kit's compiler too, so the same files under another
+    // compiler are told again.
+    QByteArray feedHash = result.feedHash;
+    if (const Target *target = activeTarget()) {
+        if (Kit *kit = target->kit()) {
+            if (const ToolChain *toolChain = ToolChainKitInformation::toolChain(kit)) {
+                feedHash += '\0' + toolChain->id() + '\0'
+                            + toolChain->compilerCommand().toString().toUtf8() + '\0'
+                            + toolChain->targetAbi().toString().toUtf8();
+            }
+            feedHash += '\0' + SysRootKitInformation::sysRoot(kit).toString().toUtf8();
+        }
+    }
+    if (feedHash == m_feedHash)
         return;
     buildCodeModel(this, result);
     m_codeModelUpdate.cancel();
-    m_feedHash = result.feedHash;
+    m_feedHash = feedHash;
     for (const Core::Id &language : qAsConst(result.languages))
         setProjectLanguage(language, true);
 

@@ -46,6 +46,18 @@ public:
     mutable QSet<QThread *> threads;
 };
 
+// The host's compiler with one macro of its own.
+class MarkedGcc : public GccToolChain
+{
+public:
+    MarkedGcc() : GccToolChain(ManualDetection) {}
+
+    QByteArray predefinedMacros(const QStringList &flags) const override
+    {
+        return GccToolChain::predefinedMacros(flags) + "#define MARKED_COMPILER 1\n";
+    }
+};
+
 } // namespace
 
 // What a parsed Tarn project tells the code model and the targets.
@@ -69,6 +81,7 @@ private slots:
     void buildRefreshesWithoutReindexing();
     void buildWithoutModel();
     void toolChainAskedOnGuiThread();
+    void otherCompilerReachesModel();
 
 private:
     TarnProject *openFixture();
@@ -396,6 +409,33 @@ void tst_TarnProjectFeed::toolChainAskedOnGuiThread()
     QCOMPARE(CppTools::CppModelManager::instance()->projectInfo(project).projectParts().size(), 4);
     std::lock_guard<std::mutex> locker(gcc->mutex);
     QCOMPARE(gcc->threads, QSet<QThread *>({QThread::currentThread()}));
+}
+
+// The parts carry the macros of the kit's compiler, so a parse after the kit
+// changed its compiler tells the model again though the files say the same.
+void tst_TarnProjectFeed::otherCompilerReachesModel()
+{
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    TarnProject *project = openFixture();
+    QVERIFY(project);
+    QVERIFY2(project->parseActiveBuildConfiguration(), qPrintable(parseErrors(project)));
+    CppTools::CppModelManager *model = CppTools::CppModelManager::instance();
+    QCOMPARE(model->projectInfo(project).projectParts().size(), 4);
+    for (const CppTools::ProjectPart::Ptr &part : model->projectInfo(project).projectParts())
+        QVERIFY(!part->toolchainDefines.contains("MARKED_COMPILER"));
+
+    // In place of the environment's equal one.
+    ToolChainManager::deregisterToolChain(ToolChainKitInformation::toolChain(m_env->kit));
+    auto gcc = new MarkedGcc;
+    gcc->setCompilerCommand(Utils::FileName::fromString("/usr/bin/g++"));
+    gcc->setTargetAbi(Abi::hostAbi());
+    QVERIFY(ToolChainManager::registerToolChain(gcc));
+    ToolChainKitInformation::setToolChain(m_env->kit, gcc);
+    QVERIFY2(project->parseActiveBuildConfiguration(), qPrintable(parseErrors(project)));
+    const QList<CppTools::ProjectPart::Ptr> parts = model->projectInfo(project).projectParts();
+    QCOMPARE(parts.size(), 4);
+    for (const CppTools::ProjectPart::Ptr &part : parts)
+        QVERIFY2(part->toolchainDefines.contains("MARKED_COMPILER"), qPrintable(part->displayName));
 }
 
 QTEST_MAIN(tst_TarnProjectFeed)
