@@ -366,7 +366,9 @@ void BreakHandler::loadBreakpoints()
         if (v.isValid())
             p.lineNumber = v.toString().toInt();
         v = value("condition");
-        if (v.isValid())
+        if (v.type() == QVariant::ByteArray) // as written: the bytes, untouched
+            p.condition = v.toByteArray();
+        else if (v.isValid())
             p.condition = v.toString().toLatin1();
         v = value("address");
         if (v.isValid())

@@ -299,8 +299,11 @@ void BreakpointDialog::readParts(unsigned mask, BreakpointParameters *data) cons
         data->expression = m_lineEditExpression->text();
     if (mask & ConditionPart)
         data->condition = m_lineEditCondition->text().toUtf8();
-    if (mask & IgnoreCountPart)
-        data->ignoreCount = m_spinBoxIgnoreCount->text().toInt();
+    if (mask & IgnoreCountPart) {
+        // The box shows the count in the user's locale; a cleared box reads as 0.
+        data->ignoreCount = m_spinBoxIgnoreCount->cleanText().isEmpty()
+                ? 0 : m_spinBoxIgnoreCount->value();
+    }
     if (mask & ThreadSpecPart)
         data->threadSpec = threadSpecFromText(m_lineEditThreadSpec->text());
     if (mask & ModulePart)

@@ -128,6 +128,8 @@ private slots:
     void session_data();
     void session();
     void sessionRoundTrip();
+    void sessionKeepsConditionBytes_data();
+    void sessionKeepsConditionBytes();
     void cells();
     void adoptsUnmatchedReport();
     void idsSkipZeroAndIdsInUse();
@@ -571,6 +573,33 @@ void tst_BreakHandler::sessionRoundTrip()
     QCOMPARE(all.at(1).expression(), QString("x[2]"));
     QVERIFY(!all.at(1).isEnabled());
     QCOMPARE(all.at(2).address(), 0xffffffff00001234ull);
+}
+
+// The dialog keeps conditions as UTF-8; a saved session must give back the
+// same bytes, or the restored condition never matches again.
+void tst_BreakHandler::sessionKeepsConditionBytes_data()
+{
+    QTest::addColumn<QByteArray>("condition");
+
+    QTest::newRow("ascii") << QByteArray("i == 1");
+    QTest::newRow("latin1-range") << QByteArray("s == \"Gr\xc3\xbc\xc3\x9f" "e\"");
+    QTest::newRow("beyond-latin1") << QByteArray("s == \"\xe2\x82\xac\"");
+}
+
+void tst_BreakHandler::sessionKeepsConditionBytes()
+{
+    QFETCH(QByteArray, condition);
+
+    BreakHandler handler;
+    BreakpointParameters p = fileAndLine("/src/a.cpp", 7);
+    p.condition = condition;
+    handler.appendBreakpointInternal(p);
+    handler.saveSessionData();
+
+    BreakHandler restored;
+    restored.loadSessionData();
+    QCOMPARE(restored.rowCount(), 1);
+    QCOMPARE(restored.allBreakpoints().at(0).condition(), condition);
 }
 
 void tst_BreakHandler::cells()

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -127,6 +128,8 @@ private slots:
 
     void dialogReadsFields_data();
     void dialogReadsFields();
+    void dialogReadsIgnoreCountInLocale_data();
+    void dialogReadsIgnoreCountInLocale();
     void dialogTypeChangeKeepsWhatWasTyped();
     void dialogFollowsEngineCapabilities_data();
     void dialogFollowsEngineCapabilities();
@@ -252,6 +255,39 @@ void tst_BreakView::dialogReadsFields()
         read = result.data.command;
     }
     QCOMPARE(read, expected);
+}
+
+// The spin box shows the count in the user's locale; what is read back
+// must be the count, not 0.
+void tst_BreakView::dialogReadsIgnoreCountInLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("c") << QLocale::c() << 1234;
+    QTest::newRow("german") << QLocale(QLocale::German, QLocale::Germany) << 1234567;
+    QTest::newRow("arabic-digits") << QLocale(QLocale::Arabic, QLocale::Egypt) << 42;
+}
+
+void tst_BreakView::dialogReadsIgnoreCountInLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(int, count);
+
+    const QLocale saved;
+    QLocale::setDefault(locale);
+    BreakpointParameters start(BreakpointByFileAndLine);
+    start.fileName = "/tmp/main.cpp";
+    start.lineNumber = 7;
+    const DialogResult result = runBreakpointDialog(start, [&](QDialog *dialog) {
+        auto spinBox = field<QSpinBox>(dialog, "&Ignore count:");
+        QVERIFY(spinBox);
+        spinBox->setValue(count);
+    });
+    QLocale::setDefault(saved);
+    QVERIFY(result.changed);
+    QCOMPARE(result.data.ignoreCount, count);
+    QVERIFY(result.parts & IgnoreCountChanged);
 }
 
 void tst_BreakView::dialogTypeChangeKeepsWhatWasTyped()
