@@ -57,8 +57,15 @@ void RemoteHelpFilter::accept(LocatorFilterEntry selection) const
     const QString &text = selection.displayName;
     if (text.isEmpty())
         return;
-    const QUrl address = selection.internalData.toUrl();
-    emit linkActivated(address.isValid() ? address : QUrl(text, QUrl::TolerantMode));
+    // A hit of ours carries its address; when the encoded text made no valid
+    // one, the raw text must not stand in for it: it could name another host.
+    if (selection.internalData.userType() == QMetaType::QUrl) {
+        const QUrl address = selection.internalData.toUrl();
+        if (address.isValid())
+            emit linkActivated(address);
+        return;
+    }
+    emit linkActivated(QUrl(text, QUrl::TolerantMode));
 }
 
 void RemoteHelpFilter::refresh(QFutureInterface<void> &future)

@@ -160,6 +160,10 @@ void tst_RemoteHelpFilter::openedAddress_data()
         << QByteArray("https://x.example/reference/stl/vector%2Fat");
     QTest::newRow("non-ascii") << "https://x.example/?search=%1" << QString::fromUtf8("Ärger")
         << QByteArray("https://x.example/?search=%C3%84rger");
+    // A marker in the host makes no valid address of the encoded text: the raw
+    // text must not be opened in its place, or it would pick the host.
+    QTest::newRow("marker-in-host") << "https://%1.x.example/" << "evil.example/"
+        << QByteArray();
 }
 
 void tst_RemoteHelpFilter::openedAddress()
@@ -173,6 +177,10 @@ void tst_RemoteHelpFilter::openedAddress()
     const QList<LocatorFilterEntry> entries = m_filter.matchesFor(future, text);
     QCOMPARE(entries.size(), 1);
     m_filter.accept(entries.first());
+    if (opened.isEmpty()) {
+        QCOMPARE(m_catcher.urls, QList<QUrl>());
+        return;
+    }
     QCOMPARE(m_catcher.urls.size(), 1);
     QCOMPARE(m_catcher.urls.first().toEncoded(), opened);
 
