@@ -716,25 +716,26 @@ void Parser::storeScanEntry(std::vector<ScanEntry> &memo, unsigned index, unsign
     memo[index] = ScanEntry{toEnd ? index : end, splitLog.count(), true, value, toEnd};
 }
 
-// A forward scan that passes over bracket groups; every position met at
-// the start's depth and every group closed on the way are memoised, so that
-// the scans of one unit read each token about once. The groups still open
-// at the end are memoised as never closed: the scans from inside each of
-// a run of unclosed groups would read all the groups inside it again.
-bool Parser::templateListMayClose(unsigned lessIndex)
+// A forward scan that passes over bracket groups until `stop` answers for a
+// token at the start's depth, or the group around the start ends; every
+// position met at the start's depth and every group closed on the way are
+// memoised in `memo` and the group memo, so that the scans of one unit read
+// each token about once. The groups still open at the end are memoised as
+// never closed: the scans from inside each of a run of unclosed groups would
+// read all the groups inside it again.
+bool Parser::scanAtStartDepth(std::vector<ScanEntry> &memo, unsigned first, ScanStop stop)
 {
-    const unsigned first = lessIndex + 1;
-    if (const ScanEntry *entry = freshScanEntry(listMayCloseFrom, first))
+    if (const ScanEntry *entry = freshScanEntry(memo, first))
         return entry->value;
     std::vector<unsigned> atStartDepth;
     std::vector<unsigned> openGroups;
-    bool mayClose = false;
+    bool found = false;
     bool toEnd = false;
     unsigned index = first;
     for (;;) {
         if (openGroups.empty()) {
-            if (const ScanEntry *entry = freshScanEntry(listMayCloseFrom, index)) {
-                mayClose = entry->value;
+            if (const ScanEntry *entry = freshScanEntry(memo, index)) {
+                found = entry->value;
                 toEnd = entry->toEnd;
                 index = entry->end;
                 break;
@@ -760,7 +761,7 @@ bool Parser::templateListMayClose(unsigned lessIndex)
             continue;
         }
         if (kind == T_RPAREN || kind == T_RBRACKET || kind == T_RBRACE) {
-            // The group around the start ends: no closer at its depth.
+            // The group around the start ends: no stop at its depth.
             if (openGroups.empty())
                 break;
             storeScanEntry(groupCloser, openGroups.back(), index, true);
@@ -769,12 +770,11 @@ bool Parser::templateListMayClose(unsigned lessIndex)
             continue;
         }
         if (openGroups.empty()) {
-            if (kind == T_GREATER || kind == T_GREATER_GREATER) {
-                mayClose = true;
+            const ScanAnswer answer = stop(kind);
+            if (answer != ScanGoesOn) {
+                found = answer == ScanFound;
                 break;
             }
-            if (kind == T_SEMICOLON)
-                break;
         }
         ++index;
     }
@@ -783,8 +783,17 @@ bool Parser::templateListMayClose(unsigned lessIndex)
             storeScanEntry(groupCloser, opener, index, true, true);
     }
     for (unsigned position : atStartDepth)
-        storeScanEntry(listMayCloseFrom, position, index, mayClose, toEnd);
-    return mayClose;
+        storeScanEntry(memo, position, index, found, toEnd);
+    return found;
+}
+
+bool Parser::templateListMayClose(unsigned lessIndex)
+{
+    return scanAtStartDepth(listMayCloseFrom, lessIndex + 1, [](int kind) {
+        if (kind == T_GREATER || kind == T_GREATER_GREATER)
+            return ScanFound;
+        return kind == T_SEMICOLON ? ScanNotFound : ScanGoesOn;
+    });
 }
 
 const Parser::ASTCacheEntry *Parser::findClassSpecifier(unsigned start) const

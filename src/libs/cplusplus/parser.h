@@ -600,6 +600,10 @@ private:
     std::vector<bool> innerTrialsRun;
     enum { MinInnerTemplateIdTrials = 8 };
     const ScanEntry *freshScanEntry(std::vector<ScanEntry> &memo, unsigned index) const;
+    // What a forward scan makes of a token at its start's depth.
+    enum ScanAnswer { ScanGoesOn, ScanFound, ScanNotFound };
+    using ScanStop = ScanAnswer (*)(int kind);
+    bool scanAtStartDepth(std::vector<ScanEntry> &memo, unsigned first, ScanStop stop);
     void storeScanEntry(std::vector<ScanEntry> &memo, unsigned index, unsigned end, bool value,
                         bool toEnd = false);
     enum LimitState { NoLimitHit, LimitHitUnreported, LimitHitReported };

@@ -153,7 +153,7 @@ bool Parser::parseLinkageSpecification(DeclarationAST *&node)
 {
     if (LA() != T_EXTERN || LA(2) != T_STRING_LITERAL)
         return false;
-    NestingGuard guard(this, "linkage specification");
+    NestingGuard guard(this, "extern \"C\" block");
     if (guard.exceeded())
         return false;
     LinkageSpecificationAST *ast = new (pool) LinkageSpecificationAST;

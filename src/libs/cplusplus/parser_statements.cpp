@@ -425,69 +425,14 @@ bool Parser::parseInitStatement(StatementAST *&node)
     return false;
 }
 
-// A forward scan to the first ";" or closer at the depth of the start,
-// passing over bracket groups. As in templateListMayClose, the positions met
-// at that depth and the groups closed on the way are memoised, so that a run
-// of conditions left open («if (if (if (...») reads each token about once.
+// Whether a ";" comes before the closer at the start's depth. Memoised as
+// templateListMayClose is, so that a run of conditions left open
+// («if (if (if (...») reads each token about once.
 bool Parser::initStatementFollows()
 {
-    const unsigned first = tokenIndex;
-    if (const ScanEntry *entry = freshScanEntry(initStatementFrom, first))
-        return entry->value;
-    std::vector<unsigned> atStartDepth;
-    std::vector<unsigned> openGroups;
-    bool found = false;
-    bool toEnd = false;
-    unsigned index = first;
-    for (;;) {
-        if (openGroups.empty()) {
-            if (const ScanEntry *entry = freshScanEntry(initStatementFrom, index)) {
-                found = entry->value;
-                toEnd = entry->toEnd;
-                index = entry->end;
-                break;
-            }
-            atStartDepth.push_back(index);
-        }
-        ++m_scannedTokens;
-        const int kind = translationUnit->tokenKind(index);
-        if (kind == T_EOF_SYMBOL) {
-            toEnd = true;
-            break;
-        }
-        if (kind == T_LPAREN || kind == T_LBRACKET || kind == T_LBRACE) {
-            if (const ScanEntry *entry = freshScanEntry(groupCloser, index)) {
-                if (entry->toEnd) {
-                    toEnd = true;
-                    break;
-                }
-                index = entry->end + 1;
-                continue;
-            }
-            openGroups.push_back(index++);
-            continue;
-        }
-        if (kind == T_RPAREN || kind == T_RBRACKET || kind == T_RBRACE) {
-            if (openGroups.empty())
-                break;
-            storeScanEntry(groupCloser, openGroups.back(), index, true);
-            openGroups.pop_back();
-            ++index;
-            continue;
-        }
-        if (openGroups.empty() && kind == T_SEMICOLON) {
-            found = true;
-            break;
-        }
-        ++index;
-    }
-    if (toEnd) {
-        for (unsigned opener : openGroups)
-            storeScanEntry(groupCloser, opener, index, true, true);
-    }
-    for (unsigned position : atStartDepth)
-        storeScanEntry(initStatementFrom, position, index, found, toEnd);
-    return found;
+    return scanAtStartDepth(initStatementFrom, tokenIndex, [](int kind) {
+        return kind == T_SEMICOLON ? ScanFound : ScanGoesOn;
+    });
 }
 
 // condition: a declaration with a "=" initializer, or an expression.

@@ -152,18 +152,37 @@ bool QHelpCollectionHandler::registerVirtualFolder(const QString &folderName, in
     return q.stepDone();
 }
 
+// The collection's filter attributes by name.
+QHash<QString, qint64> QHelpCollectionHandler::filterAttributeIds() const
+{
+    QHash<QString, qint64> ids;
+    SqliteStatement q(m_db, "SELECT Id, Name FROM FilterAttributeTable");
+    while (q.stepRow())
+        ids.insert(q.columnText(1), q.columnInt64(0));
+    return ids;
+}
+
+// Adds the attributes the collection lacks, with their new ids.
+void QHelpCollectionHandler::addFilterAttributes(const QStringList &attributes,
+                                                 QHash<QString, qint64> *ids)
+{
+    for (const QString &attribute : attributes) {
+        if (ids->contains(attribute))
+            continue;
+        SqliteStatement q(m_db, "INSERT INTO FilterAttributeTable VALUES(NULL, ?)");
+        q.bindText(0, attribute);
+        q.stepDone();
+        ids->insert(attribute, m_db.lastInsertRowId());
+    }
+}
+
 // What addCustomFilter() does for each filter, for all filters of a help file
 // at once: the collection's names and filter rows are read once, where a
 // reading per filter made a file with many filters take quadratic time.
 void QHelpCollectionHandler::registerFilters(const QStringList &names,
                                              const QHash<QString, QStringList> &definitions)
 {
-    QHash<QString, qint64> attributeIds;
-    {
-        SqliteStatement q(m_db, "SELECT Id, Name FROM FilterAttributeTable");
-        while (q.stepRow())
-            attributeIds.insert(q.columnText(1), q.columnInt64(0));
-    }
+    QHash<QString, qint64> attributeIds = filterAttributeIds();
     QHash<QString, qint64> filterIds;
     {
         SqliteStatement q(m_db, "SELECT Id, Name FROM FilterNameTable");
@@ -182,14 +201,7 @@ void QHelpCollectionHandler::registerFilters(const QStringList &names,
             continue;
         seen.insert(name);
         const QStringList attributes = definitions.value(name);
-        for (const QString &attribute : attributes) {
-            if (attributeIds.contains(attribute))
-                continue;
-            SqliteStatement q(m_db, "INSERT INTO FilterAttributeTable VALUES(NULL, ?)");
-            q.bindText(0, attribute);
-            q.stepDone();
-            attributeIds.insert(attribute, m_db.lastInsertRowId());
-        }
+        addFilterAttributes(attributes, &attributeIds);
         qint64 filterId = filterIds.value(name, -1);
         if (filterId >= 0) {
             replaced.insert(filterId);
@@ -321,20 +333,8 @@ bool QHelpCollectionHandler::addCustomFilter(const QString &filterName,
 
     qint64 filterId = idForName(m_db, "SELECT Id FROM FilterNameTable WHERE Name=?", filterName);
 
-    QHash<QString, qint64> attributeIds;
-    {
-        SqliteStatement q(m_db, "SELECT Id, Name FROM FilterAttributeTable");
-        while (q.stepRow())
-            attributeIds.insert(q.columnText(1), q.columnInt64(0));
-    }
-    for (const QString &attribute : attributes) {
-        if (attributeIds.contains(attribute))
-            continue;
-        SqliteStatement q(m_db, "INSERT INTO FilterAttributeTable VALUES(NULL, ?)");
-        q.bindText(0, attribute);
-        q.stepDone();
-        attributeIds.insert(attribute, m_db.lastInsertRowId());
-    }
+    QHash<QString, qint64> attributeIds = filterAttributeIds();
+    addFilterAttributes(attributes, &attributeIds);
 
     if (filterId < 0) {
         SqliteStatement q(m_db, "INSERT INTO FilterNameTable VALUES(NULL, ?)");

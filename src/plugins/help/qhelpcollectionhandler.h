@@ -53,6 +53,8 @@ private:
     int registerNamespace(const QString &nspace, const QString &fileName);
     bool registerVirtualFolder(const QString &folderName, int namespaceId);
     void registerFilters(const QStringList &names, const QHash<QString, QStringList> &definitions);
+    QHash<QString, qint64> filterAttributeIds() const;
+    void addFilterAttributes(const QStringList &attributes, QHash<QString, qint64> *ids);
 
     mutable Utils::SqliteDatabase m_db;
     bool m_dbOpened = false;
