@@ -56,8 +56,10 @@ struct PassRun
 void runToEnd(CheckSymbols *pass, PassRun *run, const std::function<void(QFuture<HighlightingResult>)>
                   &beforeRun = {})
 {
-    QObject receiver;
-    QObject::connect(pass, &CheckSymbols::codeWarningsUpdated, &receiver,
+    // No receiver object of ours: the pass deletes itself on its pool thread,
+    // and a receiver destroyed here meanwhile would read the sender while it
+    // goes, ordered only by Qt's own locks.
+    QObject::connect(pass, &CheckSymbols::codeWarningsUpdated, pass,
                      [run](const Document::Ptr &, const Warnings &warnings) {
         const std::lock_guard<std::mutex> locker(run->mutex);
         run->warnings = warnings;
@@ -68,7 +70,7 @@ void runToEnd(CheckSymbols *pass, PassRun *run, const std::function<void(QFuture
         return run->warningSignals > 0;
     };
     QFutureWatcher<HighlightingResult> watcher;
-    QObject::connect(&watcher, &QFutureWatcherBase::resultsReadyAt, &receiver,
+    QObject::connect(&watcher, &QFutureWatcherBase::resultsReadyAt, &watcher,
                      [run, &watcher](int from, int to) {
         QList<HighlightingResult> batch;
         for (int i = from; i < to; ++i)
