@@ -1,5 +1,7 @@
 #include "classwizardpage.h"
 
+#include <cplusplus/lexer.h>
+
 #include <QFormLayout>
 #include <QLineEdit>
 
@@ -56,7 +58,14 @@ bool ClassWizardPage::isIdentifier(const QString &text)
         if (!isLetter(c) && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
             return false;
     }
-    return true;
+    // A keyword would make files that do not compile ("class int {").
+    CPlusPlus::LanguageFeatures features;
+    features.cxx11 = features.cxx14 = features.cxx17 = true;
+    const QByteArray word = text.toLatin1();
+    return CPlusPlus::Lexer::classify(word.constData(), word.size(), features)
+                   == CPlusPlus::T_IDENTIFIER
+            && CPlusPlus::Lexer::classifyOperator(word.constData(), word.size())
+                   == CPlusPlus::T_IDENTIFIER;
 }
 
 void ClassWizardPage::onChanged()

@@ -317,6 +317,11 @@ void tst_WizardFactories::classNames_data()
     QTest::newRow("non-ascii") << "\u00e9" << "" << false;
     QTest::newRow("namespace-qualified") << "A" << "a::b" << false;
     QTest::newRow("namespace-digit") << "A" << "9" << false;
+    QTest::newRow("keyword") << "class" << "" << false;
+    QTest::newRow("later-keyword") << "constexpr" << "" << false;
+    QTest::newRow("alternative-token") << "and" << "" << false;
+    QTest::newRow("keyword-namespace") << "A" << "namespace" << false;
+    QTest::newRow("keyword-prefix") << "classes" << "int_" << true;
 }
 
 void tst_WizardFactories::classNames()
