@@ -409,11 +409,16 @@ void DebuggerEngine::executeJumpToLine(const ContextData &data)
 void DebuggerEngine::selectCallerFrame()
 {
     const StackHandler *stack = stackHandler();
+    // Without frames the clamp gives -1, and 0 is the engines' "<More>" row.
+    if (stack->stackSize() == 0)
+        return;
     activateFrame(qMin(stack->currentIndex() + 1, stack->stackSize() - 1));
 }
 
 void DebuggerEngine::selectCalledFrame()
 {
+    if (stackHandler()->stackSize() == 0)
+        return;
     activateFrame(qMax(stackHandler()->currentIndex() - 1, 0));
 }
 
@@ -471,8 +476,10 @@ bool DebuggerEngine::isNativeMixedActive() const
 
 bool DebuggerEngine::isNativeMixedActiveFrame() const
 {
-    // Frames carry no language yet: no frame is a QML one.
-    return false;
+    if (!isNativeMixedActive())
+        return false;
+    const StackHandler *stack = stackHandler();
+    return stack->stackSize() > 0 && stack->frameAt(0).language == QmlLanguage;
 }
 bool DebuggerEngine::isReverseDebugging() const { return isReverseDirection(); }
 

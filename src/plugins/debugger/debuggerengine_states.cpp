@@ -329,6 +329,10 @@ void DebuggerEnginePrivate::finishByForce()
 void DebuggerEnginePrivate::doSetupEngine()
 {
     DebuggerEngine *const q = m_engine;
+    // A Stop between the queueing and now began the end: setting up or
+    // running would start a session that nobody waits for any more.
+    if (m_goalState == DebuggerFinished)
+        return;
     q->showMessage(QLatin1String("CALL: SETUP ENGINE"));
     EXPECT_STATE(state() == EngineSetupRequested);
     validateExecutable(m_runParameters);
@@ -338,7 +342,7 @@ void DebuggerEnginePrivate::doSetupEngine()
 void DebuggerEnginePrivate::doSetupInferior()
 {
     DebuggerEngine *const q = m_engine;
-    if (state() == DebuggerFinished) // ended by force meanwhile
+    if (m_goalState == DebuggerFinished) // stopped or ended by force meanwhile
         return;
     q->showMessage(QLatin1String("CALL: SETUP INFERIOR"));
     EXPECT_STATE(state() == InferiorSetupRequested);
@@ -349,7 +353,7 @@ void DebuggerEnginePrivate::doSetupInferior()
 void DebuggerEnginePrivate::doRunEngine()
 {
     DebuggerEngine *const q = m_engine;
-    if (state() == DebuggerFinished) // ended by force meanwhile
+    if (m_goalState == DebuggerFinished) // stopped or ended by force meanwhile
         return;
     q->showMessage(QLatin1String("CALL: RUN ENGINE"));
     EXPECT_STATE(state() == EngineRunRequested);
@@ -727,6 +731,7 @@ void DebuggerEngine::quitDebugger()
         d->queueShutdownInferior();
         break;
     case EngineRunFailed:
+    case InferiorShutdownRequested: // a second Stop: the first one's shut-down is on its way
     case InferiorShutdownOk:
     case EngineShutdownRequested:
     case DebuggerFinished:

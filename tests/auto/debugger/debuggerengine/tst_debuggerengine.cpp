@@ -1,6 +1,7 @@
 #include <debugger/debuggeritemmanager.h>
 #include <debugger/debuggerprotocol.h>
 #include <debugger/separatedview.h>
+#include <debugger/stackhandler.h>
 #include <debugger/watchhandler.h>
 #include <debugger/watchmodel.h>
 #include <debugger/debuggerkitinformation.h>
@@ -46,6 +47,8 @@ private slots:
     void runParametersDefaults();
     void stateChangesRefreshOnlyMasterViews();
     void engineOwnsItsModels();
+    void nativeMixedFrame_data();
+    void nativeMixedFrame();
     void messagesReachHookAndProgramOutput_data();
     void messagesReachHookAndProgramOutput();
     void localsUpdateFillsTheWatchModel();
@@ -174,6 +177,49 @@ void tst_DebuggerEngine::engineOwnsItsModels()
     QVERIFY(first.watchHandler() && first.stackHandler() && first.threadsHandler());
     QVERIFY(first.watchModel() != second.watchModel());
     QVERIFY(first.stackModel() != second.stackModel());
+}
+
+void tst_DebuggerEngine::nativeMixedFrame_data()
+{
+    QTest::addColumn<bool>("mixed");
+    QTest::addColumn<int>("languages");
+    QTest::addColumn<QList<int>>("frameLanguages"); // top frame first
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<bool>("activeFrame");
+
+    const int both = CppLanguage | QmlLanguage;
+    QTest::newRow("QML on top") << true << both << QList<int>({QmlLanguage, CppLanguage})
+                                << true << true;
+    QTest::newRow("C++ on top") << true << both << QList<int>({CppLanguage, QmlLanguage})
+                                << true << false;
+    QTest::newRow("no frames") << true << both << QList<int>() << true << false;
+    QTest::newRow("mixing off") << false << both << QList<int>({QmlLanguage}) << false << false;
+    QTest::newRow("C++ only") << true << int(CppLanguage) << QList<int>({QmlLanguage})
+                              << false << false;
+}
+
+void tst_DebuggerEngine::nativeMixedFrame()
+{
+    QFETCH(bool, mixed);
+    QFETCH(int, languages);
+    QFETCH(QList<int>, frameLanguages);
+    QFETCH(bool, active);
+    QFETCH(bool, activeFrame);
+
+    DebuggerRunParameters rp;
+    rp.nativeMixedEnabled = mixed;
+    rp.languages = languages;
+    DebuggerTestEngine engine(rp);
+    StackFrames frames;
+    for (int language : frameLanguages) {
+        StackFrame frame;
+        frame.level = QByteArray::number(frames.size());
+        frame.language = language;
+        frames << frame;
+    }
+    engine.stackHandler()->setFrames(frames);
+    QCOMPARE(engine.isNativeMixedActive(), active);
+    QCOMPARE(engine.isNativeMixedActiveFrame(), activeFrame);
 }
 
 void tst_DebuggerEngine::messagesReachHookAndProgramOutput_data()

@@ -7,12 +7,14 @@
 
 #include <testlib/debuggertestengine.h>
 
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -98,6 +100,53 @@ private:
     QString m_hangsIn;
 };
 
+// Answers like SteppingEngine, but the user stops the session right after
+// the step given by `quitsAfter` answered, before the next queued step runs.
+class QuittingEngine : public SteppingEngine
+{
+public:
+    explicit QuittingEngine(const QString &quitsAfter) : m_quitsAfter(quitsAfter) {}
+
+    void setupEngine() override { SteppingEngine::setupEngine(); quitIf("setupEngine"); }
+    void setupInferior() override { SteppingEngine::setupInferior(); quitIf("setupInferior"); }
+
+private:
+    void quitIf(const char *call)
+    {
+        if (m_quitsAfter == QLatin1String(call))
+            quitDebugger();
+    }
+
+    QString m_quitsAfter;
+};
+
+// Starts like SteppingEngine; the program's and the engine's shut-down are
+// answered later from the event loop, as a debugger process answers.
+class SlowStoppingEngine : public SteppingEngine
+{
+public:
+    void shutdownInferior() override
+    {
+        calls << QLatin1String("shutdownInferior");
+        QTimer::singleShot(0, this, [this] { notifyInferiorShutdownOk(); });
+    }
+    void shutdownEngine() override
+    {
+        calls << QLatin1String("shutdownEngine");
+        QTimer::singleShot(0, this, [this] { notifyEngineShutdownOk(); });
+    }
+};
+
+// Runs the event loop until every zero-delay step queued so far has run.
+void runQueuedSteps()
+{
+    for (int i = 0; i < 8; ++i) {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
 } // namespace
 
 class tst_DebuggerEngineStates : public QObject
@@ -125,6 +174,9 @@ private slots:
     void debuggerProcessFinished();
     void secondAbortEndsAnySession_data();
     void secondAbortEndsAnySession();
+    void stopBeforeQueuedStep_data();
+    void stopBeforeQueuedStep();
+    void secondStopWhileShuttingDown();
     void appChannelsReachRunControl_data();
     void appChannelsReachRunControl();
     void framesUpAndDownStayOnTheStack();
@@ -559,6 +611,60 @@ void tst_DebuggerEngineStates::secondAbortEndsAnySession()
     QVERIFY(s_diagnostics.filter(QLatin1String("UNEXPECTED")).isEmpty());
 }
 
+void tst_DebuggerEngineStates::stopBeforeQueuedStep_data()
+{
+    QTest::addColumn<QString>("quitsAfter"); // empty: at once after the start
+    QTest::addColumn<QStringList>("calls");
+
+    QTest::newRow("before engine set-up") << QString() << QStringList();
+    QTest::newRow("before program set-up") << "setupEngine"
+                                           << QStringList({"setupEngine", "shutdownEngine"});
+    QTest::newRow("before run") << "setupInferior"
+                                << QStringList({"setupEngine", "setupInferior", "shutdownEngine"});
+}
+
+// A Stop that comes before the next queued step: that step must not set up
+// or run anything for a session that is already ending.
+void tst_DebuggerEngineStates::stopBeforeQueuedStep()
+{
+    QFETCH(QString, quitsAfter);
+    QFETCH(QStringList, calls);
+    auto engine = new QuittingEngine(quitsAfter);
+    std::unique_ptr<DebuggerRunControl> runControl(new DebuggerRunControl(nullptr, engine));
+    QSignalSpy finished(runControl.get(), &RunControl::finished);
+    runControl->start();
+    if (quitsAfter.isEmpty())
+        engine->quitDebugger();
+    QTRY_COMPARE(engine->state(), DebuggerFinished);
+    runQueuedSteps();
+    QCOMPARE(engine->calls, calls);
+    QCOMPARE(engine->state(), DebuggerFinished);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(s_diagnostics.filter(QLatin1String("UNEXPECTED")).isEmpty());
+}
+
+// Stop pressed again while the first one is on its way: the program and the
+// engine are shut down once, and the session ends once.
+void tst_DebuggerEngineStates::secondStopWhileShuttingDown()
+{
+    auto engine = new SlowStoppingEngine;
+    std::unique_ptr<DebuggerRunControl> runControl(new DebuggerRunControl(nullptr, engine));
+    QSignalSpy finished(runControl.get(), &RunControl::finished);
+    runControl->start();
+    QTRY_COMPARE(engine->state(), InferiorStopOk);
+
+    runControl->stop();
+    runControl->stop();
+    QTRY_COMPARE(engine->state(), DebuggerFinished);
+    runQueuedSteps();
+    QCOMPARE(engine->calls, QStringList({"setupEngine", "setupInferior", "runEngine",
+                                         "shutdownInferior", "shutdownEngine"}));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(engine->state(), DebuggerFinished);
+    QVERIFY(s_diagnostics.filter(QLatin1String("UNEXPECTED")).isEmpty());
+    QVERIFY(s_diagnostics.filter(QLatin1String("SOFT ASSERT: \"state()")).isEmpty());
+}
+
 void tst_DebuggerEngineStates::appChannelsReachRunControl_data()
 {
     QTest::addColumn<int>("channel");
@@ -621,6 +727,13 @@ void tst_DebuggerEngineStates::framesUpAndDownStayOnTheStack()
     engine.DebuggerEngine::selectCallerFrame();
     engine.DebuggerEngine::selectCalledFrame();
     QCOMPARE(engine.frames, QList<int>({2, 0, 2, 0}));
+
+    // Without frames there is none to move to.
+    engine.frames.clear();
+    engine.stackHandler()->removeAll();
+    engine.DebuggerEngine::selectCallerFrame();
+    engine.DebuggerEngine::selectCalledFrame();
+    QCOMPARE(engine.frames, QList<int>());
 }
 
 void tst_DebuggerEngineStates::inferiorPidNoticedOnce()
