@@ -91,6 +91,26 @@ QByteArray cString(const char *from, const char *to)
     return GdbMi::parseCString(from, to);
 }
 
+// Without an asynchronous target gdb reads no command while the program
+// runs: the ones queued meanwhile wait for the stop, they are not late.
+bool repliesWaitForStop(const GdbEngine *engine)
+{
+    if (engine->state() != InferiorRunOk)
+        return false;
+    const int mode = engine->runParameters().startMode;
+    const bool remote = mode == AttachToRemoteServer || mode == AttachToRemoteProcess
+            || mode == StartRemoteProcess;
+    return !(remote && settingOn(TargetAsync));
+}
+
+void restartWatchdog(const GdbEngine *engine, QTimer &watchdog, bool commandsPending)
+{
+    if (repliesWaitForStop(engine))
+        watchdog.stop();
+    else if (watchdog.interval() > 0 && commandsPending)
+        watchdog.start();
+}
+
 int currentMsecs()
 {
     return QTime::currentTime().msecsSinceStartOfDay();
@@ -227,7 +247,7 @@ void GdbEngine::sendCommandLine(DebuggerCommand command, int token, const QByteA
 
     if (m_watchdogTimer.interval() <= 20000)
         m_watchdogTimer.setInterval(qMax(settingValue(WatchdogTimeout, 20) * 1000, watchdogFloorMs));
-    if (!text.endsWith("-gdb-exit"))
+    if (!text.endsWith("-gdb-exit") && !repliesWaitForStop(this))
         m_watchdogTimer.start();
 }
 
@@ -285,8 +305,7 @@ void GdbEngine::readGdbStandardOutput()
 void GdbEngine::handleGdbOutput(const QByteArray &bytes)
 {
     // Output proves gdb alive. Nothing pending: nothing to watch.
-    if (m_watchdogTimer.interval() > 0 && !m_pendingCommands.isEmpty())
-        m_watchdogTimer.start();
+    restartWatchdog(this, m_watchdogTimer, !m_pendingCommands.isEmpty());
 
     m_inputBuffer.append(bytes);
     // A handler runs a nested event loop: the loop below picks these up.
@@ -323,6 +342,8 @@ void GdbEngine::handleGdbOutput(const QByteArray &bytes)
         m_inputBuffer.remove(0, start);
         m_scannedUpTo = m_inputBuffer.size();
     }
+    // A stop read just now lets gdb answer what was queued behind the run.
+    restartWatchdog(this, m_watchdogTimer, !m_pendingCommands.isEmpty());
 }
 
 void GdbEngine::handleResponse(const QByteArray &line)
@@ -599,7 +620,7 @@ void GdbEngine::handleResultRecord(DebuggerResponse *response)
             action();
     }
 
-    if (m_pendingCommands.isEmpty())
+    if (m_pendingCommands.isEmpty() || repliesWaitForStop(this))
         m_watchdogTimer.stop();
 }
 

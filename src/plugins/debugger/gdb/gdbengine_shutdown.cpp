@@ -58,6 +58,9 @@ void GdbEngine::handleGdbFinished(int exitCode, QProcess::ExitStatus exitStatus)
 {
     if (m_watchdogTimer.isActive())
         m_watchdogTimer.stop();
+    // Whether to wait for this gdb is no question any more: answered later,
+    // the box would end the finished session again, or the next one.
+    delete m_watchdogBox.data();
     // A python exit gets no "^exit" from gdb: this signal is what ends the
     // shut-down, as it ends a gdb that died by itself.
     handleDebuggerProcessFinished(exitCode, exitStatus, QLatin1String("GDB"));

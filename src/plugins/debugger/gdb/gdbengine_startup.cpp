@@ -108,8 +108,10 @@ bool GdbEngine::acceptsBreakpointChangesInState() const
 
 void GdbEngine::reloadDebuggingHelpers()
 {
-    runCommand(DebuggerCommand("reloadDumpers", ScriptCall));
+    // The barrier first: the reload waits for its reply and is not
+    // droppable, so a barrier behind it would be refused.
     setTokenBarrier();
+    runCommand(DebuggerCommand("reloadDumpers", ScriptCall));
     updateLocals();
 }
 

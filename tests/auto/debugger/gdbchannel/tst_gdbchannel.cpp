@@ -59,8 +59,9 @@ class ChannelEngine : public GdbEngine
 {
 public:
     explicit ChannelEngine(const QByteArray &mode = QByteArray(), bool readReplies = false,
-                           const QString &program = QLatin1String(FAKEGDB))
-        : GdbEngine(DebuggerRunParameters())
+                           const QString &program = QLatin1String(FAKEGDB),
+                           const DebuggerRunParameters &parameters = DebuggerRunParameters())
+        : GdbEngine(parameters)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QLatin1String("FAKEGDB_MODE"), QString::fromLatin1(mode));
@@ -193,6 +194,9 @@ private slots:
     void watchdogInterval_data();
     void watchdogInterval();
     void watchdogAsksAndKills();
+    void watchdogQuestionEndsWithGdb();
+    void watchdogWaitsOutARunningProgram_data();
+    void watchdogWaitsOutARunningProgram();
 
 private:
     std::unique_ptr<ExtensionSystem::PluginManager> m_pluginManager;
@@ -966,6 +970,83 @@ void tst_GdbChannel::watchdogAsksAndKills()
     QTRY_COMPARE_WITH_TIMEOUT(engine.gdbProcess().state(), QProcess::NotRunning, 10000);
     QTRY_COMPARE(engine.state(), DebuggerFinished);
 
+}
+
+// Once gdb has ended, the question about it is moot: left open, its "Stop
+// debugging" would end the finished session again, or a restarted one.
+void tst_GdbChannel::watchdogQuestionEndsWithGdb()
+{
+    GdbEngine::setWatchdogFloorForTesting(300);
+    settingAction(WatchdogTimeout)->setValue(0);
+    ChannelEngine engine;
+    QVERIFY(engine.started);
+    engine.runCommand(DebuggerCommand("-stack-list-frames"));
+    QTRY_VERIFY_WITH_TIMEOUT(boxTitled("GDB not responding"), 10000);
+
+    engine.setState(EngineShutdownRequested, true);
+    engine.gdbProcess().kill();
+    QVERIFY(engine.gdbProcess().waitForFinished(10000));
+    engine.handleGdbFinished(engine.gdbProcess().exitCode(), engine.gdbProcess().exitStatus());
+    QTRY_COMPARE(engine.state(), DebuggerFinished);
+    QVERIFY(!boxTitled("GDB not responding"));
+    QVERIFY(!logged(QLatin1String("NOTE: ENGINE SHUTDOWN FAILED")));
+}
+
+void tst_GdbChannel::watchdogWaitsOutARunningProgram_data()
+{
+    QTest::addColumn<int>("startMode");
+    QTest::addColumn<bool>("targetAsync");
+    QTest::addColumn<bool>("behindRun"); // queued behind a continue, else typed while running
+    QTest::addColumn<bool>("watching");  // while the program runs
+
+    QTest::newRow("typed while the program runs")
+            << int(StartExternalProgram) << false << false << false;
+    QTest::newRow("queued behind a continue") << int(StartExternalProgram) << false << true << false;
+    QTest::newRow("asynchronous target still answers")
+            << int(AttachToRemoteServer) << true << false << true;
+}
+
+// Without an asynchronous target gdb reads nothing while the program runs:
+// a command queued meanwhile is answered at the next stop, and waiting for
+// it is no sign of a hung gdb.
+void tst_GdbChannel::watchdogWaitsOutARunningProgram()
+{
+    QFETCH(int, startMode);
+    QFETCH(bool, targetAsync);
+    QFETCH(bool, behindRun);
+    QFETCH(bool, watching);
+
+    settingAction(TargetAsync)->setValue(targetAsync);
+    DebuggerRunParameters rp;
+    rp.startMode = startMode;
+    ChannelEngine engine(QByteArray(), false, QLatin1String(FAKEGDB), rp);
+    QVERIFY(engine.started);
+    if (behindRun) {
+        engine.runCommand(DebuggerCommand("-exec-continue", ExpectsRunning,
+                                          [&engine](const DebuggerResponse &) {
+                                              engine.setState(InferiorRunOk, true);
+                                          }));
+        const int run = engine.lastToken();
+        engine.runCommand(DebuggerCommand("print 32"));
+        engine.feed(QByteArray::number(run) + "^running\n*running,thread-id=\"all\"\n");
+    } else {
+        engine.setState(InferiorRunOk, true);
+        engine.executeDebuggerCommand(QLatin1String("info threads"), CppLanguage);
+    }
+    const int queued = engine.lastToken();
+    QCOMPARE(engine.state(), InferiorRunOk);
+    QCOMPARE(engine.m_pendingCommands.keys(), QList<int>{queued});
+    QCOMPARE(engine.m_watchdogTimer.isActive(), watching);
+    engine.feed("=library-loaded,id=\"/lib/libm.so.6\"\n");
+    QCOMPARE(engine.m_watchdogTimer.isActive(), watching);
+
+    // Stopped: gdb reads the command now, and is watched again until it answers.
+    engine.setState(InferiorStopOk, true);
+    engine.feed("=thread-group-added,id=\"i2\"\n");
+    QVERIFY(engine.m_watchdogTimer.isActive());
+    engine.feed(QByteArray::number(queued) + "^done\n");
+    QVERIFY(engine.m_pendingCommands.isEmpty());
+    QVERIFY(!engine.m_watchdogTimer.isActive());
 }
 
 QTEST_MAIN(tst_GdbChannel)

@@ -147,6 +147,7 @@ private slots:
 
     void realGdbRunControl();
     void realGdbInterruptsSleeper();
+    void realGdbAnswersTypedCommandAtTheStop();
 };
 
 void tst_GdbExecution::initTestCase()
@@ -159,6 +160,7 @@ void tst_GdbExecution::initTestCase()
 void tst_GdbExecution::cleanup()
 {
     TestLib::closeMessageBoxes();
+    GdbEngine::setWatchdogFloorForTesting(40000);
 }
 
 void tst_GdbExecution::commandsAndBarrier_data()
@@ -482,6 +484,14 @@ void tst_GdbExecution::interruptWithoutDevice()
 
 namespace {
 
+// The recording engine that also tells whether its watchdog runs.
+class WatchedEngine : public GdbRecordingEngine
+{
+public:
+    using GdbRecordingEngine::GdbRecordingEngine;
+    bool watching() const { return m_watchdogTimer.isActive(); }
+};
+
 struct RealGdb
 {
     explicit RealGdb(const QString &program)
@@ -489,8 +499,10 @@ struct RealGdb
         DebuggerRunParameters rp = Session::parameters();
         rp.executable = program;
         rp.device = ProjectExplorer::IDevice::ConstPtr(new ProjectExplorer::DesktopDevice);
-        engine.reset(new GdbRecordingEngine(rp));
+        engine.reset(new WatchedEngine(rp));
     }
+
+    bool watching() const { return static_cast<const WatchedEngine *>(engine.get())->watching(); }
 
     bool start(const QByteArray &breakAt)
     {
@@ -626,6 +638,33 @@ void tst_GdbExecution::realGdbInterruptsSleeper()
     // It goes on after the interrupt.
     e.continueInferior();
     QTRY_COMPARE_WITH_TIMEOUT(e.state(), InferiorRunOk, 10000);
+}
+
+// gdb reads a command typed while the program runs only once it stops: the
+// wait is no sign of a hung gdb.
+void tst_GdbExecution::realGdbAnswersTypedCommandAtTheStop()
+{
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gdb").isEmpty(), "gdb");
+    RealGdb gdb(QLatin1String(VORTANE_GDB_SLEEPER));
+    GdbRecordingEngine &e = *gdb.engine;
+    GdbEngine::setWatchdogFloorForTesting(300);
+    settingAction(WatchdogTimeout)->setValue(0);
+    QVERIFY(gdb.start("main"));
+    QTRY_VERIFY_WITH_TIMEOUT(gdb.stoppedAndRefreshed(), 15000);
+    QCOMPARE(e.watchdogInterval(), 300);
+
+    e.continueInferior();
+    QTRY_COMPARE_WITH_TIMEOUT(e.state(), InferiorRunOk, 10000);
+    e.executeDebuggerCommand(QLatin1String("print 6*7"), CppLanguage);
+    const int typed = GdbRecordingEngine::tokenOf(e.sent.last());
+    QVERIFY(!gdb.watching());
+
+    gdb.clearRecords();
+    e.requestInterruption();
+    QTRY_VERIFY_WITH_TIMEOUT(gdb.stoppedAndRefreshed(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(e.logged(QString::number(typed) + "^done", ChannelOutput), 10000);
+    QVERIFY(e.loggedContaining("= 42", ChannelOutput));
+    QVERIFY(!TestLib::visibleMessageBox("GDB not responding"));
 }
 
 QTEST_MAIN(tst_GdbExecution)

@@ -15,10 +15,12 @@
 #include <utils/orbprocess.h>
 #include <utils/savedaction.h>
 
+#include <testlib/gdbrecordingengine.h>
 #include <testlib/goldenfile.h>
 #include <testlib/insidevortane.h>
 #include <testlib/requiretool.h>
 #include <testlib/messageboxes.h>
+#include <testlib/messagelog.h>
 #include <testlib/debuggersettingvalue.h>
 #include <testlib/environmentvalue.h>
 
@@ -111,6 +113,7 @@ private slots:
     void setupFailures_data();
     void setupFailures();
     void gdbWithoutPython();
+    void reloadDropsStaleVariables();
     void realGdbStarts();
     void inferiorArguments_data();
     void inferiorArguments();
@@ -481,6 +484,35 @@ void tst_GdbStartup::gdbWithoutPython()
     QVERIFY(box->text().contains(first));
     QVERIFY(box->text().contains(second));
     QTRY_VERIFY_WITH_TIMEOUT(guard.isNull() || engine->state() == DebuggerFinished, 10000);
+}
+
+// A reload of the type dumpers asks for the variables again; an answer to
+// the request before it describes the old dumpers and is dropped.
+void tst_GdbStartup::reloadDropsStaleVariables()
+{
+    TestLib::MessageLog log;
+    TestLib::GdbRecordingEngine engine;
+    QVERIFY(engine.startSink());
+    engine.setState(InferiorStopOk, true);
+    bool staleDelivered = false;
+    engine.runCommand(DebuggerCommand("fetchVariables", ScriptCall | DroppableResult | LocalsUpdate,
+                                      [&](const DebuggerResponse &) { staleDelivered = true; }));
+    const int stale = TestLib::GdbRecordingEngine::tokenOf(engine.sent.last());
+    engine.sent.clear();
+
+    engine.reloadDebuggingHelpers();
+    // No pending command refused the barrier.
+    QVERIFY2(!log.softAssertions().contains("good"), qPrintable(log.softAssertions().join('\n')));
+    const QByteArrayList sent = engine.commands();
+    QCOMPARE(sent.size(), 2);
+    QVERIFY2(sent.at(0).startsWith("python theDumper.reloadDumpers("), sent.at(0).constData());
+    QVERIFY2(sent.at(1).startsWith("python theDumper.fetchVariables("), sent.at(1).constData());
+    QVERIFY(stale < engine.tokenBarrier());
+    engine.handleResponse(QByteArray::number(stale) + "^done");
+    QVERIFY(!staleDelivered);
+    // Both answers to the reload's own commands still count.
+    QVERIFY(engine.tokenOfCommand("python theDumper.reloadDumpers(") >= engine.tokenBarrier());
+    QVERIFY(engine.tokenOfCommand("python theDumper.fetchVariables(") >= engine.tokenBarrier());
 }
 
 void tst_GdbStartup::realGdbStarts()
