@@ -6,6 +6,10 @@
 
 namespace Debugger::Internal {
 
+// Stars are kept as this private-use character during the rewriting, so that
+// they need no escaping in patterns; an "@" of the input ("puts@plt") stays.
+static constexpr QChar pointerMark(0xe000);
+
 static QString stripConstQualifiers(const QString &text)
 {
     QString s = text;
@@ -129,7 +133,8 @@ static bool simplifyPass(QString &type, bool isLibCpp)
     }
 
     if (isLibCpp && has("std::__hash_node<")) {
-        QRegExp hashNodeRE(QLatin1String("std::__hash_node<([^<>]*),\\s*void\\s*@>::value_type"));
+        QRegExp hashNodeRE(QLatin1String("std::__hash_node<([^<>]*),\\s*void\\s*") + pointerMark
+                           + QLatin1String(">::value_type"));
         ORB_ASSERT(hashNodeRE.isValid(), return false);
         if (hashNodeRE.indexIn(type) >= 0 && !hashNodeRE.cap(0).isEmpty())
             type.replace(hashNodeRE.cap(0), hashNodeRE.cap(1));
@@ -263,10 +268,9 @@ static QString simplifyTypeUncached(const QString &typeIn)
     type.replace(QLatin1String("std::__debug::"), QLatin1String("std::"));
     type.replace(QRegExp(QLatin1String("std::basic_string<char> ?")), QLatin1String("std::string"));
 
-    // Stars are kept as "@" during the rewriting, so that they need no escaping.
-    type.replace(QLatin1String(" *"), QLatin1String("@"));
-    type.replace(QLatin1Char('*'), QLatin1Char('@'));
-    type.replace(QLatin1String("char const@"), QLatin1String("const char@"));
+    type.replace(QLatin1String(" *"), QString(pointerMark));
+    type.replace(QLatin1Char('*'), pointerMark);
+    type.replace(QLatin1String("char const") + pointerMark, QLatin1String("const char") + pointerMark);
 
     // Nested containers lose one level per pass; a pass that changes
     // nothing leaves the later ones nothing to do.
@@ -278,7 +282,7 @@ static QString simplifyTypeUncached(const QString &typeIn)
             break;
     }
 
-    type.replace(QLatin1Char('@'), QLatin1String(" *"));
+    type.replace(pointerMark, QLatin1String(" *"));
     type.replace(QLatin1String(" >"), QLatin1String(">"));
     return type;
 }

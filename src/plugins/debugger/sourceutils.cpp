@@ -70,9 +70,17 @@ ContextData getLocationContext(TextEditor::TextDocument *document, int lineNumbe
     return data;
 }
 
-static bool isIdentifierChar(QChar c)
+// The UTF-16 units of the identifier character at `position`: 2 for a
+// letter or digit outside the first plane, 0 for no identifier character.
+static int identifierCharSize(const QTextDocument *document, int position, int end)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
+    const QChar c = document->characterAt(position);
+    if (c.isHighSurrogate() && position + 1 < end) {
+        const QChar low = document->characterAt(position + 1);
+        if (low.isLowSurrogate())
+            return QChar::isLetterOrNumber(QChar::surrogateToUcs4(c, low)) ? 2 : 0;
+    }
+    return c.isLetterOrNumber() || c == QLatin1Char('_') ? 1 : 0;
 }
 
 QString expressionAtCursor(const TextEditor::TextEditorWidget *widget, int position,
@@ -99,10 +107,14 @@ QString expressionAtCursor(const TextEditor::TextEditorWidget *widget, int posit
         if (position < 0 || position > textDocument->characterCount() - 1)
             return QString();
         // Inside an identifier the scan starts at its end, "_" included.
+        const int last = textDocument->characterCount() - 1;
         int end = position;
-        while (end < textDocument->characterCount() - 1
-               && isIdentifierChar(textDocument->characterAt(end)))
-            ++end;
+        while (end < last) {
+            const int size = identifierCharSize(textDocument, end, last);
+            if (size == 0)
+                break;
+            end += size;
+        }
         cursor = QTextCursor(textDocument);
         cursor.setPosition(end);
         CPlusPlus::LanguageFeatures features;

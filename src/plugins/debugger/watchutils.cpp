@@ -2,7 +2,6 @@
 
 #include <QSet>
 
-#include <algorithm>
 #include <cctype>
 
 namespace Debugger::Internal {
@@ -164,10 +163,29 @@ QByteArray stripPointerSuffix(const QByteArray &type)
     return result;
 }
 
+// Whether the first `size` bytes of the type end in `tail`.
+static bool prefixEndsWith(const QByteArray &type, int size, const char *tail)
+{
+    const int n = int(qstrlen(tail));
+    return size >= n && qstrncmp(type.constData() + size - n, tail, uint(n)) == 0;
+}
+
 QByteArray quoteTypeForGdb(const QByteArray &type)
 {
-    if (type.endsWith('*') || type.endsWith("* const"))
-        return quoteTypeForGdb(stripPointerSuffix(type)) + '*';
+    // One star per pointer level after the quoted base. The levels are
+    // stripped as stripPointerSuffix does, in a loop: a type may have more
+    // of them than the stack has frames.
+    int size = type.size();
+    int stars = 0;
+    while (prefixEndsWith(type, size, "*") || prefixEndsWith(type, size, "* const")) {
+        if (prefixEndsWith(type, size, "*"))
+            --size;
+        if (prefixEndsWith(type, size, "* const"))
+            size -= 7;
+        if (prefixEndsWith(type, size, " "))
+            --size;
+        ++stars;
+    }
 
     QByteArray accu;
     QByteArray result;
@@ -179,9 +197,11 @@ QByteArray quoteTypeForGdb(const QByteArray &type)
             result += accu;
         accu.clear();
     };
-    for (const char c : type) {
+    for (int i = 0; i < size; ++i) {
+        const char c = type.at(i);
         const uchar u = uchar(c);
-        const bool plain = (u < 128 && (std::isalnum(u) || c == ' ' || c == ':' || c == '_'));
+        // Bytes past ASCII are parts of UTF-8 letters of a name.
+        const bool plain = u >= 128 || std::isalnum(u) || c == ' ' || c == ':' || c == '_';
         if (plain) {
             accu += c;
         } else if (c == '<') {
@@ -198,7 +218,7 @@ QByteArray quoteTypeForGdb(const QByteArray &type)
         }
     }
     flush();
-    return result;
+    return result + QByteArray(stars, '*');
 }
 
 QString formatAddressForToolTip(quint64 address)
@@ -215,18 +235,27 @@ QString formatAddressForToolTip(quint64 address)
     return QLatin1String("0x") + digits;
 }
 
-static bool isIdentifierChar(QChar c)
+// The UTF-16 units of the identifier character at `i`: 2 for a letter or
+// digit beyond the first plane, 0 when there is none.
+static int identifierCharSize(const QString &text, int i)
 {
+    const QChar c = text.at(i);
     if (c.unicode() < 128)
         return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
             || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
             || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
-    return c.isLetterOrNumber();
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        return QChar::isLetterOrNumber(QChar::surrogateToUcs4(c, text.at(i + 1))) ? 2 : 0;
+    return c.isLetterOrNumber() ? 1 : 0;
 }
 
 bool containsIdentifierChar(const QString &text)
 {
-    return std::any_of(text.begin(), text.end(), isIdentifierChar);
+    for (int i = 0; i < text.size(); ++i) {
+        if (identifierCharSize(text, i))
+            return true;
+    }
+    return false;
 }
 
 bool containsSideEffectOperator(const QString &text)
@@ -276,13 +305,17 @@ QString firstIdentifierExpression(const QString &text)
 {
     const QString trimmed = text.trimmed();
     int from = 0;
-    while (from < trimmed.size() && !isIdentifierChar(trimmed.at(from)))
+    while (from < trimmed.size() && !identifierCharSize(trimmed, from))
         ++from;
     if (from == trimmed.size())
         return dropObviousSideEffects(trimmed);
     int to = from;
-    while (to < trimmed.size() && isIdentifierChar(trimmed.at(to)))
-        ++to;
+    while (to < trimmed.size()) {
+        const int size = identifierCharSize(trimmed, to);
+        if (!size)
+            break;
+        to += size;
+    }
     return dropObviousSideEffects(trimmed.mid(from, to - from));
 }
 

@@ -75,6 +75,10 @@ void tst_SimplifyType::simplify_data()
     row("std::shared_ptr<Foo>::element_type", "Foo");
     row("std::basic_ifstream<char, std::char_traits<char> >", "std::ifstream");
     row("QMap<QString, int>", "QMap<QString, int>");
+    // Stack frames in procedure linkage stubs and versioned symbols keep their "@".
+    row("puts@plt", "puts@plt");
+    row("memcpy@GLIBC_2.14", "memcpy@GLIBC_2.14");
+    row("std::vector<int*, std::allocator<int*> >::size@plt", "std::vector<int *>::size@plt");
     // A pair without a top-level comma has no map to shorten; nothing is read past it.
     row("std::map<a, std::allocator<std::pair<x> > >", "std::map<a, std::allocator<std::pair<x>>>");
     row("std::allocator<std::pair<", "std::allocator<std::pair<");

@@ -149,6 +149,9 @@ void tst_SourceUtils::expressionAtPosition_data()
     QTest::newRow("at-word-start") << "a + |bc;" << "bc";
     QTest::newRow("on-operator") << "foo|->bar;" << "foo";
     QTest::newRow("end-of-text") << "value|" << "value";
+    // Letters outside the first plane take two UTF-16 units each.
+    QTest::newRow("astral-letters") << QString::fromUtf8("f(a|\xF0\x9D\x90\x9B\xF0\xA0\x80\x8B);")
+                                    << QString::fromUtf8("a\xF0\x9D\x90\x9B\xF0\xA0\x80\x8B");
 }
 
 void tst_SourceUtils::expressionAtPosition()

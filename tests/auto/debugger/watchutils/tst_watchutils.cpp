@@ -15,6 +15,7 @@ private slots:
     void stepPredicates();
     void quoteType_data();
     void quoteType();
+    void deepPointerType();
     void toolTipAddress_data();
     void toolTipAddress();
     void sideEffects_data();
@@ -77,6 +78,11 @@ void tst_WatchUtils::quoteType_data()
     QTest::newRow("function type") << QByteArray("void (ns::A, int)")
                                    << QByteArray("void (ns::A, int)").replace("ns::A", "'ns::A'");
     QTest::newRow("empty") << QByteArray() << QByteArray();
+    // UTF-8 names: their bytes belong to the name, not between names.
+    QTest::newRow("non-ASCII name") << QByteArray("ns::Gr\xc3\xb6\xc3\x9f" "e")
+                                    << QByteArray("'ns::Gr\xc3\xb6\xc3\x9f" "e'");
+    QTest::newRow("non-ASCII pointer") << QByteArray("\xc3\xa4::B *")
+                                       << QByteArray("'\xc3\xa4::B'*");
 }
 
 void tst_WatchUtils::quoteType()
@@ -84,6 +90,17 @@ void tst_WatchUtils::quoteType()
     QFETCH(QByteArray, type);
     QFETCH(QByteArray, quoted);
     QCOMPARE(quoteTypeForGdb(type), quoted);
+}
+
+void tst_WatchUtils::deepPointerType()
+{
+    // Each level is one star after the quoted name, however many there are.
+    const int depth = 200000;
+    QCOMPARE(quoteTypeForGdb("ns::A" + QByteArray(depth, '*')), "'ns::A'" + QByteArray(depth, '*'));
+    QByteArray constPointers = "ns::A";
+    for (int i = 0; i < depth; ++i)
+        constPointers += " * const";
+    QCOMPARE(quoteTypeForGdb(constPointers), "'ns::A'" + QByteArray(depth, '*'));
 }
 
 void tst_WatchUtils::toolTipAddress_data()
@@ -148,6 +165,9 @@ void tst_WatchUtils::firstIdentifier_data()
     QTest::newRow("digits first") << "2abc+" << "2abc";
     QTest::newRow("nothing") << "  " << "";
     QTest::newRow("no identifier") << "+=" << "";
+    QTest::newRow("letters beyond the first plane")
+        << QString::fromUtf8(" \xF0\x9D\x90\x9A\xF0\xA0\x80\x8B + 1")
+        << QString::fromUtf8("\xF0\x9D\x90\x9A\xF0\xA0\x80\x8B");
 }
 
 void tst_WatchUtils::firstIdentifier()
