@@ -76,12 +76,23 @@ bool isFunctionPath(const QString &name)
     return path.match(name).hasMatch();
 }
 
-// The run of letters and digits that ends the text.
+// The run of letters and digits that ends the text. A letter beyond 16 bits
+// is a surrogate pair, whose halves alone are no letters.
 QString trailingWord(const QString &text)
 {
     int start = text.size();
-    while (start > 0 && text.at(start - 1).isLetterOrNumber())
-        --start;
+    while (start > 0) {
+        const QChar last = text.at(start - 1);
+        if (last.isLowSurrogate() && start > 1 && text.at(start - 2).isHighSurrogate()) {
+            if (!QChar::isLetterOrNumber(QChar::surrogateToUcs4(text.at(start - 2), last)))
+                break;
+            start -= 2;
+        } else if (last.isLetterOrNumber()) {
+            --start;
+        } else {
+            break;
+        }
+    }
     return text.mid(start);
 }
 

@@ -278,6 +278,8 @@ void DebuggerPluginPrivate::ensureDebugWindow()
     });
 
     m_statusLabel = new Utils::StatusLabel;
+    // Status texts carry names of files, libraries and programs: never markup.
+    m_statusLabel->setTextFormat(Qt::PlainText);
     m_logWindow = new LogWindow;
     m_logWindow->setObjectName(QLatin1String("Debugger.Docks.Output"));
     connect(m_logWindow, &LogWindow::statusMessageRequested, this,
@@ -299,7 +301,9 @@ void DebuggerPluginPrivate::ensureDebugWindow()
 
     // What happened before the window existed. Not through switchToEngine: it
     // would read the watchers from the session again and drop the session's own.
-    m_watchersWindow->setVisible(false);
+    // Watchers a loaded session brought asked for their window while it did not
+    // exist yet.
+    m_watchersWindow->setVisible(!WatchHandler::currentWatchers().isEmpty());
     m_returnWindow->setVisible(false);
     DebuggerEngine *engine = m_currentEngine ? m_currentEngine.data() : dummyEngine();
     if (engine) {
@@ -698,6 +702,8 @@ void DebuggerPluginPrivate::createToolBars()
     if (reverseDebuggingAvailable()) {
         m_reverseToolButton = createToolButton("Debugger.ReverseDirection");
         cppLayout->addWidget(m_reverseToolButton);
+        // Changes of the setting before the window existed found no button.
+        m_reverseToolButton->setVisible(boolSetting(EnableReverseDebugging));
     }
     cppLayout->addWidget(new Utils::StyledSeparator);
     cppLayout->addWidget(new QLabel(tr("Threads:")));

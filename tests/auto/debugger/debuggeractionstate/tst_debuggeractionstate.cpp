@@ -506,6 +506,9 @@ void tst_DebuggerActionState::runToSelectedFunction_data()
     QTest::newRow("no parenthesis") << "  total  \n" << 0 << -1 << 0 << "total";
     QTest::newRow("nothing before parenthesis") << "(a + b);\n" << 0 << -1 << 0 << "";
     QTest::newRow("Unicode letters") << "größe(1)\n" << 0 << -1 << 0 << "größe";
+    // Two UTF-16 units each.
+    const QString wide = QString::fromUtf8("\xf0\x9d\x94\xa3\xf0\x9d\x94\xac" "1");
+    QTest::newRow("letters beyond 16 bits") << "x = " + wide + "(2);\n" << 0 << -1 << 0 << wide;
     QTest::newRow("selection") << "ns::Item::~Item();\n" << 0 << 0 << 15 << "ns::Item::~Item";
     QTest::newRow("selection trimmed") << "call  step_one  ;\n" << 0 << 4 << 12 << "step_one";
     QTest::newRow("selection with line feed") << "alpha\nbeta\n" << 0 << 0 << 10 << "";

@@ -9,6 +9,7 @@
 #include <core/icore.h>
 #include <core/imode.h>
 #include <core/modemanager.h>
+#include <debugger/debuggeractions.h>
 #include <debugger/debuggerengine.h>
 #include <debugger/debuggermainwindow.h>
 #include <debugger/debuggerpluginprivate.h>
@@ -18,6 +19,7 @@
 #include <debugger/watchtreeview.h>
 #include <utils/basetreeview.h>
 #include <utils/proxyaction.h>
+#include <utils/savedaction.h>
 
 #include <QAction>
 #include <QComboBox>
@@ -210,8 +212,15 @@ void tst_DebuggerCommands::reverseDirectionNeedsTheVariable()
         QCOMPARE(command->defaultKeySequence(), QKeySequence("F12"));
         QVERIFY(command->hasAttribute(Command::CA_Hide));
         QVERIFY(menuHolds("ProjectExplorer.Menu.Debug", command->action()));
+        // Turned off before the window exists: its button comes hidden.
+        Utils::SavedAction *enable = settingAction(EnableReverseDebugging);
+        enable->setValue(true);
+        enable->setValue(false);
         dd->ensureDebugWindow();
         QVERIFY(dd->m_reverseToolButton);
+        QVERIFY(dd->m_reverseToolButton->isHidden());
+        enable->setValue(true);
+        QVERIFY(!dd->m_reverseToolButton->isHidden());
         QCOMPARE(dd->m_reverseToolButton->defaultAction(), command->action());
         QVERIFY(!isReverseDirection());
         return;

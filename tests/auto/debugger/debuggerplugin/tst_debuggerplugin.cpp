@@ -1,10 +1,12 @@
 #include <testlib/insidevortane.h>
 
+#include <debugger/debuggerengine.h>
 #include <debugger/debuggermainwindow.h>
 #include <debugger/debuggerplugin.h>
 #include <debugger/debuggerpluginprivate.h>
 #include <debugger/debuggerservices.h>
 #include <debugger/debugmode.h>
+#include <debugger/watchhandler.h>
 
 #include <core/context.h>
 #include <core/editormanager/editormanager.h>
@@ -86,6 +88,8 @@ private slots:
     void mimeTypes();
     void taskCategories();
     void reverseDebuggingAvailableIsCached();
+    // Before anything builds the Debug window.
+    void watchersOfTheSessionShownWithTheWindow();
     void unknownDockIsNotVisible();
     void debugModeEntryFocusesEditorAndShowsDocks();
     // Last: it puts the plugin into its shutting-down state.
@@ -184,6 +188,22 @@ void tst_DebuggerPlugin::reverseDebuggingAvailableIsCached()
     QCOMPARE(after, before);
     // The reverse-direction action is never checkable.
     QVERIFY(!isReverseDirection());
+}
+
+void tst_DebuggerPlugin::watchersOfTheSessionShownWithTheWindow()
+{
+    QVERIFY(!dd->m_debugWindowBuilt);
+    // As a loaded session brings them: into the idle engine, with no window yet.
+    WatchHandler *watchHandler = dd->dummyEngine()->watchHandler();
+    watchHandler->addWatcher("counter");
+    QVERIFY(mainWindow());
+    QVERIFY(dd->m_watchersWindow && dd->m_returnWindow);
+    QVERIFY(!dd->m_watchersWindow->isHidden());
+    QVERIFY(dd->m_returnWindow->isHidden());
+
+    watchHandler->removeItem(WatchHandler::watcherIName("counter"));
+    QVERIFY(WatchHandler::watcherExpressions().isEmpty());
+    QVERIFY(dd->m_watchersWindow->isHidden());
 }
 
 void tst_DebuggerPlugin::unknownDockIsNotVisible()

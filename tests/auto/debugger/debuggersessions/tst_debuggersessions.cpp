@@ -68,6 +68,7 @@ private slots:
     void waitCursor();
     void debuggerDocumentsAtSessionEnd();
     void messageRoutes();
+    void statusLineShowsMarkupAsText();
     void dummyEngineWithoutProject();
     void dummyEngineFollowsTheRunConfiguration();
     void startParameters_data();
@@ -307,6 +308,22 @@ void tst_DebuggerSessions::messageRoutes()
     QCOMPARE(dd->m_statusLabel->text(), QString("status only"));
     QCOMPARE(logInput(), inputBefore);
     QTRY_VERIFY_WITH_TIMEOUT(logOutput().contains("sstatus only"), 10000);
+}
+
+void tst_DebuggerSessions::statusLineShowsMarkupAsText()
+{
+    QVERIFY(mainWindow());
+    Utils::StatusLabel *label = dd->m_statusLabel;
+    dd->showMessage("Library /tmp/lib.so loaded", 12, -1);
+    const int oneLine = label->sizeHint().height();
+
+    // Library and program names reach the status line as they are on disk.
+    const QString message("Library /tmp/<b>lib</b><br>x.so loaded");
+    dd->showMessage(message, 12, -1);
+    QCOMPARE(label->text(), message);
+    // Taken for markup, the break makes a second line and the tags vanish.
+    QCOMPARE(label->sizeHint().height(), oneLine);
+    QVERIFY(label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(message));
 }
 
 void tst_DebuggerSessions::dummyEngineWithoutProject()
