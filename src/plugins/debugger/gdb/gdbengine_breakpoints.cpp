@@ -32,6 +32,25 @@ static QByteArray quotedEscaped(const QByteArray &bytes)
     return '"' + GdbMi::escapeBytes(bytes) + '"';
 }
 
+// The user removed the breakpoint while gdb was still setting it or setting
+// it anew: what gdb set (`number`, empty when nothing is left) goes again, and
+// so does the breakpoint. Confirming the insertion instead would bring it back.
+static void dropRemovedMeanwhile(GdbEngine *engine, const Breakpoint &bp, const QByteArray &number)
+{
+    bp.notifyBreakpointRemoveProceeding();
+    if (!number.isEmpty())
+        engine->runCommand(DebuggerCommand("-break-delete " + number, BreakpointFlags));
+    bp.notifyBreakpointRemoveOk();
+}
+
+// What a CLI command set for a breakpoint removed meanwhile: gdb's notice of
+// it, read before the reply, gave its number.
+static QByteArray numberSetMeanwhile(const DebuggerResponse &response, const Breakpoint &bp)
+{
+    const BreakpointResponseId id = bp.response().id;
+    return response.resultClass == ResultDone && id.isValid() ? id.toByteArray() : QByteArray();
+}
+
 bool GdbEngine::acceptsBreakpoint(Breakpoint bp) const
 {
     if (runParameters().startMode == AttachCore)
@@ -48,7 +67,8 @@ QByteArray GdbEngine::breakpointLocationSpec(const BreakpointParameters &data) c
         ORB_CHECK(data.type != UnknownBreakpointType);
         return QByteArray();
     case BreakpointByFunction:
-        return '"' + data.functionName.toUtf8() + '"';
+        // Escaped: a literal operator's name holds quotes.
+        return quotedEscaped(data.functionName.toUtf8());
     case BreakpointByAddress:
         return addressLocation(data.address);
     case BreakpointAtThrow:
@@ -175,15 +195,12 @@ void GdbEngine::insertBreakpoint(Breakpoint bp)
 void GdbEngine::handleBreakInsertReply(const DebuggerResponse &response, Breakpoint bp)
 {
     if (bp.state() == BreakpointRemoveRequested) {
-        if (response.resultClass == ResultDone) {
-            // Removed while gdb was still setting it.
-            const GdbMi mainbkpt = response.data["bkpt"];
-            bp.notifyBreakpointRemoveProceeding();
-            runCommand(DebuggerCommand("-break-delete " + mainbkpt["number"].data(),
-                                       BreakpointFlags));
-            bp.notifyBreakpointRemoveOk();
-            return;
-        }
+        // Removed while gdb was still setting it; a refused insertion set
+        // nothing and is not tried again.
+        dropRemovedMeanwhile(this, bp,
+                           response.resultClass == ResultDone
+                                   ? response.data["bkpt"]["number"].data() : QByteArray());
+        return;
     }
     if (response.resultClass == ResultDone) {
         for (const GdbMi &bkpt : response.data.children())
@@ -259,6 +276,10 @@ void GdbEngine::handleInsertedBreakpoint(const GdbMi &bkpt, const Breakpoint &bp
 void GdbEngine::handleCliBreakInsertReply(const DebuggerResponse &response, Breakpoint bp)
 {
     ORB_ASSERT(bp.isValid(), return);
+    if (bp.state() == BreakpointRemoveRequested) {
+        dropRemovedMeanwhile(this, bp, numberSetMeanwhile(response, bp));
+        return;
+    }
     if (response.resultClass == ResultDone)
         bp.notifyBreakpointInsertOk();
 }
@@ -286,8 +307,14 @@ void GdbEngine::handleCatchInsertReply(const DebuggerResponse &response, Breakpo
 
 void GdbEngine::handleWatchInsertReply(const DebuggerResponse &response, Breakpoint bp)
 {
-    if (!bp.isValid() || response.resultClass != ResultDone)
+    if (!bp.isValid())
         return;
+    const bool removed = bp.state() == BreakpointRemoveRequested;
+    if (response.resultClass != ResultDone) {
+        if (removed)
+            dropRemovedMeanwhile(this, bp, QByteArray());
+        return;
+    }
     BreakpointResponse br = bp.response();
     const GdbMi wpt = response.data["wpt"];
     const QByteArray console = response.consoleStreamOutput;
@@ -309,6 +336,11 @@ void GdbEngine::handleWatchInsertReply(const DebuggerResponse &response, Breakpo
                 br.address = parseAddress(where.mid(1));
             parsed = true;
         }
+    }
+    if (removed) {
+        const BreakpointResponseId id = parsed && br.id.isValid() ? br.id : bp.response().id;
+        dropRemovedMeanwhile(this, bp, id.isValid() ? id.toByteArray() : QByteArray());
+        return;
     }
     if (!parsed) {
         showMessage(QLatin1String("CANNOT PARSE WATCHPOINT FROM ")
@@ -455,12 +487,20 @@ bool GdbEngine::changeFailed(const DebuggerResponse &response, const Breakpoint 
     const QString message = QString::fromLocal8Bit(response.data["msg"].data());
     showMessage(message, ChannelError);
     showStatusMessage(message, 5000);
-    bp.notifyBreakpointChangeOk();
+    if (bp.state() == BreakpointRemoveRequested)
+        removeBreakpoint(bp);
+    else
+        bp.notifyBreakpointChangeOk();
     return true;
 }
 
 void GdbEngine::changeBreakpoint(Breakpoint bp)
 {
+    // Removed while a step of the change was under way: the rest is moot.
+    if (bp.state() == BreakpointRemoveRequested) {
+        removeBreakpoint(bp);
+        return;
+    }
     const BreakpointParameters data = bp.parameters();
     ORB_ASSERT(data.type != UnknownBreakpointType, return);
     const BreakpointResponse response = bp.response();
@@ -590,12 +630,20 @@ void GdbEngine::handleBreakLineChanged(const DebuggerResponse &response, Breakpo
 {
     if (changeFailed(response, bp))
         return;
+    if (bp.state() == BreakpointRemoveRequested) {
+        dropRemovedMeanwhile(this, bp, QByteArray());
+        return;
+    }
     BreakpointResponse br = bp.response();
     const BreakpointParameters data = bp.parameters();
-    if (data.type == WatchpointAtExpression)
+    if (data.type == WatchpointAtExpression) {
         br.expression = data.expression;
-    else
+    } else {
         br.lineNumber = data.lineNumber;
+        // Where gdb moved the old line says nothing of the new one; left
+        // set, it would keep gdb's answer for the new line from being read.
+        br.correctedLineNumber = 0;
+    }
     bp.setResponse(br);
     bp.notifyBreakpointNeedsReinsertion();
     insertBreakpoint(bp);
@@ -605,6 +653,10 @@ void GdbEngine::handleBreakThreadChanged(const DebuggerResponse &response, Break
 {
     if (changeFailed(response, bp))
         return;
+    if (bp.state() == BreakpointRemoveRequested) {
+        dropRemovedMeanwhile(this, bp, QByteArray());
+        return;
+    }
     BreakpointResponse br = bp.response();
     br.threadSpec = bp.parameters().threadSpec;
     bp.setResponse(br);
@@ -645,7 +697,9 @@ static Breakpoint insertionUnderWay(const BreakHandler *handler, const DebuggerE
                                     const BreakpointResponse &br)
 {
     for (const Breakpoint &bp : handler->breakpointsOfEngine(engine)) {
-        if (bp.state() != BreakpointInsertProceeding || bp.response().id.isValid())
+        // One removed meanwhile is still being set: its reply deletes it.
+        if ((bp.state() != BreakpointInsertProceeding && bp.state() != BreakpointRemoveRequested)
+                || bp.response().id.isValid())
             continue;
         const BreakpointParameters data = bp.parameters();
         if (data.type != br.type)
@@ -727,7 +781,8 @@ bool GdbEngine::takeVforkCatch(const BreakpointResponse &br)
     for (const Breakpoint &bp : handler->breakpointsOfEngine(this)) {
         if (bp.type() != BreakpointAtFork || m_vforkCatchNumbers.contains(bp.id()))
             continue;
-        if (bp.state() == BreakpointInsertProceeding || bp.state() == BreakpointInserted) {
+        if (bp.state() == BreakpointInsertProceeding || bp.state() == BreakpointInserted
+                || bp.state() == BreakpointRemoveRequested) {
             m_vforkCatchNumbers.insert(bp.id(), br.id.toByteArray());
             return true;
         }

@@ -198,8 +198,12 @@ void GdbEngine::showFrame(int index, FrameChange change)
     stack->setCurrentIndex(index);
     gotoLocation(Location(stack->currentFrame(), true));
     // gdb knows no interpreter frames; the variables of one come from the bridge.
-    if (stack->frameAt(index).language != QmlLanguage) {
-        runCommand(DebuggerCommand("-stack-select-frame " + QByteArray::number(index),
+    const StackFrame frame = stack->frameAt(index);
+    if (frame.language != QmlLanguage) {
+        // Its own level: QML frames put in front of gdb's shift the rows.
+        bool ok = false;
+        const int level = frame.level.toInt(&ok);
+        runCommand(DebuggerCommand("-stack-select-frame " + QByteArray::number(ok ? level : index),
                                    DroppableResult));
     }
     fetchFrameVariables(change == NewStop);

@@ -121,17 +121,21 @@ void GdbEngine::handleAsyncOutput(const QByteArray &asyncClass, const GdbMi &res
             break;
         }
     } else if (asyncClass == "library-loaded") {
-        if (!id.isEmpty())
-            showStatusMessage(tr("Library %1 loaded").arg(id), 1000);
+        // A library's names are paths in the system's encoding, as in
+        // "info shared": read alike, its rows are one module.
+        const QString library = QString::fromLocal8Bit(result["id"].data());
+        if (!library.isEmpty())
+            showStatusMessage(tr("Library %1 loaded").arg(library), 1000);
         nudgeProgress();
         Module module;
-        module.hostPath = QString::fromLatin1(result["host-name"].data());
-        module.modulePath = QString::fromLatin1(result["target-name"].data());
+        module.hostPath = QString::fromLocal8Bit(result["host-name"].data());
+        module.modulePath = QString::fromLocal8Bit(result["target-name"].data());
         module.moduleName = moduleNameOf(module.hostPath);
         modulesHandler()->updateModule(module);
     } else if (asyncClass == "library-unloaded") {
         nudgeProgress();
-        showStatusMessage(tr("Library %1 unloaded").arg(id), 1000);
+        showStatusMessage(tr("Library %1 unloaded")
+                              .arg(QString::fromLocal8Bit(result["id"].data())), 1000);
     } else if (asyncClass == "thread-group-added") {
         // The group gets its process with "thread-group-started".
     } else if (asyncClass == "thread-group-created" || asyncClass == "thread-group-started") {

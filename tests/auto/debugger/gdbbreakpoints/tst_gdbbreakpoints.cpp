@@ -119,8 +119,14 @@ private slots:
     void changesOneAtATime();
     void failedChangeKeepsGdbsValue();
     void removedBeforeInsertReply();
+    void removedBeforeCliReply_data();
+    void removedBeforeCliReply();
+    void removedDuringChange_data();
+    void removedDuringChange();
     void movedLine_data();
     void movedLine();
+    void movedLineMovedAgain_data();
+    void movedLineMovedAgain();
     void records_data();
     void records();
     void multipleLocations();
@@ -162,6 +168,10 @@ void tst_GdbBreakpoints::insertTexts_data()
     p = BreakpointParameters(BreakpointByFunction);
     p.functionName = QString::fromUtf8("grüße");
     QTest::newRow("function") << p << QByteArrayList{"-break-insert  -f \"gr\xc3\xbc\xc3\x9f" "e\""};
+    // A literal operator's name holds quotes; gdb reads it back unescaped.
+    p.functionName = QLatin1String("operator\"\"_km");
+    QTest::newRow("function with quotes")
+            << p << QByteArrayList{"-break-insert  -f \"operator\\\"\\\"_km\""};
     p = BreakpointParameters(BreakpointByAddress);
     p.address = 0x401000;
     QTest::newRow("address") << p << QByteArrayList{"-break-insert  -f *0x401000"};
@@ -309,6 +319,119 @@ void tst_GdbBreakpoints::removedBeforeInsertReply()
     QCOMPARE(bp.state(), BreakpointDead);
 }
 
+void tst_GdbBreakpoints::removedBeforeCliReply_data()
+{
+    QTest::addColumn<BreakpointParameters>("params");
+    QTest::addColumn<bool>("miRefused");
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QByteArray>("notice");
+    QTest::addColumn<QByteArray>("console");
+    QTest::addColumn<QByteArray>("deleted");
+
+    BreakpointParameters watch(WatchpointAtExpression);
+    watch.expression = QLatin1String("counter");
+    QTest::newRow("watch") << watch << false << QByteArray("watch")
+        << QByteArray("=breakpoint-created,bkpt={number=\"2\",type=\"hw watchpoint\","
+                      "disp=\"keep\",enabled=\"y\",what=\"counter\",times=\"0\","
+                      "original-location=\"counter\"}")
+        << QByteArray("Hardware watchpoint 2: counter") << QByteArray("-break-delete 2");
+    QTest::newRow("catch") << BreakpointParameters(BreakpointAtExec) << false
+        << QByteArray("catch exec")
+        << QByteArray("=breakpoint-created,bkpt={number=\"3\",type=\"catchpoint\","
+                      "disp=\"keep\",enabled=\"y\",catch-type=\"exec\",times=\"0\"}")
+        << QByteArray("Catchpoint 3 (exec)") << QByteArray("-break-delete 3");
+    // Both catches of a fork breakpoint go, the fork catch's answered first.
+    QTest::newRow("fork") << BreakpointParameters(BreakpointAtFork) << false
+        << QByteArray("catch vfork")
+        << QByteArray("=breakpoint-created,bkpt={number=\"6\",type=\"catchpoint\","
+                      "disp=\"keep\",enabled=\"y\",what=\"fork\",catch-type=\"fork\"}\n"
+                      "=breakpoint-created,bkpt={number=\"7\",type=\"catchpoint\","
+                      "disp=\"keep\",enabled=\"y\",what=\"vfork\",catch-type=\"vfork\"}")
+        << QByteArray("Catchpoint 7 (vfork)") << QByteArray("-break-delete 6 7");
+    QTest::newRow("cli break") << fileLine("/src/basic.cpp", 12) << true << QByteArray("break ")
+        << QByteArray("=breakpoint-created,bkpt={number=\"4\",type=\"breakpoint\","
+                      "disp=\"keep\",enabled=\"y\",addr=\"0x401136\",func=\"main\","
+                      "file=\"basic.cpp\",fullname=\"/src/basic.cpp\",line=\"12\","
+                      "times=\"0\",original-location=\"basic.cpp:12\"}")
+        << QByteArray("Breakpoint 4 at 0x401136: file /src/basic.cpp, line 12.")
+        << QByteArray("-break-delete 4");
+    // Nothing was set: nothing is to be deleted, and no second try is made.
+    QTest::newRow("refused -break-insert") << fileLine("/src/basic.cpp", 12) << false
+        << QByteArray("-break-insert") << QByteArray() << QByteArray() << QByteArray();
+}
+
+// The user removes a breakpoint while gdb is still setting it by a CLI
+// command: what gdb set is deleted, and the breakpoint goes.
+void tst_GdbBreakpoints::removedBeforeCliReply()
+{
+    QFETCH(BreakpointParameters, params);
+    QFETCH(bool, miRefused);
+    QFETCH(QByteArray, command);
+    QFETCH(QByteArray, notice);
+    QFETCH(QByteArray, console);
+    QFETCH(QByteArray, deleted);
+    Session s;
+    const Breakpoint bp = s.add(params);
+    s.engine->insertBreakpoint(bp);
+    if (miRefused)
+        s.engine->reply("-break-insert", "^error,msg=\"No symbol table is loaded.\"");
+    bp.removeBreakpoint();
+    QCOMPARE(bp.state(), BreakpointRemoveRequested);
+    s.engine->removeBreakpoint(bp);
+    const int sentBefore = s.engine->sent.size();
+    for (const QByteArray &line : notice.split('\n')) {
+        if (!line.isEmpty())
+            s.engine->handleResponse(line);
+    }
+    if (s.engine->tokenOfCommand("catch fork"))
+        s.engine->reply("catch fork", "^done");
+    if (!console.isEmpty())
+        s.engine->handleResponse("~\"" + console + "\\n\"");
+    s.engine->reply(command, deleted.isEmpty() ? "^error,msg=\"Function \\\"x\\\" not defined.\""
+                                               : "^done");
+    const QByteArrayList after = s.engine->commands().mid(sentBefore);
+    QCOMPARE(after, deleted.isEmpty() ? QByteArrayList() : QByteArrayList{deleted});
+    QCOMPARE(bp.state(), BreakpointDead);
+    // gdb's notice of it made no breakpoint of its own.
+    QTRY_VERIFY(s.handler.allBreakpoints().isEmpty());
+}
+
+void tst_GdbBreakpoints::removedDuringChange_data()
+{
+    QTest::addColumn<bool>("moveLine");
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QByteArrayList>("after");
+    QTest::newRow("ignore count") << false << QByteArray("ignore 1 5")
+                                  << QByteArrayList{"-break-delete 1"};
+    // The line's change deleted it in gdb already: it is not set again.
+    QTest::newRow("line") << true << QByteArray("-break-delete 1") << QByteArrayList();
+}
+
+// The user removes a breakpoint while gdb is still answering one step of its
+// change: the change ends there, and the breakpoint goes.
+void tst_GdbBreakpoints::removedDuringChange()
+{
+    QFETCH(bool, moveLine);
+    QFETCH(QByteArray, command);
+    QFETCH(QByteArrayList, after);
+    Session s;
+    const Breakpoint bp = s.inserted(fileLine("/src/basic.cpp", 12), basicRecord);
+    QCOMPARE(bp.state(), BreakpointInserted);
+    BreakpointParameters p = bp.parameters();
+    if (moveLine)
+        p.lineNumber = 20;
+    p.ignoreCount = 5;
+    bp.setParameters(p);
+    s.engine->changeBreakpoint(bp);
+    QCOMPARE(s.engine->commands().last(), command);
+    bp.removeBreakpoint();
+    QCOMPARE(bp.state(), BreakpointRemoveRequested);
+    const int sentBefore = s.engine->sent.size();
+    s.engine->reply(command, "^done");
+    QCOMPARE(s.engine->commands().mid(sentBefore), after);
+    QCOMPARE(bp.state(), BreakpointDead);
+}
+
 void tst_GdbBreakpoints::movedLine_data()
 {
     QTest::addColumn<bool>("adjust");
@@ -339,6 +462,54 @@ void tst_GdbBreakpoints::movedLine()
         s.engine->reply("ignore", "^done");
     QCOMPARE(bp.state(), BreakpointInserted);
     QTEST(bp.parameters().lineNumber, "userLine");
+}
+
+void tst_GdbBreakpoints::movedLineMovedAgain_data()
+{
+    QTest::addColumn<bool>("adjust");
+    QTest::addColumn<int>("ignoreCount");
+    QTest::addColumn<int>("userLine");
+    QTest::newRow("kept") << false << 0 << 20;
+    QTest::newRow("adjust after change") << true << 2 << 21;
+}
+
+// A breakpoint gdb moved is moved by the user to another line without code:
+// what gdb found for the new line counts, not what it found for the old one.
+void tst_GdbBreakpoints::movedLineMovedAgain()
+{
+    QFETCH(bool, adjust);
+    QFETCH(int, ignoreCount);
+    Session s;
+    TestLib::SettingValue setting(AdjustBreakpointLocations, adjust);
+    BreakpointParameters p = fileLine("/src/basic.cpp", 11);
+    p.ignoreCount = ignoreCount;
+    const Breakpoint bp = s.inserted(p, basicRecord);
+    if (ignoreCount)
+        s.engine->reply("ignore", "^done");
+    QCOMPARE(bp.state(), BreakpointInserted);
+    QCOMPARE(bp.parameters().lineNumber, 11);
+    QCOMPARE(bp.response().correctedLineNumber, 12);
+
+    p = bp.parameters();
+    p.lineNumber = 20;
+    bp.setParameters(p);
+    QCOMPARE(bp.state(), BreakpointChangeRequested);
+    s.engine->changeBreakpoint(bp);
+    QCOMPARE(s.engine->commands().last(), QByteArray("-break-delete 1"));
+    s.engine->reply("-break-delete", "^done");
+    QVERIFY(s.engine->commands().last().startsWith("-break-insert "));
+    QVERIFY(s.engine->commands().last().endsWith(":20\""));
+    QByteArray record = basicRecord;
+    record.replace("number=\"1\"", "number=\"2\"").replace("line=\"12\"", "line=\"21\"");
+    const int sentBefore = s.engine->sent.size();
+    s.engine->reply("-break-insert", "^done,bkpt={" + record + "}");
+    QCOMPARE(s.engine->sent.size(), sentBefore);
+    QCOMPARE(bp.state(), BreakpointInserted);
+    QCOMPARE(bp.response().id, BreakpointResponseId(2));
+    QTEST(bp.parameters().lineNumber, "userLine");
+    if (!adjust)
+        QCOMPARE(bp.response().correctedLineNumber, 21);
+    QCOMPARE(bp.markerLineNumber(), adjust ? 21 : 20);
 }
 
 void tst_GdbBreakpoints::records_data()

@@ -638,6 +638,14 @@ void tst_GdbStack::qmlStack()
         QCOMPARE(s.stack()->frameAt(0).function, QString("onClicked"));
         QCOMPARE(s.stack()->frameAt(0).language, int(QmlLanguage));
         QCOMPARE(s.stack()->frameAt(1).line, 2);
+        // Below the QML frames a native one is selected by its own level in
+        // gdb, not by its row.
+        s.take();
+        s.engine->activateFrame(prepended + 1);
+        QCOMPARE(s.stack()->currentIndex(), prepended + 1);
+        const QByteArrayList selected = s.take();
+        QVERIFY2(selected.contains("-stack-select-frame 1"), selected.join('\n').constData());
+        QVERIFY(!selected.contains("-stack-select-frame " + QByteArray::number(prepended + 1)));
     }
 }
 

@@ -24,6 +24,7 @@
 #include <QThreadPool>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Debugger;
@@ -329,6 +330,34 @@ void tst_GdbStops::libraryLoaded()
     QCOMPARE(modules->modules().first().moduleName, QString("libc"));
     QCOMPARE(modules->modules().first().hostPath, QString("/host/lib/libc.so.6"));
     QCOMPARE(modules->modules().first().modulePath, QString("/lib/libc.so.6"));
+
+    // A path in the system's encoding is read in it, as "info shared" reads
+    // it: the library stays one module, named as on disk.
+    const QString path = QString::fromLocal8Bit("/opt/\xc3\xa4/libm\xc3\xbc.so");
+    s.engine->handleResponse("=library-loaded,id=\"/opt/\\303\\244/libm\\303\\274.so\","
+                             "target-name=\"/opt/\\303\\244/libm\\303\\274.so\","
+                             "host-name=\"/opt/\\303\\244/libm\\303\\274.so\","
+                             "symbols-loaded=\"0\"");
+    QVERIFY(s.engine->logged(QString::fromLatin1("Library %1 loaded").arg(path),
+                             ChannelStatusBar));
+    const auto library = [modules, path] {
+        const Modules all = modules->modules();
+        const auto it = std::find_if(all.cbegin(), all.cend(), [path](const Module &m) {
+            return m.modulePath == path;
+        });
+        return it == all.cend() ? Module() : *it;
+    };
+    QCOMPARE(modules->modules().size(), 2);
+    QCOMPARE(library().hostPath, path);
+    QCOMPARE(library().moduleName, QString::fromLocal8Bit("libm\xc3\xbc"));
+    s.engine->setState(InferiorStopOk, true);
+    s.engine->requestModuleList();
+    s.engine->handleResponse("~\"0x00007ffff7fc5090  0x00007ffff7fee315  Yes         "
+                             "/opt/\\303\\244/libm\\303\\274.so\\n\"");
+    s.engine->reply("info shared", "^done");
+    QCOMPARE(modules->modules().size(), 2);
+    QCOMPARE(library().hostPath, path);
+    QCOMPARE(library().startAddress, quint64(0x7ffff7fc5090));
 }
 
 void tst_GdbStops::stopWithoutFrame()
