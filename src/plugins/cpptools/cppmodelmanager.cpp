@@ -36,6 +36,7 @@
 #include <QFileInfo>
 #include <QFutureInterface>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -489,14 +490,18 @@ QFuture<void> CppModelManager::updateProjectInfo(const ProjectInfo &newProjectIn
                 } else {
                     filesToReindex.unite(diff.addedFiles());
                     // Files of both whose document is older than the file on
-                    // disk. The snapshot lock is taken inside the project
-                    // lock, never the other way round.
+                    // disk, or missing: the project manager cancels the last
+                    // update's indexing before it hands over this one. The
+                    // snapshot lock is taken inside the project lock, never
+                    // the other way round.
                     QList<Document::Ptr> documents;
                     {
                         std::lock_guard<std::mutex> snapshotLocker(d->m_snapshotMutex);
                         for (const QString &file : diff.commonFiles()) {
                             if (const Document::Ptr doc = d->m_snapshot.document(file))
                                 documents.append(doc);
+                            else
+                                filesToReindex.insert(file);
                         }
                     }
                     filesToReindex.unite(filesWithChangedTimeStamps(documents));
@@ -510,6 +515,12 @@ QFuture<void> CppModelManager::updateProjectInfo(const ProjectInfo &newProjectIn
         }
         d->m_projectInfos.insert(project, newProjectInfo);
         rebuildProjectPartMaps();
+        // A file another project still lists leaves the snapshot with the
+        // others, and is indexed again for that project.
+        for (const QString &file : qAsConst(removedFiles)) {
+            if (d->m_projectPartsByFile.contains(Utils::FileName::fromString(file)))
+                filesToReindex.insert(file);
+        }
     }
 
     // Receivers may ask for project data, so no lock is held here.
@@ -648,12 +659,16 @@ QStringList CppModelManager::collectProjectFiles() const
 ProjectPart::HeaderPaths CppModelManager::collectHeaderPaths() const
 {
     ProjectPart::HeaderPaths headerPaths;
+    // A project may list tens of thousands of folders.
+    QSet<ProjectPart::HeaderPath> seen;
     for (const ProjectInfo &info : qAsConst(d->m_projectInfos)) {
         for (const ProjectPart::Ptr &part : info.projectParts()) {
             for (const ProjectPart::HeaderPath &path : qAsConst(part->headerPaths)) {
                 const ProjectPart::HeaderPath candidate(QDir::cleanPath(path.path), path.type);
-                if (!headerPaths.contains(candidate))
+                if (!seen.contains(candidate)) {
+                    seen.insert(candidate);
                     headerPaths.append(candidate);
+                }
             }
         }
     }
@@ -976,6 +991,23 @@ void CppModelManager::closeAllCppEditorDocuments()
     }
 }
 
+// Where the directive on a line names the file by its last path component;
+// -1 when it names another file (the line moved since it was parsed). The
+// name may also stand earlier on the line, in a comment or as the folder
+// the directive names ("foo/foo"): that one is not the file's.
+static int includedNameColumn(const QString &line, const QString &fileName)
+{
+    static const QRegularExpression directive(
+        QStringLiteral("#\\s*(?:include|include_next|import)\\s*[\"<]([^\">]*)[\">]"));
+    const QRegularExpressionMatch match = directive.match(line);
+    if (!match.hasMatch()) // an include through a macro, say: its first mention
+        return line.indexOf(fileName);
+    const QString included = match.captured(1);
+    const int nameStart = qMax(included.lastIndexOf(QLatin1Char('/')),
+                               included.lastIndexOf(QLatin1Char('\\'))) + 1;
+    return included.midRef(nameStart) == fileName ? match.capturedStart(1) + nameStart : -1;
+}
+
 void CppModelManager::renameIncludes(const QString &oldFileName, const QString &newFileName)
 {
     if (oldFileName.isEmpty() || newFileName.isEmpty())
@@ -991,7 +1023,7 @@ void CppModelManager::renameIncludes(const QString &oldFileName, const QString &
     for (const Snapshot::IncludeLocation &location : locations) {
         TextEditor::RefactoringFilePtr file = changes.file(location.document()->fileName());
         const QTextBlock block = file->document()->findBlockByNumber(int(location.line()) - 1);
-        const int column = block.text().indexOf(oldFileInfo.fileName());
+        const int column = includedNameColumn(block.text(), oldFileInfo.fileName());
         if (column < 0)
             continue;
         Utils::ChangeSet changeSet;

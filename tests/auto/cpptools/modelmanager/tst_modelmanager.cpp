@@ -6,6 +6,7 @@
 #include <testlib/fakeproject.h>
 
 #include <QElapsedTimer>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QThreadPool>
 #include <QStandardPaths>
@@ -82,6 +83,8 @@ private slots:
     void configurationChange_data();
     void configurationChange();
     void removedFilesLeaveWithoutLockHeld();
+    void fileKeptByAnotherProject();
+    void cancelledIndexingResumes();
     void definesMerge_data();
     void definesMerge();
     void headerPathsMerge();
@@ -347,6 +350,89 @@ void tst_ModelManager::removedFilesLeaveWithoutLockHeld()
     QVERIFY(!m_manager->document("/p/b.cpp"));
     QCOMPARE(finished.count(), 1); // at once, not later
     QVERIFY(m_manager->document("/p/a.cpp"));
+}
+
+// A file one project drops while another still lists it is indexed again
+// for the other one, not lost from the snapshot.
+void tst_ModelManager::fileKeptByAnotherProject()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString own = dir.filePath("a.cpp");
+    const QString shared = dir.filePath("shared.cpp");
+    for (const QString &path : {own, shared}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("int x;\n");
+    }
+    m_projects.emplace_back(new TestLib::FakeProject("a"));
+    m_projects.back()->ownsTree = true;
+    ProjectExplorer::Project *first = m_projects.back().get();
+    m_projects.emplace_back(new TestLib::FakeProject("b"));
+    m_projects.back()->ownsTree = true;
+    ProjectExplorer::Project *second = m_projects.back().get();
+    addProject(info(first, {part("one", {own, shared})}));
+    addProject(info(second, {part("two", {shared})}));
+    QVERIFY(m_manager->document(shared));
+
+    const QSet<QString> again = update(info(first, {part("one", {own})}));
+    QVERIFY(m_manager->document(shared));
+    QCOMPARE(again, QSet<QString>({shared}));
+    QVERIFY(m_manager->document(own));
+
+    // Dropped by the last project that listed it, it goes.
+    QCOMPARE(update(info(second, {part("two", {})})), QSet<QString>());
+    QVERIFY(!m_manager->document(shared));
+}
+
+// A project manager cancels the indexing of its last update before it hands
+// over the next one: what that indexing never reached is indexed then.
+void tst_ModelManager::cancelledIndexingResumes()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStringList files;
+    for (int i = 0; i < 20; ++i) {
+        files.append(dir.filePath(QString("f%1.cpp").arg(i)));
+        QFile file(files.last());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("int x;\n");
+    }
+    const QString added = dir.filePath("added.cpp");
+    QFile addedFile(added);
+    QVERIFY(addedFile.open(QIODevice::WriteOnly));
+    addedFile.close();
+
+    m_projects.emplace_back(new TestLib::FakeProject("p"));
+    m_projects.back()->ownsTree = true;
+    ProjectExplorer::Project *project = m_projects.back().get();
+
+    // The pool's threads are all busy until the first run was cancelled.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    QSemaphore started;
+    QSemaphore release;
+    for (int i = 0; i < pool->maxThreadCount(); ++i) {
+        pool->start([&] {
+            started.release();
+            release.acquire();
+        });
+    }
+    started.acquire(pool->maxThreadCount());
+    QFuture<void> first = m_manager->updateProjectInfo(info(project, {part("app", files)}));
+    first.cancel();
+    QFuture<void> second = m_manager->updateProjectInfo(
+                info(project, {part("app", files + QStringList(added))}));
+    release.release(pool->maxThreadCount());
+    second.waitForFinished();
+    pool->waitForDone();
+
+    QStringList missing;
+    for (const QString &file : qAsConst(files)) {
+        if (!m_manager->document(file))
+            missing.append(QFileInfo(file).fileName());
+    }
+    QCOMPARE(missing, QStringList());
+    QVERIFY(m_manager->document(added));
 }
 
 void tst_ModelManager::definesMerge_data()

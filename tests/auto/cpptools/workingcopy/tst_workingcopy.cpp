@@ -221,32 +221,55 @@ void tst_WorkingCopy::hiddenEditorReparsesWhenShown()
 
 void tst_WorkingCopy::renameIncludes_data()
 {
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("newName");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("same-folder") << "inc/b.h" << QByteArray("// top\n#include \"b.h\" // a.h\n");
-    QTest::newRow("other-folder") << "other/a.h" << QByteArray("// top\n#include \"a.h\" // a.h\n");
+    const QByteArray sameFolder = "// top\n#include \"a.h\" // a.h\n";
+    QTest::newRow("same-folder") << "inc/a.h" << "inc/main.cpp" << sameFolder << "inc/b.h"
+                                 << QByteArray("// top\n#include \"b.h\" // a.h\n");
+    QTest::newRow("other-folder") << "inc/a.h" << "inc/main.cpp" << sameFolder << "other/a.h"
+                                  << sameFolder;
+    // The folder the directive names is not the file.
+    QTest::newRow("folder-of-that-name")
+            << "foo/foo" << "main.cpp" << QByteArray("// top\n#include \"foo/foo\"\n")
+            << "foo/bar" << QByteArray("// top\n#include \"foo/bar\"\n");
+    QTest::newRow("angle-brackets")
+            << "gl/gl" << "main.cpp" << QByteArray("// top\n#include <gl/gl>\n")
+            << "gl/glx" << QByteArray("// top\n#include <gl/glx>\n");
+    QTest::newRow("comment-before")
+            << "inc/a.h" << "inc/main.cpp" << QByteArray("// top\n/* a.h */ #include \"a.h\"\n")
+            << "inc/b.h" << QByteArray("// top\n/* a.h */ #include \"b.h\"\n");
+    // Edited on disk since it was parsed: the line names another file now.
+    const QByteArray moved = "// top\n#include \"xa.h\"\n#include \"a.h\"\n";
+    QTest::newRow("line-moved") << "inc/a.h" << "inc/main.cpp" << moved << "inc/b.h" << moved;
 }
 
 // The directive names the new file; a file that moved keeps its name in
 // the includes, which are then the user's to fix.
 void tst_WorkingCopy::renameIncludes()
 {
+    QFETCH(QString, header);
+    QFETCH(QString, source);
+    QFETCH(QByteArray, text);
     QFETCH(QString, newName);
     QFETCH(QByteArray, expected);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString header = dir.filePath("inc/a.h");
-    const QString source = dir.filePath("inc/main.cpp");
-    QVERIFY(writeFile(header, "int a;\n"));
-    QVERIFY(writeFile(source, "// top\n#include \"a.h\" // a.h\n"));
-    CPlusPlus::Document::Ptr includer = CPlusPlus::Document::create(source);
+    const QString headerPath = dir.filePath(header);
+    const QString sourcePath = dir.filePath(source);
+    QVERIFY(writeFile(headerPath, "int a;\n"));
+    QVERIFY(writeFile(sourcePath, text));
+    CPlusPlus::Document::Ptr includer = CPlusPlus::Document::create(sourcePath);
     includer->recordInclude(CPlusPlus::Document::Include(
-        "a.h", header, 2, CPlusPlus::Client::QuotedInclude));
+        QDir(QFileInfo(sourcePath).path()).relativeFilePath(headerPath), headerPath, 2,
+        CPlusPlus::Client::QuotedInclude));
     m_manager->replaceDocument(includer);
-    m_manager->replaceDocument(CPlusPlus::Document::create(header));
+    m_manager->replaceDocument(CPlusPlus::Document::create(headerPath));
 
-    emit Core::DocumentManager::instance()->allDocumentsRenamed(header, dir.filePath(newName));
-    QCOMPARE(readFile(source), expected);
+    emit Core::DocumentManager::instance()->allDocumentsRenamed(headerPath, dir.filePath(newName));
+    QCOMPARE(readFile(sourcePath), expected);
 }
 
 QTEST_MAIN(tst_WorkingCopy)
