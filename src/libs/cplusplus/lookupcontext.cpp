@@ -57,10 +57,26 @@ void LookupContext::setExpandTemplates(bool expand)
 
 namespace {
 
+// Where the qualifier of a using declaration is looked up: from the
+// declaration's own class or namespace, so that "using B::x;" finds a
+// sibling namespace B; a body looks from its namespace, as for its using
+// directives.
+ClassOrNamespace *qualifierOf(const LookupContext &context, UsingDeclaration *u, Scope *scope)
+{
+    const QualifiedNameId *q = u->name() ? u->name()->asQualifiedNameId() : nullptr;
+    if (!q || !q->base() || !q->name())
+        return nullptr;
+    Scope *from = scope->asBlock() ? scope->enclosingNamespace() : scope;
+    return from ? context.lookupType(q->base(), from) : nullptr;
+}
+
 // What one using declaration of the scope brings in.
 QList<LookupItem> broughtInBy(const LookupContext &context, UsingDeclaration *u, Scope *scope)
 {
-    QList<LookupItem> result = context.globalBinding()->lookup(u->name());
+    ClassOrNamespace *qualifier = qualifierOf(context, u, scope);
+    QList<LookupItem> result = qualifier
+            ? qualifier->lookup(u->name()->asQualifiedNameId()->name())
+            : context.globalBinding()->lookup(u->name());
     if (scope->enclosingScope()) {
         LookupItem item;
         item.setDeclaration(u);
@@ -292,8 +308,11 @@ static ClassOrNamespace *lookupTypeInBlock(const LookupContext &context, const N
             if (!name->isNameId() || !u->name())
                 continue;
             const QualifiedNameId *q = u->name()->asQualifiedNameId();
-            if (q && q->name() && q->name()->match(name))
-                return context.globalBinding()->lookupType(q);
+            if (!q || !q->name() || !q->name()->match(name))
+                continue;
+            if (ClassOrNamespace *qualifier = qualifierOf(context, u, block))
+                return qualifier->memberType(q->name());
+            return context.globalBinding()->lookupType(q);
         }
     }
     if (ClassOrNamespace *b = context.bindings()->lookupType(block, enclosingBinding)) {

@@ -210,7 +210,8 @@ private:
     Value evaluateCondition(PreprocessorToken *tk, PreprocessorToken *lastToken);
     void handleDefined(PreprocessorToken *tk);
     void handleHasInclude(PreprocessorToken *tk, bool next);
-    static int hasIncludeOperator(const char *name, unsigned size); // 0 none, 1, 2 for _next
+    // 0 none, 1, 2 for _next, 3 for __has_builtin
+    static int hasIncludeOperator(const char *name, unsigned size);
 
     // Output
     QByteArray &output() { return m_state.writingExpansion ? m_state.expansionText : *m_state.result; }

@@ -105,17 +105,44 @@ void Preprocessor::handleDefined(PreprocessorToken *tk)
     m_state.readingRaw = savedRaw;
 }
 
+// __has_builtin counts among the operators that "defined" and #ifdef see,
+// as with the compiler: libstdc++ tests for it before it asks.
 int Preprocessor::hasIncludeOperator(const char *name, unsigned size)
 {
     if (size == 13 && !std::memcmp(name, "__has_include", 13))
         return 1;
     if (size == 18 && !std::memcmp(name, "__has_include_next", 18))
         return 2;
+    if (size == 13 && !std::memcmp(name, "__has_builtin", 13))
+        return 3;
     return 0;
 }
 
+namespace {
+
+// The compiler's built-ins that guard declarations in the standard library
+// and whose uses the parser reads: with them, std::is_aggregate,
+// std::has_unique_object_representations and std::launder are declared.
+// __is_same stays out: without it std::is_same keeps the partial
+// specialization that the model can match.
+bool isKnownBuiltin(const QByteArray &name)
+{
+    static const char *const builtins[] = {"__builtin_is_constant_evaluated",
+                                           "__builtin_launder",
+                                           "__has_unique_object_representations",
+                                           "__is_aggregate"};
+    for (const char *builtin : builtins) {
+        if (name == builtin)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 // __has_include ( header-name ), the name spelled out or made by macros as
-// #include takes it, becomes 1 when the client would find the file. A macro
+// #include takes it, becomes 1 when the client would find the file;
+// __has_builtin ( identifier ) becomes 1 for the built-ins above. A macro
 // of the operator's name wins, as with the compiler.
 void Preprocessor::handleHasInclude(PreprocessorToken *tk, bool next)
 {
@@ -129,6 +156,23 @@ void Preprocessor::handleHasInclude(PreprocessorToken *tk, bool next)
     const PreprocessorToken operatorToken = *tk;
 
     lex(tk);
+    if (hasIncludeOperator(operatorToken.bytesBegin(), operatorToken.byteLength) == 3) {
+        bool known = false;
+        if (tk->is(T_LPAREN)) {
+            lex(tk);
+            if (tk->isNot(T_RPAREN) && tk->isNot(T_EOF_SYMBOL)) {
+                known = isKnownBuiltin(tk->text());
+                lex(tk);
+            }
+            if (tk->is(T_RPAREN))
+                lex(tk);
+        }
+        pushToken(*tk);
+        *tk = generatedToken(T_NUMERIC_LITERAL, known ? "1" : "0", operatorToken.line());
+        tk->precededBySpace = operatorToken.precededBySpace;
+        m_state.readingRaw = savedRaw;
+        return;
+    }
     QByteArray name;
     if (tk->is(T_LPAREN)) {
         m_state.lexer->setAngleStrings(true);

@@ -621,6 +621,10 @@ Link FollowSymbolUnderCursor::findLink(const QTextCursor &cursor, bool resolveTa
     if (!document)
         return Link();
 
+    // A Qt keyword other than SIGNAL and SLOT, such as emit or foreach, starts
+    // no expression: the preprocessor leaves it unexpanded, so only the macro
+    // of its name can be followed.
+    bool startsExpression = true;
     if (!recognizedQtMethod) {
         int pos = cursor.positionInBlock();
         if (pos > 0 && !CppTools::isValidIdentifierChar(cursor.document()->characterAt(
@@ -646,12 +650,26 @@ Link FollowSymbolUnderCursor::findLink(const QTextCursor &cursor, bool resolveTa
 
         if (token.kind != T_IDENTIFIER && !token.isQtKeyword())
             return Link();
+        startsExpression = token.kind == T_IDENTIFIER || isSignalOrSlot(token);
 
         tc.setPosition(endOfToken);
     }
 
     if (macroDecides(document, line, cursor, endOfToken, m_widget, &link))
         return link;
+
+    const auto macroDefinitionOfWord = [&] {
+        const QTextCursor word = wordUnderCursor(cursor);
+        Link macroLink = macroDefinitionLink(word.selectedText().toUtf8(),
+                                             documentFromSemanticInfo);
+        if (macroLink.fileName.isEmpty())
+            return Link();
+        macroLink.begin = word.selectionStart();
+        macroLink.end = word.selectionEnd();
+        return macroLink;
+    };
+    if (!startsExpression)
+        return macroDefinitionOfWord();
 
     Scope *scope = document->scopeAt(int(line), int(column) + 1);
     if (!scope)
@@ -698,13 +716,7 @@ Link FollowSymbolUnderCursor::findLink(const QTextCursor &cursor, bool resolveTa
         }
     }
 
-    const QTextCursor word = wordUnderCursor(cursor);
-    link = macroDefinitionLink(word.selectedText().toUtf8(), documentFromSemanticInfo);
-    if (link.fileName.isEmpty())
-        return Link();
-    link.begin = word.selectionStart();
-    link.end = word.selectionEnd();
-    return link;
+    return macroDefinitionOfWord();
 }
 
 } // namespace CppEditor::Internal

@@ -105,9 +105,14 @@ protected:
         m_item = newItem(name);
     }
 
+    // Spelled as typed after the operator: "operator==", but "operator new".
     void visit(const OperatorNameId *name) override
     {
         m_item = newItem(name);
+        const QString text = m_item->text();
+        const int space = text.indexOf(QLatin1Char(' '));
+        if (space > 0 && space + 1 < text.size() && !text.at(space + 1).isLetter())
+            m_item->setText(text.left(space) + text.mid(space + 1));
         setTypeAsDetail(name);
     }
 
@@ -284,6 +289,113 @@ void forEachBindingScope(ClassOrNamespace *start, ScopeOf scopeOf, Visit visit)
             }
         }
     }
+}
+
+bool isDestructor(const Symbol *member)
+{
+    return member->name() && member->name()->asDestructorNameId();
+}
+
+bool isAssignment(const Symbol *member)
+{
+    const OperatorNameId *op = member->name() ? member->name()->asOperatorNameId() : nullptr;
+    return op && op->kind() == OperatorNameId::EqualOp;
+}
+
+QList<Class *> classesOf(ClassOrNamespace *binding)
+{
+    QList<Class *> classes;
+    for (Symbol *symbol : binding->symbols()) {
+        if (Class *klass = symbol->asClass())
+            classes.append(klass);
+    }
+    return classes;
+}
+
+template <typename Predicate>
+Symbol *firstMember(const QList<Class *> &classes, Predicate predicate)
+{
+    for (Class *klass : classes) {
+        for (int i = 0, count = klass->memberCount(); i < count; ++i) {
+            if (predicate(klass->memberAt(i)))
+                return klass->memberAt(i);
+        }
+    }
+    return nullptr;
+}
+
+// A data member that cannot be assigned, or a move constructor: either
+// leaves the copy assignment the compiler would declare deleted.
+bool forbidsImplicitAssignment(Class *klass, Symbol *member)
+{
+    const FullySpecifiedType type = member->type();
+    Function *function = type->asFunctionType();
+    if (!function) {
+        const bool data = member->isDeclaration() && !member->isStatic() && !member->isTypedef();
+        return data && (type.isConst() || type->asReferenceType());
+    }
+    const Identifier *classId = klass->name() ? klass->name()->identifier() : nullptr;
+    const Identifier *id = function->name() ? function->name()->identifier() : nullptr;
+    if (!classId || !id || !id->match(classId) || function->argumentCount() < 1)
+        return false;
+    const ReferenceType *reference = function->argumentAt(0)->type()->asReferenceType();
+    if (!reference || !reference->isRvalueReference())
+        return false;
+    const NamedType *named = reference->elementType()->asNamedType();
+    const Identifier *argumentId = named && named->name() ? named->name()->identifier() : nullptr;
+    return argumentId && argumentId->match(classId);
+}
+
+// Whether the copy assignment the compiler would declare for the class is
+// deleted: by a member, or by a base whose own is private, the way
+// Q_DISABLE_COPY declares it, or is deleted in turn. The model does not
+// record "= delete" itself.
+bool implicitAssignmentDeleted(ClassOrNamespace *binding, QSet<ClassOrNamespace *> *seen)
+{
+    if (!binding || seen->contains(binding))
+        return false;
+    seen->insert(binding);
+    for (Class *klass : classesOf(binding)) {
+        for (int i = 0, count = klass->memberCount(); i < count; ++i) {
+            if (forbidsImplicitAssignment(klass, klass->memberAt(i)))
+                return true;
+        }
+    }
+    for (ClassOrNamespace *base : binding->usings()) {
+        if (Symbol *assignment = firstMember(classesOf(base), isAssignment)) {
+            if (assignment->isPrivate())
+                return true;
+        } else if (implicitAssignmentDeleted(base, seen)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What the compiler declares for a class that does not declare it, and lists
+// after "X::": the destructor of the class and of each base, and the class's
+// copy assignment unless that would be deleted.
+QStringList implicitMemberNames(ClassOrNamespace *binding)
+{
+    QStringList names;
+    forEachBindingScope(binding, [](Symbol *symbol) { return symbol->asClass(); },
+                        [&names](Scope *scope) {
+        Class *klass = scope->asClass();
+        const Identifier *id = klass && klass->name() && !klass->name()->asAnonymousNameId()
+                ? klass->name()->identifier() : nullptr;
+        if (!id || firstMember({klass}, isDestructor))
+            return;
+        const QString name = QLatin1Char('~') + QString::fromUtf8(id->chars(), int(id->size()));
+        if (!names.contains(name))
+            names.append(name);
+    });
+    const QList<Class *> own = classesOf(binding);
+    QSet<ClassOrNamespace *> seen;
+    if (!own.isEmpty() && !firstMember(own, isAssignment)
+        && !implicitAssignmentDeleted(binding, &seen)) {
+        names.append(QStringLiteral("operator="));
+    }
+    return names;
 }
 
 // The constructors of the first named class among the results.
@@ -556,13 +668,18 @@ bool InternalCppCompletionAssistProcessor::completeQualifiedScope(const QList<Lo
     if (results.isEmpty())
         return false;
     const LookupContext &context = m_model->typeOfExpression()->context();
+    const auto addClassItems = [this](ClassOrNamespace *binding) {
+        addClassBindingItems(binding);
+        for (const QString &name : implicitMemberNames(binding))
+            addItem(name, m_icons.iconForType(Icons::FuncPublic), 1);
+    };
     for (const LookupItem &result : results) {
         const FullySpecifiedType type = result.type();
         Scope *scope = result.scope();
 
         if (NamedType *named = type->asNamedType()) {
             if (ClassOrNamespace *binding = context.lookupType(named->name(), scope)) {
-                addClassBindingItems(binding);
+                addClassItems(binding);
                 break;
             }
         } else if (Class *klass = type->asClassType()) {
@@ -573,7 +690,7 @@ bool InternalCppCompletionAssistProcessor::completeQualifiedScope(const QList<Lo
                     binding = context.lookupType(klass->name(), enclosing);
             }
             if (binding) {
-                addClassBindingItems(binding);
+                addClassItems(binding);
                 break;
             }
         } else if (Namespace *ns = type->asNamespaceType()) {
@@ -585,7 +702,7 @@ bool InternalCppCompletionAssistProcessor::completeQualifiedScope(const QList<Lo
             if (!result.binding())
                 continue;
             if (ClassOrNamespace *binding = result.binding()->lookupType(templ->name())) {
-                addClassBindingItems(binding);
+                addClassItems(binding);
                 break;
             }
         } else if (Enum *e = type->asEnumType()) {

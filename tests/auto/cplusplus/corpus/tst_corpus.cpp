@@ -38,10 +38,16 @@ using CorpusSupport::sampled;
 using CorpusSupport::stdRoot;
 
 // The compiler's queries of itself, which this preprocessor answers as
-// unknown names (0) and leaves __COUNTER__ alone: the compiler is told to do
-// the same, so that a macro that depends on them compares equal everywhere.
+// unknown names (0), but for the few built-ins it knows, and leaves
+// __COUNTER__ alone: the compiler is told to do the same, so that a macro
+// that depends on them compares equal everywhere.
 const char *const compilerQueries[] = {
-    "-D__has_include(x)=0",   "-D__has_include_next(x)=0", "-D__has_builtin(x)=0",
+    "-D__has_include(x)=0",   "-D__has_include_next(x)=0",
+    "-D__has_builtin(x)=__corpus_builtin_##x",
+    "-D__corpus_builtin___builtin_is_constant_evaluated=1",
+    "-D__corpus_builtin___builtin_launder=1",
+    "-D__corpus_builtin___has_unique_object_representations=1",
+    "-D__corpus_builtin___is_aggregate=1",
     "-D__has_attribute(x)=0", "-D__has_cpp_attribute(x)=0", "-D__COUNTER__=__COUNTER__"};
 
 // Files that use these themselves are compared for crashes and hangs only

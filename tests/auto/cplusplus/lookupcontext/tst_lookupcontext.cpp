@@ -227,6 +227,18 @@ void tst_LookupContext::lookup_data()
     QTest::newRow("nothing found")
         << QByteArray("namespace N { }\nvoid f() { int x; @ }\n") << QByteArray("N::x")
         << QStringList{};
+    // The qualifier of a using declaration is looked up where it stands.
+    QTest::newRow("a using declaration naming a sibling namespace")
+        << QByteArray("namespace A { namespace B { int x; }\nnamespace C {\nusing B::x;\n"
+                      "void g() { @ } } }\n")
+        << QByteArray("x") << QStringList{"A::B::x:1", "using A::C::B::x:3"};
+    QTest::newRow("a qualified name through a using declaration naming a sibling")
+        << QByteArray("namespace A { namespace B { int x; }\nnamespace C {\nusing B::x; } }\n"
+                      "void g() { @ }\n")
+        << QByteArray("A::C::x") << QStringList{"A::B::x:1", "using A::C::B::x:3"};
+    QTest::newRow("a using declaration in a body naming a sibling namespace")
+        << QByteArray("namespace A { namespace B { int x; }\nvoid g() {\nusing B::x; @ } }\n")
+        << QByteArray("x") << QStringList{"A::B::x:1", "using A::B::x:3"};
 }
 
 void tst_LookupContext::lookup()
@@ -283,6 +295,9 @@ void tst_LookupContext::lookupType_data()
         << QString("N");
     QTest::newRow("a name not there")
         << QByteArray("void f() { @ }\n") << QByteArray("Missing") << QString();
+    QTest::newRow("a using declaration in a block naming a sibling namespace")
+        << QByteArray("namespace A { namespace B { struct T {}; }\nvoid g() { using B::T; @ } }\n")
+        << QByteArray("T") << QString("A::B::T");
 }
 
 void tst_LookupContext::lookupType()

@@ -566,6 +566,12 @@ void tst_Preprocessor::conditions_data()
     QTest::newRow("continued-lines") << QByteArray("1 + \\\n  1 \\\n  == 2") << true << false;
     QTest::newRow("unmatched-parenthesis") << QByteArray("(1") << true << true;
     QTest::newRow("trailing-text") << QByteArray("1 2 3") << true << true;
+    // The built-ins that keep declarations of the standard library visible.
+    QTest::newRow("has-builtin-traits")
+            << QByteArray("__has_builtin(__is_aggregate) && __has_builtin ( __builtin_launder )"
+                          " && __has_builtin(__has_unique_object_representations)")
+            << true << false;
+    QTest::newRow("has-builtin-defined") << QByteArray("defined(__has_builtin)") << true << false;
 }
 
 // Each condition also goes through the compiler, which must agree or reject it.
@@ -679,6 +685,11 @@ void tst_Preprocessor::hasInclude_data()
                              << true << QStringList();
     QTest::newRow("ifdef") << QByteArray("#ifdef __has_include") << true << QStringList();
     QTest::newRow("ifndef") << QByteArray("#ifndef __has_include") << false << QStringList();
+    QTest::newRow("ifdef-has-builtin") << QByteArray("#ifdef __has_builtin") << true
+                                       << QStringList();
+    QTest::newRow("has-builtin-in-macro")
+            << QByteArray("#if HAS_BUILTIN(__is_aggregate) && !HAS_BUILTIN(__no_such_builtin)")
+            << true << QStringList();
 }
 
 void tst_Preprocessor::hasInclude()
@@ -692,6 +703,7 @@ void tst_Preprocessor::hasInclude()
     const QByteArray source = "#define ANGLE <a.h>\n#define EXPANDED <sys/b.h>\n#define QUOTED \"a.h\"\n#define b nope\n"
                               "#define HAS_A __has_include(\"a.h\")\n"
                               "#define HAS_MISSING __has_include(<missing.h>)\n"
+                              "#define HAS_BUILTIN(B) __has_builtin(B)\n"
             + directive + "\nyes\n#else\nno\n#endif\n";
     QCOMPARE(tokensOf(preprocess(source, &client)), QByteArray(holds ? "yes" : "no"));
     QCOMPARE(client.callsStartingWith("resolves"), queries);

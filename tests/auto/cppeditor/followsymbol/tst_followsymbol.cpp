@@ -5,6 +5,7 @@
 #include <cpptools/cppsemanticinfo.h>
 
 #include <testlib/followsymbolproject.h>
+#include <testlib/messagelog.h>
 
 #include <core/editormanager/editormanager.h>
 #include <core/editormanager/ieditor.h>
@@ -35,7 +36,9 @@ const char headerA[] =
         "    void reset(Base other = Base());\n"           // 12
         "    int sum(int a, int b);\n"                     // 13
         "    int sum(int a, int b, int c);\n"              // 14
-        "};\n";                                            // 15
+        "};\n"                                             // 15
+        "#define emit\n"                                   // 16
+        "#define foreach(variable, container) for (variable : container)\n"; // 17
 
 const char headerB[] =
         "#pragma once\n"                                   // 1
@@ -65,7 +68,17 @@ const char sourceA[] =
         "{\n"                                                                    // 20
         "    return b->sum(1,\n"                                                 // 21
         "                  2, 3);\n"                                             // 22
-        "}\n";                                                                   // 23
+        "}\n"                                                                    // 23
+        "void fire(Base *b, int (&values)[2])\n"                                 // 24
+        "{\n"                                                                    // 25
+        "    foreach (int v, values)\n"                                          // 26
+        "        emit b->valueChanged(v);\n"                                     // 27
+        "}\n"                                                                    // 28
+        "namespace Tools { namespace Text { int trimmed(int n); } }\n"           // 29
+        "namespace Tools { namespace Io {\n"                                     // 30
+        "using Text::trimmed;\n"                                                 // 31
+        "int read() { return trimmed(2); }\n"                                    // 32
+        "} }\n";                                                                 // 33
 
 // A class template whose members are defined outside it, after the class
 // and in a source of their own.
@@ -175,6 +188,10 @@ void tst_FollowSymbol::link_data()
                                       << "a.h:4:0 Q_OBJECT";
     QTest::newRow("configuration-macro") << "a.cpp" << "__cplusplus" << 2 << 0 << true << "";
     QTest::newRow("macro-own-definition") << "a.cpp" << "USE_LEVEL (" << 1 << 0 << true << "";
+    // Qt keywords stay unexpanded: their macros are found by name.
+    QTest::newRow("qt-keyword-emit") << "a.cpp" << "emit b" << 1 << 0 << true << "a.h:16:0 emit";
+    QTest::newRow("qt-keyword-foreach")
+            << "a.cpp" << "foreach (int" << 2 << 0 << true << "a.h:17:0 foreach";
     QTest::newRow("macro-fallback-last-include-first")
             << "a.cpp" << "(LEVEL" << 2 << 0 << true << "sub/b.h:2:0 LEVEL";
 
@@ -210,6 +227,9 @@ void tst_FollowSymbol::link_data()
             << "uselist.cpp" << "contains(2)" << 1 << 0 << true << "list.h:12:36 contains";
     QTest::newRow("template-member-through-derived-class")
             << "uselist.cpp" << "at(1)" << 1 << 0 << true << "list.h:11:25 at";
+    // Through a using declaration whose qualifier is a sibling namespace.
+    QTest::newRow("using-declaration-to-used-function")
+            << "a.cpp" << "trimmed(2)" << 1 << 0 << true << "a.cpp:29:39 trimmed";
     QTest::newRow("signal-on-name") << "a.cpp" << "valueChanged(int)" << 3 << 0 << true
                                     << "a.cpp:6:11 valueChanged";
     QTest::newRow("signal-on-parenthesis") << "a.cpp" << "valueChanged(int)" << 12 << 0 << true
@@ -242,10 +262,12 @@ void tst_FollowSymbol::link()
 
     FollowSymbolUnderCursor follow(widget);
     CppTools::CppModelManager *manager = CppTools::CppModelManager::instance();
+    const TestLib::MessageLog log;
     const FollowSymbolUnderCursor::Link link = follow.findLink(
                 cursor, resolveTarget, manager->snapshot(), widget->semanticInfo().doc,
                 manager->symbolFinder(), false);
     QCOMPARE(describe(link, widget->document()), expected);
+    QCOMPARE(log.softAssertions(), QStringList());
 }
 
 // The editor's own follow-symbol command goes through the same answer.

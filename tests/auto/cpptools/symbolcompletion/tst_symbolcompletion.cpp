@@ -190,6 +190,32 @@ void tst_SymbolCompletion::listedNames_data()
                           "void f() { ::@ }")
             << QStringList{"globalValue", "N", "f"}
             << QStringList{"inner"};
+    // After "X::" the names as the compiler lists them: operators spelled
+    // as typed, and the destructors and assignment it declares itself.
+    QTest::newRow("after X:: operators, implicit destructors and assignment")
+            << QByteArray("struct Shape { bool operator==(const Shape &) const;\n"
+                          "    int operator[](int) const; void *operator new(unsigned long);\n"
+                          "    static Shape *create(); };\n"
+                          "struct Circle : Shape { int radius; };\n"
+                          "void f() { Circle::@ }")
+            << QStringList{"operator==", "operator[]", "operator new", "operator=", "~Circle",
+                           "~Shape", "create", "radius"}
+            << QStringList{"operator ==", "operator []", "operator =", "operatornew"};
+    QTest::newRow("after X:: no assignment that a member forbids")
+            << QByteArray("struct Fixed { const int id; int &ref; };\n"
+                          "void f() { Fixed::@ }")
+            << QStringList{"~Fixed", "id", "ref"}
+            << QStringList{"operator="};
+    QTest::newRow("after X:: no assignment besides a move constructor")
+            << QByteArray("struct Moved { Moved(Moved &&other); };\n"
+                          "void f() { Moved::@ }")
+            << QStringList{"~Moved"}
+            << QStringList{"operator="};
+    QTest::newRow("in a namespace its operators as typed")
+            << QByteArray("namespace N { enum E { A }; E operator|(E, E); }\n"
+                          "void f() { N::@ }")
+            << QStringList{"operator|", "A"}
+            << QStringList{"operator |", "~E"};
 }
 
 void tst_SymbolCompletion::listedNames()
