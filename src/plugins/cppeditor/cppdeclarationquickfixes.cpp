@@ -8,6 +8,7 @@
 #include <cplusplus/control.h>
 #include <cplusplus/cpprewriter.h>
 #include <cplusplus/createbindings.h>
+#include <cplusplus/literals.h>
 #include <cplusplus/lookupcontext.h>
 #include <cplusplus/lookupitem.h>
 #include <cplusplus/names.h>
@@ -153,15 +154,122 @@ private:
     const SimpleNameAST *m_simpleNameAST;
 };
 
+bool isKnownType(const FullySpecifiedType &type, const LookupContext &context, Scope *scope,
+                 int depth);
+
+// Whether the name and the template arguments in it all name types from the
+// scope, none of them a template's parameter.
+bool isKnownTypeName(const Name *name, const LookupContext &context, Scope *scope, int depth)
+{
+    if (!name)
+        return false;
+    for (const Name *part = name; part;) {
+        const QualifiedNameId *qualified = part->asQualifiedNameId();
+        const Name *last = qualified ? qualified->name() : part;
+        if (const TemplateNameId *templ = last ? last->asTemplateNameId() : nullptr) {
+            for (int i = 0; i < templ->templateArgumentCount(); ++i) {
+                if (!isKnownType(templ->templateArgumentAt(i), context, scope, depth + 1))
+                    return false;
+            }
+        }
+        part = qualified ? qualified->base() : nullptr;
+    }
+    const Identifier *id = name->identifier();
+    if (!id || (id->size() == 4 && !qstrncmp(id->chars(), "auto", 4)))
+        return false;
+    const QList<LookupItem> items = context.lookup(name, scope);
+    if (items.isEmpty())
+        return false;
+    for (const LookupItem &item : items) {
+        Symbol *symbol = item.declaration();
+        if (Template *templ = symbol ? symbol->asTemplate() : nullptr)
+            symbol = templ->declaration();
+        if (!symbol)
+            return false;
+        if (!symbol->isClass() && !symbol->isForwardClassDeclaration() && !symbol->isEnum()
+                && !(symbol->isDeclaration() && symbol->isTypedef())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the typing resolved the type to its end: a template's parameter or
+// a member of a template it could not expand names nothing a declaration
+// could be written with.
+bool isKnownType(const FullySpecifiedType &type, const LookupContext &context, Scope *scope,
+                 int depth)
+{
+    Type *t = type.type();
+    if (!t || depth > 8 || t->asUndefinedType())
+        return false;
+    if (PointerType *pointer = t->asPointerType())
+        return isKnownType(pointer->elementType(), context, scope, depth + 1);
+    if (ReferenceType *reference = t->asReferenceType())
+        return isKnownType(reference->elementType(), context, scope, depth + 1);
+    if (ArrayType *array = t->asArrayType())
+        return isKnownType(array->elementType(), context, scope, depth + 1);
+    if (PointerToMemberType *member = t->asPointerToMemberType()) {
+        return isKnownTypeName(member->memberName(), context, scope, depth + 1)
+               && isKnownType(member->elementType(), context, scope, depth + 1);
+    }
+    if (Function *function = t->asFunctionType()) {
+        if (!isKnownType(function->returnType(), context, scope, depth + 1))
+            return false;
+        for (int i = 0; i < function->argumentCount(); ++i) {
+            if (!isKnownType(function->argumentAt(i)->type(), context, scope, depth + 1))
+                return false;
+        }
+        return true;
+    }
+    if (NamedType *named = t->asNamedType())
+        return isKnownTypeName(named->name(), context, scope, depth);
+    return true;
+}
+
+// The type of the new variable: the value's own type where the typing knows
+// it whole, else, or when the call's overloads disagree about it, "auto"
+// with the value's reference kept; false where the language has no "auto".
+bool localVariableType(const CppQuickFixInterface &request, const CppRefactoringFile &file,
+                       const AST *value, bool overloadsDisagree, FullySpecifiedType *type)
+{
+    if (!minimalTypeOf(request, file, value, value->firstToken(), true, type))
+        return false;
+    if (type->type()->isVoidType())
+        return false;
+    if (!overloadsDisagree
+            && isKnownType(*type, request.context(), file.scopeAt(value->firstToken()), 0)) {
+        return true;
+    }
+    const Document::Ptr document = request.semanticInfo().doc;
+    if (!document || !document->translationUnit()
+            || !document->translationUnit()->languageFeatures().cxx11) {
+        return false;
+    }
+    Control *control = request.context().bindings()->control().data();
+    FullySpecifiedType autoType(control->namedType(control->identifier("auto")));
+    ReferenceType *reference = overloadsDisagree ? nullptr : type->type()->asReferenceType();
+    if (reference) {
+        autoType.setConst(reference->elementType().isConst());
+        autoType.setVolatile(reference->elementType().isVolatile());
+        *type = FullySpecifiedType(control->referenceType(autoType,
+                                                          reference->isRvalueReference()));
+    } else {
+        *type = autoType;
+    }
+    return true;
+}
+
 class AssignToLocalVariableOperation : public CppQuickFixOperation
 {
 public:
     AssignToLocalVariableOperation(const CppQuickFixInterface &interface, int insertPos,
-                                   const AST *ast, const Name *name)
+                                   const AST *ast, const Name *name, bool overloadsDisagree)
         : CppQuickFixOperation(interface)
         , m_insertPos(insertPos)
         , m_ast(ast)
         , m_name(name)
+        , m_overloadsDisagree(overloadsDisagree)
     {
         setDescription(quickFixText("Assign to Local Variable"));
     }
@@ -172,7 +280,7 @@ public:
         CppRefactoringFilePtr file = requestFile(refactoring, *this);
 
         FullySpecifiedType type;
-        if (!minimalTypeOf(*this, *file, m_ast, m_ast->firstToken(), true, &type))
+        if (!localVariableType(*this, *file, m_ast, m_overloadsDisagree, &type))
             return;
         const Overview overview = CppCodeStyleSettings::overviewForProjectCodeStyle();
         const QString originalName = overview.prettyName(m_name);
@@ -237,6 +345,7 @@ private:
     const int m_insertPos;
     const AST *m_ast;
     const Name *m_name;
+    const bool m_overloadsDisagree;
 };
 
 class RearrangeParamDeclarationListOp : public CppQuickFixOperation
@@ -581,12 +690,25 @@ bool findUnusedValue(const CppQuickFixInterface &interface, AST **outer, SimpleN
 bool givesValue(const LookupItem &item)
 {
     Symbol *declaration = item.declaration();
+    if (Template *templ = declaration->asTemplate())
+        declaration = templ->declaration() ? templ->declaration() : declaration;
     Function *function = declaration->asFunction();
     if (!function) {
         if (Declaration *decl = declaration->asDeclaration())
             function = decl->type()->asFunctionType();
     }
     return !function || (!function->isSignal() && !function->returnType()->isVoidType());
+}
+
+// What a call of the function gives, or the declared type of anything else.
+FullySpecifiedType returnTypeOf(const LookupItem &item)
+{
+    Symbol *declaration = item.declaration();
+    if (Template *templ = declaration->asTemplate())
+        declaration = templ->declaration() ? templ->declaration() : declaration;
+    if (Function *function = declaration->type()->asFunctionType())
+        return function->returnType();
+    return declaration->type();
 }
 
 } // namespace
@@ -626,14 +748,24 @@ void AssignToLocalVariable::match(const CppQuickFixInterface &interface,
                                                      file->scopeAt(judged->firstToken()),
                                                      TypeOfExpression::Preprocess);
 
+    // The typing does not choose between overloads: each must give a value,
+    // and where they give different types the variable's is left to "auto".
+    const LookupItem *first = nullptr;
+    bool overloadsDisagree = false;
     for (const LookupItem &item : items) {
         if (!item.declaration())
             continue;
-        if (givesValue(item)) {
-            result.append(QuickFixOperation::Ptr(new AssignToLocalVariableOperation(
-                interface, file->startOf(outerAST), outerAST, nameAST->name)));
-        }
-        return;
+        if (!givesValue(item))
+            return;
+        if (!first)
+            first = &item;
+        else if (!returnTypeOf(item).match(returnTypeOf(*first)))
+            overloadsDisagree = true;
+    }
+    FullySpecifiedType type;
+    if (first && localVariableType(interface, *file, outerAST, overloadsDisagree, &type)) {
+        result.append(QuickFixOperation::Ptr(new AssignToLocalVariableOperation(
+            interface, file->startOf(outerAST), outerAST, nameAST->name, overloadsDisagree)));
     }
 }
 

@@ -10,6 +10,8 @@
 #include <cplusplus/createbindings.h>
 #include <cplusplus/literals.h>
 #include <cplusplus/lookupcontext.h>
+#include <cplusplus/lookupitem.h>
+#include <cplusplus/matcher.h>
 #include <cplusplus/names.h>
 #include <cplusplus/overview.h>
 #include <cplusplus/symbols.h>
@@ -208,6 +210,112 @@ bool needsInlineKeyword(Declaration *declaration, SimpleDeclarationAST *declarat
     for (Scope *scope = declaration->enclosingScope(); scope; scope = scope->enclosingScope()) {
         if (scope->isTemplate())
             return false;
+    }
+    return true;
+}
+
+// Whether the name, seen from the scope, is a class or an enumeration and
+// so no other spelling of a type, as a typedef's name might be.
+bool namesPlainType(const Name *name, const LookupContext &context, Scope *scope)
+{
+    const QList<LookupItem> items = name ? context.lookup(name, scope) : QList<LookupItem>();
+    if (items.isEmpty())
+        return false;
+    for (const LookupItem &item : items) {
+        Symbol *symbol = item.declaration();
+        if (!symbol || (!symbol->isClass() && !symbol->isForwardClassDeclaration()
+                        && !symbol->isEnum())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether two parameter types may be one type, the way a redeclaration
+// sees them: an array is a pointer, cv-qualifiers are not weighed, and a
+// name that is not plainly a class may be a typedef of anything. A new
+// overload that only differs in those is taken for the declared one.
+bool mayBeSameParameterType(const FullySpecifiedType &a, Scope *aScope,
+                            const FullySpecifiedType &b, Scope *bScope,
+                            const LookupContext &context, int depth = 0)
+{
+    Type *x = a.type();
+    Type *y = b.type();
+    if (!x || !y || depth > 8)
+        return true;
+    NamedType *xNamed = x->asNamedType();
+    NamedType *yNamed = y->asNamedType();
+    if (xNamed || yNamed) {
+        if (xNamed && !namesPlainType(xNamed->name(), context, aScope))
+            return true;
+        if (yNamed && !namesPlainType(yNamed->name(), context, bScope))
+            return true;
+        return xNamed && yNamed && Matcher::match(x, y, nullptr);
+    }
+    const auto elementOf = [](Type *t, FullySpecifiedType *element) {
+        if (PointerType *pointer = t->asPointerType())
+            *element = pointer->elementType();
+        else if (ArrayType *array = t->asArrayType())
+            *element = array->elementType();
+        else
+            return false;
+        return true;
+    };
+    FullySpecifiedType xElement;
+    FullySpecifiedType yElement;
+    const bool xHasElement = elementOf(x, &xElement);
+    const bool yHasElement = elementOf(y, &yElement);
+    if (xHasElement || yHasElement) {
+        return xHasElement && yHasElement
+               && mayBeSameParameterType(xElement, aScope, yElement, bScope, context,
+                                         depth + 1);
+    }
+    ReferenceType *xReference = x->asReferenceType();
+    ReferenceType *yReference = y->asReferenceType();
+    if (xReference || yReference) {
+        return xReference && yReference
+               && xReference->isRvalueReference() == yReference->isRvalueReference()
+               && mayBeSameParameterType(xReference->elementType(), aScope,
+                                         yReference->elementType(), bScope, context,
+                                         depth + 1);
+    }
+    if (x->asIntegerType() || y->asIntegerType()) {
+        return x->asIntegerType() && y->asIntegerType()
+               && x->asIntegerType()->kind() == y->asIntegerType()->kind();
+    }
+    if (x->asFloatType() || y->asFloatType()) {
+        return x->asFloatType() && y->asFloatType()
+               && x->asFloatType()->kind() == y->asFloatType()->kind();
+    }
+    if (x->asVoidType() || y->asVoidType())
+        return x->asVoidType() && y->asVoidType();
+    return true;
+}
+
+// Whether the member, a function or a function template, may be what the
+// definition defines: the same name, qualifiers and number of parameters,
+// and parameter types that may be the same.
+bool mayDeclare(Symbol *member, Function *definition, const LookupContext &context)
+{
+    Symbol *declared = member;
+    if (Template *templ = member->asTemplate())
+        declared = templ->declaration();
+    Function *declaredType = declared ? declared->type()->asFunctionType() : nullptr;
+    if (!declaredType || !Matcher::match(declared->unqualifiedName(),
+                                         definition->unqualifiedName(), nullptr)) {
+        return false;
+    }
+    if (declaredType->argumentCount() != definition->argumentCount()
+            || declaredType->isConst() != definition->isConst()
+            || declaredType->isVolatile() != definition->isVolatile()) {
+        return false;
+    }
+    for (int i = 0; i < definition->argumentCount(); ++i) {
+        if (!mayBeSameParameterType(declaredType->argumentAt(i)->type(),
+                                    declared->enclosingScope(),
+                                    definition->argumentAt(i)->type(), definition, context)) {
+            return false;
+        }
     }
     return true;
 }
@@ -536,15 +644,16 @@ void InsertDeclFromDef::match(const CppQuickFixInterface &interface, TextEditor:
     if (!matchingClass)
         return;
 
-    const Identifier *funId = fun->name() ? fun->name()->identifier() : nullptr;
-    for (int i = 0; i < matchingClass->memberCount(); ++i) {
-        Symbol *symbol = matchingClass->memberAt(i);
-        if (!symbol->name() || !symbol->name()->identifier() || !funId
-                || !symbol->name()->identifier()->match(funId)) {
-            continue;
+    // Any of the class's definitions may hold the declaration, and one that
+    // might be it is not declared again.
+    ClassOrNamespace *binding = bindingOfQualifier(interface.context(), fun);
+    const QList<Symbol *> classes = binding ? binding->symbols() : QList<Symbol *>();
+    for (Symbol *classSymbol : classes) {
+        Class *klass = classSymbol->asClass();
+        for (int i = 0; klass && i < klass->memberCount(); ++i) {
+            if (mayDeclare(klass->memberAt(i), fun, interface.context()))
+                return;
         }
-        if (symbol->type()->isFunctionType() && symbol->type().match(fun->type()))
-            return;
     }
 
     const QString fileName = QString::fromUtf8(matchingClass->fileName());

@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace CPlusPlus;
 using namespace CppTools;
@@ -488,7 +489,7 @@ Namespace *namespaceOfDefinition(const LookupContext &context, Function *functio
 // The separate declaration of a member function defined outside its class.
 bool findMemberDeclaration(const CppQuickFixInterface &interface, Class *matchingClass,
                            Function *func, QString *declFileName, ChangeSet::Range *declRange,
-                           QString *declText)
+                           QString *declText, Symbol **declaration)
 {
     const Identifier *funcId = func->name() ? func->name()->identifier() : nullptr;
     if (!funcId)
@@ -517,8 +518,10 @@ bool findMemberDeclaration(const CppQuickFixInterface &interface, Class *matchin
         for (int j = declPath.size() - 1; j > 0; --j) {
             SimpleDeclarationAST *simpleDecl = declPath.at(j)->asSimpleDeclaration();
             if (simpleDecl && simpleDecl->symbols && !simpleDecl->symbols->next) {
-                if (takeDeclaration(simpleDecl, declFile, declRange, declText))
+                if (takeDeclaration(simpleDecl, declFile, declRange, declText)) {
+                    *declaration = symbol;
                     return true;
+                }
                 break;
             }
         }
@@ -530,7 +533,8 @@ bool findMemberDeclaration(const CppQuickFixInterface &interface, Class *matchin
 bool findNamespaceDeclaration(const CppQuickFixInterface &interface,
                               Namespace *matchingNamespace, Function *func,
                               QString *declFileName, ChangeSet::Range *declRange,
-                              QString *declText)
+                              QString *declText, Symbol **declaration,
+                              Document::Ptr *declarationDocument)
 {
     bool isHeaderFile = false;
     *declFileName = pairedFile(interface.fileName(), &isHeaderFile);
@@ -550,13 +554,232 @@ bool findNamespaceDeclaration(const CppQuickFixInterface &interface,
         const QList<AST *> declPath = astPath(int(symbol->line()), int(symbol->column()));
         for (AST *node : declPath) {
             if (SimpleDeclarationAST *simpleDecl = node->asSimpleDeclaration()) {
-                if (takeDeclaration(simpleDecl, declFile, declRange, declText))
+                if (takeDeclaration(simpleDecl, declFile, declRange, declText)) {
+                    // The symbol lives as long as its document.
+                    *declaration = symbol;
+                    *declarationDocument = declDocument;
                     return true;
+                }
                 break;
             }
         }
     }
     return false;
+}
+
+QByteArray identifierText(const Name *name)
+{
+    const Identifier *id = name ? name->identifier() : nullptr;
+    return id ? QByteArray(id->chars(), int(id->size())) : QByteArray();
+}
+
+// The names a moved definition reads, and what of its source they must not
+// need where it goes.
+struct MovedNames
+{
+    QSet<QByteArray> used;
+    Symbol *definition = nullptr;
+    QSet<QByteArray> nominated; // namespaces of using-directives left behind
+};
+
+bool isAfter(Symbol *symbol, int line, int column)
+{
+    return line == 0 || int(symbol->line()) > line
+           || (int(symbol->line()) == line && int(symbol->column()) >= column);
+}
+
+// Whether the scope declares a name the definition uses, every member
+// counted, or with a line only those at or after (line, column). Function
+// bodies are not entered: nothing in them is seen from elsewhere.
+bool declaresUsedName(Scope *scope, MovedNames *names, int line, int column, int depth = 0)
+{
+    if (!scope || depth > 64)
+        return false;
+    for (int i = 0; i < scope->memberCount(); ++i) {
+        Symbol *symbol = scope->memberAt(i);
+        if (!symbol || symbol == names->definition)
+            continue;
+        const bool counted = isAfter(symbol, line, column);
+        if (UsingNamespaceDirective *directive = symbol->asUsingNamespaceDirective()) {
+            if (counted)
+                names->nominated.insert(identifierText(directive->name()));
+            continue;
+        }
+        Symbol *declared = symbol;
+        if (Template *templ = symbol->asTemplate())
+            declared = templ->declaration();
+        if (!declared || declared == names->definition)
+            continue;
+        // A definition of a member or of a namespace's function names nothing new.
+        const Name *name = declared->name();
+        const bool redeclares = name && name->asQualifiedNameId()
+                && !declared->isUsingDeclaration();
+        if (counted && !redeclares && !declared->isNamespace()
+                && names->used.contains(identifierText(name))) {
+            return true;
+        }
+        Scope *inner = declared->asScope();
+        if (inner && (inner->isNamespace() || inner->isClass() || inner->isEnum())
+                && declaresUsedName(inner, names, line, column, depth + 1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a namespace of the given names declares a name the definition uses.
+bool nominatedDeclaresUsedName(Scope *scope, MovedNames *names, int depth = 0)
+{
+    if (!scope || depth > 64)
+        return false;
+    for (int i = 0; i < scope->memberCount(); ++i) {
+        Namespace *ns = scope->memberAt(i) ? scope->memberAt(i)->asNamespace() : nullptr;
+        if (!ns)
+            continue;
+        if (names->nominated.contains(identifierText(ns->name()))) {
+            MovedNames all = *names;
+            if (declaresUsedName(ns, &all, 0, 0))
+                return true;
+        }
+        if (nominatedDeclaresUsedName(ns, names, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+void removeLocalNames(Scope *scope, QSet<QByteArray> *names, int depth = 0)
+{
+    if (depth > 64)
+        return;
+    for (int i = 0; i < scope->memberCount(); ++i) {
+        Symbol *symbol = scope->memberAt(i);
+        names->remove(identifierText(symbol->name()));
+        if (Scope *inner = symbol->asScope())
+            removeLocalNames(inner, names, depth + 1);
+    }
+}
+
+// The identifiers of the tokens [first, last).
+QSet<QByteArray> identifiersOf(TranslationUnit *unit, unsigned first, unsigned last)
+{
+    QSet<QByteArray> identifiers;
+    for (unsigned i = first; i < last; ++i) {
+        const Token &token = unit->tokenAt(i);
+        if (token.kind == T_IDENTIFIER && token.literal)
+            identifiers.insert(QByteArray(token.literal->chars(), int(token.literal->size())));
+    }
+    return identifiers;
+}
+
+// Whether the definition, moved to the declaration, reads as it did: the
+// names it uses and the types it needs whole must be there already. Where
+// the source file or what only it includes declares a name the definition
+// uses (a static function, a full class the header only forward-declares,
+// a macro, a using-directive's namespace), the move is not offered; a
+// name declared after the declaration's class or the declaration itself
+// in its own file counts alike.
+bool definitionReadsAlikeAt(const Snapshot &snapshot, const Document::Ptr &fromDocument,
+                            FunctionDefinitionAST *definition, const Document::Ptr &declDocument,
+                            Symbol *declaration)
+{
+    TranslationUnit *unit = fromDocument->translationUnit();
+    if (!unit || !declDocument->translationUnit() || !definition->declarator)
+        return false;
+    MovedNames names;
+    names.definition = definition->symbol;
+    names.used = identifiersOf(unit, definition->firstToken(), definition->lastToken());
+    // Its own name and its parameters and locals read the same anywhere.
+    names.used.remove(identifierText(definition->symbol->unqualifiedName()));
+    removeLocalNames(definition->symbol, &names.used);
+
+    // The body reads its parameters by the definition's names.
+    Function *declaredType = declaration->type()->asFunctionType();
+    Function *definedType = definition->symbol;
+    if (!declaredType || declaredType->argumentCount() != definedType->argumentCount())
+        return false;
+    const QSet<QByteArray> bodyNames = identifiersOf(unit, definition->declarator->lastToken(),
+                                                     definition->lastToken());
+    for (int i = 0; i < definedType->argumentCount(); ++i) {
+        const QByteArray defined = identifierText(definedType->argumentAt(i)->name());
+        if (!defined.isEmpty() && bodyNames.contains(defined)
+                && identifierText(declaredType->argumentAt(i)->name()) != defined) {
+            return false;
+        }
+    }
+
+    // Where the declaration is, all of its outermost class is seen.
+    int line = int(declaration->line());
+    int column = int(declaration->column());
+    Scope *outermostClass = nullptr;
+    for (Scope *scope = declaration->enclosingScope(); scope; scope = scope->enclosingScope()) {
+        if (scope->isClass())
+            outermostClass = scope;
+    }
+    if (outermostClass) {
+        declDocument->translationUnit()->getPosition(outermostClass->endOffset(), &line, &column);
+        if (line == 0)
+            return false;
+    }
+
+    const QString declFileName = declDocument->fileName();
+    const QSet<Utils::FileName> seen = snapshot.allIncludesOf(
+                Utils::FileName::fromString(declFileName))
+            + QSet<Utils::FileName>{Utils::FileName::fromString(declFileName)};
+    QList<Document::Ptr> onlyHere;
+    QList<Document::Ptr> everything;
+    QSet<QString> unresolvedThere;
+    for (const Utils::FileName &file : seen) {
+        if (const Document::Ptr doc = snapshot.document(file)) {
+            for (const Document::Include &include : doc->unresolvedIncludes())
+                unresolvedThere.insert(include.unresolvedFileName());
+        }
+    }
+    const Utils::FileName fromFileName = Utils::FileName::fromString(fromDocument->fileName());
+    QSet<Utils::FileName> reached = snapshot.allIncludesOf(fromFileName);
+    reached.insert(fromFileName);
+    for (const Utils::FileName &file : qAsConst(reached)) {
+        const Document::Ptr doc = file == fromFileName ? fromDocument : snapshot.document(file);
+        if (!doc)
+            continue;
+        everything << doc;
+        if (!seen.contains(file))
+            onlyHere << doc;
+    }
+
+    QSet<QString> onlyHereNames;
+    for (const Document::Ptr &doc : qAsConst(onlyHere)) {
+        onlyHereNames.insert(doc->fileName());
+        // What a missing header would declare is not known.
+        for (const Document::Include &include : doc->unresolvedIncludes()) {
+            if (!unresolvedThere.contains(include.unresolvedFileName()))
+                return false;
+        }
+        if (declaresUsedName(doc->globalNamespace(), &names, 0, 0))
+            return false;
+    }
+    if (declaresUsedName(declDocument->globalNamespace(), &names, line, column))
+        return false;
+
+    // A macro the definition expands must be defined before the declaration.
+    const Token &firstToken = unit->tokenAt(definition->firstToken());
+    const Token &lastToken = unit->tokenAt(definition->lastToken() - 1);
+    for (const Document::MacroUse &use : fromDocument->macroUses()) {
+        if (use.bytesBegin() < firstToken.byteStart || use.bytesBegin() >= lastToken.byteEnd())
+            continue;
+        const Macro &macro = use.macro();
+        if (onlyHereNames.contains(macro.fileName()))
+            return false;
+        if (macro.fileName() == declFileName && int(macro.line()) >= line)
+            return false;
+    }
+
+    if (!names.nominated.isEmpty()) {
+        for (const Document::Ptr &doc : qAsConst(everything)) {
+            if (nominatedDeclaresUsedName(doc->globalNamespace(), &names))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // anonymous namespace
@@ -581,16 +804,36 @@ void MoveFuncDefToDecl::match(const CppQuickFixInterface &interface, TextEditor:
     QString declFileName;
     QString declText;
     ChangeSet::Range declRange;
+    Symbol *declaration = nullptr;
+    Document::Ptr declDocument;
+    const Document::Ptr fromDocument = interface.semanticInfo().doc;
     bool found = false;
     if (Class *matchingClass = classOfMemberFunction(interface.context(), func)) {
         found = findMemberDeclaration(interface, matchingClass, func, &declFileName, &declRange,
-                                      &declText);
+                                      &declText, &declaration);
+        // The class is the one of the context's documents.
+        declDocument = fromDocument && declFileName == fromDocument->fileName()
+                ? fromDocument : interface.snapshot().document(declFileName);
     } else if (Namespace *matchingNamespace = namespaceOfDefinition(interface.context(), func)) {
         found = findNamespaceDeclaration(interface, matchingNamespace, func, &declFileName,
-                                         &declRange, &declText);
+                                         &declRange, &declText, &declaration, &declDocument);
     }
-    if (!found || declFileName.isEmpty())
+    if (!found || declFileName.isEmpty() || !declaration)
         return;
+    if (!declDocument || !fromDocument
+            || !definitionReadsAlikeAt(interface.snapshot(), fromDocument, funcAST, declDocument,
+                                       declaration)) {
+        return;
+    }
+    // Outside a class a definition in a header needs "inline", as one
+    // moved out of its class gets; the declaration's words are what stays.
+    static const QRegularExpression inlineWord(QStringLiteral("\\b(inline|constexpr)\\b"));
+    const bool atNamespaceScope = declaration->enclosingScope()
+            && declaration->enclosingScope()->isNamespace();
+    if (atNamespaceScope && isHeaderFile(declFileName) && !declaration->type().isInline()
+            && !declText.contains(inlineWord)) {
+        declText.prepend(QLatin1String("inline "));
+    }
     result << TextEditor::QuickFixOperation::Ptr(
         new MoveFuncDefToDeclOp(interface, interface.fileName(), declFileName, funcAST, declText,
                                 declRange));

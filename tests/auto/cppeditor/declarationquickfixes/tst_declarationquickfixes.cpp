@@ -47,6 +47,21 @@ QByteArray inFunction(const QByteArray &body)
     return prelude + "void g(Foo foo, int x, Foo *pfoo)\n{\n" + body + "}\n";
 }
 
+// Results whose types the typing does not resolve to the end, and
+// overloads it does not choose between.
+const QByteArray templates =
+        "template<bool B, class T = void> struct enable_if {};\n"
+        "template<class T> struct enable_if<true, T> { typedef T type; };\n"
+        "template<class F>\n"
+        "typename enable_if<sizeof(F) != 0, Value>::type connectTo(F f);\n"
+        "struct Menu\n"
+        "{\n"
+        "    void add(Foo *foo);\n"
+        "    Foo *add(int id);\n"
+        "    int find(int id);\n"
+        "    Value find(Foo *foo);\n"
+        "};\n";
+
 } // namespace
 
 class tst_DeclarationQuickFixes : public QObject
@@ -156,6 +171,16 @@ void tst_DeclarationQuickFixes::declarationFix_data()
     QTest::newRow("assign-new")
         << inFunction("    new Wid@get(pfoo);\n") << assignToLocal
         << inFunction("    Widget *localWidget = new Widget(pfoo);\n");
+    // A type left with a template's parameter in it is written "auto".
+    QTest::newRow("assign-unresolved-member-of-template")
+        << templates + inFunction("    conne@ctTo(x);\n") << assignToLocal
+        << templates + inFunction("    auto localConnectTo = connectTo(x);\n");
+    QTest::newRow("assign-overload-without-value")
+        << templates + inFunction("    Menu menu;\n    menu.a@dd(pfoo);\n") << assignToLocal
+        << QByteArray();
+    QTest::newRow("assign-overloads-of-other-types")
+        << templates + inFunction("    Menu menu;\n    menu.fi@nd(pfoo);\n") << assignToLocal
+        << templates + inFunction("    Menu menu;\n    auto localFind = menu.find(pfoo);\n");
     QTest::newRow("assign-void")
         << inFunction("    foo.cle@ar();\n") << assignToLocal << QByteArray();
     QTest::newRow("assign-signal")

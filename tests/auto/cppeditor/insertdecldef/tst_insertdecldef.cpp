@@ -95,6 +95,36 @@ void tst_InsertDeclDef::offers_data()
             << Files{quickFixFile("a.cpp", "#include \"a.h\"\nvoid A::@f(int x) {}\n"),
                      quickFixFile("a.h", "class A\n{\npublic:\n    void f();\n};\n")}
             << declarationOffers << declarationOffers;
+    // A declaration spelled otherwise is still the one defined.
+    QTest::newRow("declared operator")
+            << Files{quickFixFile("a.cpp", "#include \"a.h\"\n"
+                                           "bool A::@operator==(const A &o) const { return true; }\n"),
+                     quickFixFile("a.h", "class A\n{\npublic:\n"
+                                         "    bool operator==(const A &other) const;\n};\n")}
+            << QStringList() << QStringList();
+    QTest::newRow("declared through a typedef")
+            << Files{quickFixFile("a.cpp", "#include \"a.h\"\nvoid A::@f(double x) {}\n"),
+                     quickFixFile("a.h", "typedef double real;\n"
+                                         "class A\n{\npublic:\n    void f(real);\n};\n")}
+            << QStringList() << QStringList();
+    QTest::newRow("declared with an array")
+            << Files{quickFixFile("a.cpp", "#include \"a.h\"\nvoid A::@f(int *x) {}\n"),
+                     quickFixFile("a.h", "class A\n{\npublic:\n    void f(int x[]);\n};\n")}
+            << QStringList() << QStringList();
+    QTest::newRow("declared member template")
+            << Files{quickFixFile("a.cpp", "#include \"a.h\"\n"
+                                           "template<class T>\nvoid A::@f(T x) {}\n"),
+                     quickFixFile("a.h", "class A\n{\npublic:\n"
+                                         "    template<class T>\n    void f(T x);\n};\n")}
+            << QStringList() << QStringList();
+    QTest::newRow("const overload of a declaration")
+            << Files{quickFixFile("a.cpp", "#include \"a.h\"\nvoid A::@f(int x) const {}\n"),
+                     quickFixFile("a.h", "class A\n{\npublic:\n    void f(int x);\n};\n")}
+            << declarationOffers << declarationOffers;
+    QTest::newRow("overload of other type")
+            << Files{quickFixFile("a.cpp", "#include \"a.h\"\nvoid A::@f(double x) {}\n"),
+                     quickFixFile("a.h", "class A\n{\npublic:\n    void f(int x);\n};\n")}
+            << declarationOffers << declarationOffers;
     QTest::newRow("definition inside its class")
             << Files{quickFixFile("a.cpp", "class A\n{\n    void @f() {}\n};\n")}
             << QStringList() << QStringList();

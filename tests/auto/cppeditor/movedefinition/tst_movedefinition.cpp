@@ -138,6 +138,62 @@ void tst_MoveDefinition::offers_data()
             << Files{File{"a.cpp", "#include \"a.h\"\n\nint @f(int x) { return x; }\n"},
                      File{"a.h", "int f(int x);\n"}}
             << QStringList{"Move Definition to a.h"};
+    // Moved to its declaration, a body must find there what it used.
+    const QByteArray headerA = "class A\n{\n    int f();\n};\n";
+    QTest::newRow("body needs a class the header only declares")
+            << Files{File{"a.cpp", "#include \"a.h\"\n#include \"b.h\"\n\n"
+                                   "int A::@f() { return b->g(); }\n"},
+                     File{"a.h", "class B;\nclass A\n{\n    B *b;\n    int f();\n};\n"},
+                     File{"b.h", "class B\n{\npublic:\n    int g();\n};\n"}}
+            << QStringList();
+    QTest::newRow("parameter of a class the header only declares")
+            << Files{File{"a.cpp", "#include \"a.h\"\n#include \"b.h\"\n\n"
+                                   "int A::@f(B b) { return 0; }\n"},
+                     File{"a.h", "class B;\nclass A\n{\n    int f(B b);\n};\n"},
+                     File{"b.h", "class B\n{\n};\n"}}
+            << QStringList();
+    QTest::newRow("body uses what the header includes")
+            << Files{File{"a.cpp", "#include \"a.h\"\n\nint A::@f() { return b->g(); }\n"},
+                     File{"a.h", "#include \"b.h\"\nclass A\n{\n    B *b;\n    int f();\n};\n"},
+                     File{"b.h", "class B\n{\npublic:\n    int g();\n};\n"}}
+            << QStringList{"Move Definition to a.h"};
+    QTest::newRow("static function of the source")
+            << Files{File{"a.cpp", "#include \"a.h\"\n\nstatic int helper() { return 1; }\n\n"
+                                   "int A::@f() { return helper(); }\n"},
+                     File{"a.h", headerA}}
+            << QStringList();
+    QTest::newRow("anonymous namespace of the source")
+            << Files{File{"a.cpp", "#include \"a.h\"\n\nnamespace {\nconst int limit = 3;\n}\n\n"
+                                   "int A::@f() { return limit; }\n"},
+                     File{"a.h", headerA}}
+            << QStringList();
+    QTest::newRow("macro of the source")
+            << Files{File{"a.cpp", "#include \"a.h\"\n\n#define TWICE(x) (2 * (x))\n\n"
+                                   "int A::@f() { return TWICE(1); }\n"},
+                     File{"a.h", headerA}}
+            << QStringList();
+    QTest::newRow("using-directive of the source")
+            << Files{File{"a.cpp", "#include \"a.h\"\n\nusing namespace N;\n\n"
+                                   "int A::@f() { return g(); }\n"},
+                     File{"a.h", "namespace N {\nint g();\n}\n" + headerA}}
+            << QStringList();
+    QTest::newRow("using-declaration of the source")
+            << Files{File{"a.cpp", "#include \"a.h\"\n\nusing N::g;\n\n"
+                                   "int A::@f() { return g(); }\n"},
+                     File{"a.h", "namespace N {\nint g();\n}\n" + headerA}}
+            << QStringList();
+    QTest::newRow("parameter named only in the definition")
+            << Files{File{"a.cpp", "#include \"a.h\"\n\nint A::@f(int x) { return x; }\n"},
+                     File{"a.h", "class A\n{\n    int f(int);\n};\n"}}
+            << QStringList();
+    QTest::newRow("class defined after the declaring class")
+            << Files{File{"a.cpp", "class A\n{\n    int f();\n};\n\nstruct B { int v; };\n\n"
+                                   "int A::@f() { B b{1}; return b.v; }\n"}}
+            << QStringList();
+    QTest::newRow("members and locals only")
+            << Files{File{"a.cpp", "class A\n{\n    int f(int x);\n    int m;\n};\n\n"
+                                   "int A::@f(int x) { int y = x; return m + y; }\n"}}
+            << QStringList{"Move Definition to Class"};
     QTest::newRow("free function in a header, declared before")
             << Files{File{"a.h", "int f(int x);\n\nint @f(int x) { return x; }\n"}}
             << QStringList();
@@ -235,10 +291,21 @@ void tst_MoveDefinition::perform_data()
                      File{"a.h", "class A\n{\n    virtual int f();\n};\n",
                           "class A\n{\n    virtual int f() { return 1; }\n};\n"}}
             << "Move Definition to a.h";
-    QTest::newRow("free function back to its header")
+    // In a header it is defined by every source that includes it.
+    QTest::newRow("free function back to its header gets inline")
             << Files{File{"a.cpp", "#include \"a.h\"\n\nint @f(int x) { return x; }\n",
                           "#include \"a.h\"\n\n\n"},
-                     File{"a.h", "int f(int x);\n", "int f(int x) { return x; }\n"}}
+                     File{"a.h", "int f(int x);\n", "inline int f(int x) { return x; }\n"}}
+            << "Move Definition to a.h";
+    QTest::newRow("free function defined inline back to its header")
+            << Files{File{"a.cpp", "#include \"a.h\"\n\ninline int @f(int x) { return x; }\n",
+                          "#include \"a.h\"\n\n\n"},
+                     File{"a.h", "int f(int x);\n", "inline int f(int x) { return x; }\n"}}
+            << "Move Definition to a.h";
+    QTest::newRow("inline free function back to its header")
+            << Files{File{"a.cpp", "#include \"a.h\"\n\nint @f(int x) { return x; }\n",
+                          "#include \"a.h\"\n\n\n"},
+                     File{"a.h", "inline int f(int x);\n", "inline int f(int x) { return x; }\n"}}
             << "Move Definition to a.h";
 }
 

@@ -1,0 +1,7 @@
+#pragma once
+
+class Needle
+{
+public:
+    int angle() const { return 90; }
+};
