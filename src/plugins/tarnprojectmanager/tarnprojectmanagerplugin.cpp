@@ -46,6 +46,13 @@ TarnProductNode *productNodeOf(const Node *node)
     return node ? dynamic_cast<TarnProductNode *>(node->projectNode()) : nullptr;
 }
 
+// A name from the project as a menu shows it: a single '&' would mark the
+// next letter as the shortcut and vanish.
+QString menuText(QString name)
+{
+    return name.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 // The designators of the active executables a subproject declares, its
 // submodules' included.
 QStringList executableDesignators(const TarnProjectNode *subproject)
@@ -289,7 +296,7 @@ void TarnProjectManagerPlugin::updateBuildActions()
     for (const auto &entry : actions) {
         entry.action->setEnabled(enabled);
         entry.action->setVisible(entry.visible);
-        entry.action->setParameter(entry.name);
+        entry.action->setParameter(menuText(entry.name));
     }
 }
 

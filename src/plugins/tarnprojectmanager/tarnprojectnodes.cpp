@@ -250,6 +250,25 @@ void setupFolder(FolderNode *root, const tarn::Product &product, const FileTreeN
     root->addFileNodes(filesToAdd);
 }
 
+void setupProductFiles(FolderNode *root, const tarn::Product &product, const QStringList &files,
+                       const QString &baseDir, bool updateExisting)
+{
+    FileTreeNode tree;
+    for (const QString &path : files) {
+        QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (parts.isEmpty())
+            continue;
+        if (path.startsWith(QLatin1Char('/')))
+            parts.first().prepend(QLatin1Char('/'));
+        FileTreeNode *node = &tree;
+        for (int i = 0; i < parts.size(); ++i)
+            node = node->addPart(parts.at(i), i == parts.size() - 1);
+    }
+    FileTreeNode::reorder(&tree, baseDir);
+    FileTreeNode::simplify(&tree);
+    setupFolder(root, product, &tree, baseDir, updateExisting);
+}
+
 } // namespace
 
 namespace TarnNodes {
@@ -336,20 +355,9 @@ ModuleData moduleData(const tarn::Project &project, const tarn::Module &module,
 void setupFiles(FolderNode *root, const tarn::Product &product, const QStringList &files,
                 const QString &baseDir, bool updateExisting)
 {
-    FileTreeNode tree;
-    for (const QString &path : files) {
-        QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        if (parts.isEmpty())
-            continue;
-        if (path.startsWith(QLatin1Char('/')))
-            parts.first().prepend(QLatin1Char('/'));
-        FileTreeNode *node = &tree;
-        for (int i = 0; i < parts.size(); ++i)
-            node = node->addPart(parts.at(i), i == parts.size() - 1);
-    }
-    FileTreeNode::reorder(&tree, baseDir);
-    FileTreeNode::simplify(&tree);
-    setupFolder(root, product, &tree, baseDir, updateExisting);
+    setupProductFiles(root, product, files, baseDir, updateExisting);
+    if (auto productNode = dynamic_cast<TarnProductNode *>(root))
+        productNode->filesChangedOutside();
 }
 
 FileType fileType(const tarn::Product &product, const QString &path)
@@ -502,7 +510,7 @@ void TarnProductNode::setProductData(const TarnNodes::ProductData &data)
 {
     const bool fresh = m_hash.isEmpty();
     m_product = data.product;
-    if (!fresh && data.hash == m_hash)
+    if (!fresh && data.hash == m_hash && m_filesAsHashed)
         return;
     const bool updateExisting = !fresh && m_active != data.active;
     setDisplayName(data.displayName);
@@ -518,9 +526,10 @@ void TarnProductNode::setProductData(const TarnNodes::ProductData &data)
     ORB_ASSERT(idx, return);
     idx->setPathAndLine(file, data.loc.row);
 
-    TarnNodes::setupFiles(this, data.product, data.files, productPath, updateExisting);
+    setupProductFiles(this, data.product, data.files, productPath, updateExisting);
     m_designator = data.designator;
     m_hash = data.hash;
+    m_filesAsHashed = true;
     m_active = data.active;
     if (updateExisting)
         emitNodeUpdated();

@@ -101,6 +101,10 @@ public:
     void setProductData(const TarnNodes::ProductData &data);
     tarn::Product product() const { return m_product; }
     QString designator() const { return m_designator; }
+    // Its files were set up from outside, as an addition does before its
+    // parse: the next update sets them up again though the product reads
+    // as before.
+    void filesChangedOutside() { m_filesAsHashed = false; }
 
 private:
     TarnProjectNode *owningProjectNode() const;
@@ -110,6 +114,7 @@ private:
     tarn::Product m_product;
     QString m_designator;
     QByteArray m_hash;
+    bool m_filesAsHashed = true; // the files below are what m_hash describes
     bool m_active = false;
 };
 

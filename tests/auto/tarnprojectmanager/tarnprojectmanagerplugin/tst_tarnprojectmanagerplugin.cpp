@@ -295,6 +295,8 @@ Look lookAtPlugin(const QString &root, const QString &shots)
                                                   "building subproject"));
     Core::EditorManager::openEditor(root + "/outside.cpp");
     look.states.insert("outside.cpp", menuStates());
+    Core::EditorManager::openEditor(root + "/app/util/u&v.cpp");
+    look.states.insert("util/u&v.cpp", menuStates());
 
     auto rootNode = static_cast<TarnRootProjectNode *>(project->rootProjectNode());
     TarnProductNode *app = rootNode->findProductNode("app");
@@ -433,8 +435,10 @@ void tst_TarnProjectManagerPlugin::initTestCase()
     QVERIFY(writeFile(app + "/net/TARN",
                       "let netapp! : Executable { .sources += ./m.cpp }\n"
                       "let n* : Library { .sources += ./n.cpp }\n"));
-    QVERIFY(writeFile(app + "/util/TARN", "let u* : Library { .sources += ./u.cpp }\n"));
+    QVERIFY(writeFile(app + "/util/TARN",
+                      "let u* : Library { .sources += [ ./u.cpp ./u&v.cpp ] }\n"));
     QVERIFY(writeFile(app + "/util/u.cpp", "int u() { return 3; }\n"));
+    QVERIFY(writeFile(app + "/util/u&v.cpp", "int uv() { return 4; }\n"));
     QVERIFY(writeFile(app + "/main.cpp", "int main() { return 0; }\n"));
     QVERIFY(writeFile(app + "/src/a.cpp", "int a() { return 1; }\n"));
     QVERIFY(writeFile(app + "/net/m.cpp", "int main() { return 0; }\n"));
@@ -528,6 +532,11 @@ void tst_TarnProjectManagerPlugin::buildMenu_data()
                                                "Build Product \"netapp\"|shown|on",
                                                "Build Subproject \"net\"|shown|on", "reparse on"};
     QTest::newRow("no project") << "outside.cpp" << (none + QStringList{"reparse on"});
+    // Doubled, so that the menu shows the '&' instead of taking it for a mnemonic.
+    QTest::newRow("ampersand in the file name")
+        << "util/u&v.cpp" << QStringList{"Build File \"u&&v.cpp\"|shown|on",
+                                         "Build Product \"u\"|shown|on",
+                                         "Build Subproject \"util\"|shown|on", "reparse on"};
 }
 
 void tst_TarnProjectManagerPlugin::buildMenu()

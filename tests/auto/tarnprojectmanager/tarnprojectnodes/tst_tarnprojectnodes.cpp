@@ -13,6 +13,7 @@
 
 using namespace ProjectExplorer;
 using namespace TarnProjectManager::Internal;
+using TarnProjectTest::readFile;
 using TarnProjectTest::writeFile;
 
 class tst_TarnProjectNodes : public QObject
@@ -33,6 +34,7 @@ private slots:
     void resourceChange();
     void announcements();
     void renames();
+    void addedThenReverted();
 
 private:
     // Opens the fixture as a project of the session and parses it, beside
@@ -344,6 +346,37 @@ void tst_TarnProjectNodes::renames()
     QVERIFY(rootNode->findProjectNode("net2"));
     QVERIFY(!rootNode->findProductNode("lib"));
     QVERIFY(rootNode->findProductNode("app"));
+    SessionManager::removeProject(project);
+}
+
+// Files added through the tree show before the next parse; a parse that no
+// longer lists them takes them away again, though the product then reads as
+// it did before the addition.
+void tst_TarnProjectNodes::addedThenReverted()
+{
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"));
+    TarnProject *project = openFixture(env);
+    QVERIFY(project);
+    auto rootNode = static_cast<TarnRootProjectNode *>(project->rootProjectNode());
+    TarnProductNode *app = rootNode->findProductNode("app");
+    QVERIFY(app);
+    const QString added = root() + "/added.cpp";
+    QVERIFY(writeFile(added, "\n"));
+    const auto listed = [app, &added] {
+        for (FileNode *file : app->fileNodes()) {
+            if (file->path().toString() == added)
+                return true;
+        }
+        return false;
+    };
+    const QByteArray before = readFile(root() + "/TARN");
+    QVERIFY(app->addFiles({added}));
+    QVERIFY(listed());
+    QVERIFY(writeFile(root() + "/TARN", before));
+    QVERIFY(project->parseActiveBuildConfiguration());
+    QCOMPARE(rootNode->findProductNode("app"), app);
+    QVERIFY(!listed());
     SessionManager::removeProject(project);
 }
 
