@@ -53,6 +53,24 @@ static QList<QByteArray> keysInOrder(const QHash<QByteArray, int> &table)
     return keys;
 }
 
+// The table's key of a watcher row. The engine's report replaces the row by
+// an item whose expression is the name the report echoes, in UTF-8, while
+// the table keeps the bytes the watcher was added with; the number in the
+// iname is what both share. Rows below a watcher keep their own expression.
+static QByteArray watcherKey(const WatchItem *item)
+{
+    const QHash<QByteArray, int> &table = watcherTable();
+    bool ok = false;
+    const int number = item->iname.mid(item->iname.indexOf('.') + 1).toInt(&ok);
+    if (!ok || table.value(item->exp, -1) == number)
+        return item->exp;
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+        if (it.value() == number)
+            return it.key();
+    }
+    return item->exp;
+}
+
 static QString fromLatin1Cut(const QByteArray &ba)
 {
     return QString::fromLatin1(ba.constData(), int(qstrnlen(ba.constData(), uint(ba.size()))));
@@ -171,7 +189,8 @@ void WatchHandler::resetAfterSession()
     saveWatcherList();
     clearModel(false);
     emit m_model->updateFinished();
-    if (SeparatedView *view = m_model->separateWindow())
+    // Not separateWindow(): that would make a window only to hide it.
+    if (SeparatedView *view = m_model->m_separatedView)
         view->hide();
 }
 
@@ -208,12 +227,20 @@ QString WatchHandler::contentsAsText() const
     return contents;
 }
 
+// Inames and types are the bridges' own UTF-8 bytes, and the bridges match
+// these arguments as text: read as Latin-1, a name beyond ASCII would match
+// nothing.
+static QString fromUtf8Cut(const QByteArray &ba)
+{
+    return QString::fromUtf8(ba.constData(), int(qstrnlen(ba.constData(), uint(ba.size()))));
+}
+
 static QJsonObject formatObject(const QHash<QByteArray, int> &table)
 {
     QJsonObject object;
     for (auto it = table.cbegin(); it != table.cend(); ++it) {
         if (it.value() != 0)
-            object.insert(QString::fromLatin1(it.key()), it.value());
+            object.insert(QString::fromUtf8(it.key()), it.value());
     }
     return object;
 }
@@ -222,7 +249,7 @@ void WatchHandler::appendFormatArguments(DebuggerCommand *cmd) const
 {
     QJsonArray expanded;
     for (const QByteArray &iname : qAsConst(m_model->m_expandedSet))
-        expanded.append(fromLatin1Cut(iname));
+        expanded.append(fromUtf8Cut(iname));
     cmd->arg("expanded", QJsonValue(expanded));
     cmd->arg("typeformats", QJsonValue(formatObject(typeFormatTable())));
     cmd->arg("formats", QJsonValue(formatObject(itemFormatTable())));
@@ -427,13 +454,17 @@ void WatchHandler::renameWatcher(WatchItem *item, const QByteArray &newExpressio
     ORB_ASSERT(item, return);
     if (newExpression.isEmpty() || !isWatchable(newExpression))
         return;
-    if (item->exp != newExpression) {
+    const QByteArray key = watcherKey(item);
+    if (key != newExpression) {
         QHash<QByteArray, int> &table = watcherTable();
-        const int number = table.value(item->exp, 0);
-        table.remove(item->exp);
+        // Another row watches it already; as with addWatcher, once is enough.
+        if (table.contains(newExpression))
+            return;
+        const int number = table.value(key, 0);
+        table.remove(key);
         table.insert(newExpression, number);
         item->exp = newExpression;
-        item->name = QString::fromUtf8(newExpression);
+        item->name = QString::fromLatin1(newExpression);
     }
     saveWatcherList();
     showWatcherItem(item);
@@ -445,7 +476,7 @@ void WatchHandler::removeItem(const QByteArray &iname)
     if (!item)
         return;
     if (item->isWatcherItem()) {
-        watcherTable().remove(item->exp);
+        watcherTable().remove(watcherKey(item));
         saveWatcherList();
     }
     delete m_model->takeItem(item);
@@ -560,8 +591,10 @@ static void loadFormatTable(const char *name, QHash<QByteArray, int> &table)
 {
     const QVariantMap map = sessionValue(name).toMap();
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        // Written as Latin-1 by saveFormatTables: read back the same way, or
+        // a key beyond ASCII (UTF-8 from the engine) would grow at each load.
         if (!it.key().isEmpty())
-            table.insert(it.key().toUtf8(), it.value().toInt());
+            table.insert(it.key().toLatin1(), it.value().toInt());
     }
 }
 

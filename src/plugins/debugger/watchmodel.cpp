@@ -143,8 +143,10 @@ bool WatchModel::setData(const QModelIndex &index, const QVariant &value, int ro
     switch (role) {
     case Qt::EditRole:
         if (index.column() == 0) {
+            // Expressions are Latin-1 bytes, as addWatcher makes them and
+            // expressionText shows them: an unchanged edit keeps them.
             if (m_handler)
-                m_handler->renameWatcher(item, value.toString().trimmed().toUtf8());
+                m_handler->renameWatcher(item, value.toString().trimmed().toLatin1());
         } else if (m_engine) {
             m_engine->assignValueInDebugger(item, item->expressionText(), value);
         }
@@ -177,6 +179,8 @@ void WatchModel::insertWatchItem(WatchItem *item)
     ORB_ASSERT(!item->iname.isEmpty(), delete item; return);
     WatchItem *parent = findByIName(parentIName(item->iname));
     ORB_ASSERT(parent, delete item; return);
+    // The model keeps pointers to the top-level items; engines report below them.
+    ORB_ASSERT(parent != root(), delete item; return);
 
     // An update marks what it will report stale and reports it in the
     // engine's order: what it reported so far leads the rows, so a new or

@@ -121,9 +121,17 @@ QString escapeUnprintable(const QString &text)
         return text;
     QString result;
     result.reserve(text.size());
-    for (const QChar c : text) {
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (c.isPrint()) {
             result.append(c);
+            continue;
+        }
+        // Neither half of a pair is printable alone: the character decides.
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()
+                && QChar::isPrint(QChar::surrogateToUcs4(c, text.at(i + 1)))) {
+            result.append(c);
+            result.append(text.at(++i));
             continue;
         }
         const ushort code = c.unicode();

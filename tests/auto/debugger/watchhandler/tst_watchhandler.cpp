@@ -35,11 +35,16 @@ private slots:
     void init();
 
     void watcherNumbers();
+    void renameToAWatchedExpression();
+    void reportedWatcherKeepsItsEntry_data();
+    void reportedWatcherKeepsItsEntry();
     void clearWatchesAsks_data();
     void clearWatchesAsks();
     void watchersAndFormatsInTheSession();
+    void formatKeysBeyondAsciiInTheSession();
     void sessionValuesOfTheWrongKind();
     void formatArguments();
+    void formatArgumentsBeyondAscii();
     void itemFormatArgumentSkipsUnsafeInames_data();
     void itemFormatArgumentSkipsUnsafeInames();
     void watcherArguments();
@@ -49,6 +54,7 @@ private slots:
     void localsInTheReplyOrder_data();
     void localsInTheReplyOrder();
     void resetAfterSessionKeepsTheInspector();
+    void resetAfterSessionWithoutSeparateWindow();
     void contentsAsText();
     void escapeBaseRedrawsTheValues();
     void vectorThroughTheEngine();
@@ -132,6 +138,57 @@ void tst_WatchHandler::watcherNumbers()
     QVERIFY(WatchHandler::currentWatchers().contains("x?"));
 }
 
+// Two rows must not share one table entry: removing one would drop the
+// other from the session while it still shows.
+void tst_WatchHandler::renameToAWatchedExpression()
+{
+    WatchHandler handler;
+    handler.addWatcher("a");
+    handler.addWatcher("b");
+    handler.renameWatcher(handler.findByIName("watch.1"), "a");
+    QCOMPARE(WatchHandler::currentWatchers(), (QHash<QByteArray, int>{{"a", 0}, {"b", 1}}));
+    QCOMPARE(handler.findByIName("watch.1")->exp, QByteArray("b"));
+    handler.removeItem("watch.0");
+    QCOMPARE(childINames(handler, "watch"), QStringList("watch.1"));
+    QCOMPARE(WatchHandler::watcherExpressions(), QStringList("b"));
+    QCOMPARE(SessionManager::value("Watchers").toStringList(), QStringList("b"));
+}
+
+void tst_WatchHandler::reportedWatcherKeepsItsEntry_data()
+{
+    QTest::addColumn<QString>("echoed"); // the name the engine's report gives
+    QTest::newRow("utf-8") << QString::fromUtf8("caf\xc3\xa9");
+    QTest::newRow("replacement") << QString::fromUtf8("caf\xef\xbf\xbd");
+}
+
+// The engine's report replaces a watcher's row, its expression the name the
+// report echoes in UTF-8, not the Latin-1 bytes of the table: the row must
+// still find its entry, or a removed watcher comes back at the next update.
+void tst_WatchHandler::reportedWatcherKeepsItsEntry()
+{
+    QFETCH(QString, echoed);
+    WatchHandler handler;
+    handler.addWatcher("a");
+    handler.addWatcher(QString::fromUtf8("caf\xc3\xa9"));
+    const auto report = [&handler, &echoed] {
+        GdbMi record;
+        record.parseText("{iname=\"watch.1\",wname=\"" + echoed.toUtf8().toHex()
+                         + "\",value=\"<not accessible>\",type=\"\",numchild=\"0\"}");
+        handler.insertWatchItem(new WatchItem(record));
+    };
+
+    report();
+    handler.renameWatcher(handler.findByIName("watch.1"), "tea");
+    QCOMPARE(WatchHandler::currentWatchers(), (QHash<QByteArray, int>{{"a", 0}, {"tea", 1}}));
+    QCOMPARE(handler.findByIName("watch.1")->exp, QByteArray("tea"));
+
+    handler.renameWatcher(handler.findByIName("watch.1"), "caf\xe9");
+    report();
+    handler.removeItem("watch.1");
+    QCOMPARE(WatchHandler::currentWatchers(), (QHash<QByteArray, int>{{"a", 0}}));
+    QCOMPARE(SessionManager::value("Watchers").toStringList(), QStringList("a"));
+}
+
 void tst_WatchHandler::clearWatchesAsks_data()
 {
     QTest::addColumn<QStringList>("buttons");
@@ -190,6 +247,25 @@ void tst_WatchHandler::watchersAndFormatsInTheSession()
              QVariantMap({{"local.buf", 7}, {"local.zero", 0}}));
 }
 
+// Types and locals come from the engines as UTF-8 bytes; a format chosen for
+// one must come back from the session under the same key, session after session.
+void tst_WatchHandler::formatKeysBeyondAsciiInTheSession()
+{
+    const QByteArray type = "Caf\xc3\xa9";
+    const QByteArray iname = "local.na\xc3\xafve";
+    typeFormatTable().insert(type, 23);
+    itemFormatTable().insert(iname, 7);
+    WatchHandler handler;
+    for (int round = 0; round < 2; ++round) {
+        handler.saveSessionState();
+        typeFormatTable().clear();
+        itemFormatTable().clear();
+        handler.loadSessionState();
+        QCOMPARE(typeFormatTable(), (QHash<QByteArray, int>{{type, 23}}));
+        QCOMPARE(itemFormatTable(), (QHash<QByteArray, int>{{iname, 7}}));
+    }
+}
+
 void tst_WatchHandler::sessionValuesOfTheWrongKind()
 {
     WatchHandler handler;
@@ -228,6 +304,29 @@ void tst_WatchHandler::formatArguments()
     QCOMPARE(expanded, QStringList({"local", "local.this"}));
     QCOMPARE(args.value("typeformats").toObject(), QJsonObject({{"int", 23}}));
     QCOMPARE(args.value("formats").toObject(), QJsonObject({{"local.s", 5}, {"local.x", 23}}));
+}
+
+// The bridges name locals and types in UTF-8 and match these arguments as
+// text: a struct named so must expand, its format must apply.
+void tst_WatchHandler::formatArgumentsBeyondAscii()
+{
+    WatchHandler handler;
+    const QByteArray iname = "local.caf\xc3\xa9";
+    handler.model()->m_expandedSet = {iname, QByteArray("local.s\0t", 9)};
+    typeFormatTable().insert("Caf\xc3\xa9", 23);
+    itemFormatTable().insert(iname, 7);
+    DebuggerCommand cmd("fetchVariables");
+    handler.appendFormatArguments(&cmd);
+    const QJsonObject args = cmd.args.toObject();
+    const QString local = QString::fromUtf8("local.caf\xc3\xa9");
+    QStringList expanded;
+    for (const QJsonValue &value : args.value("expanded").toArray())
+        expanded.append(value.toString());
+    expanded.sort();
+    QCOMPARE(expanded, QStringList({local, "local.s"}));
+    QCOMPARE(args.value("typeformats").toObject(),
+             QJsonObject({{QString::fromUtf8("Caf\xc3\xa9"), 23}}));
+    QCOMPARE(args.value("formats").toObject(), QJsonObject({{local, 7}}));
 }
 
 void tst_WatchHandler::itemFormatArgumentSkipsUnsafeInames_data()
@@ -378,6 +477,20 @@ void tst_WatchHandler::resetAfterSessionKeepsTheInspector()
 
     handler.clearModel(true);
     QVERIFY(childINames(handler, "inspect").isEmpty());
+}
+
+// A session that never showed a separate value has no window to hide: one
+// made for that would store a geometry nobody gave it, and the next window
+// would open there.
+void tst_WatchHandler::resetAfterSessionWithoutSeparateWindow()
+{
+    SessionManager::setValue("DebuggerSeparateWidgetGeometry", QVariant());
+    {
+        WatchHandler handler;
+        handler.resetAfterSession();
+        QVERIFY(!handler.model()->m_separatedView);
+    }
+    QVERIFY(!SessionManager::value("DebuggerSeparateWidgetGeometry").isValid());
 }
 
 void tst_WatchHandler::contentsAsText()

@@ -64,6 +64,8 @@ private slots:
     void topLevelItems();
     void insertNeedsParent();
     void insertRefusesEmptyIName();
+    void insertKeepsTheTopLevelItems_data();
+    void insertKeepsTheTopLevelItems();
     void replacementKeepsRow();
     void findByINameFollowsThePath();
     void nameFromRecord_data();
@@ -150,6 +152,36 @@ void tst_WatchItem::insertRefusesEmptyIName()
     m_model->insertWatchItem(new WatchItem);
     QCOMPARE(log.softAssertions(), QStringList("!item->iname.isEmpty()"));
     QCOMPARE(m_model->root()->rowCount(), 5);
+}
+
+void tst_WatchItem::insertKeepsTheTopLevelItems_data()
+{
+    QTest::addColumn<QByteArray>("iname");
+    QTest::newRow("a top-level iname") << QByteArray("return");
+    QTest::newRow("another top-level iname") << QByteArray("local");
+    QTest::newRow("no top-level item") << QByteArray("stray");
+}
+
+// The five top-level items live as long as the model, which keeps pointers
+// to them: an engine's item without a dot in its iname replaces none of them
+// and adds no sixth.
+void tst_WatchItem::insertKeepsTheTopLevelItems()
+{
+    QFETCH(QByteArray, iname);
+    QAbstractItemModelTester tester(m_model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_model->insertWatchItem(item("return.0", "1"));
+    m_model->insertWatchItem(item("local.a", "2"));
+    const QVector<Utils::TreeItem *> topLevel = m_model->root()->children();
+    {
+        TestLib::MessageLog log;
+        m_model->insertWatchItem(item(iname, "3"));
+        QCOMPARE(log.softAssertions().size(), 1);
+    }
+    QCOMPARE(m_model->root()->children(), topLevel);
+    QCOMPARE(m_model->findByIName("return"), m_model->m_returnItem);
+    QCOMPARE(m_model->findByIName("local"), m_model->m_localsItem);
+    QCOMPARE(childINames(m_model->m_returnItem), QStringList("return.0"));
+    QCOMPARE(childINames(m_model->m_localsItem), QStringList("local.a"));
 }
 
 void tst_WatchItem::replacementKeepsRow()

@@ -69,6 +69,7 @@ private slots:
     void editValues();
     void editingAsksTheEngine();
     void editingNameRenamesWatcher();
+    void editingNameBeyondAscii();
     void toolTipFollowsSetting();
     void settingsAskForRefresh();
     void colours();
@@ -85,6 +86,8 @@ private slots:
     void valueText();
     void escapeBases_data();
     void escapeBases();
+    void escapeBeyondTheBasicPlane_data();
+    void escapeBeyondTheBasicPlane();
     void shortenValue();
     void nameText_data();
     void nameText();
@@ -288,6 +291,33 @@ void tst_WatchModel::editingNameRenamesWatcher()
     QCOMPARE(handler->watcherIName("beta"), iname);
     handler->removeItem(iname);
     QVERIFY(!handler->currentWatchers().contains("beta"));
+}
+
+// The name editor starts from the expression text: committing it unchanged
+// must leave the expression the engine gets as it was.
+void tst_WatchModel::editingNameBeyondAscii()
+{
+    WatchHandler *handler = m_engine->watchHandler();
+    const QString cafe = QString::fromUtf8("caf\xc3\xa9");
+    handler->addWatcher(cafe);
+    const QByteArray iname = handler->watcherIName(cafe.toLatin1());
+    WatchModel *model = handler->model();
+    QModelIndex index = model->indexForItem(model->findByIName(iname));
+    QCOMPARE(index.data(Qt::EditRole).toString(), cafe);
+    QVERIFY(model->setData(index, index.data(Qt::EditRole), Qt::EditRole));
+    QVERIFY(handler->currentWatchers().contains(cafe.toLatin1()));
+    QCOMPARE(handler->watcherIName(cafe.toLatin1()), iname);
+
+    // A new name is kept the way an added expression is.
+    const QString naive = QString::fromUtf8("na\xc3\xafve");
+    index = model->indexForItem(model->findByIName(iname));
+    QVERIFY(model->setData(index, naive, Qt::EditRole));
+    WatchItem *item = model->findByIName(iname);
+    QVERIFY(item);
+    QCOMPARE(item->name, naive);
+    QCOMPARE(item->expressionText(), naive);
+    QVERIFY(handler->watcherExpressions().contains(naive));
+    handler->removeItem(iname);
 }
 
 void tst_WatchModel::toolTipFollowsSetting()
@@ -583,6 +613,36 @@ void tst_WatchModel::escapeBases()
     QCOMPARE(escapeUnprintable(QString::fromLatin1("a\tb\x01")), text);
     WatchItem *item = insert("local.s", "QString", QString::fromLatin1("a\tb\x01"));
     QCOMPARE(item->valueText(), text);
+}
+
+void tst_WatchModel::escapeBeyondTheBasicPlane_data()
+{
+    QTest::addColumn<int>("base");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("escaped");
+
+    // A printable character beyond U+FFFF is two UTF-16 units, neither of
+    // them printable on its own; a lone half and a pair that is no
+    // printable character stay escaped.
+    const QString smile = QString::fromUtf8("\xf0\x9f\x98\x80");
+    const QString loneHalf = smile.left(1);
+    const QString tag = QString::fromUtf8("\xf3\xa0\x80\x81"); // U+E0001, a format character
+    QTest::newRow("pair, c") << -1 << smile + "x" << smile + "x";
+    QTest::newRow("pair, 8") << 8 << smile << smile;
+    QTest::newRow("pair, 16") << 16 << smile << smile;
+    QTest::newRow("lone half, c") << -1 << loneHalf + "x" << "\\154075x";
+    QTest::newRow("half at the end, 16") << 16 << "x" + loneHalf << "x\\ud83d";
+    QTest::newRow("unprintable pair, c") << -1 << tag << "\\155500\\156001";
+    QTest::newRow("none") << 0 << loneHalf << loneHalf;
+}
+
+void tst_WatchModel::escapeBeyondTheBasicPlane()
+{
+    QFETCH(int, base);
+    QFETCH(QString, text);
+    QFETCH(QString, escaped);
+    escapeBaseSetting() = base;
+    QCOMPARE(escapeUnprintable(text), escaped);
 }
 
 void tst_WatchModel::shortenValue()
