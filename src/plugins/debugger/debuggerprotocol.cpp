@@ -22,6 +22,24 @@ static bool isMiSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Deeper than any debugger's reply. A line the debuggee prints can reach the
+// parser, so nesting beyond this ends the parse, leaving the rest of the text
+// unread, instead of exhausting the stack (also that of the tree's destruction).
+static const int maxNestingDepth = 1024;
+static thread_local int nestingDepth = 0;
+
+namespace {
+
+class NestingLevel
+{
+public:
+    NestingLevel() { ++nestingDepth; }
+    ~NestingLevel() { --nestingDepth; }
+    bool isTooDeep() const { return nestingDepth > maxNestingDepth; }
+};
+
+} // namespace
+
 static void skipCommas(const char *&from, const char *to)
 {
     while (from < to && *from == ',')
@@ -221,6 +239,11 @@ void GdbMi::parseResultOrValue(const char *&from, const char *to, const GdbMi *l
 // tuple body: [ result-or-value { ',' result-or-value } ] '}'
 void GdbMi::parseTuple(const char *&from, const char *to, const GdbMi *like)
 {
+    const NestingLevel level;
+    if (level.isTooDeep()) {
+        from = to;
+        return;
+    }
     skipCommas(from, to);
     m_type = Tuple;
     while (from < to) {
@@ -243,6 +266,11 @@ void GdbMi::parseTuple(const char *&from, const char *to, const GdbMi *like)
 // list: '[' [ result-or-value { ',' result-or-value } ] ']'
 void GdbMi::parseList(const char *&from, const char *to, const GdbMi *like)
 {
+    const NestingLevel level;
+    if (level.isTooDeep()) {
+        from = to;
+        return;
+    }
     ++from;
     m_type = List;
     skipCommas(from, to);

@@ -18,6 +18,8 @@ class tst_DebuggerProtocol : public QObject
 private slots:
     void parse_data();
     void parse();
+    void nesting_data();
+    void nesting();
     void cString_data();
     void cString();
     void lookups();
@@ -131,6 +133,53 @@ void tst_DebuggerProtocol::parse()
     QCOMPARE(value.name(), name);
     QCOMPARE(value.childCount(), children);
     QCOMPARE(value.toString(false, 0), written);
+}
+
+// A line a debuggee prints can reach the parser (the pdb bridge shares the
+// script's output): nesting without end must not exhaust the stack, while
+// replies as deep as real ones stay whole.
+void tst_DebuggerProtocol::nesting_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("asTuple");
+    QTest::addColumn<GdbMi::Type>("type");
+    QTest::addColumn<bool>("whole");
+
+    const int deep = 1000000;
+    QTest::newRow("lists") << QByteArray(deep, '[') << false << GdbMi::List << false;
+    QTest::newRow("tuples") << QByteArray(deep, '{') << false << GdbMi::Tuple << false;
+    QTest::newRow("results") << QByteArray("a=[").repeated(deep) << false << GdbMi::List << false;
+    QTest::newRow("tuple-bodies") << QByteArray("a={").repeated(deep) << true << GdbMi::Tuple
+                                  << false;
+    QTest::newRow("closed") << QByteArray(deep, '[') + QByteArray(deep, ']') << false
+                            << GdbMi::List << false;
+
+    // Watch items nest two levels per expanded level. After the deep rows:
+    // a cut parse leaves the next one starting at the top again.
+    const int levels = 200;
+    const QByteArray reply = QByteArray("{iname=\"local.x\",children=[").repeated(levels)
+            + QByteArray("{value=\"1\"}") + QByteArray("]}").repeated(levels);
+    QTest::newRow("expanded-items") << reply << false << GdbMi::Tuple << true;
+}
+
+void tst_DebuggerProtocol::nesting()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, asTuple);
+    QFETCH(GdbMi::Type, type);
+    QFETCH(bool, whole);
+
+    GdbMi value;
+    if (asTuple)
+        value.parseTextAsTuple(text);
+    else
+        value.parseText(text);
+    QCOMPARE(value.type(), type);
+    const QByteArray written = value.toString(false, 0);
+    if (whole)
+        QCOMPARE(written, text);
+    else
+        QVERIFY(written.size() < text.size());
 }
 
 void tst_DebuggerProtocol::cString_data()
