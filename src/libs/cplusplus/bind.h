@@ -6,6 +6,7 @@
 
 namespace CPlusPlus {
 
+class Control;
 class Function;
 class Name;
 class Namespace;
@@ -278,5 +279,10 @@ private:
     bool m_bodiesSkipped = false;
     int m_nestingDepth = 0;
 };
+
+// Records on each name of a structured binding its place and initializer,
+// for the resolver to type it as that element of the initializer.
+void setStructuredBindingInitializers(Control *control, List<Symbol *> *names,
+                                      const StringLiteral *initializer);
 
 } // namespace CPlusPlus

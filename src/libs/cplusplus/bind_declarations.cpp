@@ -9,6 +9,8 @@
 
 #include <QByteArray>
 
+#include <string>
+
 namespace CPlusPlus {
 
 bool Bind::visit(ClassSpecifierAST *ast)
@@ -127,6 +129,26 @@ const StringLiteral *nextDecimalValue(Control *control, const StringLiteral *val
 
 } // namespace
 
+// The names of a structured binding are typed by the resolver as the
+// elements of what initializes them: each records its place and the
+// initializer as "#N initializer" (an initializer never starts with '#').
+// The range-based for statement's binder writes them too.
+void setStructuredBindingInitializers(Control *control, List<Symbol *> *names,
+                                      const StringLiteral *initializer)
+{
+    if (!initializer)
+        return;
+    int index = 0;
+    for (List<Symbol *> *it = names; it; it = it->next) {
+        Declaration *declaration = it->value ? it->value->asDeclaration() : nullptr;
+        if (!declaration)
+            continue;
+        std::string text = "#" + std::to_string(index++) + ' ';
+        text.append(initializer->chars(), initializer->size());
+        declaration->setInitializer(control->stringLiteral(text.data(), quint32(text.size())));
+    }
+}
+
 void Bind::bindEnumerator(EnumeratorAST *ast, Enum *symbol)
 {
     if (!ast)
@@ -202,8 +224,14 @@ bool Bind::visit(SimpleDeclarationAST *ast)
 
     for (DeclaratorListAST *it = ast->declarator_list; it; it = it->next) {
         DeclaratorAST *declarator = it->value;
-        if (declareStructuredBinding(declarator, specifiers, &symbolTail))
+        List<Symbol *> **bindingNames = symbolTail;
+        if (declareStructuredBinding(declarator, specifiers, &symbolTail)) {
+            if (declarator->initializer) {
+                const StringLiteral *initializer = tokenTextLiteral(declarator->initializer);
+                setStructuredBindingInitializers(control(), *bindingNames, initializer);
+            }
             continue;
+        }
         DeclaratorIdAST *declaratorId = nullptr;
         const FullySpecifiedType type = bindDeclarator(declarator, specifiers, &declaratorId);
 
@@ -270,6 +298,13 @@ bool Bind::visit(FunctionDefinitionAST *ast)
 
     if (function) {
         applyDeclSpecifiers(function, specifiers);
+        // A declaration's type keeps "explicit"; a definition keeps it in
+        // its return type, so that converting constructors are told apart.
+        if (specifiers.isExplicit()) {
+            FullySpecifiedType returnType = function->returnType();
+            returnType.setExplicit(true);
+            function->setReturnType(returnType);
+        }
         function->setEndOffset(tokenEnd(ast->lastToken() - 1));
         if (currentScopeIsClass()) {
             function->setVisibility(Symbol::Visibility(m_memberVisibility));

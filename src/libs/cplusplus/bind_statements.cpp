@@ -97,8 +97,21 @@ void Bind::bindLoopVariable(StatementAST *ast, SpecifierListAST *specifiers,
 {
     DeclaratorIdAST *declaratorId = nullptr;
     FullySpecifiedType type = bindSpecifiers(specifiers, FullySpecifiedType());
-    if (declareStructuredBinding(declarator, type))
+    List<Symbol *> *bindingNames = nullptr;
+    List<Symbol *> **bindingTail = &bindingNames;
+    if (declareStructuredBinding(declarator, type, &bindingTail)) {
+        // The names are elements of what the range's iterator points to.
+        if (deduce && range && isCxx11()) {
+            std::string text = "*";
+            if (const StringLiteral *rangeText = tokenTextLiteral(range))
+                text.append(rangeText->chars(), rangeText->size());
+            text += ".begin()";
+            setStructuredBindingInitializers(
+                    control(), bindingNames,
+                    control()->stringLiteral(text.data(), quint32(text.size())));
+        }
         return;
+    }
     type = bindDeclarator(declarator, type, &declaratorId);
     const StringLiteral *initializer = nullptr;
     if (deduce && type.isAuto() && isCxx11()) {

@@ -56,11 +56,6 @@ FullySpecifiedType instantiate(const LookupContext &context, const Name *classNa
                                                        context.bindings()->control());
 }
 
-int constnessScore(const FullySpecifiedType &a, const FullySpecifiedType &b)
-{
-    return a.isConst() == b.isConst() ? 2 : 1;
-}
-
 Function *functionOf(const LookupItem &item)
 {
     Symbol *declaration = item.declaration();
@@ -410,9 +405,19 @@ bool ResolveExpression::visit(UnaryExpressionAST *ast)
     accept(ast->expression);
     const int op = tokenKind(ast->unary_op_token);
     if (op == T_AMPER) {
+        // &X::f of a non-static member is a pointer to a member of X.
+        IdExpressionAST *id = ast->expression ? ast->expression->asIdExpression() : nullptr;
+        const bool qualified = id && id->name && id->name->asQualifiedName();
         for (LookupItem &item : _results) {
             FullySpecifiedType ty = item.type();
-            ty.setType(control()->pointerType(ty));
+            Symbol *declaration = item.declaration();
+            Scope *scope = declaration ? declaration->enclosingScope() : nullptr;
+            Class *klass = qualified && scope && !declaration->isStatic() ? scope->asClass()
+                                                                         : nullptr;
+            if (klass && klass->name())
+                ty.setType(control()->pointerToMemberType(klass->name(), ty));
+            else
+                ty.setType(control()->pointerType(ty));
             item.setType(ty);
         }
         return false;
@@ -639,51 +644,6 @@ bool sameType(const FullySpecifiedType &a, const FullySpecifiedType &b)
     return a.isConst() == b.isConst() && a.match(b);
 }
 
-bool isParameterOf(const Name *name, Template *templ)
-{
-    for (int i = 0; i < templ->templateParameterCount(); ++i) {
-        if (sameName(templ->templateParameterAt(i)->name(), name))
-            return true;
-    }
-    return false;
-}
-
-bool nameDependsOnParameters(const Name *name, Template *templ, int depth);
-
-// Whether a type is written with one of the template's parameters.
-bool dependsOnParameters(const FullySpecifiedType &type, Template *templ, int depth = 0)
-{
-    if (depth > 8 || !type.isValid())
-        return false;
-    if (const PointerType *pointer = type->asPointerType())
-        return dependsOnParameters(pointer->elementType(), templ, depth + 1);
-    if (const ReferenceType *reference = type->asReferenceType())
-        return dependsOnParameters(reference->elementType(), templ, depth + 1);
-    if (const ArrayType *array = type->asArrayType())
-        return dependsOnParameters(array->elementType(), templ, depth + 1);
-    if (const NamedType *named = type->asNamedType())
-        return nameDependsOnParameters(named->name(), templ, depth + 1);
-    return false;
-}
-
-bool nameDependsOnParameters(const Name *name, Template *templ, int depth)
-{
-    if (!name || depth > 8)
-        return false;
-    if (const QualifiedNameId *qualified = name->asQualifiedNameId()) {
-        return nameDependsOnParameters(qualified->base(), templ, depth + 1)
-               || nameDependsOnParameters(qualified->name(), templ, depth + 1);
-    }
-    if (const TemplateNameId *templateId = name->asTemplateNameId()) {
-        for (int i = 0; i < templateId->templateArgumentCount(); ++i) {
-            if (dependsOnParameters(templateId->templateArgumentAt(i), templ, depth + 1))
-                return true;
-        }
-        return false;
-    }
-    return name->isNameId() && isParameterOf(name, templ);
-}
-
 } // namespace
 
 bool ResolveExpression::visit(CallAST *ast)
@@ -739,166 +699,6 @@ bool ResolveExpression::visit(CallAST *ast)
     return false;
 }
 
-Function *ResolveExpression::templateFunction(Template *templ)
-{
-    Symbol *declaration = templ ? templ->declaration() : nullptr;
-    if (!declaration)
-        return nullptr;
-    if (Function *function = declaration->asFunction())
-        return function;
-    // A function template declared without a body.
-    return declaration->asDeclaration() ? declaration->type()->asFunctionType() : nullptr;
-}
-
-namespace {
-
-// The last component of a named type's name as a template-id.
-const TemplateNameId *templateIdOfNamed(const FullySpecifiedType &type)
-{
-    const NamedType *named = type.isValid() ? type->asNamedType() : nullptr;
-    const Name *name = named ? named->name() : nullptr;
-    if (const QualifiedNameId *qualified = name ? name->asQualifiedNameId() : nullptr)
-        name = qualified->name();
-    return name ? name->asTemplateNameId() : nullptr;
-}
-
-// Deduces the template's type parameters that a formal parameter type
-// written with them takes from an actual argument type: T, T *, T &,
-// const T &, X<T> and what nests of them.
-void deduceFrom(Template *templ, const FullySpecifiedType &formalType,
-                const FullySpecifiedType &actualType, QVector<FullySpecifiedType> *deduced,
-                int depth = 0)
-{
-    if (depth > 8 || !formalType.isValid() || !actualType.isValid())
-        return;
-    const FullySpecifiedType formal = formalType.simplified();
-    FullySpecifiedType actual = actualType.simplified();
-    if (const NamedType *named = formal->asNamedType()) {
-        if (named->name()->isNameId()) {
-            for (int i = 0; i < templ->templateParameterCount(); ++i) {
-                Symbol *parameter = templ->templateParameterAt(i);
-                if (!parameter->asTypenameArgument() || !parameter->name()
-                        || !sameName(parameter->name(), named->name())) {
-                    continue;
-                }
-                // const T & binds T to the type without its const.
-                if (formal.isConst())
-                    actual.setConst(false);
-                if (!deduced->at(i).isValid())
-                    (*deduced)[i] = actual;
-                return;
-            }
-            return;
-        }
-        const TemplateNameId *formalId = templateIdOfNamed(formal);
-        const TemplateNameId *actualId = templateIdOfNamed(actual);
-        if (!formalId || !actualId || !sameName(formalId, actualId))
-            return;
-        const int count = qMin(formalId->templateArgumentCount(),
-                               actualId->templateArgumentCount());
-        for (int i = 0; i < count; ++i) {
-            deduceFrom(templ, formalId->templateArgumentAt(i), actualId->templateArgumentAt(i),
-                       deduced, depth + 1);
-        }
-        return;
-    }
-    if (const PointerType *pointer = formal->asPointerType()) {
-        if (const PointerType *actualPointer = actual->asPointerType())
-            deduceFrom(templ, pointer->elementType(), actualPointer->elementType(), deduced,
-                       depth + 1);
-        else if (const ArrayType *array = actual->asArrayType())
-            deduceFrom(templ, pointer->elementType(), array->elementType(), deduced, depth + 1);
-    }
-}
-
-} // namespace
-
-Function *ResolveExpression::instantiateForCall(Template *templ,
-                                                const QList<QList<LookupItem>> &arguments) const
-{
-    Function *function = templateFunction(templ);
-    if (!function)
-        return nullptr;
-    QVector<FullySpecifiedType> deduced(templ->templateParameterCount());
-    bool any = false;
-    for (int i = 0; i < function->argumentCount() && i < arguments.size(); ++i) {
-        Symbol *formal = function->argumentAt(i);
-        if (!formal || arguments.at(i).isEmpty())
-            continue;
-        deduceFrom(templ, formal->type(), arguments.at(i).first().type(), &deduced);
-    }
-    for (const FullySpecifiedType &type : qAsConst(deduced))
-        any = any || type.isValid();
-    if (!any)
-        return function;
-    Symbol *instance = _context.bindings()->instantiateFunctionTemplate(templ, deduced);
-    Template *instanceTemplate = instance ? instance->asTemplate() : nullptr;
-    Function *instantiated = templateFunction(instanceTemplate);
-    return instantiated ? instantiated : function;
-}
-
-Function *ResolveExpression::callee(const LookupItem &base,
-                                    const QList<QList<LookupItem>> &arguments) const
-{
-    const FullySpecifiedType ty = base.type().simplified();
-    if (Function *function = ty->asFunctionType())
-        return function;
-    if (Template *templ = ty->asTemplateType())
-        return instantiateForCall(templ, arguments);
-    return nullptr;
-}
-
-QList<ResolveExpression::RankedCallee> ResolveExpression::rankedCallees(
-        const QList<LookupItem> &baseResults, const QList<QList<LookupItem>> &arguments,
-        int argumentCount) const
-{
-    QList<RankedCallee> ranked;
-    for (const LookupItem &base : baseResults) {
-        Function *function = callee(base, arguments);
-        if (!function || !function->maybeValidPrototype(argumentCount))
-            continue;
-        RankedCallee candidate{base, function, 0, 0};
-        for (int i = 0; i < function->argumentCount(); ++i) {
-            if (i >= arguments.size()) {
-                if (i >= argumentCount)
-                    candidate.score += 2; // a defaulted parameter
-                continue;
-            }
-            const QList<LookupItem> &actual = arguments.at(i);
-            if (actual.isEmpty())
-                continue;
-            if (Symbol *formal = function->argumentAt(i)) {
-                const int score = argumentMatchScore(actual.first().type(), formal->type());
-                candidate.score += score;
-                if (score == 0)
-                    ++candidate.mismatches;
-            }
-        }
-        ranked.append(candidate);
-    }
-    // An argument that fits no parameter outweighs any number of defaulted
-    // ones; equal candidates keep their order.
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const RankedCallee &a, const RankedCallee &b) {
-                         if (a.mismatches != b.mismatches)
-                             return a.mismatches < b.mismatches;
-                         return a.score > b.score;
-                     });
-    return ranked;
-}
-
-void ResolveExpression::rankCall(const QList<LookupItem> &baseResults,
-                                 const QList<QList<LookupItem>> &arguments)
-{
-    const QList<RankedCallee> ranked = rankedCallees(baseResults, arguments, arguments.size());
-    if (ranked.isEmpty()) {
-        addResults(baseResults);
-        return;
-    }
-    for (const RankedCallee &candidate : ranked)
-        _results.append(candidate.item);
-}
-
 void ResolveExpression::addCallResults(const QList<LookupItem> &baseResults, int argumentCount,
                                        const QList<QList<LookupItem>> &arguments)
 {
@@ -942,28 +742,6 @@ void ResolveExpression::addCallResults(const QList<LookupItem> &baseResults, int
         addResult(candidate.function->returnType().simplified(), candidate.item.scope(),
                   candidate.item.binding());
     }
-}
-
-int ResolveExpression::argumentMatchScore(const FullySpecifiedType &actual,
-                                          const FullySpecifiedType &formal)
-{
-    if (actual->match(formal.type()))
-        return constnessScore(actual, formal);
-
-    const FullySpecifiedType actualSimplified = actual.simplified();
-    const FullySpecifiedType formalSimplified = formal.simplified();
-    if (actualSimplified->match(formalSimplified.type()))
-        return constnessScore(actualSimplified, formalSimplified);
-
-    PointerType *actualPointer = actual->asPointerType();
-    PointerType *formalPointer = formal->asPointerType();
-    if (actualPointer && formalPointer) {
-        const FullySpecifiedType actualElement = actualPointer->elementType();
-        const FullySpecifiedType formalElement = formalPointer->elementType();
-        if (actualElement->match(formalElement.type()))
-            return constnessScore(actualElement, formalElement);
-    }
-    return 0;
 }
 
 bool ResolveExpression::visit(ArrayAccessAST *ast)

@@ -12,6 +12,7 @@ namespace CPlusPlus {
 
 class ClassOrNamespace;
 class Declaration;
+class Enum;
 class Identifier;
 class LookupContext;
 class Name;
@@ -46,11 +47,6 @@ public:
 
     const LookupContext &context() const { return _context; }
 
-    // How well an actual argument's type fits a formal parameter: 2 for a
-    // match with the same constness, 1 for one without, 0 for none.
-    static int argumentMatchScore(const FullySpecifiedType &actual,
-                                  const FullySpecifiedType &formal);
-
 protected:
     QList<LookupItem> expression(ExpressionAST *ast);
     QList<LookupItem> switchResults(const QList<LookupItem> &result);
@@ -69,6 +65,10 @@ protected:
     // into the bindings' control; for a lambda, what calling it returns.
     QList<LookupItem> typedInitializer(Declaration *declaration, const Name *name,
                                        bool lambdaCall);
+    // Element index of a structured binding's initializers: an array's
+    // element, a tuple's argument, else a data member in declaration order.
+    QList<LookupItem> structuredBindingElements(const QList<LookupItem> &initializers,
+                                                int index) const;
     // An auto variable initialized with a lambda, not otherwise typed.
     static Declaration *lambdaVariable(const LookupItem &item);
     QList<LookupItem> lambdaCallResults(Declaration *declaration);
@@ -84,14 +84,39 @@ protected:
     bool dereferenceThroughOperator(LookupItem *item, const FullySpecifiedType &ty, Scope *scope,
                                     ClassOrNamespace *typedefBinding) const;
     // A called function with how well the typed arguments fit it: the
-    // count of arguments that fit no parameter and the summed match scores.
+    // count of arguments that fit no parameter, the summed conversion
+    // scores and the count of defaulted parameters; whether it is a
+    // template, and one whose enable_if the model cannot evaluate.
     struct RankedCallee
     {
         LookupItem item;
         Function *function;
         int mismatches;
         int score;
+        int defaults;
+        bool isTemplate;
+        bool constrained;
     };
+    struct ConversionSide;
+    ConversionSide conversionSide(const FullySpecifiedType &type, Scope *scope,
+                                  ClassOrNamespace *binding) const;
+    Enum *enumOf(const ConversionSide &side) const;
+    ClassOrNamespace *classOf(const ConversionSide &side) const;
+    // How well an argument converts to a parameter type: higher is better,
+    // -1 for not at all. User-defined conversions (a converting
+    // constructor of the parameter's class, a conversion operator of the
+    // argument's) only where userDefined is set.
+    int conversionScore(const LookupItem &actual, const FullySpecifiedType &formalType,
+                        Scope *formalScope, ClassOrNamespace *formalBinding,
+                        bool userDefined) const;
+    bool convertsThroughConstructor(const LookupItem &actual, ClassOrNamespace *toBinding) const;
+    bool convertsThroughOperator(ClassOrNamespace *fromBinding,
+                                 const FullySpecifiedType &formalType, Scope *formalScope,
+                                 ClassOrNamespace *formalBinding) const;
+    // Whether some meaning of an argument can take the shape of a parameter
+    // the deduction left open: a pointer to member, a pointer.
+    bool fitsShape(const QList<LookupItem> &actual, const FullySpecifiedType &formalType) const;
+    static bool dependsOnParameters(const FullySpecifiedType &type, Template *templ);
     static Function *templateFunction(Template *templ);
     // The function template's function with the parameters the arguments
     // give bound, else the function as declared.

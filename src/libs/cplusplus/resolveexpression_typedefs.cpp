@@ -116,7 +116,18 @@ QList<LookupItem> ResolveExpression::typedInitializer(Declaration *declaration, 
     const StringLiteral *initializer = declaration->initializer();
     if (!initializer)
         return {};
-    const QByteArray text = QByteArray(initializer->chars(), int(initializer->size())).trimmed();
+    QByteArray text = QByteArray(initializer->chars(), int(initializer->size())).trimmed();
+    // A structured binding's name: element N of the initializer, which the
+    // binder writes as "#N initializer".
+    int element = -1;
+    if (text.startsWith('#')) {
+        const int space = text.indexOf(' ');
+        bool ok = false;
+        element = text.mid(1, space - 1).toInt(&ok);
+        if (space < 0 || !ok || lambdaCall)
+            return {};
+        text = text.mid(space + 1);
+    }
     if (text.startsWith('[') != lambdaCall)
         return {};
 
@@ -177,14 +188,17 @@ QList<LookupItem> ResolveExpression::typedInitializer(Declaration *declaration, 
             rangeDocument->check();
             const QList<LookupItem> ranges = typeOfExpression(
                     TypeOfExpression::extractExpression(rangeDocument), rangeDocument, scope);
-            for (LookupItem element : ranges) {
-                if (ArrayType *arrayTy = element.type().simplified()->asArrayType()) {
-                    element.setType(cloner.copyType(arrayTy->elementType(), nullptr));
-                    types.append(element);
+            for (LookupItem item : ranges) {
+                if (ArrayType *arrayTy = item.type().simplified()->asArrayType()) {
+                    item.setType(cloner.copyType(arrayTy->elementType(), nullptr));
+                    types.append(item);
                 }
             }
-            return types;
+            if (element < 0)
+                return types;
         }
+        if (element >= 0)
+            types = structuredBindingElements(types, element);
     }
 
     // The typer and its documents go away with this frame: keep copies of
@@ -192,6 +206,85 @@ QList<LookupItem> ResolveExpression::typedInitializer(Declaration *declaration, 
     for (LookupItem &typed : types)
         typed.setType(cloner.copyType(typed.type(), nullptr));
     return types;
+}
+
+namespace {
+
+// The non-static data members of a class, in order; those of the base
+// that declares them when the class itself declares none.
+QList<const Name *> dataMembers(ClassOrNamespace *binding, int depth = 0)
+{
+    QList<const Name *> names;
+    if (!binding || depth > 8)
+        return names;
+    for (Symbol *symbol : binding->symbols()) {
+        Class *klass = symbol->asClass();
+        if (!klass)
+            continue;
+        for (int i = 0; i < klass->memberCount(); ++i) {
+            Declaration *member = klass->memberAt(i)->asDeclaration();
+            if (!member || !member->name() || member->isStatic() || member->isTypedef()
+                    || member->asEnumeratorDeclarator() || member->type()->isFunctionType()) {
+                continue;
+            }
+            names.append(member->name());
+        }
+        if (!names.isEmpty())
+            return names;
+    }
+    for (ClassOrNamespace *base : binding->usings()) {
+        names = dataMembers(base, depth + 1);
+        if (!names.isEmpty())
+            return names;
+    }
+    return names;
+}
+
+bool isStdTuple(const TemplateNameId *templateId)
+{
+    const Identifier *id = templateId ? templateId->identifier() : nullptr;
+    return id && id->size() == 5 && std::strncmp(id->chars(), "tuple", 5) == 0;
+}
+
+} // namespace
+
+QList<LookupItem> ResolveExpression::structuredBindingElements(
+        const QList<LookupItem> &initializers, int index) const
+{
+    QList<LookupItem> elements;
+    TypedefsResolver typedefsResolver(_context);
+    for (const LookupItem &initializer : initializers) {
+        FullySpecifiedType ty = initializer.type().simplified();
+        Scope *scope = initializer.scope();
+        typedefsResolver.resolve(&ty, &scope, initializer.binding());
+        ty = ty.simplified();
+        if (ArrayType *arrayTy = ty->asArrayType()) {
+            LookupItem element = initializer;
+            element.setDeclaration(nullptr);
+            element.setType(arrayTy->elementType());
+            element.setScope(scope);
+            elements.append(element);
+            continue;
+        }
+        ClassOrNamespace *binding = baseExpression({initializer}, T_DOT);
+        if (!binding)
+            continue;
+        // A tuple keeps its elements in bases; its arguments name them.
+        const TemplateNameId *templateId = binding->templateId();
+        if (isStdTuple(templateId)) {
+            if (index < templateId->templateArgumentCount()) {
+                LookupItem element;
+                element.setType(templateId->templateArgumentAt(index));
+                element.setScope(scope);
+                elements.append(element);
+            }
+            continue;
+        }
+        const QList<const Name *> members = dataMembers(binding);
+        if (index < members.size())
+            elements += binding->lookup(members.at(index));
+    }
+    return elements;
 }
 
 TypedefsResolver::TypedefsResolver(const LookupContext &context)

@@ -106,6 +106,10 @@ private slots:
     void libraryShapes();
     void ranking_data();
     void ranking();
+    void overloads_data();
+    void overloads();
+    void structuredBindings_data();
+    void structuredBindings();
     void replacedDot_data();
     void replacedDot();
     void typedefSteps_data();
@@ -598,6 +602,97 @@ void tst_ResolveExpression::templates()
     QCOMPARE(printed(r.resolve()), expected);
 }
 
+
+namespace {
+
+// Overload sets shaped like Qt's: QString::arg beside its variadic
+// template constrained by enable_if, converting constructors and
+// conversion operators, signals connected through pointers to members.
+const char overloadDeclarations[] =
+    "namespace std {\n"
+    "template <bool B, typename T = void> struct enable_if {};\n"
+    "template <typename T> struct enable_if<true, T> { typedef T type; };\n"
+    "template <typename T> struct is_convertible { static const bool value = false; };\n"
+    "}\n"
+    "typedef double qreal;\n"
+    "typedef long long qint64;\n"
+    "typedef unsigned int uint;\n"
+    "class QString;\n"
+    "class QLatin1String { public: explicit QLatin1String(const char *s) {} };\n"
+    "class QChar { public: QChar(char c); QChar(int c); };\n"
+    "class QString {\n"
+    "public:\n"
+    "  QString(const char *s);\n"
+    "  QString arg(qint64 a, int fieldWidth = 0, int base = 10) const;\n"
+    "  QString arg(long a, int fieldWidth = 0, int base = 10) const;\n"
+    "  QString arg(uint a, int fieldWidth = 0, int base = 10) const;\n"
+    "  QString arg(int a, int fieldWidth = 0, int base = 10) const;\n"
+    "  QString arg(short a, int fieldWidth = 0, int base = 10) const;\n"
+    "  QString arg(double a, int fieldWidth = 0, char fmt = 'g', int prec = -1) const;\n"
+    "  QString arg(char a, int fieldWidth = 0) const;\n"
+    "  QString arg(QChar a, int fieldWidth = 0) const;\n"
+    "  QString arg(const QString &a, int fieldWidth = 0) const;\n"
+    "  QString arg(QLatin1String a, int fieldWidth = 0) const;\n"
+    "  QString arg(const QString &a1, const QString &a2) const;\n"
+    "  template <typename... Args>\n"
+    "  typename std::enable_if<sizeof...(Args) >= 2\n"
+    "                          && std::is_convertible<Args...>::value, QString>::type\n"
+    "  arg(Args &&...args) const;\n"
+    "  int size() const;\n"
+    "};\n"
+    "enum BrushStyle { NoBrush, SolidPattern };\n"
+    "class QGradient { public: void setSpread(int); };\n"
+    "class QLinearGradient : public QGradient { public: QLinearGradient(); };\n"
+    "class QColor { public: QColor(int r, int g, int b); };\n"
+    "class QBrush {\n"
+    "public:\n"
+    "  QBrush(BrushStyle style);\n"
+    "  QBrush(const QColor &color, BrushStyle style = SolidPattern);\n"
+    "  QBrush(const QGradient &gradient);\n"
+    "};\n"
+    "class QVariant { public: operator QColor() const; };\n"
+    "class QPainter {\n"
+    "public:\n"
+    "  void setBrush(const QBrush &brush);\n"
+    "  void setBrush(BrushStyle style);\n"
+    "  void setPen(const QColor &color);\n"
+    "  void setPen(int width);\n"
+    "  void fill(BrushStyle style);\n"
+    "  void fill(const QBrush &brush);\n"
+    "};\n"
+    "class QObject {\n"
+    "public:\n"
+    "  template <typename Func1, typename Func2>\n"
+    "  static bool connect(const typename Func1::Object *sender, Func1 signal,\n"
+    "                      const typename Func2::Object *receiver, Func2 slot);\n"
+    "  template <typename Func1, typename Func2>\n"
+    "  static typename std::enable_if<Func2::ArgumentCount == -1, int>::type\n"
+    "  connect(const typename Func1::Object *sender, Func1 signal, const QObject *context,\n"
+    "          Func2 slot);\n"
+    "};\n"
+    "template <class T> T object_cast(QObject *object);\n"
+    "template <class T> T object_cast(const QObject *object);\n"
+    "class QButton : public QObject { public: void clicked(); };\n"
+    "class QDialog : public QObject { public: void accept(); };\n"
+    "class QBox {\n"
+    "public:\n"
+    "  enum Role { Accept, Reject };\n"
+    "  void addButton(QObject *button, Role role);\n"
+    "  void addButton(const QString &text, Role role);\n"
+    "};\n"
+    "template <typename... Args> struct QOverload {\n"
+    "  template <typename R, typename T> static bool of(R (T::*ptr)(Args...));\n"
+    "  template <typename R> static int of(R (*ptr)(Args...));\n"
+    "};\n"
+    "class QCombo {\n"
+    "public:\n"
+    "  void changed(const QString &text);\n"
+    "  void changed(int index);\n"
+    "  static void make(int);\n"
+    "};\n";
+
+} // namespace
+
 // The function a call calls: candidates ranked by how well the arguments
 // fit, a defaulted parameter counting as a good fit.
 void tst_ResolveExpression::ranking_data()
@@ -627,6 +722,128 @@ void tst_ResolveExpression::ranking()
                        "void h() { $ }\n",
                        expression);
     QCOMPARE(printed(r.resolve(true)), expected);
+}
+
+// The overload a call takes comes first: exact matches before promotions,
+// standard conversions (derived to base, arithmetic) and user-defined ones
+// (a converting constructor of the parameter's class, a conversion
+// operator of the argument's); typedefs are looked through, a function
+// template whose enable_if the model cannot evaluate goes last.
+void tst_ResolveExpression::overloads_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QString>("first");
+
+    QTest::newRow("arg-typedef-of-double")
+            << QByteArray("s.arg(r)") << "QString arg(double, int = 0, char = 'g', int = -1) const";
+    QTest::newRow("arg-unsigned") << QByteArray("s.arg(u)")
+                                  << "QString arg(uint, int = 0, int = 10) const";
+    QTest::newRow("arg-bool-promoted") << QByteArray("s.arg(flag)")
+                                       << "QString arg(int, int = 0, int = 10) const";
+    QTest::newRow("arg-string-literal-converts")
+            << QByteArray("s.arg(\"text\")") << "QString arg(const QString &, int = 0) const";
+    QTest::newRow("converting-constructor-of-a-base")
+            << QByteArray("painter.setBrush(gradient)") << "void setBrush(const QBrush &)";
+    QTest::newRow("enum-exact-before-constructor")
+            << QByteArray("painter.fill(NoBrush)") << "void fill(BrushStyle)";
+    QTest::newRow("conversion-operator") << QByteArray("painter.setPen(variant)")
+                                         << "void setPen(const QColor &)";
+    QTest::newRow("derived-to-base-pointer")
+            << QByteArray("box.addButton(button, QBox::Accept)")
+            << "void addButton(QObject *, Role)";
+    QTest::newRow("derived-to-base-keeping-constness")
+            << QByteArray("object_cast<QDialog *>(button)") << "QDialog *object_cast(QObject *)";
+    QTest::newRow("pointer-keeping-constness")
+            << QByteArray("object_cast<QDialog *>(object)") << "QDialog *object_cast(QObject *)";
+    QTest::newRow("unconstrained-template-first")
+            << QByteArray("QObject::connect(button, &QButton::clicked, dialog, &QDialog::accept)")
+            << "bool connect(const Func1::Object *, Func1, const Func2::Object *, Func2)";
+    QTest::newRow("pointer-to-member-function")
+            << QByteArray("QOverload<int>::of(&QCombo::changed)") << "bool of(R (T::*)(int...))";
+}
+
+void tst_ResolveExpression::overloads()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(QString, first);
+
+    const Resolution r(QByteArray(overloadDeclarations)
+                               + "void f() {\n"
+                                 "  QString s(\"%1\"); qreal r; unsigned u; bool flag;\n"
+                                 "  QPainter painter; QLinearGradient gradient; QVariant variant;\n"
+                                 "  QBox box; QButton *button; QDialog *dialog; QObject *object;\n"
+                                 "  $\n"
+                                 "}\n",
+                       expression, true);
+    QVERIFY2(r.snippet().diagnostics().isEmpty(),
+             qPrintable(r.snippet().diagnostics().join('\n')));
+    const QStringList results = printed(r.resolve(true));
+    QVERIFY2(!results.isEmpty(), expression.constData());
+    QCOMPARE(results.first(), first);
+}
+
+// The names of a structured binding take the types of the initializer's
+// elements: a class's data members in order (its base's when it declares
+// none), a tuple's arguments, an array's elements; also in a range-for.
+void tst_ResolveExpression::structuredBindings_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList value{"int value()"};
+    const QStringList other{"int other()"};
+    QTest::newRow("class-first") << QByteArray("auto [a, b] = point;") << QByteArray("a.value")
+                                 << value;
+    QTest::newRow("class-second-after-static-and-functions")
+            << QByteArray("auto [a, b] = point;") << QByteArray("b.other") << other;
+    QTest::newRow("const-reference") << QByteArray("const auto &[a, b] = point;")
+                                     << QByteArray("b.other") << other;
+    QTest::newRow("members-of-the-base") << QByteArray("auto [a, b] = derived;")
+                                         << QByteArray("b.other") << other;
+    QTest::newRow("pair-from-a-call") << QByteArray("auto [a, b] = makePair();")
+                                      << QByteArray("b.other") << other;
+    QTest::newRow("tuple") << QByteArray("std::tuple<Bar, Foo> t;\nauto [a, b] = t;")
+                           << QByteArray("b.value") << value;
+    QTest::newRow("array") << QByteArray("Bar bars[2];\nauto [a, b] = bars;")
+                           << QByteArray("b.other") << other;
+    QTest::newRow("range-for-over-a-map")
+            << QByteArray("std::map<int, Bar> m;\nfor (const auto &[k, v] : m) {")
+            << QByteArray("v.other") << other;
+    QTest::newRow("range-for-over-an-array")
+            << QByteArray("for (auto [f, b] : points) {") << QByteArray("f.value") << value;
+}
+
+void tst_ResolveExpression::structuredBindings()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, expression);
+    QFETCH(QStringList, expected);
+
+    const QByteArray closing(body.count('{') - body.count('}'), '}');
+    const Resolution r("struct Foo { int value(); };\n"
+                       "struct Bar { int other(); };\n"
+                       "struct Point { Foo foo; static int count; void f(); Bar bar; };\n"
+                       "struct Derived : Point { void g(); };\n"
+                       "namespace std {\n"
+                       "template <typename T1, typename T2> struct pair {\n"
+                       "  typedef T1 first_type; T1 first; T2 second; pair();\n"
+                       "};\n"
+                       "template <typename... T> class tuple { public: tuple(); };\n"
+                       "template <typename K, typename V> struct map {\n"
+                       "  struct iterator { pair<const K, V> &operator*() const; };\n"
+                       "  iterator begin();\n"
+                       "};\n"
+                       "}\n"
+                       "std::pair<Foo, Bar> makePair();\n"
+                       "Point points[2];\n"
+                       "void f() {\n"
+                       "  Point point; Derived derived;\n"
+                           + body + "\n$\n" + closing + "}\n",
+                       expression, true);
+    QVERIFY2(r.snippet().diagnostics().isEmpty(),
+             qPrintable(r.snippet().diagnostics().join('\n')));
+    QCOMPARE(printed(r.resolve()), expected);
 }
 
 void tst_ResolveExpression::replacedDot_data()

@@ -266,6 +266,13 @@ void tst_TypeOfExpression::expandedTemplates_data()
     QTest::newRow("range-for over a vector")
             << QByteArray("QVector<QString> strings;\nfor (const auto &s : strings) {\n")
             << QByteArray("s.") << "QString" << QByteArray("isEmpty");
+    // The names of a structured binding, typed as the members of a pair.
+    QTest::newRow("structured binding over a map")
+            << QByteArray("std::map<int, QString> m;\nfor (const auto &[key, value] : m) {\n")
+            << QByteArray("value.") << "QString" << QByteArray("isEmpty");
+    QTest::newRow("structured binding of a pair")
+            << QByteArray("std::pair<int, QString> p;\nauto [number, text] = p;")
+            << QByteArray("text.") << "QString" << QByteArray("isEmpty");
     QTest::newRow("future watcher") << QByteArray() << QByteArray("QFutureWatcher<QString>::")
                                     << "QFutureWatcher" << QByteArray("result");
 }
@@ -304,6 +311,8 @@ void tst_TypeOfExpression::expandedTemplates()
     CppTools::Internal::CppSourceProcessor processor(Snapshot(), {});
     LanguageFeatures features;
     features.cxx11 = 1;
+    features.cxx14 = 1;
+    features.cxx17 = 1;
     features.qtKeywords = 1;
     features.qtMacros = 1;
     processor.setLanguageFeatures(features);

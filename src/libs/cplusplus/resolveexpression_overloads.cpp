@@ -1,0 +1,773 @@
+#include "resolveexpression.h"
+
+#include "ast.h"
+#include "classornamespace.h"
+#include "control.h"
+#include "createbindings.h"
+#include "literals.h"
+#include "lookupcontext.h"
+#include "names.h"
+#include "symbols.h"
+#include "types.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cstring>
+
+// The overload rule: which of the functions a call names takes its
+// arguments best, function templates deduced from them.
+
+namespace CPlusPlus {
+
+namespace {
+
+bool isParameterOf(const Name *name, Template *templ)
+{
+    for (int i = 0; i < templ->templateParameterCount(); ++i) {
+        if (sameName(templ->templateParameterAt(i)->name(), name))
+            return true;
+    }
+    return false;
+}
+
+bool nameDependsOnParameters(const Name *name, Template *templ, int depth);
+
+// Whether a type is written with one of the template's parameters.
+bool typeDependsOnParameters(const FullySpecifiedType &type, Template *templ, int depth = 0)
+{
+    if (depth > 8 || !type.isValid())
+        return false;
+    if (const PointerType *pointer = type->asPointerType())
+        return typeDependsOnParameters(pointer->elementType(), templ, depth + 1);
+    if (const ReferenceType *reference = type->asReferenceType())
+        return typeDependsOnParameters(reference->elementType(), templ, depth + 1);
+    if (const ArrayType *array = type->asArrayType())
+        return typeDependsOnParameters(array->elementType(), templ, depth + 1);
+    if (const NamedType *named = type->asNamedType())
+        return nameDependsOnParameters(named->name(), templ, depth + 1);
+    if (const PointerToMemberType *member = type->asPointerToMemberType()) {
+        return nameDependsOnParameters(member->memberName(), templ, depth + 1)
+               || typeDependsOnParameters(member->elementType(), templ, depth + 1);
+    }
+    if (Function *function = type->asFunctionType()) {
+        if (typeDependsOnParameters(function->returnType(), templ, depth + 1))
+            return true;
+        for (int i = 0; i < function->argumentCount(); ++i) {
+            Symbol *argument = function->argumentAt(i);
+            if (argument && typeDependsOnParameters(argument->type(), templ, depth + 1))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool nameDependsOnParameters(const Name *name, Template *templ, int depth)
+{
+    if (!name || depth > 8)
+        return false;
+    if (const QualifiedNameId *qualified = name->asQualifiedNameId()) {
+        return nameDependsOnParameters(qualified->base(), templ, depth + 1)
+               || nameDependsOnParameters(qualified->name(), templ, depth + 1);
+    }
+    if (const TemplateNameId *templateId = name->asTemplateNameId()) {
+        for (int i = 0; i < templateId->templateArgumentCount(); ++i) {
+            if (typeDependsOnParameters(templateId->templateArgumentAt(i), templ, depth + 1))
+                return true;
+        }
+        return false;
+    }
+    return name->isNameId() && isParameterOf(name, templ);
+}
+
+} // namespace
+
+bool ResolveExpression::dependsOnParameters(const FullySpecifiedType &type, Template *templ)
+{
+    return typeDependsOnParameters(type, templ);
+}
+
+Function *ResolveExpression::templateFunction(Template *templ)
+{
+    Symbol *declaration = templ ? templ->declaration() : nullptr;
+    if (!declaration)
+        return nullptr;
+    if (Function *function = declaration->asFunction())
+        return function;
+    // A function template declared without a body.
+    return declaration->asDeclaration() ? declaration->type()->asFunctionType() : nullptr;
+}
+
+namespace {
+
+// The last component of a named type's name as a template-id.
+const TemplateNameId *templateIdOfNamed(const FullySpecifiedType &type)
+{
+    const NamedType *named = type.isValid() ? type->asNamedType() : nullptr;
+    const Name *name = named ? named->name() : nullptr;
+    if (const QualifiedNameId *qualified = name ? name->asQualifiedNameId() : nullptr)
+        name = qualified->name();
+    return name ? name->asTemplateNameId() : nullptr;
+}
+
+// Deduces the template's type parameters that a formal parameter type
+// written with them takes from an actual argument type: T, T *, T &,
+// const T &, X<T> and what nests of them.
+void deduceFrom(Control *control, Template *templ, const FullySpecifiedType &formalType,
+                const FullySpecifiedType &actualType, QVector<FullySpecifiedType> *deduced,
+                int depth = 0)
+{
+    if (depth > 8 || !formalType.isValid() || !actualType.isValid())
+        return;
+    const FullySpecifiedType formal = formalType.simplified();
+    FullySpecifiedType actual = actualType.simplified();
+    if (const NamedType *named = formal->asNamedType()) {
+        if (named->name()->isNameId()) {
+            for (int i = 0; i < templ->templateParameterCount(); ++i) {
+                Symbol *parameter = templ->templateParameterAt(i);
+                if (!parameter->asTypenameArgument() || !parameter->name()
+                        || !sameName(parameter->name(), named->name())) {
+                    continue;
+                }
+                // const T & binds T to the type without its const.
+                if (formal.isConst())
+                    actual.setConst(false);
+                if (!deduced->at(i).isValid())
+                    (*deduced)[i] = actual;
+                return;
+            }
+            return;
+        }
+        const TemplateNameId *formalId = templateIdOfNamed(formal);
+        const TemplateNameId *actualId = templateIdOfNamed(actual);
+        if (!formalId || !actualId || !sameName(formalId, actualId))
+            return;
+        const int count = qMin(formalId->templateArgumentCount(),
+                               actualId->templateArgumentCount());
+        for (int i = 0; i < count; ++i) {
+            deduceFrom(control, templ, formalId->templateArgumentAt(i),
+                       actualId->templateArgumentAt(i), deduced, depth + 1);
+        }
+        return;
+    }
+    if (const PointerType *pointer = formal->asPointerType()) {
+        if (const PointerType *actualPointer = actual->asPointerType())
+            deduceFrom(control, templ, pointer->elementType(), actualPointer->elementType(),
+                       deduced, depth + 1);
+        else if (const ArrayType *array = actual->asArrayType())
+            deduceFrom(control, templ, pointer->elementType(), array->elementType(), deduced,
+                       depth + 1);
+        return;
+    }
+    // R (T::*)(Args...): T from the class, the rest from the member's type.
+    if (const PointerToMemberType *member = formal->asPointerToMemberType()) {
+        const PointerToMemberType *actualMember = actual->asPointerToMemberType();
+        if (!actualMember)
+            return;
+        deduceFrom(control, templ, control->namedType(member->memberName()),
+                   control->namedType(actualMember->memberName()), deduced, depth + 1);
+        deduceFrom(control, templ, member->elementType(), actualMember->elementType(), deduced,
+                   depth + 1);
+        return;
+    }
+    if (Function *function = formal->asFunctionType()) {
+        Function *actualFunction = actual->asFunctionType();
+        if (!actualFunction)
+            return;
+        deduceFrom(control, templ, function->returnType(), actualFunction->returnType(), deduced,
+                   depth + 1);
+        const int count = qMin(function->argumentCount(), actualFunction->argumentCount());
+        for (int i = 0; i < count; ++i) {
+            Symbol *parameter = function->argumentAt(i);
+            Symbol *actualParameter = actualFunction->argumentAt(i);
+            if (parameter && actualParameter)
+                deduceFrom(control, templ, parameter->type(), actualParameter->type(), deduced,
+                           depth + 1);
+        }
+    }
+}
+
+} // namespace
+
+Function *ResolveExpression::instantiateForCall(Template *templ,
+                                                const QList<QList<LookupItem>> &arguments) const
+{
+    Function *function = templateFunction(templ);
+    if (!function)
+        return nullptr;
+    QVector<FullySpecifiedType> deduced(templ->templateParameterCount());
+    bool any = false;
+    for (int i = 0; i < function->argumentCount() && i < arguments.size(); ++i) {
+        Symbol *formal = function->argumentAt(i);
+        if (!formal || arguments.at(i).isEmpty())
+            continue;
+        deduceFrom(_context.bindings()->control().data(), templ, formal->type(),
+                   arguments.at(i).first().type(), &deduced);
+    }
+    for (const FullySpecifiedType &type : qAsConst(deduced))
+        any = any || type.isValid();
+    if (!any)
+        return function;
+    Symbol *instance = _context.bindings()->instantiateFunctionTemplate(templ, deduced);
+    Template *instanceTemplate = instance ? instance->asTemplate() : nullptr;
+    Function *instantiated = templateFunction(instanceTemplate);
+    return instantiated ? instantiated : function;
+}
+
+Function *ResolveExpression::callee(const LookupItem &base,
+                                    const QList<QList<LookupItem>> &arguments) const
+{
+    const FullySpecifiedType ty = base.type().simplified();
+    if (Function *function = ty->asFunctionType())
+        return function;
+    if (Template *templ = ty->asTemplateType())
+        return instantiateForCall(templ, arguments);
+    return nullptr;
+}
+
+namespace {
+
+// Of an argument with several meanings (an overloaded name), how many
+// are tried against each parameter.
+const int MaxArgumentMeanings = 8;
+
+// The worth of a conversion in a candidate's score: a user-defined one
+// below every standard one, an exact match with the argument's constness
+// above one without. A parameter the model cannot type counts nothing.
+enum ConversionScore {
+    UnknownScore = 0,
+    UserDefinedScore = 2,
+    StandardScore = 4,
+    PromotionScore = 6,
+    ExactScore = 8,
+    SameConstnessBonus = 1,
+};
+
+bool isNamed(const Name *name, const char *text)
+{
+    const Identifier *id = name ? name->identifier() : nullptr;
+    return id && id->size() == std::strlen(text)
+           && std::strncmp(id->chars(), text, id->size()) == 0;
+}
+
+// Whether a name spells std::enable_if<...>::type or std::enable_if_t<...>.
+bool namesEnableIf(const Name *name, int depth = 0)
+{
+    if (!name || depth > 8)
+        return false;
+    if (const QualifiedNameId *qualified = name->asQualifiedNameId())
+        return namesEnableIf(qualified->base(), depth + 1)
+               || namesEnableIf(qualified->name(), depth + 1);
+    if (name->asTemplateNameId())
+        return isNamed(name, "enable_if") || isNamed(name, "enable_if_t");
+    return false;
+}
+
+bool typeNamesEnableIf(const FullySpecifiedType &type)
+{
+    const FullySpecifiedType ty = type.simplified();
+    if (!ty.isValid())
+        return false;
+    const NamedType *named = ty->asNamedType();
+    if (!named) {
+        if (const PointerType *pointer = ty->asPointerType())
+            named = pointer->elementType()->asNamedType();
+    }
+    return named && namesEnableIf(named->name());
+}
+
+// A function template whose return type or template parameters test its
+// arguments with enable_if: a condition the model cannot evaluate.
+bool isConstrained(Template *templ, Function *function)
+{
+    if (function && typeNamesEnableIf(function->returnType()))
+        return true;
+    for (int i = 0; i < templ->templateParameterCount(); ++i) {
+        if (typeNamesEnableIf(templ->templateParameterAt(i)->type()))
+            return true;
+    }
+    return false;
+}
+
+// Whether a parameter of a function template keeps a type the deduction
+// could not give: a parameter left undeduced, or a member type of a
+// template taking the parameters (typename X<T>::type), which the model
+// does not evaluate.
+bool isUnknownParameter(Template *templ, Function *declared,
+                        const FullySpecifiedType &instantiated, int index)
+{
+    Symbol *declaredParameter = declared ? declared->argumentAt(index) : nullptr;
+    if (!declaredParameter || typeDependsOnParameters(instantiated, templ))
+        return true;
+    FullySpecifiedType ty = declaredParameter->type().simplified();
+    if (const PointerType *pointer = ty->asPointerType())
+        ty = pointer->elementType();
+    const NamedType *named = ty->asNamedType();
+    const QualifiedNameId *qualified = named ? named->name()->asQualifiedNameId() : nullptr;
+    return qualified && nameDependsOnParameters(qualified->base(), templ, 0);
+}
+
+// R (T::*)(...) deduced from a pointer to member: the instance keeps the
+// parameter T where the argument names its class.
+FullySpecifiedType withMemberClassOf(Control *control, Template *templ,
+                                     const FullySpecifiedType &formal,
+                                     const FullySpecifiedType &actual)
+{
+    const PointerToMemberType *member = formal.simplified()->asPointerToMemberType();
+    const PointerToMemberType *actualMember = actual.simplified()->asPointerToMemberType();
+    if (!member || !actualMember || !isParameterOf(member->memberName(), templ))
+        return formal;
+    return FullySpecifiedType(
+            control->pointerToMemberType(actualMember->memberName(), member->elementType()));
+}
+
+bool isArithmetic(const FullySpecifiedType &type)
+{
+    return type.isValid() && (type->asIntegerType() || type->asFloatType());
+}
+
+// Integral promotion to int, floating point promotion to double.
+bool isPromotion(const FullySpecifiedType &actual, const FullySpecifiedType &formal)
+{
+    if (const IntegerType *to = formal->asIntegerType()) {
+        const IntegerType *from = actual->asIntegerType();
+        if (!from || to->kind() != IntegerType::Int || formal.isUnsigned())
+            return false;
+        switch (from->kind()) {
+        case IntegerType::Bool:
+        case IntegerType::Char:
+        case IntegerType::Char16:
+        case IntegerType::WideChar:
+        case IntegerType::Short:
+            return true;
+        default:
+            return false;
+        }
+    }
+    const FloatType *to = formal->asFloatType();
+    const FloatType *from = actual->asFloatType();
+    return to && from && to->kind() == FloatType::Double && from->kind() == FloatType::Float;
+}
+
+bool sameArithmetic(const FullySpecifiedType &a, const FullySpecifiedType &b)
+{
+    if (const IntegerType *x = a->asIntegerType()) {
+        const IntegerType *y = b->asIntegerType();
+        return y && x->kind() == y->kind() && a.isUnsigned() == b.isUnsigned();
+    }
+    const FloatType *x = a->asFloatType();
+    const FloatType *y = b->asFloatType();
+    return x && y && x->kind() == y->kind();
+}
+
+// A declaration's specifiers stay with its type; a definition's with the
+// function's return type.
+bool isExplicit(Symbol *member)
+{
+    if (member->type().isExplicit())
+        return true;
+    Function *function = member->type()->asFunctionType();
+    return function && function->returnType().isExplicit();
+}
+
+// The class a binding stands for, if it is one.
+Class *classIn(ClassOrNamespace *binding)
+{
+    for (Symbol *symbol : binding->symbols()) {
+        if (Class *klass = symbol->asClass())
+            return klass;
+    }
+    return nullptr;
+}
+
+// Function types alike but for a trailing "...": a parameter pack
+// expanded in a parameter list (R (*)(Args...)) keeps one.
+bool sameFunctionType(const FullySpecifiedType &a, const FullySpecifiedType &b)
+{
+    Function *x = a.isValid() ? a->asFunctionType() : nullptr;
+    Function *y = b.isValid() ? b->asFunctionType() : nullptr;
+    if (!x || !y || x->isConst() != y->isConst() || x->argumentCount() != y->argumentCount()
+            || !x->returnType().match(y->returnType())) {
+        return false;
+    }
+    for (int i = 0; i < x->argumentCount(); ++i) {
+        Symbol *p = x->argumentAt(i);
+        Symbol *q = y->argumentAt(i);
+        if (!p || !q || !p->type().match(q->type()))
+            return false;
+    }
+    return true;
+}
+
+// Alike in constness, the pointed-to types' too: a match of types ignores
+// it.
+bool sameConstness(const FullySpecifiedType &a, const FullySpecifiedType &b, int depth = 0)
+{
+    if (a.isConst() != b.isConst())
+        return false;
+    const PointerType *x = a.isValid() ? a->asPointerType() : nullptr;
+    const PointerType *y = b.isValid() ? b->asPointerType() : nullptr;
+    if (!x || !y || depth > 4)
+        return true;
+    return sameConstness(x->elementType(), y->elementType(), depth + 1);
+}
+
+int exactScore(const FullySpecifiedType &actual, const FullySpecifiedType &formal)
+{
+    return ExactScore + (sameConstness(actual, formal) ? SameConstnessBonus : 0);
+}
+
+} // namespace
+
+// One side of a conversion: the type with references and typedefs looked
+// through, and where its names are looked up.
+struct ResolveExpression::ConversionSide
+{
+    FullySpecifiedType type;
+    Scope *scope = nullptr;
+    ClassOrNamespace *binding = nullptr;
+};
+
+ResolveExpression::ConversionSide ResolveExpression::conversionSide(
+        const FullySpecifiedType &type, Scope *scope, ClassOrNamespace *binding) const
+{
+    ConversionSide side{type.simplified(), scope, binding};
+    TypedefsResolver typedefsResolver(_context);
+    typedefsResolver.resolve(&side.type, &side.scope, binding);
+    side.type = side.type.simplified();
+    side.binding = typedefsResolver.binding();
+    // "unsigned" alone is an unsigned int.
+    if (side.type->isUndefinedType() && (side.type.isUnsigned() || side.type.isSigned()))
+        side.type.setType(_context.bindings()->control()->integerType(IntegerType::Int));
+    return side;
+}
+
+Enum *ResolveExpression::enumOf(const ConversionSide &side) const
+{
+    if (Enum *e = side.type->asEnumType())
+        return e;
+    const NamedType *named = side.type->asNamedType();
+    if (!named || !side.scope)
+        return nullptr;
+    for (const LookupItem &item : _context.lookup(named->name(), side.scope)) {
+        if (Symbol *declaration = item.declaration()) {
+            if (Enum *e = declaration->asEnum())
+                return e;
+        }
+    }
+    return nullptr;
+}
+
+ClassOrNamespace *ResolveExpression::classOf(const ConversionSide &side) const
+{
+    if (!side.type->asNamedType() && !side.type->asClassType())
+        return nullptr;
+    ClassOrNamespace *binding = bindingOfType(side.type, side.scope, side.binding);
+    return binding && classIn(binding) ? binding : nullptr;
+}
+
+namespace {
+
+// Whether base is derived from, directly or through other bases.
+bool isBaseOf(ClassOrNamespace *base, ClassOrNamespace *derived)
+{
+    QList<ClassOrNamespace *> pending{derived};
+    QSet<ClassOrNamespace *> seen;
+    while (!pending.isEmpty() && seen.size() < 64) {
+        ClassOrNamespace *binding = pending.takeFirst();
+        if (seen.contains(binding))
+            continue;
+        seen.insert(binding);
+        for (ClassOrNamespace *baseBinding : binding->usings()) {
+            if (baseBinding == base)
+                return true;
+            pending.append(baseBinding);
+        }
+    }
+    return false;
+}
+
+bool sameClass(ClassOrNamespace *a, ClassOrNamespace *b)
+{
+    if (a == b)
+        return true;
+    Class *klass = classIn(a);
+    return klass && klass == classIn(b);
+}
+
+} // namespace
+
+int ResolveExpression::conversionScore(const LookupItem &actualItem,
+                                       const FullySpecifiedType &formalType, Scope *formalScope,
+                                       ClassOrNamespace *formalBinding, bool userDefined) const
+{
+    FullySpecifiedType actualType = actualItem.type();
+    // Enumerators are declared as ints; as arguments they are of their enum.
+    Symbol *declaration = actualItem.declaration();
+    if (declaration && declaration->asDeclaration()
+            && declaration->asDeclaration()->asEnumeratorDeclarator()) {
+        if (Enum *e = declaration->enclosingScope() ? declaration->enclosingScope()->asEnum()
+                                                    : nullptr) {
+            actualType = FullySpecifiedType(e);
+        }
+    }
+    if (actualType->match(formalType.type()))
+        return exactScore(actualType, formalType);
+    if (actualType.simplified()->match(formalType.simplified().type()))
+        return exactScore(actualType.simplified(), formalType.simplified());
+
+    const ConversionSide actual = conversionSide(actualType, actualItem.scope(),
+                                                 actualItem.binding());
+    const ConversionSide formal = conversionSide(formalType, formalScope, formalBinding);
+    const FullySpecifiedType &from = actual.type;
+    const FullySpecifiedType &to = formal.type;
+    if (!from.isValid() || !to.isValid())
+        return UnknownScore;
+    if (from->match(to.type()) && (!isArithmetic(from) || sameArithmetic(from, to)))
+        return exactScore(from, to);
+
+    if (isArithmetic(to)) {
+        if (isArithmetic(from)) {
+            if (sameArithmetic(from, to))
+                return exactScore(from, to);
+            return isPromotion(from, to) ? PromotionScore : StandardScore;
+        }
+        if (Enum *e = enumOf(actual)) {
+            if (e->isScoped())
+                return -1;
+            const IntegerType *integer = to->asIntegerType();
+            return integer && integer->kind() == IntegerType::Int && !to.isUnsigned()
+                    ? PromotionScore : StandardScore;
+        }
+        const IntegerType *integer = to->asIntegerType();
+        if (integer && integer->kind() == IntegerType::Bool && from->asPointerType())
+            return StandardScore;
+    }
+
+    if (PointerToMemberType *toMember = to->asPointerToMemberType()) {
+        PointerToMemberType *fromMember = from->asPointerToMemberType();
+        if (!fromMember || !sameName(fromMember->memberName(), toMember->memberName()))
+            return -1;
+        const FullySpecifiedType fromElement = fromMember->elementType();
+        const FullySpecifiedType toElement = toMember->elementType();
+        return fromElement.match(toElement) || sameFunctionType(fromElement, toElement)
+                ? ExactScore : -1;
+    }
+
+    if (PointerType *toPointer = to->asPointerType()) {
+        FullySpecifiedType fromElement;
+        if (PointerType *fromPointer = from->asPointerType())
+            fromElement = fromPointer->elementType();
+        else if (ArrayType *array = from->asArrayType())
+            fromElement = array->elementType();
+        if (!fromElement.isValid())
+            return -1;
+        const FullySpecifiedType toElement = toPointer->elementType();
+        if (fromElement->match(toElement.type()))
+            return exactScore(fromElement, toElement);
+        if (sameFunctionType(fromElement, toElement))
+            return ExactScore;
+        // Converting to a less qualified pointer is better.
+        const int qualification = fromElement.isConst() == toElement.isConst()
+                ? SameConstnessBonus : 0;
+        if (toElement->isVoidType())
+            return StandardScore + qualification;
+        const ConversionSide fromClass = conversionSide(fromElement, actual.scope, actual.binding);
+        const ConversionSide toClass = conversionSide(toElement, formal.scope, formal.binding);
+        if (fromClass.type->match(toClass.type.type()))
+            return exactScore(fromClass.type, toClass.type);
+        ClassOrNamespace *fromBinding = classOf(fromClass);
+        ClassOrNamespace *toBinding = fromBinding ? classOf(toClass) : nullptr;
+        if (toBinding && sameClass(fromBinding, toBinding))
+            return exactScore(fromElement, toElement);
+        if (toBinding && isBaseOf(toBinding, fromBinding))
+            return StandardScore + qualification;
+        return -1;
+    }
+
+    if (Enum *toEnum = enumOf(formal)) {
+        Enum *fromEnum = enumOf(actual);
+        return fromEnum && (fromEnum == toEnum || fromEnum->match(toEnum)) ? exactScore(from, to)
+                                                                           : -1;
+    }
+
+    ClassOrNamespace *toBinding = classOf(formal);
+    ClassOrNamespace *fromBinding = classOf(actual);
+    if (toBinding && fromBinding) {
+        if (sameClass(fromBinding, toBinding))
+            return exactScore(from, to);
+        if (isBaseOf(toBinding, fromBinding))
+            return StandardScore;
+    }
+    if (!userDefined)
+        return -1;
+    if (toBinding && convertsThroughConstructor(actualItem, toBinding))
+        return UserDefinedScore;
+    if (fromBinding && convertsThroughOperator(fromBinding, formalType, formalScope, formalBinding))
+        return UserDefinedScore;
+    return -1;
+}
+
+bool ResolveExpression::convertsThroughConstructor(const LookupItem &actual,
+                                                   ClassOrNamespace *toBinding) const
+{
+    Class *klass = classIn(toBinding);
+    if (!klass || !klass->name())
+        return false;
+    const Identifier *className = klass->name()->identifier();
+    for (Symbol *symbol : toBinding->symbols()) {
+        Class *definition = symbol->asClass();
+        if (!definition)
+            continue;
+        for (int i = 0; i < definition->memberCount(); ++i) {
+            Symbol *member = definition->memberAt(i);
+            const Identifier *id = member->name() ? member->name()->identifier() : nullptr;
+            if (!id || !className || !id->match(className) || isExplicit(member))
+                continue;
+            Function *constructor = member->type()->asFunctionType();
+            if (!constructor || !constructor->maybeValidPrototype(1)
+                    || constructor->argumentCount() < 1) {
+                continue;
+            }
+            Symbol *parameter = constructor->argumentAt(0);
+            if (parameter && conversionScore(actual, parameter->type(), definition, toBinding,
+                                             false) >= StandardScore) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool ResolveExpression::convertsThroughOperator(ClassOrNamespace *fromBinding,
+                                                const FullySpecifiedType &formalType,
+                                                Scope *formalScope,
+                                                ClassOrNamespace *formalBinding) const
+{
+    for (Symbol *symbol : fromBinding->symbols()) {
+        Class *definition = symbol->asClass();
+        if (!definition)
+            continue;
+        for (int i = 0; i < definition->memberCount(); ++i) {
+            Symbol *member = definition->memberAt(i);
+            const ConversionNameId *name = member->name() ? member->name()->asConversionNameId()
+                                                          : nullptr;
+            if (!name || isExplicit(member) || !member->type()->isFunctionType())
+                continue;
+            LookupItem converted;
+            converted.setType(name->type());
+            converted.setScope(definition);
+            converted.setBinding(fromBinding);
+            if (conversionScore(converted, formalType, formalScope, formalBinding, false)
+                    >= StandardScore) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool ResolveExpression::fitsShape(const QList<LookupItem> &actual,
+                                  const FullySpecifiedType &formalType) const
+{
+    const FullySpecifiedType formal = formalType.simplified();
+    const bool pointerToMember = formal->asPointerToMemberType();
+    if (!pointerToMember && !formal->asPointerType())
+        return true;
+    for (int m = 0; m < actual.size() && m < MaxArgumentMeanings; ++m) {
+        const LookupItem &meaning = actual.at(m);
+        const FullySpecifiedType ty
+                = conversionSide(meaning.type(), meaning.scope(), meaning.binding()).type;
+        if (pointerToMember ? bool(ty->asPointerToMemberType())
+                            : ty->asPointerType() || ty->asArrayType()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QList<ResolveExpression::RankedCallee> ResolveExpression::rankedCallees(
+        const QList<LookupItem> &baseResults, const QList<QList<LookupItem>> &arguments,
+        int argumentCount) const
+{
+    QList<RankedCallee> ranked;
+    for (const LookupItem &base : baseResults) {
+        Function *function = callee(base, arguments);
+        if (!function || !function->maybeValidPrototype(argumentCount))
+            continue;
+        Template *templ = base.type().simplified()->asTemplateType();
+        Function *declared = templ ? templateFunction(templ) : nullptr;
+        RankedCallee candidate{base, function, 0, 0, 0, templ != nullptr,
+                               templ && isConstrained(templ, declared)};
+        Scope *formalScope = function->enclosingScope() ? function->enclosingScope()
+                                                        : base.scope();
+        for (int i = 0; i < function->argumentCount(); ++i) {
+            if (i >= arguments.size()) {
+                if (i >= argumentCount)
+                    ++candidate.defaults;
+                continue;
+            }
+            const QList<LookupItem> &actual = arguments.at(i);
+            Symbol *formal = function->argumentAt(i);
+            if (actual.isEmpty() || !formal)
+                continue;
+            if (templ) {
+                const FullySpecifiedType formalType = withMemberClassOf(
+                        control(), templ, formal->type(), actual.first().type());
+                if (isUnknownParameter(templ, declared, formalType, i)) {
+                    if (!fitsShape(actual, formal->type()))
+                        ++candidate.mismatches;
+                    continue;
+                }
+            }
+            // An overloaded name takes the meaning that fits best.
+            int score = -1;
+            for (int m = 0; m < actual.size() && m < MaxArgumentMeanings; ++m) {
+                const LookupItem &meaning = actual.at(m);
+                const FullySpecifiedType formalType
+                        = templ ? withMemberClassOf(control(), templ, formal->type(),
+                                                    meaning.type())
+                                : formal->type();
+                score = qMax(score, conversionScore(meaning, formalType, formalScope,
+                                                    base.binding(), true));
+            }
+            if (score < 0)
+                ++candidate.mismatches;
+            else
+                candidate.score += score;
+        }
+        ranked.append(candidate);
+    }
+    // An argument that fits no parameter outweighs everything else; then a
+    // template whose enable_if cannot be told goes after what surely
+    // takes the arguments, better conversions first, a function before a
+    // template, and more defaulted parameters first. Equal candidates keep
+    // their order.
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const RankedCallee &a, const RankedCallee &b) {
+                         if (a.mismatches != b.mismatches)
+                             return a.mismatches < b.mismatches;
+                         if (a.constrained != b.constrained)
+                             return !a.constrained;
+                         if (a.score != b.score)
+                             return a.score > b.score;
+                         if (a.isTemplate != b.isTemplate)
+                             return !a.isTemplate;
+                         return a.defaults > b.defaults;
+                     });
+    return ranked;
+}
+
+void ResolveExpression::rankCall(const QList<LookupItem> &baseResults,
+                                 const QList<QList<LookupItem>> &arguments)
+{
+    const QList<RankedCallee> ranked = rankedCallees(baseResults, arguments, arguments.size());
+    if (ranked.isEmpty()) {
+        addResults(baseResults);
+        return;
+    }
+    for (const RankedCallee &candidate : ranked)
+        _results.append(candidate.item);
+}
+
+} // namespace CPlusPlus
