@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
 #include <memory>
 
 namespace Debugger {
@@ -159,11 +160,22 @@ void DebuggerItemManager::readDebuggers(const Utils::FileName &file, bool isSyst
     if (data.value(QLatin1String(versionKey), 0).toInt() < 1)
         return;
     const int count = data.value(QLatin1String(countKey), 0).toInt();
-    for (int i = 0; i < count; ++i) {
-        const QString key = QLatin1String(itemKeyPrefix) + QString::number(i);
-        if (!data.contains(key))
+    // The numbers of the entries present below the count, in order: a damaged
+    // count must not make the start-up walk to it.
+    const QString prefix = QLatin1String(itemKeyPrefix);
+    QList<int> numbers;
+    for (auto it = data.cbegin(); it != data.cend(); ++it) {
+        if (!it.key().startsWith(prefix))
             continue;
-        QVariantMap map = data.value(key).toMap();
+        const QStringRef suffix = it.key().midRef(prefix.size());
+        bool ok = false;
+        const int number = suffix.toInt(&ok);
+        if (ok && number >= 0 && number < count && QString::number(number) == suffix)
+            numbers.append(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    for (const int i : qAsConst(numbers)) {
+        QVariantMap map = data.value(prefix + QString::number(i)).toMap();
         // The map constructor would run the debugger right now.
         const bool needsProbe = map.value(QLatin1String(versionKey)).toString().isEmpty();
         if (needsProbe)

@@ -185,6 +185,7 @@ DebuggerItem DebuggerItemConfigWidget::item() const
     item.setUnexpandedDisplayName(m_displayNameLineEdit->text());
     item.setCommand(Utils::FileName::fromString(m_binaryChooser->path()));
     item.setAutoDetected(m_autodetected);
+    item.setAutoDetectionSource(m_autoDetectionSource);
 
     QList<ProjectExplorer::Abi> abiList;
     static const QRegularExpression separator(QLatin1String("[^A-Za-z0-9_-]+"));
@@ -215,6 +216,7 @@ void DebuggerItemConfigWidget::load(const DebuggerItem *item)
         return;
 
     m_autodetected = item->isAutoDetected();
+    m_autoDetectionSource = item->autoDetectionSource();
     m_displayNameLineEdit->setEnabled(!item->isAutoDetected());
     m_displayNameLineEdit->setText(item->unexpandedDisplayName());
     m_typeLineEdit->setText(item->engineTypeName());

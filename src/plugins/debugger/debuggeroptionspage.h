@@ -83,6 +83,8 @@ private:
     Utils::PathChooser *m_binaryChooser;
     QLineEdit *m_abis;
     bool m_autodetected = false;
+    // Not shown, but the item keeps it when the editor's copy is applied.
+    QString m_autoDetectionSource;
     DebuggerEngineType m_engineType = NoEngineType;
     QVariant m_id;
 };

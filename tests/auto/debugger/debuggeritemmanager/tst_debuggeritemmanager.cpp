@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 using namespace Debugger;
@@ -141,6 +142,10 @@ void tst_DebuggerItemManager::versionAndCount_data()
     QTest::newRow("entry past count") << QVariant(1) << QVariant(1) << QList<int>{0, 1}
                                       << QStringList{QLatin1String("A0")};
     QTest::newRow("no count") << QVariant(1) << QVariant() << both << QStringList();
+    QTest::newRow("negative count") << QVariant(1) << QVariant(-5) << both << QStringList();
+    // A damaged count must not make the start-up count to it.
+    QTest::newRow("huge count") << QVariant(1) << QVariant(std::numeric_limits<int>::max())
+                                << both << QStringList{QLatin1String("A0"), QLatin1String("A1")};
 }
 
 void tst_DebuggerItemManager::versionAndCount()

@@ -36,6 +36,7 @@ private slots:
     void addNamesAgainstAppliedItems();
     void cancelDiscards();
     void applyTakesEditorTexts();
+    void applyKeepsDetectionSource();
     void pathChangeProbes();
     void misuseIsSoft();
 
@@ -305,6 +306,33 @@ void tst_DebuggersPage::applyTakesEditorTexts()
     QCOMPARE(added.unexpandedDisplayName(), QLatin1String("New Debugger"));
     QVERIFY(added.abis().isEmpty());
     QCOMPARE(added.engineType(), NoEngineType);
+}
+
+void tst_DebuggersPage::applyKeepsDetectionSource()
+{
+    // What another tool registered stays its own, whichever rows the page showed.
+    DebuggerItem sdk = makeItem("SDK GDB", "/opt/sdk/gdb", true);
+    sdk.setAutoDetectionSource(QLatin1String("sdk.arm"));
+    const QVariant sdkId = DebuggerItemManager::registerDebugger(sdk);
+    DebuggerItem mine = *DebuggerItemManager::findById(m_manualId);
+    mine.setAutoDetectionSource(QLatin1String("imported"));
+    DebuggerItemManager::updateOrAddDebugger(mine);
+
+    openPage();
+    select(0, 1);
+    QCOMPARE(child<QLineEdit>("nameEdit")->text(), QLatin1String("SDK GDB"));
+    m_page->apply();
+    QCOMPARE(DebuggerItemManager::findById(sdkId)->autoDetectionSource(),
+             QLatin1String("sdk.arm"));
+
+    select(1, 0);
+    child<QLineEdit>("nameEdit")->setText(QLatin1String("Renamed"));
+    m_page->apply();
+    const DebuggerItem *applied = DebuggerItemManager::findById(m_manualId);
+    QCOMPARE(applied->unexpandedDisplayName(), QLatin1String("Renamed"));
+    QCOMPARE(applied->autoDetectionSource(), QLatin1String("imported"));
+    QCOMPARE(DebuggerItemManager::findById(sdkId)->autoDetectionSource(),
+             QLatin1String("sdk.arm"));
 }
 
 void tst_DebuggersPage::pathChangeProbes()
