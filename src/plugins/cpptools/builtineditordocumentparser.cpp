@@ -157,7 +157,9 @@ CPlusPlus::Snapshot::IncludeResolver BuiltinEditorDocumentParser::includeResolve
                                         CPlusPlus::Client::IncludeType type,
                                         const QString &includingFile) {
         const auto exists = [&workingCopy](const QString &path) {
-            if (workingCopy.contains(path))
+            // The working copy knows cleaned names; a candidate keeps the
+            // "." and ".." of the name as written.
+            if (workingCopy.contains(QDir::cleanPath(path)))
                 return true;
             const QFileInfo info(path);
             return info.isFile() && info.isReadable();

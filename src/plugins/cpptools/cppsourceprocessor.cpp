@@ -63,16 +63,19 @@ CppSourceProcessor::~CppSourceProcessor() = default;
 void CppSourceProcessor::setHeaderPaths(const ProjectPart::HeaderPaths &headerPaths)
 {
     m_headerPaths.clear();
+    QSet<QString> frameworkFolders;
     for (const ProjectPart::HeaderPath &path : headerPaths) {
         if (path.type == ProjectPart::HeaderPath::IncludePath)
             m_headerPaths.append(ProjectPart::HeaderPath(cleanPath(path.path), path.type));
         else
-            addFrameworkPath(path);
+            addFrameworkPath(path, &frameworkFolders);
     }
 }
 
 // Frameworks may hold private frameworks of their own, below "Frameworks".
-void CppSourceProcessor::addFrameworkPath(const ProjectPart::HeaderPath &frameworkPath)
+// A folder is entered once: links that lead back would nest without end.
+void CppSourceProcessor::addFrameworkPath(const ProjectPart::HeaderPath &frameworkPath,
+                                          QSet<QString> *visitedFolders)
 {
     ORB_ASSERT(frameworkPath.isFrameworkPath(), return);
 
@@ -81,15 +84,18 @@ void CppSourceProcessor::addFrameworkPath(const ProjectPart::HeaderPath &framewo
         m_headerPaths.append(cleaned);
 
     const QDir frameworkDir(cleaned.path);
+    visitedFolders->insert(frameworkDir.canonicalPath());
     const QStringList filter(QLatin1String("*.framework"));
     const QFileInfoList frameworks = frameworkDir.entryInfoList(filter);
     for (const QFileInfo &framework : frameworks) {
         if (!framework.isDir())
             continue;
         const QFileInfo privateFrameworks(framework.absoluteFilePath() + QLatin1String("/Frameworks"));
-        if (privateFrameworks.exists() && privateFrameworks.isDir())
+        if (privateFrameworks.exists() && privateFrameworks.isDir()
+                && !visitedFolders->contains(privateFrameworks.canonicalFilePath())) {
             addFrameworkPath(ProjectPart::HeaderPath(privateFrameworks.absoluteFilePath(),
-                                                     frameworkPath.type));
+                                                     frameworkPath.type), visitedFolders);
+        }
     }
 }
 
@@ -143,10 +149,13 @@ bool CppSourceProcessor::getFileContents(const QString &absoluteFilePath, QByteA
 
 bool CppSourceProcessor::checkFile(const QString &absoluteFilePath) const
 {
-    if (absoluteFilePath.isEmpty() || m_included.contains(absoluteFilePath)
-            || m_workingCopy.contains(absoluteFilePath)) {
+    if (absoluteFilePath.isEmpty() || m_included.contains(absoluteFilePath))
         return true;
-    }
+    // Entered files and the working copy know cleaned names; a candidate
+    // keeps the "." and ".." of the name as written.
+    const QString cleaned = QDir::cleanPath(absoluteFilePath);
+    if (m_included.contains(cleaned) || m_workingCopy.contains(cleaned))
+        return true;
     const QFileInfo fileInfo(absoluteFilePath);
     return fileInfo.isFile() && fileInfo.isReadable();
 }
@@ -255,6 +264,19 @@ QByteArray CppSourceProcessor::computeFingerprint(const QList<Macro> &macros,
             hash.addData(macro.name());
         } else {
             hash.addData(macro.name());
+            // The body alone does not tell "F(x) x" from "F x" or "F(y) x":
+            // a document reused on an equal print must define the same macros.
+            if (macro.isFunctionLike()) {
+                hash.addData("(");
+                for (int i = 0; i < macro.parameters().size(); ++i) {
+                    if (i)
+                        hash.addData(",");
+                    hash.addData(macro.parameters().at(i));
+                }
+                if (macro.isVariadic())
+                    hash.addData("...");
+                hash.addData(")");
+            }
             hash.addData(" ");
             hash.addData("#define ");
             hash.addData(macro.bodyText());

@@ -79,7 +79,8 @@ public:
     bool includeResolves(const QString &fileName, IncludeType type) override;
 
 private:
-    void addFrameworkPath(const ProjectPart::HeaderPath &frameworkPath);
+    void addFrameworkPath(const ProjectPart::HeaderPath &frameworkPath,
+                          QSet<QString> *visitedFolders);
     // *tooLarge: skipped for the size limit, which was logged.
     bool getFileContents(const QString &absoluteFilePath, QByteArray *contents,
                          unsigned *revision, bool *tooLarge) const;

@@ -136,6 +136,8 @@ private slots:
     void exceptionEndsOnlyThatParse();
     void qtHeaderConditions_data();
     void qtHeaderConditions();
+    void resolverFindsUnsavedFiles_data();
+    void resolverFindsUnsavedFiles();
 
 private:
     QString write(const QString &name, const QByteArray &text);
@@ -737,6 +739,40 @@ void tst_EditorDocumentParser::qtHeaderConditions()
         QCOMPARE(skipped(directive), QString("active"));
     for (const QString &directive : inactive)
         QCOMPARE(skipped(directive), QString("skipped"));
+}
+
+// The resolver answers as the source processor finds: a file that exists
+// only in an editor also through a name with "." or "..".
+void tst_EditorDocumentParser::resolverFindsUnsavedFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("quoted, plain") << "new.h" << int(CPlusPlus::Client::QuotedInclude) << true;
+    QTest::newRow("quoted, parent folder")
+            << "../inc/new.h" << int(CPlusPlus::Client::QuotedInclude) << true;
+    QTest::newRow("angle, header path")
+            << "./new.h" << int(CPlusPlus::Client::AngleInclude) << true;
+    QTest::newRow("angle, missing") << "../src/new.h" << int(CPlusPlus::Client::AngleInclude)
+                                    << false;
+}
+
+void tst_EditorDocumentParser::resolverFindsUnsavedFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(int, type);
+    QFETCH(bool, found);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    WorkingCopy workingCopy;
+    workingCopy.insert(dir.filePath("p/inc/new.h"), "int fresh;\n", 2);
+    const ProjectPart::HeaderPaths headerPaths{
+            {dir.filePath("p/inc"), ProjectPart::HeaderPath::IncludePath}};
+    const CPlusPlus::Snapshot::IncludeResolver resolver
+            = BuiltinEditorDocumentParser::includeResolver(headerPaths, workingCopy);
+    const QString includer = name == "new.h" ? dir.filePath("p/inc/x.h")
+                                             : dir.filePath("p/src/x.cpp");
+    QCOMPARE(resolver(name, CPlusPlus::Client::IncludeType(type), includer), found);
 }
 
 QTEST_MAIN(tst_EditorDocumentParser)

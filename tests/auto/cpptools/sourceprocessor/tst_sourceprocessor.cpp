@@ -95,10 +95,14 @@ private slots:
     void initTestCase();
     void resolution_data();
     void resolution();
+    void frameworkLinksBack_data();
+    void frameworkLinksBack();
     void angleIncludesCachedAcrossHeaderPaths();
     void sharedHeaderParsedOnce();
     void workingCopyBeforeDisk_data();
     void workingCopyBeforeDisk();
+    void unsavedFileThroughDots_data();
+    void unsavedFileThroughDots();
     void reuseFromGlobalSnapshot_data();
     void reuseFromGlobalSnapshot();
     void fingerprint_data();
@@ -240,6 +244,41 @@ void tst_SourceProcessor::resolution()
     QCOMPARE(names.last(), tree.path(root));
 }
 
+// A private frameworks folder that leads back by a link is entered once;
+// the headers are found all the same.
+void tst_SourceProcessor::frameworkLinksBack_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("back to the framework folder") << "F/A.framework/Frameworks" << "F";
+    QTest::newRow("back to its own framework")
+            << "F/A.framework/Frameworks/Self.framework" << "F/A.framework";
+}
+
+void tst_SourceProcessor::frameworkLinksBack()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, target);
+    SourceTree tree;
+    tree.writeAll({"p/x.cpp=#include <A/a.h>\\n#include <B/b.h>\\n",
+                   "F/A.framework/Headers/a.h=int a;\\n", "F/B.framework/Headers/b.h=int b;\\n"});
+    QVERIFY(QDir().mkpath(QFileInfo(tree.path(link)).absolutePath()));
+    QVERIFY(QFile::link(tree.path(target), tree.path(link)));
+    Recorder recorder;
+    recorder.processor.setHeaderPaths(tree.headerPaths({"F:F"}));
+
+    // Each link followed once more would add a folder until the system's
+    // limit on links in a path.
+    QVERIFY2(recorder.processor.headerPaths().size() <= 2,
+             qPrintable(QString::number(recorder.processor.headerPaths().size())));
+    QCOMPARE(recorder.processor.headerPaths().first().path, tree.path("F/"));
+    recorder.processor.run(tree.path("p/x.cpp"));
+    const Document::Ptr x = recorder.processor.snapshot().document(tree.path("p/x.cpp"));
+    QVERIFY(x);
+    QVERIFY(x->diagnosticMessages().isEmpty());
+    QCOMPARE(x->resolvedIncludes().size(), 2);
+}
+
 void tst_SourceProcessor::angleIncludesCachedAcrossHeaderPaths()
 {
     SourceTree tree;
@@ -325,6 +364,45 @@ void tst_SourceProcessor::workingCopyBeforeDisk()
     QCOMPARE(int(x->checkMode()), int(Document::CheckWithoutBodies));
 }
 
+// A file that exists only in an editor is found by the same names as one
+// on disk, also when the name as written goes through "." or "..".
+void tst_SourceProcessor::unsavedFileThroughDots_data()
+{
+    QTest::addColumn<QByteArray>("directive");
+    QTest::addColumn<QString>("unsaved");
+    QTest::newRow("quoted, parent folder") << QByteArray("#include \"../inc/new.h\"")
+                                           << "p/inc/new.h";
+    QTest::newRow("quoted, own folder") << QByteArray("#include \"./new.h\"") << "p/src/new.h";
+    QTest::newRow("angle, header path") << QByteArray("#include <./new.h>") << "p/inc/new.h";
+    QTest::newRow("angle, back into the header path")
+            << QByteArray("#include <../inc/new.h>") << "p/inc/new.h";
+}
+
+void tst_SourceProcessor::unsavedFileThroughDots()
+{
+    QFETCH(QByteArray, directive);
+    QFETCH(QString, unsaved);
+
+    SourceTree tree;
+    tree.write("p/src/x.cpp", directive + '\n');
+    WorkingCopy workingCopy;
+    workingCopy.insert(tree.path(unsaved), "int fresh;\n", 3);
+    Recorder recorder;
+    recorder.processor.setWorkingCopy(workingCopy);
+    recorder.processor.setHeaderPaths(tree.headerPaths({"p/inc"}));
+    recorder.processor.run(tree.path("p/src/x.cpp"));
+
+    const Document::Ptr x = recorder.processor.snapshot().document(tree.path("p/src/x.cpp"));
+    QVERIFY(x);
+    QVERIFY(x->diagnosticMessages().isEmpty());
+    QCOMPARE(x->resolvedIncludes().size(), 1);
+    QCOMPARE(x->resolvedIncludes().first().resolvedFileName(), tree.path(unsaved));
+    const Document::Ptr fresh = recorder.processor.snapshot().document(tree.path(unsaved));
+    QVERIFY(fresh);
+    QCOMPARE(fresh->editorRevision(), 3u);
+    QCOMPARE(fresh->globalSymbolCount(), 1);
+}
+
 void tst_SourceProcessor::reuseFromGlobalSnapshot_data()
 {
     QTest::addColumn<QByteArray>("secondText");
@@ -332,6 +410,9 @@ void tst_SourceProcessor::reuseFromGlobalSnapshot_data()
     QTest::newRow("unchanged") << QByteArray("#define A 1\nint a;\n") << true;
     QTest::newRow("other text") << QByteArray("#define A 1\nint b;\n") << false;
     QTest::newRow("other macro") << QByteArray("#define A 2\nint a;\n") << false;
+    // The same body, but a macro of another shape to the includer.
+    QTest::newRow("made function-like") << QByteArray("#define A(x) 1\nint a;\n") << false;
+    QTest::newRow("empty parameter list") << QByteArray("#define A() 1\nint a;\n") << false;
 }
 
 void tst_SourceProcessor::reuseFromGlobalSnapshot()
@@ -371,6 +452,10 @@ void tst_SourceProcessor::fingerprint_data()
     QTest::newRow("define then undef")
         << QByteArray("#define N 1 + 2\n#undef N\n")
         << QByteArray("N #define 1 + 2\n#undef N\n");
+    QTest::newRow("function-like macro")
+        << QByteArray("#define N(a, b) B\n") << QByteArray("N(a,b) #define B\n");
+    QTest::newRow("variadic macro")
+        << QByteArray("#define N(a, ...) B\n") << QByteArray("N(a,__VA_ARGS__...) #define B\n");
 }
 
 void tst_SourceProcessor::fingerprint()
