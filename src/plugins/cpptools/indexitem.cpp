@@ -71,7 +71,19 @@ bool IndexItem::unqualifiedNameAndScope(const QString &defaultName, QString *nam
     *name = defaultName;
     *scope = m_symbolScope;
     const QString qualifiedName = scopedSymbolName();
-    const int colonColonPosition = qualifiedName.lastIndexOf(QLatin1String("::"));
+    // The last "::" outside template arguments and parameter lists: the one
+    // in "tf<N::X>" belongs to the name.
+    int colonColonPosition = -1;
+    int depth = 0;
+    for (int i = 0; i + 1 < qualifiedName.size(); ++i) {
+        const QChar c = qualifiedName.at(i);
+        if (c == QLatin1Char('<') || c == QLatin1Char('(') || c == QLatin1Char('['))
+            ++depth;
+        else if (c == QLatin1Char('>') || c == QLatin1Char(')') || c == QLatin1Char(']'))
+            depth = std::max(0, depth - 1);
+        else if (depth == 0 && c == QLatin1Char(':') && qualifiedName.at(i + 1) == QLatin1Char(':'))
+            colonColonPosition = i++;
+    }
     if (colonColonPosition == -1)
         return false;
     *name = qualifiedName.mid(colonColonPosition + 2);

@@ -289,6 +289,15 @@ void tst_LocatorData::itemTexts_data()
     QTest::newRow("no type") << "C" << "" << "" << "" << false << "dflt" << "";
     QTest::newRow("qualified name in a scope")
         << "C::f" << "void ()" << "N" << "void () C::f" << true << "f" << "N::C";
+    QTest::newRow("explicit specialization")
+        << "tf<N::X>" << "void (N::X)" << "N" << "void (N::X) tf<N::X>" << true << "tf<N::X>"
+        << "N";
+    QTest::newRow("member of a specialization")
+        << "C<A::B>::f" << "void ()" << "N" << "void () C<A::B>::f" << true << "f"
+        << "N::C<A::B>";
+    QTest::newRow("operator with a qualified parameter")
+        << "C::operator<" << "bool (N::X)" << "N" << "bool (N::X) C::operator<" << true
+        << "operator<" << "N::C";
 }
 
 void tst_LocatorData::itemTexts()
