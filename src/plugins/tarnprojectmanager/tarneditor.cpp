@@ -47,22 +47,51 @@ int columnOfUsage(int line, int field)
     return columnOfDecl(line, field - 1);
 }
 
-// The document position of a place the engine reported, kept inside the
-// current text: the parse may be older than the edits.
+// The engine counts characters, a block UTF-16 units, two for a character
+// outside the basic plane. The number of characters before `position`.
+int characterColumn(const QString &text, int position)
+{
+    int count = 0;
+    const int end = qMin(position, text.size());
+    for (int i = 0; i < end; ++i) {
+        if (!text.at(i).isLowSurrogate() || i == 0 || !text.at(i - 1).isHighSurrogate())
+            ++count;
+    }
+    return count + qMax(0, position - end);
+}
+
+// The UTF-16 index in text of the character `column` counts; one unit a
+// character past the end.
+int unitPosition(const QString &text, int column)
+{
+    int i = 0;
+    for (; column > 0 && i < text.size(); --column) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            i += 2;
+        else
+            ++i;
+    }
+    return i + qMax(0, column);
+}
+
+// The document position of a place the engine reported (0-based column in
+// characters), kept inside the current text: the parse may be older than
+// the edits.
 int clampedPosition(const QTextDocument *document, int line, int column)
 {
     const QTextBlock block = document->findBlockByNumber(
         qBound(0, line - 1, document->blockCount() - 1));
-    return block.position() + qBound(0, column, block.length() - 1);
+    return block.position() + qBound(0, unitPosition(block.text(), column), block.length() - 1);
 }
 
-// Line 1-based and column 1-based of the start of the word at the cursor.
+// Line 1-based and column 1-based in characters of the start of the word
+// at the cursor.
 QTextCursor wordStart(const QTextCursor &cursor, int *line, int *column)
 {
     QTextCursor start = cursor;
     start.movePosition(QTextCursor::StartOfWord);
     *line = start.blockNumber() + 1;
-    *column = start.positionInBlock() + 1;
+    *column = characterColumn(start.block().text(), start.positionInBlock()) + 1;
     return start;
 }
 
@@ -198,10 +227,9 @@ void EditorWidget::onCursor()
         QTextDocument *doc = document();
         for (const tarn::Engine::Loc &loc :
              engine->getUsagesInFile(decls.first(), m_outline->fileName())) {
-            const int start = clampedPosition(doc, loc.row, columnOfUsage(loc.row, loc.col));
-            const int end = std::min(start + loc.len,
-                                     doc->findBlock(start).position()
-                                         + doc->findBlock(start).length() - 1);
+            const int column = columnOfUsage(loc.row, loc.col);
+            const int start = clampedPosition(doc, loc.row, column);
+            const int end = std::max(start, clampedPosition(doc, loc.row, column + loc.len));
             QTextEdit::ExtraSelection selection;
             selection.format = format;
             selection.cursor = QTextCursor(doc);
@@ -262,7 +290,7 @@ TextEditor::TextEditorWidget::Link EditorWidget::linkAt(const QTextCursor &curso
             const int pos = clampedPosition(document(), row, col);
             const QTextBlock block = document()->findBlock(pos);
             row = block.blockNumber() + 1;
-            col = pos - block.position();
+            col = characterColumn(block.text(), pos - block.position());
         }
         Link link;
         link.begin = start.position();
@@ -291,8 +319,9 @@ TextEditor::TextEditorWidget::Link EditorWidget::linkAt(const QTextCursor &curso
         return Link();
     }
     const int pathLine = cursor.blockNumber() + 1;
+    const int pathColumn = characterColumn(cursor.block().text(), pathStart) + 1;
     const QString path = engine->findPathByPos(m_outline->fileName(), pathLine,
-                                               engineColumn(pathLine, pathStart + 1));
+                                               engineColumn(pathLine, pathColumn));
     if (path.isEmpty() || QFileInfo(path).isDir())
         return Link();
     Link link;
@@ -336,9 +365,11 @@ void EditorWidget::onFindUsages()
     for (const auto &file : usages) {
         const QByteArrayList lines = Internal::linesOnDisk(file.first);
         for (const auto &place : file.second) {
-            search->addResult(file.first, place.first,
-                              Internal::usageLineText(lines, place.first),
-                              columnOfUsage(place.first, place.second), length);
+            const QString text = Internal::usageLineText(lines, place.first);
+            const int column = columnOfUsage(place.first, place.second);
+            const int start = unitPosition(text, column);
+            search->addResult(file.first, place.first, text, start,
+                              unitPosition(text, column + length) - start);
         }
     }
     search->finishSearch(false);
@@ -348,10 +379,12 @@ void EditorWidget::onFindUsages()
     search->popup();
 }
 
+// The pane marks the hit in UTF-16 units of its line; the editor moves by
+// characters.
 void EditorWidget::onOpenEditor(const Core::SearchResultItem &item)
 {
     Core::EditorManager::openEditorAt(item.pathParts.value(0), item.lineNumber,
-                                      item.searchTermStart);
+                                      characterColumn(item.lineText, item.searchTermStart));
 }
 
 namespace Internal {

@@ -110,6 +110,20 @@ bool isOpenString(const QByteArray &value)
     return !value.startsWith('"') || findStringEnd(QString::fromUtf8(value), 1) < 0;
 }
 
+// What the engine's lexer skips between tokens.
+bool isBlank(uint c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int codePointCount(const QByteArray &utf8)
 {
     int count = 0;
@@ -168,13 +182,23 @@ QVector<Highlighter::LexedToken> Highlighter::lex(const QString &text)
     // The lexer skips a byte-order mark without counting it.
     const int skipped = !text.isEmpty() && text.at(0) == QChar(0xFEFF) ? 1 : 0;
     const PositionMap map(text, 0);
+    // Only a line longer than the wrap can hide whole turns in a blank run.
+    const QVector<uint> characters = text.size() > columnWrap ? text.toUcs4() : QVector<uint>();
     tarn::Lexer lexer;
     const QList<tarn::Token> tokens = lexer.tokens(text.toUtf8(), QString());
     lexed.reserve(tokens.size());
     int previousEnd = 0; // in characters after the skipped ones
     for (const tarn::Token &token : tokens) {
         const int column = int(token.loc >> 19) - 1;
-        const int first = previousEnd + ((column - previousEnd) % columnWrap + columnWrap) % columnWrap;
+        int gap = ((column - previousEnd) % columnWrap + columnWrap) % columnWrap;
+        if (!characters.isEmpty()) {
+            int blank = 0;
+            for (int i = previousEnd + skipped; i < characters.size() && isBlank(characters.at(i)); ++i)
+                ++blank;
+            if (blank > gap)
+                gap += (blank - gap) / columnWrap * columnWrap;
+        }
+        const int first = previousEnd + gap;
         const int count = token.val.size() == token.len ? token.len : codePointCount(token.val);
         previousEnd = first + count;
         LexedToken item;

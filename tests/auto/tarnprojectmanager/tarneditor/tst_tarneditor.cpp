@@ -107,6 +107,7 @@ private slots:
     void marksInsideEditedText();
     void jumpFromOutline();
     void findUsages();
+    void charactersBeyondUtf16Units();
     void contextMenu();
 
 private:
@@ -495,6 +496,79 @@ void tst_TarnEditor::findUsages()
     m_results->clearContents();
     widget->onFindUsages();
     QVERIFY(shownHits().isEmpty());
+}
+
+// The engine counts characters; the editor counts UTF-16 units, two for a
+// character outside the basic plane.
+void tst_TarnEditor::charactersBeyondUtf16Units()
+{
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    const QString top = root() + "/TARN";
+    QVERIFY(writeFile(top, "type Color = ($red, $green)\n"
+                           "var c : Color = $red\n"
+                           "/* \xF0\x9F\x98\x80\xF0\x9F\x98\x80 */ var w : Color = c\n"
+                           "let app! : Executable { /* \xF0\x9F\x98\x80 */ .sources += ./a.cpp }\n"
+                           "var u : Color = w\n"));
+    QVERIFY(reparse());
+    QVERIFY(m_project->lastParseSucceeded());
+    EditorWidget *widget = open(top);
+    QVERIFY(widget);
+    const QTextBlock line3 = widget->document()->findBlockByNumber(2);
+    const QTextBlock line4 = widget->document()->findBlockByNumber(3);
+    QTextCursor cursor(line3);
+    cursor.setPosition(line3.position() + 27);
+    QCOMPARE(cursor.block().text().mid(cursor.positionInBlock()), QString("c"));
+
+    Link link = widget->linkAt(cursor);
+    QCOMPARE(link.fileName, top);
+    QCOMPARE(link.line, 2);
+    QCOMPARE(link.column, 4);
+    QCOMPARE(link.begin, cursor.position());
+    QCOMPARE(link.end, cursor.position() + 1);
+
+    // The editor moves to a column by characters.
+    cursor.setPosition(widget->document()->findBlockByNumber(4).position() + 16);
+    link = widget->linkAt(cursor);
+    QCOMPARE(link.fileName, top);
+    QCOMPARE(link.line, 3);
+    QCOMPARE(link.column, 13);
+
+    cursor.setPosition(line4.position() + 47);
+    link = widget->linkAt(cursor);
+    QCOMPARE(link.fileName, root() + "/a.cpp");
+    QCOMPARE(widget->document()->toPlainText().mid(link.begin, link.end - link.begin),
+             QString("./a.cpp"));
+
+    cursor.setPosition(line3.position() + 27);
+    widget->setTextCursor(cursor);
+    QCOMPARE(widget->outlineCombo()->currentText(), QString("c"));
+    QStringList marked;
+    for (const QTextEdit::ExtraSelection &mark :
+         widget->extraSelections(TextEditor::TextEditorWidget::CodeSemanticsSelection)) {
+        marked.append(QString("%1:%2:%3").arg(mark.cursor.blockNumber() + 1)
+                          .arg(mark.cursor.positionInBlock()).arg(mark.cursor.selectedText()));
+    }
+    QCOMPARE(marked, (QStringList{"2:4:c", "3:27:c"}));
+
+    widget->onFindUsages();
+    const QList<Hit> expected = {{top, 2, "var c : Color = $red", 4, 1},
+                                 {top, 3, line3.text(), 27, 1}};
+    QCOMPARE(shownHits(), expected);
+
+    // Choosing w in the outline puts the cursor on it.
+    QObject::disconnect(widget, &TextEditor::TextEditorWidget::activateEditor, m_editor.get(),
+                        nullptr);
+    Utils::TreeViewComboBox *combo = widget->outlineCombo();
+    int row = -1;
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemText(i) == "w")
+            row = i;
+    }
+    QVERIFY(row > 0);
+    combo->view()->setCurrentIndex(widget->outline()->index(row, 0));
+    emit combo->activated(row);
+    QCOMPARE(widget->textCursor().blockNumber(), 2);
+    QCOMPARE(widget->textCursor().positionInBlock(), 15);
 }
 
 // The actions of the menu a right click shows, "-" for separators.

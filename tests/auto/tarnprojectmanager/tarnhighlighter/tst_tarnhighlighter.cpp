@@ -198,6 +198,12 @@ void tst_TarnHighlighter::colours_data()
     // The engine wraps columns past 4095.
     QTest::newRow("far-right")
         << QStringList{QString("a ").repeated(2500) + "let"} << 0 << 5001 << keyword;
+    QTest::newRow("far-right-after-long-blank")
+        << QStringList{"a" + QString(5000, ' ') + "let"} << 0 << 5002 << keyword;
+    QTest::newRow("long-blank-unformatted")
+        << QStringList{"a" + QString(5000, ' ') + "let"} << 0 << 905 << QColor();
+    QTest::newRow("long-tab-run")
+        << QStringList{"{" + QString(8192, '\t') + "let"} << 0 << 8194 << keyword;
 }
 
 void tst_TarnHighlighter::colours()
