@@ -256,7 +256,9 @@ void DebuggerToolTipManager::handleHover(TextEditor::TextEditorWidget *editorWid
     const QString raw = expressionAtCursor(editorWidget, position, &context.line, &context.column,
                                            &context.function, &context.scopeFirstLine,
                                            &context.scopeLastLine);
-    context.expression = simplifyCppExpression(raw);
+    // A hover only looks: the debugger would carry out an increment or an
+    // assignment in the expression, a selected "++i" or "n = 0" among them.
+    context.expression = simplifyCppExpression(stripObviousSideEffects(raw));
     context.inCppFile = isCppFile(context.file);
 
     if (context.expression.isEmpty()) {

@@ -68,19 +68,31 @@ void SnapshotTreeView::contextMenuEvent(QContextMenuEvent *event)
 
     QMenu menu;
 
-    const int row = index.row();
+    // Sessions may end while the menu is open and the rows below move up:
+    // an entry acts on the session it was offered for, wherever it is now.
+    const QPointer<DebuggerEngine> engine = m_snapshotHandler && index.isValid()
+            ? m_snapshotHandler->at(index.row()) : nullptr;
+    const auto currentRow = [this, engine] {
+        for (int row = 0, rows = m_snapshotHandler ? m_snapshotHandler->size() : 0; row < rows;
+             ++row) {
+            if (engine && m_snapshotHandler->at(row) == engine)
+                return row;
+        }
+        return -1;
+    };
+
     QAction *create = menu.addAction(tr("Create Snapshot"));
     create->setEnabled(index.data(SnapshotCapabilityRole).toBool());
-    connect(create, &QAction::triggered, this, [this, row] {
+    connect(create, &QAction::triggered, this, [this, currentRow] {
         if (m_snapshotHandler)
-            m_snapshotHandler->requestSnapshot(row);
+            m_snapshotHandler->requestSnapshot(currentRow());
     });
 
     menu.addSeparator();
 
     QAction *remove = menu.addAction(tr("Remove Snapshot"));
     remove->setEnabled(index.isValid());
-    connect(remove, &QAction::triggered, this, [this, row] { quitSession(row); });
+    connect(remove, &QAction::triggered, this, [this, currentRow] { quitSession(currentRow()); });
 
     menu.addSeparator();
     menu.addAction(settingAction(ConfigureDebugger));

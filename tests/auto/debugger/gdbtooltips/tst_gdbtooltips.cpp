@@ -1,10 +1,10 @@
 // Value tooltips over a real gdb session of the basic program, inside the
 // whole IDE: a hover over a local in square() gives its tree, pinned it stays
 // as a window of its own, an expression that is no local is evaluated by gdb,
-// a file that is not C++ gets no tooltip, after Step Out the pinned one turns
-// grey, back in square() it is refreshed, and when the session ends it is in
-// the session value. The pictures stay beside the test program for a person
-// to look at.
+// a selected increment or assignment is not, a file that is not C++ gets no
+// tooltip, after Step Out the pinned one turns grey, back in square() it is
+// refreshed, and when the session ends it is in the session value. The
+// pictures stay beside the test program for a person to look at.
 #include <debugger/breakhandler.h>
 #include <debugger/debuggerengine.h>
 #include <debugger/debuggerpluginprivate.h>
@@ -253,6 +253,28 @@ void tst_GdbToolTips::hoverPinStepOut()
     QCOMPARE(int(result->state), int(Detached));
     QVERIFY(!result->widget->model.enabled);
     QVERIFY(grabWithToolTip("gdbtooltips_previous.png", result->widget));
+
+    // Selections with side effects: a hover must not have gdb carry out the
+    // increment or the assignment. The increment shows its variable.
+    const auto hoverOverSelection = [widget](int line, const QString &text) {
+        const int column = columnOf(widget, line, text);
+        QTextCursor selection(widget->document()->findBlockByNumber(line - 1));
+        selection.setPosition(selection.block().position() + qMax(column, 0));
+        selection.setPosition(selection.position() + text.size(), QTextCursor::KeepAnchor);
+        widget->setTextCursor(selection);
+        const bool handled = column > 0 && hoverAt(widget, line, column + 1).handled;
+        widget->setTextCursor(QTextCursor(widget->document()));
+        return handled;
+    };
+    QVERIFY(hoverOverSelection(14, QLatin1String("++i")));
+    QVERIFY(!holderOf("tooltip." + QByteArray("++i").toHex()));
+    DebuggerToolTipHolder *loopIndex = holderOf("local.i");
+    QVERIFY(loopIndex);
+    QCOMPARE(titleOf("local.i"), QLatin1String("i"));
+    QCOMPARE(valueOf("local.i"), QLatin1String("0"));
+    loopIndex->close();
+    QVERIFY(hoverOverSelection(13, QLatin1String("total = 0")));
+    QVERIFY(!holderOf("tooltip." + QByteArray("total = 0").toHex()));
 
     // Back in square() for square(1): refreshed, in colour again.
     QAction *continueAction = commandAction("Debugger.Continue");

@@ -70,6 +70,8 @@ private slots:
     void menuEntries();
     void menuEntriesAskTheRowsEngine_data();
     void menuEntriesAskTheRowsEngine();
+    void menuEntriesFollowTheirSession_data();
+    void menuEntriesFollowTheirSession();
     void deleteQuitsTheChosenSessions_data();
     void deleteQuitsTheChosenSessions();
     void activationSwitchesTheSession();
@@ -182,6 +184,32 @@ void tst_SnapshotView::menuEntriesAskTheRowsEngine()
     useContextMenu(m_view.get(), rowCenter(row), entry);
     QCOMPARE(m_log, expected);
     QCOMPARE(m_handler->rowCount(), 3);
+}
+
+void tst_SnapshotView::menuEntriesFollowTheirSession_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("create") << 2 << "Create Snapshot" << QStringList({"third takeSnapshot"});
+    QTest::newRow("remove") << 1 << "Remove Snapshot" << QStringList({"second quitDebugger"});
+}
+
+// The first session ends while the menu is open, and the rows below move up:
+// the entry still acts on the session it was offered for.
+void tst_SnapshotView::menuEntriesFollowTheirSession()
+{
+    QFETCH(int, row);
+    QFETCH(QString, entry);
+    QFETCH(QStringList, expected);
+
+    SnapshotHandler *handler = m_handler.get();
+    SnapshotTestEngine *first = m_engines[0].get();
+    QTimer::singleShot(0, handler, [handler, first] { handler->removeSnapshot(first); });
+    useContextMenu(m_view.get(), rowCenter(row), entry);
+    QCOMPARE(m_handler->rowCount(), 2);
+    QCOMPARE(m_log, expected);
 }
 
 void tst_SnapshotView::deleteQuitsTheChosenSessions_data()
