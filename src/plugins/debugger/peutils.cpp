@@ -1,5 +1,7 @@
 #include "peutils.h"
 
+#include <utils/filereader.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -21,18 +23,24 @@ const quint64 fileHeaderSize = 20;
 const quint64 sectionHeaderSize = 40;
 const quint64 debugEntrySize = 28;
 const quint32 codeViewType = 2;
+// Longer than any path a linker writes into a CodeView record. Without a bound,
+// forged records one signature apart in a single long text would each yield
+// almost the whole text: names growing with entries times file size.
+const quint64 maxNameSize = 1024;
 
 QString tr(const char *text)
 {
     return QCoreApplication::translate("Debugger::Internal::PeUtils", text);
 }
 
-// A read-only view of the mapped file; every read checks offset + size in
-// 64 bits against its length, so no header value can lead outside.
+// A read-only view of the file; every read checks offset + size in 64 bits
+// against its length, so no header value can lead outside. Read rather than
+// mapped: a mapped file that shrinks meanwhile (a rebuild) would kill the
+// IDE with SIGBUS; here what it no longer holds reads as zeros.
 class PeView
 {
 public:
-    PeView(const uchar *data, quint64 size) : m_data(data), m_size(size) {}
+    PeView(QFile *file, quint64 size) : m_file(file), m_size(size) {}
 
     bool contains(quint64 offset, quint64 size) const
     {
@@ -41,36 +49,65 @@ public:
 
     quint16 u16(quint64 offset) const
     {
-        return quint16(m_data[offset] | (m_data[offset + 1] << 8));
+        const uchar *data = at(offset, 2);
+        return quint16(data[0] | (data[1] << 8));
     }
 
     quint32 u32(quint64 offset) const
     {
-        return quint32(m_data[offset]) | (quint32(m_data[offset + 1]) << 8)
-               | (quint32(m_data[offset + 2]) << 16) | (quint32(m_data[offset + 3]) << 24);
+        const uchar *data = at(offset, 4);
+        return quint32(data[0]) | (quint32(data[1]) << 8) | (quint32(data[2]) << 16)
+               | (quint32(data[3]) << 24);
     }
 
-    // The zero-terminated text at offset; false when the zero lies outside.
-    bool cString(quint64 offset, QByteArray *text) const
+    // The zero-terminated text at offset; false when no zero lies within the
+    // file and the first maxSize bytes.
+    bool cString(quint64 offset, quint64 maxSize, QByteArray *text) const
     {
-        for (quint64 i = offset; i < m_size; ++i) {
-            if (m_data[i] == 0) {
-                *text = QByteArray(reinterpret_cast<const char *>(m_data + offset),
-                                   int(i - offset));
-                return true;
-            }
-        }
-        return false;
+        if (offset >= m_size)
+            return false;
+        const quint64 length = qMin(m_size - offset, maxSize);
+        const uchar *data = at(offset, length);
+        const void *zero = std::memchr(data, 0, size_t(length));
+        if (!zero)
+            return false;
+        *text = QByteArray(reinterpret_cast<const char *>(data),
+                           int(static_cast<const uchar *>(zero) - data));
+        return true;
     }
 
     QByteArray bytes(quint64 offset, int size) const
     {
-        return QByteArray(reinterpret_cast<const char *>(m_data + offset), size);
+        return QByteArray(reinterpret_cast<const char *>(at(offset, quint64(size))), size);
     }
 
 private:
-    const uchar *m_data;
+    // size bytes at offset, inside the file, through a window kept from the
+    // last read so that walking a table costs few reads.
+    const uchar *at(quint64 offset, quint64 size) const
+    {
+        if (offset < m_windowStart || offset - m_windowStart + size > quint64(m_window.size())) {
+            const quint64 length = qMin(qMax(size, windowSize), m_size - offset);
+            m_window = QByteArray(int(length), '\0');
+            m_windowStart = offset;
+            if (m_file->seek(qint64(offset))) {
+                qint64 done = 0;
+                while (done < qint64(length)) {
+                    const qint64 got = m_file->read(m_window.data() + done, qint64(length) - done);
+                    if (got <= 0)
+                        break;
+                    done += got;
+                }
+            }
+        }
+        return reinterpret_cast<const uchar *>(m_window.constData()) + (offset - m_windowStart);
+    }
+
+    static constexpr quint64 windowSize = 64 * 1024;
+    QFile *m_file;
     quint64 m_size;
+    mutable QByteArray m_window;
+    mutable quint64 m_windowStart = 0;
 };
 
 struct NtHeaders
@@ -165,7 +202,7 @@ void collectNames(const PeView &view, quint64 position, quint64 entryCount,
         if (!view.contains(record, nameOffset + 4))
             continue;
         QByteArray name;
-        if (!view.cString(record + nameOffset, &name) || name.isEmpty())
+        if (!view.cString(record + nameOffset, maxNameSize, &name) || name.isEmpty())
             continue;
         fileNames->append(QString::fromLocal8Bit(name));
     }
@@ -183,24 +220,16 @@ bool pdbFilesOfExecutable(const QString &executablePath, QStringList &fileNames,
     const QString nativePath = QDir::toNativeSeparators(executablePath);
     QFile file(executablePath);
     const bool isFolder = QFileInfo(file).isDir();
-    if (isFolder || !file.open(QIODevice::ReadOnly)) {
-        const QString reason = isFolder ? QString::fromLocal8Bit(strerror(EISDIR))
-                                        : file.errorString();
+    QString reason;
+    // Regular files only: a FIFO would keep the session start waiting for a writer.
+    if (isFolder || !Utils::FileReader::openRegularFile(&file, QIODevice::ReadOnly, &reason)) {
+        if (isFolder)
+            reason = QString::fromLocal8Bit(strerror(EISDIR));
         *errorMessage = tr("Cannot open \"%1\": %2").arg(nativePath, reason);
         return false;
     }
     const qint64 size = file.size();
-    if (size <= 0) {
-        // Nothing to map; an empty file is no PE image.
-        *errorMessage = tr("DOS header check failed.");
-        return false;
-    }
-    uchar *data = file.map(0, size);
-    if (!data) {
-        *errorMessage = tr("Cannot map \"%1\": %2").arg(nativePath, file.errorString());
-        return false;
-    }
-    const PeView view(data, quint64(size));
+    const PeView view(&file, quint64(qMax<qint64>(size, 0)));
     NtHeaders headers;
     quint64 position = 0;
     quint64 entryCount = 0;
@@ -208,7 +237,6 @@ bool pdbFilesOfExecutable(const QString &executablePath, QStringList &fileNames,
               && locateDebugDirectory(view, headers, &position, &entryCount, errorMessage);
     if (ok && entryCount > 0)
         collectNames(view, position, entryCount, &fileNames);
-    file.unmap(data);
     file.close();
     return ok;
 }

@@ -1,11 +1,20 @@
 #include "peimage.h"
 
 #include <debugger/peutils.h>
+#include <testlib/fifowatchdog.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace Debugger::Internal;
 using TestLib::PeImage;
@@ -18,6 +27,9 @@ private slots:
     void pdbFiles_data();
     void pdbFiles();
     void unreadableFiles();
+    void overlappingRecords();
+    void fifoIsNotOpened();
+    void fileShrinkingMeanwhile();
 
 private:
     QTemporaryDir m_dir;
@@ -149,6 +161,134 @@ void tst_PeUtils::unreadableFiles()
     empty.close();
     QVERIFY(!pdbFilesOfExecutable(empty.fileName(), fileNames, &errorMessage));
     QCOMPARE(errorMessage, QString("DOS header check failed."));
+}
+
+// Records can overlap: entries pointing one signature apart into a single
+// long text would each yield nearly the whole text as their name, so memory
+// and time would grow with entries times text.
+void tst_PeUtils::overlappingRecords()
+{
+    const int entries = 1000;
+    const int textSize = 64 * 1024;
+    const int raw = 0x200;
+    const int text = raw + entries * 28;
+    PeImage image;
+    QByteArray bytes = image.build();
+    const int sectionTable = 64 + 24 + 240;
+    bytes.resize(text + textSize + 1);
+    for (int i = raw; i < text; ++i)
+        bytes[i] = '\0';
+    for (int i = 0; i < textSize; i += 4)
+        bytes.replace(text + i, 4, "RSDS");
+    bytes[text + textSize] = '\0';
+    auto put32 = [&](int at, quint32 v) { qToLittleEndian<quint32>(v, bytes.data() + at); };
+    put32(64 + 184 + 4, entries * 28);
+    for (int i = 0; i < entries; ++i) {
+        const int entry = raw + i * 28;
+        put32(entry + 12, 2);
+        put32(entry + 16, 28);
+        put32(entry + 24, quint32(text + 4 * i));
+    }
+    // A real, long name with non-ASCII text in the last record still counts.
+    const QByteArray longName = QString(300, QChar(0xE9)).toUtf8() + "\\app.pdb";
+    const int last = raw + (entries - 1) * 28;
+    put32(last + 16, quint32(24 + longName.size() + 1));
+    put32(last + 24, quint32(bytes.size()));
+    bytes += "RSDS" + QByteArray(20, '\1') + longName + '\0';
+    put32(sectionTable + 8, bytes.size() - raw);
+    put32(sectionTable + 16, bytes.size() - raw);
+
+    const QString path = m_dir.filePath("overlapping.exe");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    QStringList fileNames;
+    QString errorMessage;
+    QVERIFY2(pdbFilesOfExecutable(path, fileNames, &errorMessage), qPrintable(errorMessage));
+    QVERIFY(!fileNames.isEmpty());
+    QCOMPARE(fileNames.last(), QString::fromLocal8Bit(longName));
+    qint64 total = 0;
+    for (const QString &name : qAsConst(fileNames))
+        total += name.size();
+    QVERIFY2(total <= 2 * bytes.size(), qPrintable(QString::number(total)));
+}
+
+// The session start would wait for a writer that never comes.
+void tst_PeUtils::fifoIsNotOpened()
+{
+#ifdef Q_OS_UNIX
+    const QString path = m_dir.filePath("fifo.exe");
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    QStringList fileNames("stale");
+    QString errorMessage;
+    bool ok = true;
+    {
+        TestLib::FifoWatchdog watchdog(path);
+        ok = pdbFilesOfExecutable(path, fileNames, &errorMessage);
+    }
+    QVERIFY(!ok);
+    QVERIFY(fileNames.isEmpty());
+    QVERIFY2(errorMessage.startsWith(
+                 QString("Cannot open \"%1\": ").arg(QDir::toNativeSeparators(path))),
+             qPrintable(errorMessage));
+#else
+    QSKIP("FIFOs are a Unix thing");
+#endif
+}
+
+// A rebuild may cut the executable while a session starts: its pages must
+// not be read past the new end (a mapping would get SIGBUS there).
+void tst_PeUtils::fileShrinkingMeanwhile()
+{
+#ifdef Q_OS_UNIX
+    PeImage image;
+    image.codeViews = {{"RSDS", "C:\\build\\app.pdb"}};
+    const QByteArray small = image.build();
+    // The section, with the directory and its record, far behind the headers.
+    const int far = 8 * 1024 * 1024;
+    const int sectionTable = 64 + 24 + 240;
+    QByteArray bytes(far, '\0');
+    bytes.replace(0, 0x200, small.left(0x200));
+    bytes += small.mid(0x200);
+    qToLittleEndian<quint32>(far, bytes.data() + sectionTable + 20);
+    qToLittleEndian<quint32>(far + 28, bytes.data() + far + 24);
+    const QString path = m_dir.filePath("shrinking.exe");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    QStringList fileNames;
+    QString errorMessage;
+    QVERIFY2(pdbFilesOfExecutable(path, fileNames, &errorMessage), qPrintable(errorMessage));
+    QCOMPARE(fileNames, QStringList("C:\\build\\app.pdb"));
+
+    const QByteArray nativePath = QFile::encodeName(path);
+    std::atomic<bool> stop{false};
+    std::thread cutter([&] {
+        while (!stop) {
+            if (::truncate(nativePath.constData(), 4096) != 0
+                || ::truncate(nativePath.constData(), bytes.size()) != 0) {
+                break;
+            }
+        }
+    });
+    int calls = 0;
+    for (; calls < 20000; ++calls) {
+        const bool ok = pdbFilesOfExecutable(path, fileNames, &errorMessage);
+        if (ok == errorMessage.isEmpty() && fileNames.size() <= 1)
+            errorMessage.clear();
+        else
+            break;
+    }
+    stop = true;
+    cutter.join();
+    QCOMPARE(calls, 20000);
+#else
+    QSKIP("Needs truncate()");
+#endif
 }
 
 QTEST_GUILESS_MAIN(tst_PeUtils)
