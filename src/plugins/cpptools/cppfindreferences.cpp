@@ -29,6 +29,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFutureInterface>
+#include <QHash>
 #include <QSet>
 #include <QTextCodec>
 #include <QThreadPool>
@@ -246,6 +247,36 @@ void findMacroUsagesInFiles(QFutureInterface<Usage> &future, const WorkingCopy &
     mapReduce(future, files, FindMacroUsesInFile(workingCopy, snapshot, macro, &future, codec));
 }
 
+// The id parts of a scope's unnamed members, made for all of them in one
+// pass: made one at a time, each counts the members before it again, and a
+// function of many blocks takes seconds.
+class UnnamedMemberParts
+{
+public:
+    QByteArray part(Symbol *symbol)
+    {
+        Scope *scope = symbol->enclosingScope();
+        auto parts = m_parts.find(scope);
+        if (parts == m_parts.end()) {
+            QHash<const Symbol *, QByteArray> made;
+            QHash<QByteArray, int> counts;
+            for (int i = 0; i < scope->memberCount(); ++i) {
+                Symbol *member = scope->memberAt(i);
+                if (identifierOf(member))
+                    continue;
+                const QByteArray kind = symbolTypeId(member);
+                made.insert(member, kind + QByteArray::number(counts[kind]++));
+            }
+            parts = m_parts.insert(scope, made);
+        }
+        const auto made = parts->constFind(symbol);
+        return made != parts->cend() ? *made : symbolIdPart(symbol);
+    }
+
+private:
+    QHash<const Scope *, QHash<const Symbol *, QByteArray>> m_parts;
+};
+
 // Finds a symbol again by its id chain in a fresh parse of its file.
 class UidSymbolFinder : public SymbolVisitor
 {
@@ -263,7 +294,9 @@ public:
             ++m_depth;
         if (index >= m_idChain.size())
             return false;
-        if (symbolIdPart(symbol) != m_idChain.at(index))
+        const QByteArray part = identifierOf(symbol) || !symbol->enclosingScope()
+                ? symbolIdPart(symbol) : m_unnamedParts.part(symbol);
+        if (part != m_idChain.at(index))
             return false;
         if (index == m_idChain.size() - 1) {
             m_found = symbol;
@@ -280,6 +313,7 @@ public:
 
 private:
     const QList<QByteArray> m_idChain;
+    UnnamedMemberParts m_unnamedParts;
     int m_depth = 0;
     Symbol *m_found = nullptr;
 };
@@ -310,6 +344,28 @@ int registerParameters()
 {
     return qRegisterMetaType<CppFindReferencesParameters>(
         "CppTools::Internal::CppFindReferencesParameters");
+}
+
+// The printer spells an unnamed class or enum as "Anonymous:" and the index
+// of its token, which any edit above it changes: the index is dropped, so
+// that a declaration of such a type is found again after it moved.
+QByteArray withoutTokenIndexes(const QByteArray &type)
+{
+    static const QByteArray anonymous("Anonymous:");
+    int at = type.indexOf(anonymous);
+    if (at < 0)
+        return type;
+    QByteArray stable;
+    int copied = 0;
+    for (; at >= 0; at = type.indexOf(anonymous, at)) {
+        at += anonymous.size();
+        stable += type.mid(copied, at - copied);
+        while (at < type.size() && type.at(at) >= '0' && type.at(at) <= '9')
+            ++at;
+        copied = at;
+    }
+    stable += type.mid(copied);
+    return stable;
 }
 
 } // namespace
@@ -579,7 +635,7 @@ QByteArray symbolTypeId(Symbol *symbol)
     if (symbol->asUsingDeclaration())
         return "ud";
     if (symbol->asDeclaration())
-        return "d," + Overview().prettyType(symbol->type()).toUtf8();
+        return "d," + withoutTokenIndexes(Overview().prettyType(symbol->type()).toUtf8());
     if (symbol->asArgument())
         return "a";
     if (symbol->asTypenameArgument())

@@ -63,12 +63,14 @@ void CppLocatorData::onAboutToRemoveFiles(const QStringList &files)
     for (const QString &file : files) {
         m_infosByFile.remove(file);
 
-        for (int i = 0; i < m_pendingDocuments.size(); ++i) {
-            if (m_pendingDocuments.at(i)->fileName() == file) {
-                m_pendingDocuments.remove(i);
-                break;
-            }
-        }
+        // An older revision that arrived late sits beside the newer one:
+        // every queued document of the file goes, or a flush brings it back.
+        m_pendingDocuments.erase(std::remove_if(m_pendingDocuments.begin(),
+                                                m_pendingDocuments.end(),
+                                                [&file](const CPlusPlus::Document::Ptr &doc) {
+                                                    return doc->fileName() == file;
+                                                }),
+                                 m_pendingDocuments.end());
     }
 
     m_strings.scheduleGC();

@@ -155,6 +155,10 @@ void tst_FindReferences::refindSymbol_data()
         << 4;
     QTest::newRow("renamed away") << source
         << QByteArray("namespace N {\nclass C { void g(); };\n}\n") << 0;
+    // The printer names an unnamed type by its token's index.
+    QTest::newRow("variable of an unnamed type, moved down")
+        << QByteArray("struct { int a; } f;\n")
+        << QByteArray("int x;\nint y;\nstruct { int a; } f;\n") << 3;
 }
 
 void tst_FindReferences::refindSymbol()

@@ -424,6 +424,13 @@ void tst_LocatorData::removal()
     data.onAboutToRemoveFiles({"/p/unknown.cpp"});
     data.onAboutToRemoveFiles({});
     QCOMPARE(allNames(data), QStringList{"other"});
+
+    // An older revision arriving late is queued beside the newer one: the
+    // removal takes both, or the file comes back at the next flush.
+    data.onDocumentUpdated(checked("/p/c.cpp", "void five() {}", 5));
+    data.onDocumentUpdated(checked("/p/c.cpp", "void three() {}", 3));
+    data.onAboutToRemoveFiles({"/p/c.cpp"});
+    QCOMPARE(allNames(data), QStringList{"other"});
 }
 
 // Searches in several threads while this one keeps updating and removing:
