@@ -9,6 +9,7 @@
 #include <cplusplus/control.h>
 #include <cplusplus/cpprewriter.h>
 #include <cplusplus/createbindings.h>
+#include <cplusplus/literals.h>
 #include <cplusplus/lookupcontext.h>
 #include <cplusplus/names.h>
 #include <cplusplus/overview.h>
@@ -75,8 +76,13 @@ QPair<QString, QString> declarationDataFor(const QString &specifiers, Declarator
     DeclaratorIdAST *id = decltr->core_declarator->asDeclaratorId();
     if (!id || !id->name || !id->name->name)
         return {};
-    const QString declaratorText = file->textOf(file->startOf(decltr),
-                                                file->endOf(id));
+    // An array's bounds go along: "char *argv[]" is no "char *argv".
+    AST *last = id;
+    for (PostfixDeclaratorListAST *it = decltr->postfix_declarator_list; it; it = it->next) {
+        if (it->value && it->value->asArrayDeclarator())
+            last = it->value;
+    }
+    const QString declaratorText = file->textOf(file->startOf(decltr), file->endOf(last));
     if (declaratorText.isEmpty())
         return {};
     QString text = specifiers;
@@ -87,7 +93,8 @@ QPair<QString, QString> declarationDataFor(const QString &specifiers, Declarator
 }
 
 // The same parameter passed by reference: "int x" gives "int &x". The
-// text ends in the name, as declarationDataFor makes it.
+// text ends in the name, as declarationDataFor makes it, except for an
+// array, which is passed as a pointer and stays as it is.
 QString referenceDeclaration(const QString &name, const QString &declaration)
 {
     const QString head = declaration.left(declaration.size() - name.size());
@@ -97,11 +104,169 @@ QString referenceDeclaration(const QString &name, const QString &declaration)
 }
 
 // Whether the variable holds an object of a class type (or a type named by
-// a typedef), neither a pointer nor a reference.
+// a typedef), neither a pointer nor a reference. "QPainter p(device);" may
+// read as the declaration of a function.
 bool isObjectOfClass(const Symbol *variable)
 {
     const FullySpecifiedType type = variable->type();
-    return type.type() && (type->isNamedType() || type->isClassType());
+    return type.type() && (type->isNamedType() || type->isClassType() || type->isFunctionType());
+}
+
+// The class a name or a type names, when the lookup finds one.
+Class *classOfName(const Name *name, Scope *scope, const LookupContext &context)
+{
+    ClassOrNamespace *binding = name && scope ? context.lookupType(name, scope) : nullptr;
+    if (!binding)
+        return nullptr;
+    for (Symbol *symbol : binding->symbols()) {
+        if (Class *klass = symbol->asClass())
+            return klass;
+    }
+    return nullptr;
+}
+
+Class *classOfType(const FullySpecifiedType &type, Scope *scope, const LookupContext &context)
+{
+    if (Class *klass = type->asClassType())
+        return klass;
+    NamedType *named = type->asNamedType();
+    return named ? classOfName(named->name(), scope, context) : nullptr;
+}
+
+bool mayNeedForbiddenCopy(Class *klass, const LookupContext &context, int depth);
+
+// Whether a return by value of an object of the type may need a copy that
+// its class forbids; typedefs followed. A type out of sight counts as one
+// when it is the object's own.
+bool mayNeedForbiddenCopy(const FullySpecifiedType &type, Scope *scope,
+                          const LookupContext &context, bool unknownForbids, int depth)
+{
+    if (depth > 8)
+        return true;
+    if (!type->isNamedType() && !type->isClassType())
+        return false;
+    if (Class *klass = classOfType(type, scope, context))
+        return mayNeedForbiddenCopy(klass, context, depth + 1);
+    NamedType *named = type->asNamedType();
+    for (const LookupItem &item : context.lookup(named->name(), scope)) {
+        Symbol *declaration = item.declaration();
+        if (!declaration)
+            continue;
+        if (declaration->asEnum())
+            return false;
+        if (declaration->isTypedef()) {
+            return mayNeedForbiddenCopy(declaration->type(), declaration->enclosingScope(),
+                                        context, unknownForbids, depth + 1);
+        }
+    }
+    return unknownForbids;
+}
+
+// The same for a class: it, a base or a member's class declares a copy
+// constructor (deleted ones among them) and no move constructor beside it.
+bool mayNeedForbiddenCopy(Class *klass, const LookupContext &context, int depth)
+{
+    if (depth > 8)
+        return true;
+    const Identifier *className = klass->name() ? klass->name()->identifier() : nullptr;
+    bool copies = false;
+    bool moves = false;
+    for (int i = 0; i < klass->memberCount(); ++i) {
+        Symbol *member = klass->memberAt(i);
+        Function *function = member->type()->asFunctionType();
+        const Identifier *name = member->name() ? member->name()->identifier() : nullptr;
+        if (function && name && className && name->equalTo(className)
+                && function->argumentCount() >= 1) {
+            const FullySpecifiedType argument = function->argumentAt(0)->type();
+            ReferenceType *reference = argument->asReferenceType();
+            NamedType *referenced = reference ? reference->elementType()->asNamedType() : nullptr;
+            const Identifier *referencedName = referenced && referenced->name()
+                    ? referenced->name()->identifier() : nullptr;
+            if (referencedName && referencedName->equalTo(className)) {
+                if (reference->isRvalueReference())
+                    moves = true;
+                else
+                    copies = true;
+            }
+        } else if (!function && member->asDeclaration() && !member->isStatic()
+                   && !member->isTypedef()) {
+            // A member of a type out of sight is taken to copy.
+            if (mayNeedForbiddenCopy(member->type(), klass, context, false, depth + 1))
+                return true;
+        }
+    }
+    if (copies && !moves)
+        return true;
+    for (int i = 0; i < klass->baseClassCount(); ++i) {
+        BaseClass *base = klass->baseClassAt(i);
+        Class *baseClass = base ? classOfName(base->name(), klass->enclosingScope(), context)
+                                : nullptr;
+        if (!baseClass || (baseClass != klass
+                           && mayNeedForbiddenCopy(baseClass, context, depth + 1))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The names a type is written with: "QList<Item> *" gives QList and Item.
+void collectTypeNames(const FullySpecifiedType &type, QList<const Name *> *names, int depth = 0)
+{
+    if (!type.type() || depth > 8)
+        return;
+    if (PointerType *pointer = type->asPointerType())
+        return collectTypeNames(pointer->elementType(), names, depth + 1);
+    if (ReferenceType *reference = type->asReferenceType())
+        return collectTypeNames(reference->elementType(), names, depth + 1);
+    if (ArrayType *array = type->asArrayType())
+        return collectTypeNames(array->elementType(), names, depth + 1);
+    NamedType *named = type->asNamedType();
+    if (!named || !named->name())
+        return;
+    names->append(named->name());
+    const Name *last = named->name();
+    if (const QualifiedNameId *qualified = last->asQualifiedNameId())
+        last = qualified->name();
+    if (const TemplateNameId *templateId = last ? last->asTemplateNameId() : nullptr) {
+        for (int i = 0; i < templateId->templateArgumentCount(); ++i)
+            collectTypeNames(templateId->templateArgumentAt(i), names, depth + 1);
+    }
+}
+
+// Whether the class's own file knows every type the new member's
+// declaration names where it goes (as a public member): the source file may
+// include headers its header does not, and the class may declare a nested
+// type only further down.
+bool typesKnownInClassFile(Class *klass, const QList<Symbol *> &typed,
+                           const Snapshot &snapshot)
+{
+    const QString fileName = QString::fromUtf8(klass->fileName());
+    const Document::Ptr header = snapshot.document(fileName);
+    if (!header)
+        return false;
+    const LookupContext context(header, snapshot);
+    int declarationLine = -1;
+    for (Symbol *symbol : typed) {
+        QList<const Name *> names;
+        collectTypeNames(symbol->type(), &names);
+        for (const Name *name : qAsConst(names)) {
+            const QList<LookupItem> found = context.lookup(name, klass);
+            if (found.isEmpty())
+                return false;
+            Symbol *declaration = found.first().declaration();
+            if (!declaration || declaration->enclosingScope() != klass)
+                continue;
+            if (declarationLine < 0) {
+                const CppRefactoringChanges refactoring(snapshot);
+                const InsertionLocation location = InsertionPointLocator(refactoring)
+                        .methodDeclarationInClass(fileName, klass, InsertionPointLocator::Public);
+                declarationLine = location.isValid() ? int(location.line()) : 0;
+            }
+            if (int(declaration->line()) >= declarationLine)
+                return false;
+        }
+    }
+    return true;
 }
 
 // Finds the whole statements a selection covers and the variables
@@ -653,6 +818,7 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
     }
 
     Declarations relevantDecls;
+    QList<Symbol *> relevantSymbols;
     Symbol *funcReturn = nullptr;
     const SemanticInfo::LocalUseMap localUses = interface.semanticInfo().localUses;
     // In the order of their declarations: the hash's order changes from run
@@ -685,11 +851,13 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
             if (usedAfter || isObjectOfClass(local))
                 declaration = referenceDeclaration(name, declaration);
             relevantDecls.append({name, declaration});
+            relevantSymbols.append(local);
         } else if (usedInside && usedAfter) {
             if (funcReturn)
                 return;
             ORB_ASSERT(analyser.m_knownDecls.contains(name), return);
             relevantDecls.prepend({name, analyser.m_knownDecls.value(name)});
+            relevantSymbols.append(local);
             funcReturn = local;
         }
     }
@@ -700,6 +868,18 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
                        || funcReturn->type()->isFunctionType()
                        || funcReturn->type()->isArrayType())) {
         return;
+    }
+    // The returned object is copied or moved out of the new function.
+    if (funcReturn && mayNeedForbiddenCopy(funcReturn->type(), funcReturn->enclosingScope(),
+                                           interface.context(), true, 0)) {
+        return;
+    }
+    // A member is declared in its class's file with the same types.
+    if (Class *klass = classOfMemberFunction(interface.context(), refFunc)) {
+        if (QString::fromUtf8(klass->fileName()) != file->fileName()
+                && !typesKnownInClassFile(klass, relevantSymbols, interface.snapshot())) {
+            return;
+        }
     }
     static const QRegularExpression autoWord(QStringLiteral("\\bauto\\b"));
     for (const QPair<QString, QString> &declaration : qAsConst(relevantDecls)) {

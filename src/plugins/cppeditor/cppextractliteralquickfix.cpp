@@ -5,12 +5,15 @@
 
 #include <cplusplus/ast.h>
 #include <cplusplus/astpath.h>
+#include <cplusplus/astvisitor.h>
+#include <cplusplus/literals.h>
 #include <cplusplus/lookupcontext.h>
 #include <cplusplus/lookupitem.h>
 #include <cplusplus/names.h>
 #include <cplusplus/overview.h>
 #include <cplusplus/symbols.h>
 #include <cplusplus/token.h>
+#include <cplusplus/translationunit.h>
 #include <cplusplus/typeofexpression.h>
 #include <cpptools/cpprefactoringchanges.h>
 #include <cpptools/cpptoolsplugin.h>
@@ -151,7 +154,10 @@ private:
         const Name *unqualified = function->unqualifiedName();
         if (Class *klass = classOfMemberFunction(context(), function))
             return declarationInClass(refactoring, klass, function, unqualified);
-        if (Namespace *ns = namespaceOfFunction(context(), function))
+        Namespace *ns = namespaceOfFunction(context(), function);
+        if (!ns && function->enclosingScope())
+            ns = function->enclosingScope()->asNamespace();
+        if (ns)
             return declarationInNamespace(refactoring, ns, function, unqualified);
         return {};
     }
@@ -185,15 +191,31 @@ private:
         return {};
     }
 
+    // A declaration earlier in the file itself, else in the paired header.
     SeparateDeclaration declarationInNamespace(const CppRefactoringChanges &refactoring,
                                                Namespace *ns, Function *function,
                                                const Name *name) const
     {
         const QString pairedName
                 = CppTools::Internal::CppToolsPlugin::correspondingHeaderOrSource(fileName());
-        if (pairedName.isEmpty() || !QFileInfo::exists(pairedName))
+        for (const QString &candidate : {fileName(), pairedName}) {
+            const SeparateDeclaration found
+                    = declarationInFile(refactoring, candidate, ns, function, name);
+            if (found.isValid())
+                return found;
+        }
+        return {};
+    }
+
+    SeparateDeclaration declarationInFile(const CppRefactoringChanges &refactoring,
+                                          const QString &fileName, Namespace *ns,
+                                          Function *function, const Name *name) const
+    {
+        if (fileName.isEmpty() || !QFileInfo::exists(fileName))
             return {};
-        const CppRefactoringFilePtr file = refactoring.file(pairedName);
+        const CppRefactoringFilePtr file = refactoring.file(fileName);
+        if (fileName == this->fileName())
+            file->setCppDocument(semanticInfo().doc);
         const Document::Ptr document = file->isValid() ? file->cppDocument() : Document::Ptr();
         if (!document)
             return {};
@@ -202,7 +224,8 @@ private:
             Symbol *symbol = candidate.declaration();
             // Another overload keeps its parameters.
             if (!symbol || !symbol->asDeclaration() || !symbol->type()->asFunctionType()
-                    || !symbol->type().match(function->type())) {
+                    || !symbol->type().match(function->type())
+                    || QString::fromUtf8(symbol->fileName()) != document->fileName()) {
                 continue;
             }
             const QList<AST *> path = ASTPath(document)(int(symbol->line()),
@@ -257,6 +280,125 @@ private:
     QString m_typeName;
     QString m_parameterText;
     std::pair<Token, QString> m_literalInfo;
+};
+
+// Whether the function's name stands anywhere in the file but before the
+// parentheses of a call or a declaration: a pointer taken of it (a connect,
+// a callback) would no longer fit where it goes.
+bool isNamedOutsideCalls(const CppRefactoringFile &file, Function *function,
+                         const LookupContext &context)
+{
+    const Identifier *id = function->unqualifiedName()
+            ? function->unqualifiedName()->identifier() : nullptr;
+    TranslationUnit *unit = file.cppDocument() ? file.cppDocument()->translationUnit() : nullptr;
+    if (!id || !unit)
+        return true;
+    // A constructor's name is its class's, and no pointer is taken of it.
+    if (Class *klass = classOfMemberFunction(context, function)) {
+        if (klass->name() && klass->name()->identifier()
+                && klass->name()->identifier()->equalTo(id)) {
+            return false;
+        }
+    }
+    for (unsigned i = 0; i + 1 < unit->tokenCount(); ++i) {
+        const Token &token = unit->tokenAt(i);
+        if (token.kind != T_IDENTIFIER || !token.literal || !token.literal->equalTo(id))
+            continue;
+        if (unit->tokenAt(i + 1).kind != T_LPAREN)
+            return true;
+    }
+    return false;
+}
+
+// Whether the function has an overload with more parameters: the new
+// parameter would make the two clash, or calls of them ambiguous.
+bool hasLongerOverload(Function *function, const LookupContext &context)
+{
+    QList<Symbol *> candidates;
+    if (Class *klass = classOfMemberFunction(context, function)) {
+        for (int i = 0; i < klass->memberCount(); ++i)
+            candidates << klass->memberAt(i);
+    } else {
+        for (const LookupItem &item : context.lookup(function->name(),
+                                                     function->enclosingScope())) {
+            candidates << item.declaration();
+        }
+    }
+    const Name *name = function->unqualifiedName();
+    for (Symbol *candidate : qAsConst(candidates)) {
+        if (!candidate || !name || !name->match(candidate->unqualifiedName()))
+            continue;
+        Function *other = candidate->type()->asFunctionType();
+        if (other && other != function && !other->type().match(function->type())
+                && other->argumentCount() > function->argumentCount()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A function whose parameters are fixed by the language or its callers
+// elsewhere: main, destructors and operators, templates instantiated by
+// their uses.
+bool hasFixedParameters(Function *function, const LookupContext &context)
+{
+    const Name *name = function->unqualifiedName();
+    if (!name || name->asDestructorNameId() || name->asOperatorNameId()
+            || name->asConversionNameId()) {
+        return true;
+    }
+    Scope *scope = function->enclosingScope();
+    if (!scope || scope->asTemplate())
+        return true;
+    if (Class *klass = classOfMemberFunction(context, function)) {
+        if (!klass->enclosingScope() || klass->enclosingScope()->asTemplate())
+            return true;
+    }
+    static const Identifier mainName("main", 4);
+    const Identifier *id = name->identifier();
+    return id && id->equalTo(&mainName) && !function->name()->asQualifiedNameId()
+            && scope->asNamespace() && !scope->enclosingScope();
+}
+
+// Whether a literal that the replacement would take (one that reads like
+// the chosen one) initializes a static or constexpr local: a parameter is
+// no constant, and a static would keep the first call's value.
+class ConstantInitializers : public ASTVisitor
+{
+public:
+    ConstantInitializers(TranslationUnit *unit, const Token &literal)
+        : ASTVisitor(unit), m_literal(literal), m_spell(literal.spell())
+    {
+    }
+
+    bool found = false;
+
+private:
+    using ASTVisitor::visit;
+
+    bool visit(LambdaExpressionAST *) override { return false; }
+    bool visit(ClassSpecifierAST *) override { return false; }
+
+    bool visit(SimpleDeclarationAST *ast) override
+    {
+        bool constant = false;
+        for (unsigned i = ast->firstToken(); i < ast->lastToken() && !constant; ++i) {
+            const int kind = tokenAt(i).kind;
+            constant = kind == T_STATIC || kind == T_CONSTEXPR || kind == T_THREAD_LOCAL;
+            if (kind == T_EQUAL || kind == T_LPAREN || kind == T_LBRACE)
+                break;
+        }
+        if (!constant)
+            return true;
+        for (unsigned i = ast->firstToken(); i < ast->lastToken() && !found; ++i) {
+            const Token &token = tokenAt(i);
+            found = token.kind == m_literal.kind && QByteArray(token.spell()) == m_spell;
+        }
+        return false;
+    }
+
+    const Token m_literal;
+    const QByteArray m_spell;
 };
 
 bool isInside(const AST *node, const QList<AST *> &path)
@@ -347,6 +489,18 @@ void ExtractLiteralAsParameter::match(const CppQuickFixInterface &interface, Tex
     // overrides of a virtual function with the old parameters.
     if (isVirtualMember(function->symbol, interface.context()))
         return;
+    const CppRefactoringFilePtr file = interface.currentFile();
+    ConstantInitializers constants(file->cppDocument()->translationUnit(),
+                                   file->tokenAt(literal->firstToken()));
+    constants.accept(function->function_body);
+    if (constants.found)
+        return;
+    Function *symbol = function->symbol;
+    if (!symbol || hasFixedParameters(symbol, interface.context())
+            || hasLongerOverload(symbol, interface.context())
+            || isNamedOutsideCalls(*file, symbol, interface.context())) {
+        return;
+    }
     result << TextEditor::QuickFixOperation::Ptr(
                   new ExtractLiteralAsParameterOp(interface, path.size() - 1, literal, function));
 }

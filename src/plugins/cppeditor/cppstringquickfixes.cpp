@@ -9,10 +9,12 @@
 #include <cplusplus/literals.h>
 #include <cplusplus/lookupcontext.h>
 #include <cplusplus/lookupitem.h>
+#include <cplusplus/names.h>
 #include <cplusplus/overview.h>
 #include <cplusplus/symbol.h>
 #include <cplusplus/symbols.h>
 #include <cplusplus/token.h>
+#include <cplusplus/typeofexpression.h>
 #include <cplusplus/types.h>
 #include <cpptools/cpprefactoringchanges.h>
 #include <utils/changeset.h>
@@ -20,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTextDocument>
 
 using namespace CPlusPlus;
 using namespace CppTools;
@@ -136,6 +139,456 @@ ExpressionAST *analyzeLiteral(const QList<AST *> &path, const CppRefactoringFile
     }
     return literal;
 }
+
+// The kinds of value that may stand where a literal is: a conversion is
+// offered only when its result is among them.
+enum Fit : unsigned {
+    FitsCharData = 0x1,  // a pointer or a char array: a string literal as it is
+    FitsCharValue = 0x2, // char, int and the like: a character literal
+    FitsQString = 0x4,   // QString: the wrappings and the translations
+    FitsQChar = 0x8,     // QChar: QLatin1Char
+    FitsAnything = 0xf   // where the code model cannot tell
+};
+
+const Identifier *identifierOf(const FullySpecifiedType &type)
+{
+    NamedType *named = type.isValid() ? type->asNamedType() : nullptr;
+    return named && named->name() ? named->name()->identifier() : nullptr;
+}
+
+bool isNamed(const Identifier *id, const char *name)
+{
+    const uint size = qstrlen(name);
+    return id && id->size() == size && !qstrncmp(id->chars(), name, size);
+}
+
+bool isConstructorOf(const Symbol *member, const Class *klass)
+{
+    const Identifier *own = member->name() ? member->name()->identifier() : nullptr;
+    const Identifier *name = klass->name() ? klass->name()->identifier() : nullptr;
+    return own && name && own->equalTo(name);
+}
+
+// QList<QString>, as QStringList's operators return it.
+bool isStringList(const FullySpecifiedType &type)
+{
+    NamedType *named = type.isValid() ? type->asNamedType() : nullptr;
+    const Name *name = named ? named->name() : nullptr;
+    if (const QualifiedNameId *qualified = name ? name->asQualifiedNameId() : nullptr)
+        name = qualified->name();
+    const TemplateNameId *list = name ? name->asTemplateNameId() : nullptr;
+    return list && isNamed(list->identifier(), "QList") && list->templateArgumentCount() == 1
+            && isNamed(identifierOf(list->templateArgumentAt(0)), "QString");
+}
+
+FullySpecifiedType withoutReference(const FullySpecifiedType &type)
+{
+    if (ReferenceType *reference = type.isValid() ? type->asReferenceType() : nullptr)
+        return reference->elementType();
+    return type;
+}
+
+// Where a literal stands, typed with the code model: the parameter of the
+// called overloads, the declared variable, the other operand.
+class LiteralPlace
+{
+public:
+    explicit LiteralPlace(const CppQuickFixInterface &interface)
+        : m_interface(interface)
+        , m_file(*interface.currentFile())
+    {
+        m_typer.init(interface.semanticInfo().doc, interface.snapshot(),
+                     interface.context().bindings());
+    }
+
+    // What fits where path.at(index) stands. In a macro's arguments the
+    // literal may be stringified, pasted or typed in ways the expansion
+    // hides: only as it is.
+    unsigned fits(const QList<AST *> &path, int index)
+    {
+        if (index == path.size() - 1 && isInMacroArgument(path.at(index)))
+            return 0;
+        if (index < 1 || !path.at(index)->asExpression())
+            return FitsAnything;
+        ExpressionAST *node = path.at(index)->asExpression();
+        AST *parent = path.at(index - 1);
+        if (parent->asNestedExpression())
+            return fits(path, index - 1);
+        if (parent->asStaticAssertDeclaration())
+            return 0;
+        if (CallAST *call = parent->asCall()) {
+            const int argument = argumentIndex(call->argument_list, node);
+            return argument < 0 ? FitsAnything : callFits(call->base_expression, argument);
+        }
+        if (DeclaratorAST *declarator = parent->asDeclarator())
+            return declarator->initializer == node ? typeFits(declaredType(path, index - 1))
+                                                   : FitsAnything;
+        if (ParameterDeclarationAST *parameter = parent->asParameterDeclaration()) {
+            return parameter->expression == node && parameter->symbol
+                    ? typeFits(parameter->symbol->type()) : FitsAnything;
+        }
+        if (ExpressionListParenAST *list = parent->asExpressionListParen())
+            return constructedFits(path, index - 1, argumentIndex(list->expression_list, node));
+        if (parent->asBracedInitializer())
+            return listElementFits(path, index - 1);
+        if (parent->asReturnStatement())
+            return returnFits(path, index - 1);
+        if (BinaryExpressionAST *binary = parent->asBinaryExpression())
+            return binaryFits(binary, node);
+        if (ConditionalExpressionAST *conditional = parent->asConditionalExpression()) {
+            if (node == conditional->condition)
+                return FitsCharData | FitsCharValue;
+            ExpressionAST *other = node == conditional->left_expression
+                    ? conditional->right_expression : conditional->left_expression;
+            return fits(path, index - 1) & branchFits(other);
+        }
+        if (parent->asCastExpression() || parent->asCppCastExpression())
+            return typeFits(typeOf(parent->asExpression()));
+        if (ArrayAccessAST *access = parent->asArrayAccess()) {
+            return node == access->base_expression ? unsigned(FitsCharData | FitsCharValue)
+                                                   : unsigned(FitsAnything);
+        }
+        if (parent->asUnaryExpression() || parent->asMemberAccess() || parent->asPostIncrDecr())
+            return FitsCharData | FitsCharValue;
+        return FitsAnything;
+    }
+
+    // What a value of the type (a function's result) is.
+    static unsigned kindOf(const FullySpecifiedType &type)
+    {
+        const FullySpecifiedType value = withoutReference(type);
+        if (value.isValid() && (value->asPointerType() || value->asArrayType()))
+            return FitsCharData;
+        return FitsQString;
+    }
+
+private:
+    // Whether the node lies between the parentheses of a function-like
+    // macro's use, read from the text: the uses keep only their names.
+    bool isInMacroArgument(AST *node) const
+    {
+        const int position = m_file.startOf(node);
+        const QTextDocument *document = m_file.document();
+        for (const Document::MacroUse &use : m_interface.semanticInfo().doc->macroUses()) {
+            if (!use.macro().isFunctionLike() || int(use.utf16End()) > position)
+                continue;
+            int at = int(use.utf16End());
+            while (at < position && document->characterAt(at).isSpace())
+                ++at;
+            if (at >= position || document->characterAt(at) != QLatin1Char('('))
+                continue;
+            int depth = 0;
+            QChar quote;
+            for (; at < position; ++at) {
+                const QChar c = document->characterAt(at);
+                if (!quote.isNull()) {
+                    if (c == QLatin1Char('\\'))
+                        ++at;
+                    else if (c == quote)
+                        quote = QChar();
+                } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                    quote = c;
+                } else if (c == QLatin1Char('(')) {
+                    ++depth;
+                } else if (c == QLatin1Char(')') && --depth == 0) {
+                    break;
+                }
+            }
+            if (at == position && depth > 0)
+                return true;
+        }
+        return false;
+    }
+
+    static int argumentIndex(ExpressionListAST *list, ExpressionAST *node)
+    {
+        int index = 0;
+        for (ExpressionListAST *it = list; it; it = it->next, ++index) {
+            if (it->value == node)
+                return index;
+        }
+        return -1;
+    }
+
+    Scope *scopeOf(AST *node) const { return m_file.scopeAt(node->firstToken()); }
+
+    FullySpecifiedType typeOf(ExpressionAST *expression)
+    {
+        if (!expression)
+            return {};
+        const QList<LookupItem> items = m_typer(expression, m_interface.semanticInfo().doc,
+                                                scopeOf(expression));
+        return items.isEmpty() ? FullySpecifiedType() : items.first().type();
+    }
+
+    // The type of the variable the declarator at path.at(index) declares.
+    FullySpecifiedType declaredType(const QList<AST *> &path, int index) const
+    {
+        DeclaratorAST *declarator = path.at(index)->asDeclarator();
+        SimpleDeclarationAST *declaration = index > 0 ? path.at(index - 1)->asSimpleDeclaration()
+                                                      : nullptr;
+        if (!declarator || !declaration)
+            return {};
+        List<Symbol *> *symbol = declaration->symbols;
+        for (DeclaratorListAST *it = declaration->declarator_list; it && symbol;
+             it = it->next, symbol = symbol->next) {
+            if (it->value == declarator)
+                return symbol->value ? symbol->value->type() : FullySpecifiedType();
+        }
+        return {};
+    }
+
+    unsigned typeFits(const FullySpecifiedType &declared, Scope *scope = nullptr) const
+    {
+        const FullySpecifiedType type = withoutReference(declared);
+        if (!type.isValid())
+            return FitsAnything;
+        if (type->asPointerType() || type->asArrayType())
+            return FitsCharData;
+        if (type->asIntegerType() || type->asFloatType() || type->asEnumType())
+            return FitsCharValue;
+        // Another class takes the literal as it is, if at all.
+        if (type->asClassType())
+            return 0;
+        NamedType *named = type->asNamedType();
+        if (!named || !named->name())
+            return FitsAnything;
+        const Identifier *id = named->name()->identifier();
+        if (!id || isNamed(id, "auto"))
+            return FitsAnything;
+        if (isNamed(id, "QString"))
+            return FitsQString | FitsCharData;
+        if (isNamed(id, "QVariant"))
+            return FitsQString | FitsCharData | FitsCharValue;
+        if (isNamed(id, "QChar"))
+            return FitsQChar | FitsCharValue;
+        if (isNamed(id, "QLatin1Char"))
+            return FitsQChar;
+        // A template's parameter or an alias may stand for anything.
+        if (scope) {
+            for (const LookupItem &item : m_interface.context().lookup(named->name(), scope)) {
+                Symbol *declaration = item.declaration();
+                if (declaration && (declaration->asTypenameArgument() || declaration->isTypedef()))
+                    return FitsAnything;
+            }
+        }
+        return 0;
+    }
+
+    unsigned functionFits(Function *function, int argument) const
+    {
+        if (argument < function->argumentCount())
+            return typeFits(function->argumentAt(argument)->type(), function);
+        // A class object cannot go through "...".
+        return function->isVariadic() ? FitsCharData | FitsCharValue : 0u;
+    }
+
+    unsigned constructorFits(Class *klass, int argument) const
+    {
+        unsigned result = 0;
+        bool found = false;
+        for (int i = 0; i < klass->memberCount(); ++i) {
+            Symbol *member = klass->memberAt(i);
+            Function *function = member->type()->asFunctionType();
+            if (!function || !isConstructorOf(member, klass))
+                continue;
+            found = true;
+            result |= functionFits(function, argument);
+        }
+        return found ? result : FitsAnything;
+    }
+
+    unsigned callFits(ExpressionAST *base, int argument)
+    {
+        if (!base)
+            return FitsAnything;
+        QList<LookupItem> items = m_typer(base, m_interface.semanticInfo().doc, scopeOf(base));
+        // "using ::strlen;" brings the function into namespace std.
+        for (int i = items.size() - 1; i >= 0; --i) {
+            Symbol *declaration = items.at(i).declaration();
+            if (UsingDeclaration *use = declaration ? declaration->asUsingDeclaration() : nullptr) {
+                items.removeAt(i);
+                if (use->name() && use->enclosingScope())
+                    items += m_interface.context().lookup(use->name(), use->enclosingScope());
+            }
+        }
+        unsigned result = 0;
+        bool found = false;
+        for (const LookupItem &item : qAsConst(items)) {
+            Symbol *declaration = item.declaration();
+            if (Class *klass = declaration ? declaration->asClass() : nullptr) {
+                found = true;
+                result |= constructorFits(klass, argument);
+            } else if (Function *function = item.type().isValid()
+                               ? item.type()->asFunctionType() : nullptr) {
+                found = true;
+                result |= functionFits(function, argument);
+            } else {
+                return FitsAnything;
+            }
+        }
+        return found ? result : FitsAnything;
+    }
+
+    Class *classOf(const FullySpecifiedType &declared, Scope *scope) const
+    {
+        FullySpecifiedType type = withoutReference(declared);
+        if (!type.isValid())
+            return nullptr;
+        if (Class *klass = type->asClassType())
+            return klass;
+        NamedType *named = type->asNamedType();
+        if (!named || !scope)
+            return nullptr;
+        ClassOrNamespace *binding = m_interface.context().lookupType(named->name(), scope);
+        if (!binding)
+            return nullptr;
+        for (Symbol *symbol : binding->symbols()) {
+            if (Class *klass = symbol->asClass())
+                return klass;
+        }
+        return nullptr;
+    }
+
+    // The type a declarator or a new expression creates.
+    FullySpecifiedType createdType(const QList<AST *> &path, int index)
+    {
+        if (path.at(index)->asDeclarator())
+            return withoutReference(declaredType(path, index));
+        if (NewExpressionAST *creation = path.at(index)->asNewExpression()) {
+            const FullySpecifiedType pointer = typeOf(creation);
+            if (pointer.isValid() && pointer->asPointerType())
+                return pointer->asPointerType()->elementType();
+        }
+        return {};
+    }
+
+    // An argument of the initializer at path.at(index), in parentheses.
+    unsigned constructedFits(const QList<AST *> &path, int index, int argument)
+    {
+        if (argument < 0 || index < 1)
+            return FitsAnything;
+        AST *owner = path.at(index - 1);
+        const FullySpecifiedType type = createdType(path, index - 1);
+        if (!type.isValid())
+            return FitsAnything;
+        if (Class *klass = classOf(type, scopeOf(owner)))
+            return constructorFits(klass, argument);
+        // "const char *p("x")", or a class out of sight.
+        return argument == 0 ? typeFits(type, scopeOf(owner)) : FitsAnything;
+    }
+
+    // An element of the initializer list at path.at(index).
+    unsigned listElementFits(const QList<AST *> &path, int index)
+    {
+        if (index < 1)
+            return FitsAnything;
+        AST *owner = path.at(index - 1);
+        const FullySpecifiedType type = createdType(path, index - 1);
+        if (!type.isValid())
+            return FitsAnything;
+        if (ArrayType *array = type->asArrayType())
+            return typeFits(array->elementType(), scopeOf(owner));
+        Class *klass = classOf(type, scopeOf(owner));
+        if (!klass)
+            return typeFits(type, scopeOf(owner));
+        // The elements of a container's list.
+        unsigned result = 0;
+        for (int i = 0; i < klass->memberCount(); ++i) {
+            Symbol *member = klass->memberAt(i);
+            Function *function = member->type()->asFunctionType();
+            if (!function || function->argumentCount() < 1 || !isConstructorOf(member, klass))
+                continue;
+            const FullySpecifiedType list = withoutReference(function->argumentAt(0)->type());
+            NamedType *named = list.isValid() ? list->asNamedType() : nullptr;
+            const TemplateNameId *id = named && named->name()
+                    ? named->name()->asTemplateNameId() : nullptr;
+            if (!id && named && named->name() && named->name()->asQualifiedNameId()) {
+                const Name *last = named->name()->asQualifiedNameId()->name();
+                id = last ? last->asTemplateNameId() : nullptr;
+            }
+            if (id && isNamed(id->identifier(), "initializer_list")
+                    && id->templateArgumentCount() == 1) {
+                result |= typeFits(id->templateArgumentAt(0), function);
+            }
+        }
+        // An aggregate's members or an element that is itself a list.
+        return result ? result : FitsAnything;
+    }
+
+    unsigned returnFits(const QList<AST *> &path, int index) const
+    {
+        for (int i = index - 1; i >= 0; --i) {
+            if (path.at(i)->asLambdaExpression())
+                return FitsAnything;
+            if (FunctionDefinitionAST *definition = path.at(i)->asFunctionDefinition()) {
+                Function *function = definition->symbol;
+                return function ? typeFits(function->returnType(), function) : FitsAnything;
+            }
+        }
+        return FitsAnything;
+    }
+
+    unsigned binaryFits(BinaryExpressionAST *binary, ExpressionAST *node)
+    {
+        const int op = m_file.tokenAt(binary->operator_token).kind;
+        const bool right = node == binary->right_expression;
+        ExpressionAST *other = right ? binary->left_expression : binary->right_expression;
+        if (op == T_COMMA)
+            return FitsAnything;
+        const FullySpecifiedType otherType = withoutReference(typeOf(other));
+        if (!otherType.isValid())
+            return FitsAnything;
+        const Identifier *otherName = identifierOf(otherType);
+        if (right && (op == T_EQUAL || op == T_PLUS_EQUAL))
+            return typeFits(otherType, scopeOf(other)) | (isNamed(otherName, "QString")
+                                                          ? FitsQChar | FitsCharValue : 0u);
+        if (op == T_LESS_LESS && right) {
+            // Qt's streams and QStringList take QString; the standard
+            // streams, QByteArrayList and the like do not.
+            for (const char *stream : {"QDebug", "QTextStream", "QDataStream", "QStringList"}) {
+                if (isNamed(otherName, stream))
+                    return FitsAnything;
+            }
+            if (isStringList(otherType))
+                return FitsAnything;
+            return otherType->asNamedType() || otherType->asClassType()
+                    ? 0u : unsigned(FitsCharData | FitsCharValue);
+        }
+        if (isNamed(otherName, "QString"))
+            return FitsAnything;
+        if (otherType->asNamedType() && !classOf(otherType, scopeOf(other)))
+            return FitsAnything;
+        // QByteArray, std::string: the literal as it is.
+        if (otherType->asNamedType() || otherType->asClassType())
+            return 0;
+        return FitsCharData | FitsCharValue;
+    }
+
+    // What may stand in a branch of ?: beside the other one.
+    unsigned branchFits(ExpressionAST *other)
+    {
+        const FullySpecifiedType type = withoutReference(typeOf(other));
+        if (!type.isValid())
+            return FitsAnything;
+        if (type->asPointerType() || type->asArrayType())
+            return FitsCharData;
+        if (type->asIntegerType() || type->asFloatType() || type->asEnumType())
+            return FitsCharValue;
+        const Identifier *id = identifierOf(type);
+        if (isNamed(id, "QString"))
+            return FitsQString | FitsCharData;
+        if (isNamed(id, "QChar"))
+            return FitsQChar | FitsCharValue;
+        if (type->asNamedType() && !classOf(type, scopeOf(other)))
+            return FitsAnything;
+        return 0;
+    }
+
+    const CppQuickFixInterface &m_interface;
+    const CppRefactoringFile &m_file;
+    TypeOfExpression m_typer;
+};
 
 class WrapStringLiteralOp : public CppQuickFixOperation
 {
@@ -465,6 +918,7 @@ void TranslateStringLiteral::match(const CppQuickFixInterface &interface,
     const QString description = quickFixText("Mark as Translatable");
     const int priority = path.size() - 1;
     static const Identifier trName("tr", 2);
+    const unsigned fits = LiteralPlace(interface).fits(path, path.size() - 1);
 
     for (int i = path.size() - 1; i >= 0; --i) {
         FunctionDefinitionAST *definition = path.at(i)->asFunctionDefinition();
@@ -477,14 +931,23 @@ void TranslateStringLiteral::match(const CppQuickFixInterface &interface,
             for (const LookupItem &item : binding->find(&trName)) {
                 Symbol *declaration = item.declaration();
                 if (declaration && declaration->type()->isFunctionType()) {
-                    result << TextEditor::QuickFixOperation::Ptr(new WrapStringLiteralOp(
-                            interface, priority, WrapStringLiteral::TranslateWithTr,
-                            description, literal));
+                    const FullySpecifiedType translated
+                            = declaration->type()->asFunctionType()->returnType();
+                    if (fits & LiteralPlace::kindOf(translated)) {
+                        result << TextEditor::QuickFixOperation::Ptr(new WrapStringLiteralOp(
+                                interface, priority, WrapStringLiteral::TranslateWithTr,
+                                description, literal));
+                    }
                     return;
                 }
             }
         }
 
+        static const Identifier applicationName("QCoreApplication", 16);
+        if (!(fits & FitsQString)
+                || interface.context().lookup(&applicationName, function).isEmpty()) {
+            return;
+        }
         const Overview overview;
         QStringList names;
         for (const Name *name : LookupContext::enclosingPath(function))
@@ -497,8 +960,11 @@ void TranslateStringLiteral::match(const CppQuickFixInterface &interface,
         return;
     }
 
-    result << TextEditor::QuickFixOperation::Ptr(new WrapStringLiteralOp(
-            interface, priority, WrapStringLiteral::TranslateWithNoop, description, literal));
+    // The macro leaves the literal itself behind.
+    if (fits & FitsCharData) {
+        result << TextEditor::QuickFixOperation::Ptr(new WrapStringLiteralOp(
+                interface, priority, WrapStringLiteral::TranslateWithNoop, description, literal));
+    }
 }
 
 void WrapStringLiteral::match(const CppQuickFixInterface &interface,
@@ -518,14 +984,18 @@ void WrapStringLiteral::match(const CppQuickFixInterface &interface,
 
     const int priority = path.size() - 1;
     const unsigned objectiveCActions = type == TypeObjCString ? unsigned(RemoveObjCAt) : 0u;
+    // Each conversion changes the literal's type: only those that still fit.
+    const unsigned fits = LiteralPlace(interface).fits(path, path.size() - 1);
 
     if (type == TypeChar) {
         const unsigned token = literal->asNumericLiteral()->literal_token;
-        result << TextEditor::QuickFixOperation::Ptr(new WrapStringLiteralOp(
-                interface, priority, EncloseInQLatin1Char,
-                msgQtStringLiteralDescription(stringLiteralReplacement(EncloseInQLatin1Char)),
-                literal));
-        if (isPlainlyQuoted(file, token, QLatin1Char('\''))
+        if (fits & FitsQChar) {
+            result << TextEditor::QuickFixOperation::Ptr(new WrapStringLiteralOp(
+                    interface, priority, EncloseInQLatin1Char,
+                    msgQtStringLiteralDescription(stringLiteralReplacement(EncloseInQLatin1Char)),
+                    literal));
+        }
+        if ((fits & FitsCharData) && isPlainlyQuoted(file, token, QLatin1Char('\''))
                 && !charToStringEscapeSequences(contentOf(file, token)).isEmpty()) {
             result << TextEditor::QuickFixOperation::Ptr(new WrapStringLiteralOp(
                     interface, priority, UseDoubleQuotes | EscapesToString,
@@ -537,15 +1007,21 @@ void WrapStringLiteral::match(const CppQuickFixInterface &interface,
     const unsigned token = literal->asStringLiteral()->literal_token;
     if (isSinglePiece(literal) && isPlainlyQuoted(file, token, QLatin1Char('"'))
             && !stringToCharEscapeSequences(contentOf(file, token)).isEmpty()) {
-        result << TextEditor::QuickFixOperation::Ptr(new WrapStringLiteralOp(
-                interface, priority,
-                EncloseInQLatin1Char | UseSingleQuotes | EscapesToChar | objectiveCActions,
-                quickFixText("Convert to Character Literal and Enclose in QLatin1Char(...)"),
-                literal));
-        result << TextEditor::QuickFixOperation::Ptr(new WrapStringLiteralOp(
-                interface, priority, UseSingleQuotes | EscapesToChar | objectiveCActions,
-                quickFixText("Convert to Character Literal"), literal));
+        if (fits & FitsQChar) {
+            result << TextEditor::QuickFixOperation::Ptr(new WrapStringLiteralOp(
+                    interface, priority,
+                    EncloseInQLatin1Char | UseSingleQuotes | EscapesToChar | objectiveCActions,
+                    quickFixText("Convert to Character Literal and Enclose in QLatin1Char(...)"),
+                    literal));
+        }
+        if (fits & FitsCharValue) {
+            result << TextEditor::QuickFixOperation::Ptr(new WrapStringLiteralOp(
+                    interface, priority, UseSingleQuotes | EscapesToChar | objectiveCActions,
+                    quickFixText("Convert to Character Literal"), literal));
+        }
     }
+    if (!(fits & FitsQString))
+        return;
     result << TextEditor::QuickFixOperation::Ptr(new WrapStringLiteralOp(
             interface, priority, EncloseInQLatin1String | objectiveCActions,
             msgQtStringLiteralDescription(stringLiteralReplacement(EncloseInQLatin1String), 4),

@@ -75,6 +75,8 @@ private slots:
     void extract();
     void notOffered_data();
     void notOffered();
+    void notOfferedForTypesTheHeaderLacks_data();
+    void notOfferedForTypesTheHeaderLacks();
     void dialogChoosesNameAndAccess();
     void dialogCancelChangesNothing();
 
@@ -205,6 +207,55 @@ void tst_ExtractFunction::extract_data()
         "    return r;\n"
         "}\n"}};
 
+    // An array parameter keeps its brackets: "char *argv" would be another
+    // type, and a reference to it no pointer at all.
+    QTest::newRow("array-parameter-keeps-brackets") << Files{{
+        "main.cpp",
+        "void g(char **);\n"
+        "void f(int argc, char *argv[])\n"
+        "{\n"
+        "    @g(argv);\n"
+        "    --argc;@\n"
+        "    g(argv + argc);\n"
+        "}\n",
+        "void g(char **);\n"
+        "void extracted(int &argc, char *argv[])\n"
+        "{\n"
+        "    g(argv);\n"
+        "    --argc;\n"
+        "}\n"
+        "\n"
+        "void f(int argc, char *argv[])\n"
+        "{\n"
+        "    extracted(argc, argv);\n"
+        "    g(argv + argc);\n"
+        "}\n"}};
+
+    // A class that may be copied is returned by value.
+    QTest::newRow("return-copyable-object") << Files{{
+        "main.cpp",
+        "struct Box { int v = 0; };\n"
+        "int f()\n"
+        "{\n"
+        "    @Box b;\n"
+        "    b.v = 1;@\n"
+        "    return b.v;\n"
+        "}\n",
+        "struct Box { int v = 0; };\n"
+        "Box extracted()\n"
+        "{\n"
+        "    Box b;\n"
+        "    b.v = 1;\n"
+        "\n"
+        "    return b;\n"
+        "}\n"
+        "\n"
+        "int f()\n"
+        "{\n"
+        "    Box b = extracted();\n"
+        "    return b.v;\n"
+        "}\n"}};
+
     // Taking the statement after the block too would cut the block open.
     QTest::newRow("selection-leaving-a-block") << Files{{
         "main.cpp",
@@ -260,6 +311,19 @@ void tst_ExtractFunction::notOffered_data()
             << QByteArray("int f()\n{\n    @int a = 1;\n    int b = 2;@\n    return a + b;\n}\n");
     QTest::newRow("function-template")
             << QByteArray("template <typename T>\nvoid f(T t)\n{\n    @++t;\n    --t;@\n}\n");
+    // Returning the object would copy it: the class, a base or a member
+    // forbids that, or the class is out of sight.
+    const QByteArray returnsObject = "int f()\n{\n    @T t;\n    t.v = 1;@\n    return t.v;\n}\n";
+    QTest::newRow("return-non-copyable-object")
+            << ("struct T\n{\n    T() = default;\n    T(const T &) = delete;\n    int v = 0;\n};\n"
+                + returnsObject);
+    QTest::newRow("return-object-of-non-copyable-base")
+            << ("struct B\n{\n    B() = default;\n    B(const B &) = delete;\n};\n"
+                "struct T : B { int v = 0; };\n" + returnsObject);
+    QTest::newRow("return-object-with-non-copyable-member")
+            << ("struct M\n{\n    M() = default;\n    M(const M &) = delete;\n};\n"
+                "struct T { M m; int v = 0; };\n" + returnsObject);
+    QTest::newRow("return-object-of-unknown-class") << returnsObject;
     QTest::newRow("member-under-template-head")
             << QByteArray("template <typename T>\nstruct A\n{\n    void f();\n};\n"
                           "template <typename T>\nvoid A<T>::f()\n{\n    @int a = 1;\n    ++a;@\n}\n");
@@ -271,6 +335,37 @@ void tst_ExtractFunction::notOffered()
 
     QString error;
     QVERIFY2(m_case.load({{"main.cpp", source, QByteArray()}}, &error), qPrintable(error));
+    QVERIFY2(!m_case.offers().contains(extractOffer), qPrintable(m_case.offers().join(", ")));
+    QVERIFY(providerOffers().isEmpty());
+}
+
+// The new member's declaration goes into the class's header, which does not
+// know a type only the source file declares.
+void tst_ExtractFunction::notOfferedForTypesTheHeaderLacks_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("header");
+
+    QTest::newRow("declared-in-source")
+            << QByteArray("#include \"s.h\"\n"
+                          "struct Item { int v = 0; };\n"
+                          "void S::f()\n{\n    Item item;\n    @item.v = 1;\n    item.v += 2;@\n}\n")
+            << QByteArray("struct S\n{\n    void f();\n};\n");
+    QTest::newRow("nested-below-the-public-members")
+            << QByteArray("#include \"s.h\"\n"
+                          "void S::f()\n{\n    Item item;\n    @item.v = 1;\n    item.v += 2;@\n}\n")
+            << QByteArray("class S\n{\npublic:\n    void f();\n\nprivate:\n"
+                          "    struct Item { int v = 0; };\n};\n");
+}
+
+void tst_ExtractFunction::notOfferedForTypesTheHeaderLacks()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, header);
+
+    const Files files{{"s.cpp", source, QByteArray()}, {"s.h", header, QByteArray(), false}};
+    QString error;
+    QVERIFY2(m_case.load(files, &error), qPrintable(error));
     QVERIFY2(!m_case.offers().contains(extractOffer), qPrintable(m_case.offers().join(", ")));
     QVERIFY(providerOffers().isEmpty());
 }

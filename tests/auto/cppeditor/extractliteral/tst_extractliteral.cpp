@@ -196,6 +196,32 @@ void tst_ExtractLiteral::extract_data()
          "namespace N {\nint f(int a);\nint f(double a);\n}\n",
          "namespace N {\nint f(int a, int newParameter = 7);\nint f(double a);\n}\n", false}};
 
+    // A declaration earlier in the file takes the default, as a header's would.
+    QTest::newRow("free-function-declared-earlier") << Files{{
+        "main.cpp",
+        "int twice(int n);\n"
+        "int use() { return twice(1); }\n"
+        "int twice(int n)\n"
+        "{\n"
+        "    return n * @2;\n"
+        "}\n",
+        "int twice(int n, int newParameter = 2);\n"
+        "int use() { return twice(1); }\n"
+        "int twice(int n, int newParameter)\n"
+        "{\n"
+        "    return n * newParameter;\n"
+        "}\n"}};
+
+    // A constructor's name stands wherever its class does.
+    QTest::newRow("constructor") << Files{{
+        "main.cpp",
+        "struct S\n{\n    S();\n    int v;\n};\n"
+        "S::S()\n{\n    v = @3;\n}\n"
+        "S *make() { return new S; }\n",
+        "struct S\n{\n    S(int newParameter = 3);\n    int v;\n};\n"
+        "S::S(int newParameter)\n{\n    v = newParameter;\n}\n"
+        "S *make() { return new S; }\n"}};
+
     // Literals that read the same without their quotes and prefixes hold
     // other values: they stay.
     QTest::newRow("character-of-the-digit-stays") << Files{{
@@ -265,6 +291,29 @@ void tst_ExtractLiteral::notOffered_data()
     // Only the body's literals are replaced.
     QTest::newRow("default-argument")
             << QByteArray("int f(int a = @42)\n{\n    return a;\n}\n");
+    // Parameters the language or the function's other users fix.
+    QTest::newRow("main") << QByteArray("int main()\n{\n    return @1;\n}\n");
+    QTest::newRow("pointer-taken")
+            << QByteArray("int f()\n{\n    return @42;\n}\nint (*p)() = f;\n");
+    QTest::newRow("member-pointer-taken")
+            << QByteArray("struct S\n{\n    int f();\n};\nint S::f()\n{\n    return @42;\n}\n"
+                          "int (S::*p)() = &S::f;\n");
+    QTest::newRow("longer-overload")
+            << QByteArray("int f(int a, int b);\nint f(int a)\n{\n    return a + @1;\n}\n");
+    QTest::newRow("function-template")
+            << QByteArray("template <typename T>\nT f(T a)\n{\n    return a + @1;\n}\n"
+                          "int g() { return f(2); }\n");
+    QTest::newRow("operator")
+            << QByteArray("struct S { int v; };\nbool operator==(S a, S b)\n{\n"
+                          "    return a.v == b.v + @1;\n}\n");
+    QTest::newRow("destructor")
+            << QByteArray("struct S\n{\n    ~S();\n    int v;\n};\nS::~S()\n{\n    v = @1;\n}\n");
+    // The same value initializes a constant the compiler needs, or a static.
+    QTest::newRow("same-value-in-constexpr")
+            << QByteArray("int f(int a)\n{\n    constexpr int table[] = {1, 2};\n"
+                          "    return table[a] + @2;\n}\n");
+    QTest::newRow("static-local")
+            << QByteArray("int f()\n{\n    static int calls = @3;\n    return ++calls;\n}\n");
     QTest::newRow("not-a-literal") << QByteArray("int f(int a)\n{\n    return @a;\n}\n");
     QTest::newRow("from-macro-body")
             << QByteArray("#define N 42\nint f()\n{\n    return @N;\n}\n");

@@ -18,10 +18,15 @@ using TestLib::QuickFixTestFile;
 
 namespace {
 
-// A class that declares tr, one that only looks like it and a function to
-// pass literals to. The rows' code follows it.
+// A class that declares tr, one that only looks like it, the class that
+// translates, a function to pass literals to that takes everything and one
+// that takes a char pointer only. The rows' code follows it.
 const QByteArray prelude =
+        "struct QChar { QChar(char); };\n"
+        "struct QString { QString(const char *); QString(QChar); };\n"
         "struct QObject { static const char *tr(const char *s); };\n"
+        "struct QCoreApplication\n"
+        "{ static QString translate(const char *c, const char *s); };\n"
         "namespace N {\n"
         "class Widget\n"
         "{\n"
@@ -31,7 +36,10 @@ const QByteArray prelude =
         "};\n"
         "}\n"
         "void take(const char *);\n"
-        "void take(char);\n";
+        "void take(char);\n"
+        "void take(const QString &);\n"
+        "void take(QChar);\n"
+        "void raw(const char *);\n";
 
 const QStringList stringOffers{
     "Convert to Objective-C String Literal",
@@ -311,11 +319,73 @@ void tst_StringQuickFixes::offersAndResult_data()
             << global("take(QCoreApplication::translate(\"GLOBAL\", \"abc\"));");
     QTest::newRow("namespace-scope")
             << cpp << QByteArray("const char *s = \"ab@c\";\n")
-            << (QStringList{translate} + wraps) << translate
+            << QStringList{translate} << translate
             << QByteArray("const char *s = QT_TRANSLATE_NOOP(\"\", \"abc\");\n");
-    QTest::newRow("qualified-tr-is-not-tr")
-            << cpp << global("QObject::tr(\"ab@c\");") << (QStringList{translate} + wraps)
-            << stringLiteral << global("QObject::tr(QStringLiteral(\"abc\"));");
+    QTest::newRow("namespace-scope-qstring")
+            << cpp << QByteArray("QString s = \"ab@c\";\n")
+            << (QStringList{translate} + wraps) << stringLiteral
+            << QByteArray("QString s = QStringLiteral(\"abc\");\n");
+    // Where only a char pointer or array fits, nothing that gives a QString.
+    QTest::newRow("qualified-tr-takes-char-pointer")
+            << cpp << global("QObject::tr(\"ab@c\");") << QStringList() << QString()
+            << QByteArray();
+    QTest::newRow("char-pointer-parameter")
+            << cpp << global("raw(\"ab@c\");") << QStringList() << QString() << QByteArray();
+    QTest::newRow("char-pointer-parameter-tr-gives-pointer")
+            << cpp << member("raw(\"ab@c\");") << QStringList{translate} << translate
+            << member("raw(tr(\"abc\"));");
+    QTest::newRow("one-char-to-char-pointer")
+            << cpp << global("raw(\"@a\");") << QStringList() << QString() << QByteArray();
+    QTest::newRow("char-array")
+            << cpp << QByteArray("char s[] = \"ab@c\";\n") << QStringList{translate}
+            << QString() << QByteArray();
+    QTest::newRow("char-pointer-array")
+            << cpp << QByteArray("const char *s[] = {\"a\", \"ab@c\"};\n")
+            << QStringList{translate} << QString() << QByteArray();
+    QTest::newRow("char-pointer-variable")
+            << cpp << global("const char *s = \"ab@c\";") << QStringList() << QString()
+            << QByteArray();
+    QTest::newRow("conditional-beside-char-pointer")
+            << cpp << global("const char *p = 0; raw(p ? p : \"ab@c\");") << QStringList()
+            << QString() << QByteArray();
+    QTest::newRow("conditional-beside-qstring")
+            << cpp << global("bool b = true; QString q(\"q\"); take(b ? q : \"ab@c\");")
+            << (QStringList{translate} + wraps) << QString() << QByteArray();
+    QTest::newRow("static-assert")
+            << cpp << QByteArray("static_assert(true, \"ab@c\");\n") << QStringList()
+            << QString() << QByteArray();
+    QTest::newRow("returned-as-char-pointer")
+            << cpp << QByteArray("const char *h()\n{\n    return \"ab@c\";\n}\n")
+            << QStringList() << QString() << QByteArray();
+    QTest::newRow("returned-as-qstring")
+            << cpp << QByteArray("QString h()\n{\n    return \"ab@c\";\n}\n")
+            << (QStringList{translate} + wraps) << latin1String
+            << QByteArray("QString h()\n{\n    return QLatin1String(\"abc\");\n}\n");
+    // Beside a class other than QString, in a macro's arguments: the
+    // literal as it is.
+    QTest::newRow("compared-with-other-class")
+            << cpp << ("struct Bytes { bool operator==(const char *) const; };\n"
+                       + global("Bytes b; bool same = b == \"@[\";"))
+            << QStringList() << QString() << QByteArray();
+    QTest::newRow("streamed-into-other-list")
+            << cpp << ("template <typename T> struct QList { QList &operator<<(const T &); };\n"
+                       "struct Bytes { Bytes(const char *); };\n"
+                       + global("QList<Bytes> list; list << \"ab@c\";"))
+            << QStringList() << QString() << QByteArray();
+    QTest::newRow("streamed-into-string-list")
+            << cpp << ("template <typename T> struct QList { QList &operator<<(const T &); };\n"
+                       + global("QList<QString> list; list << \"a\" << \"ab@c\";"))
+            << (QStringList{translate} + wraps) << QString() << QByteArray();
+    QTest::newRow("macro-argument")
+            << cpp << ("#define CALL(x) take(x)\n" + global("CALL(\"ab@c\");")) << QStringList()
+            << QString() << QByteArray();
+    QTest::newRow("constructor-argument-char")
+            << cpp << ("struct Pad { Pad(int n, QChar c); };\n" + global("int n = 2; const Pad p(n * 2, '@a');"))
+            << QStringList{latin1Char} << latin1Char
+            << ("struct Pad { Pad(int n, QChar c); };\n"
+                + global("int n = 2; const Pad p(n * 2, QLatin1Char('a'));"));
+    QTest::newRow("char-variable")
+            << cpp << global("char c = '@a';") << QStringList() << QString() << QByteArray();
 
     // Already wrapped or translated: nothing.
     for (const char *wrapper : {"tr", "trUtf8", "translate", "QLatin1String", "QLatin1Literal",

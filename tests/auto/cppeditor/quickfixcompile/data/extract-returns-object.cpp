@@ -1,5 +1,6 @@
 // kinds: ExtractFunction
-// known: Extract Function returns a declared object by value, which needs a copy the class may forbid
+// Extract Function once returned a declared object by value, which needs a
+// copy the class forbids.
 struct Tally
 {
     Tally() = default;
