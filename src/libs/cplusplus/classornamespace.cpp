@@ -12,6 +12,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <iterator>
 
 namespace CPlusPlus {
 
@@ -35,6 +36,15 @@ namespace {
 
 // Fewer definitions are cheaper to walk than to index.
 const int IndexedSymbolsFrom = 4;
+// The same for the usings of one binding.
+const int IndexedUsingsFrom = 8;
+
+void insertSorted(QVector<int> *positions, int position)
+{
+    const auto at = std::lower_bound(positions->begin(), positions->end(), position);
+    if (at == positions->end() || *at != position)
+        positions->insert(at, position);
+}
 
 QByteArray identifierKey(const Identifier *id)
 {
@@ -82,24 +92,41 @@ ClassOrNamespace *ClassOrNamespace::globalBinding() const
 void ClassOrNamespace::addSymbol(Symbol *symbol)
 {
     m_symbols.append(symbol);
+    changed();
 }
 
 void ClassOrNamespace::addUsing(ClassOrNamespace *binding)
 {
     // A directive repeated in every definition of a namespace adds nothing
     // after the first, yet every lookup would pass it again.
-    if (!m_usings.contains(binding))
+    if (!m_usings.contains(binding)) {
         m_usings.append(binding);
+        changed();
+    }
 }
 
 void ClassOrNamespace::addEnum(Enum *e)
 {
     m_enums.append(e);
+    changed();
 }
 
 void ClassOrNamespace::addTodo(Symbol *symbol)
 {
     m_todo.append(symbol);
+    changed();
+}
+
+// What a lookup through this binding finds may no longer be what the using
+// indexes of its users took it for.
+void ClassOrNamespace::changed()
+{
+    if (m_indexedAsLeafIn.isEmpty())
+        return;
+    const QVector<QPair<ClassOrNamespace *, int>> users = m_indexedAsLeafIn;
+    m_indexedAsLeafIn.clear();
+    for (const QPair<ClassOrNamespace *, int> &user : users)
+        user.first->demoteUsing(user.second);
 }
 
 void ClassOrNamespace::addNestedType(const Name *alias, ClassOrNamespace *binding)
@@ -107,11 +134,13 @@ void ClassOrNamespace::addNestedType(const Name *alias, ClassOrNamespace *bindin
     // The later declaration wins, as if the earlier typedef had been looked up.
     m_typedefs.erase(alias);
     m_classOrNamespaces[alias] = binding;
+    changed();
 }
 
 void ClassOrNamespace::addTypedef(const Name *alias, const Name *type)
 {
     m_typedefs[alias] = type;
+    changed();
 }
 
 void ClassOrNamespace::resolveTypedef(const Name *alias)
@@ -269,8 +298,31 @@ void ClassOrNamespace::collectMatches(const Name *name, ClassOrNamespace *bindin
     for (Enum *e : binding->enums())
         m_factory->lookupInScope(name, e, result, templateId, binding);
 
-    for (ClassOrNamespace *u : binding->usings())
-        collectMatches(name, u, result, processed, binding->m_templateId);
+    const QList<ClassOrNamespace *> usings = binding->usings();
+    if (nameId && !name->asOperatorNameId() && binding->mayIndexUsings()) {
+        // Passed in order; a using that changes while others are passed is
+        // passed too, if it comes later.
+        int last = -1;
+        bool again = true;
+        while (again) {
+            again = false;
+            const QVector<int> positions = binding->usingsToPass(nameId);
+            const int demotions = binding->m_usingIndex->alwaysPassed.size();
+            for (auto it = std::upper_bound(positions.cbegin(), positions.cend(), last);
+                 it != positions.cend() && *it < usings.size(); ++it) {
+                last = *it;
+                collectMatches(name, usings.at(last), result, processed, binding->m_templateId);
+                if (binding->m_usingIndex->alwaysPassed.size() != demotions) {
+                    again = true;
+                    break;
+                }
+            }
+        }
+        binding->settleUsings();
+    } else {
+        for (ClassOrNamespace *u : usings)
+            collectMatches(name, u, result, processed, binding->m_templateId);
+    }
 
     // Members of an unnamed anonymous union or struct are members here.
     const QHash<const AnonymousNameId *, ClassOrNamespace *> anonymouses = binding->m_anonymouses;
@@ -278,6 +330,92 @@ void ClassOrNamespace::collectMatches(const Name *name, ClassOrNamespace *bindin
         if (!binding->m_declaredOrTypedefedAnonymouses.contains(it.key()))
             collectMatches(name, it.value(), result, processed, binding->m_templateId);
     }
+}
+
+bool ClassOrNamespace::mayIndexUsings() const
+{
+    // An instance's usings are copied in and reordered directly; a block's
+    // binding may be dropped right after it is bound.
+    return !m_templateId && !m_instantiationOrigin && m_usings.size() > IndexedUsingsFrom
+           && (m_symbols.isEmpty() || !m_symbols.first()->isBlock());
+}
+
+bool ClassOrNamespace::isLeafUsing() const
+{
+    return m_todo.isEmpty() && m_usings.isEmpty() && m_anonymouses.isEmpty() && !m_templateId
+           && !m_instantiationOrigin;
+}
+
+QVector<int> ClassOrNamespace::usingsToPass(const Identifier *id)
+{
+    if (!m_usingIndex)
+        m_usingIndex.reset(new UsingIndex);
+    UsingIndex &index = *m_usingIndex;
+    for (; index.indexedUsings < m_usings.size(); ++index.indexedUsings)
+        index.unsettled.append(index.indexedUsings);
+    const QVector<int> declaring = index.declaring.value(identifierKey(id));
+    QVector<int> passed;
+    passed.reserve(index.unsettled.size() + index.alwaysPassed.size() + declaring.size());
+    QVector<int> firstTwo;
+    std::merge(index.unsettled.cbegin(), index.unsettled.cend(), index.alwaysPassed.cbegin(),
+               index.alwaysPassed.cend(), std::back_inserter(firstTwo));
+    std::merge(firstTwo.cbegin(), firstTwo.cend(), declaring.cbegin(), declaring.cend(),
+               std::back_inserter(passed));
+    passed.erase(std::unique(passed.begin(), passed.end()), passed.end());
+    m_factory->budget().addWork(passed.size());
+    return passed;
+}
+
+// Sorts the usings passed once into those that answer only for the
+// identifiers they declare and those always passed; one whose members are
+// still queued waits.
+void ClassOrNamespace::settleUsings()
+{
+    UsingIndex &index = *m_usingIndex;
+    QVector<int> unsettled;
+    for (int position : qAsConst(index.unsettled)) {
+        ClassOrNamespace *u = m_usings.at(position);
+        if (!u->m_todo.isEmpty()) {
+            unsettled.append(position);
+            continue;
+        }
+        if (!u->isLeafUsing()) {
+            insertSorted(&index.alwaysPassed, position);
+            continue;
+        }
+        const ScopeIndex &declared = u->scopeIndex();
+        for (auto it = declared.declaringSymbols.cbegin(); it != declared.declaringSymbols.cend();
+             ++it) {
+            insertSorted(&index.declaring[it.key()], position);
+        }
+        for (const auto &nested : u->m_classOrNamespaces) {
+            if (const Identifier *nestedId = nested.first->identifier())
+                insertSorted(&index.declaring[identifierKey(nestedId)], position);
+        }
+        for (const auto &pending : u->m_typedefs) {
+            if (const Identifier *aliasId = pending.first->identifier())
+                insertSorted(&index.declaring[identifierKey(aliasId)], position);
+        }
+        for (Enum *e : qAsConst(u->m_enums)) {
+            if (const Identifier *enumId = e->name() ? e->name()->identifier() : nullptr)
+                insertSorted(&index.declaring[identifierKey(enumId)], position);
+            m_factory->budget().addWork(e->memberCount());
+            for (int i = 0, count = e->memberCount(); i < count; ++i) {
+                const Name *memberName = e->memberAt(i)->name();
+                if (const Identifier *memberId = memberName ? memberName->identifier() : nullptr)
+                    insertSorted(&index.declaring[QByteArray(memberId->chars(),
+                                                             int(memberId->size()))],
+                                 position);
+            }
+        }
+        u->m_indexedAsLeafIn.append(qMakePair(this, position));
+    }
+    index.unsettled = unsettled;
+}
+
+void ClassOrNamespace::demoteUsing(int position)
+{
+    insertSorted(&m_usingIndex->alwaysPassed, position);
 }
 
 Symbol *ClassOrNamespace::memberByQualifiedName(const QList<const Name *> &fullName)
@@ -434,16 +572,16 @@ ClassOrNamespace *ClassOrNamespace::lookupType(const Name *name)
 {
     if (!name)
         return nullptr;
-    QSet<ClassOrNamespace *> processed;
-    return lookupType_helper(name, &processed, true, this);
+    TypeSearch search;
+    return lookupType_helper(name, &search, true, this);
 }
 
 ClassOrNamespace *ClassOrNamespace::memberType(const Name *name)
 {
     if (!name)
         return nullptr;
-    QSet<ClassOrNamespace *> processed;
-    return lookupType_helper(name, &processed, false, this);
+    TypeSearch search;
+    return lookupType_helper(name, &search, false, this);
 }
 
 ClassOrNamespace *ClassOrNamespace::lookupType(const Name *name, Block *block)
@@ -456,8 +594,8 @@ ClassOrNamespace *ClassOrNamespace::lookupType(const Name *name, Block *block)
     flush();
     const QHash<Block *, ClassOrNamespace *> blocks = m_blocks;
     if (ClassOrNamespace *blockBinding = blocks.value(block)) {
-        QSet<ClassOrNamespace *> processed;
-        if (ClassOrNamespace *found = blockBinding->lookupType_helper(name, &processed, true, this))
+        TypeSearch search;
+        if (ClassOrNamespace *found = blockBinding->lookupType_helper(name, &search, true, this))
             return found;
     }
     for (ClassOrNamespace *nested : blocks) {
@@ -479,8 +617,68 @@ static bool sameIdentifier(const Name *declared, const Identifier *id)
     return declaredId && id && declaredId->match(id);
 }
 
+bool ClassOrNamespace::TypeSearch::contains(const ClassOrNamespace *binding) const
+{
+    if (m_visited.contains(binding))
+        return true;
+    for (const QPair<ClassOrNamespace *, int> &leafIn : binding->m_indexedAsLeafIn) {
+        for (const QPair<const ClassOrNamespace *, int> &passed : m_passedUsings) {
+            if (passed.first == leafIn.first && leafIn.second <= passed.second)
+                return true;
+        }
+    }
+    return false;
+}
+
+int ClassOrNamespace::TypeSearch::startPassingUsings(ClassOrNamespace *owner)
+{
+    m_passedUsings.append(qMakePair(owner, -1));
+    return m_passedUsings.size() - 1;
+}
+
+// The type the name denotes in the usings, in order.
+ClassOrNamespace *ClassOrNamespace::usingsType(const Name *name, TypeSearch *search,
+                                               ClassOrNamespace *origin)
+{
+    const QList<ClassOrNamespace *> usings = this->usings();
+    const Identifier *id = name->identifier();
+    if (!id || name->isAnonymousNameId() || !mayIndexUsings()) {
+        for (ClassOrNamespace *u : usings) {
+            if (ClassOrNamespace *r = u->lookupType_helper(name, search, false, origin))
+                return r;
+        }
+        return nullptr;
+    }
+    // A using passed by counts as visited from when a visit would have
+    // reached it.
+    const int entry = search->startPassingUsings(this);
+    int last = -1;
+    bool again = true;
+    while (again) {
+        again = false;
+        const QVector<int> positions = usingsToPass(id);
+        const int demotions = m_usingIndex->alwaysPassed.size();
+        for (auto it = std::upper_bound(positions.cbegin(), positions.cend(), last);
+             it != positions.cend() && *it < usings.size(); ++it) {
+            last = *it;
+            search->setPassedUpTo(entry, last - 1);
+            if (ClassOrNamespace *r = usings.at(last)->lookupType_helper(name, search, false,
+                                                                         origin)) {
+                return r;
+            }
+            if (m_usingIndex->alwaysPassed.size() != demotions) {
+                again = true;
+                break;
+            }
+        }
+    }
+    search->setPassedUpTo(entry, usings.size() - 1);
+    settleUsings();
+    return nullptr;
+}
+
 ClassOrNamespace *ClassOrNamespace::lookupType_helper(const Name *name,
-                                                      QSet<ClassOrNamespace *> *processed,
+                                                      TypeSearch *search,
                                                       bool searchInEnclosingScope,
                                                       ClassOrNamespace *origin)
 {
@@ -493,14 +691,14 @@ ClassOrNamespace *ClassOrNamespace::lookupType_helper(const Name *name,
         debugLookingUp(name);
 
     if (const QualifiedNameId *qualified = name->asQualifiedNameId()) {
-        QSet<ClassOrNamespace *> innerProcessed;
+        TypeSearch innerSearch;
         if (!qualified->base()) {
-            return globalBinding()->lookupType_helper(qualified->name(), &innerProcessed, true,
+            return globalBinding()->lookupType_helper(qualified->name(), &innerSearch, true,
                                                       origin);
         }
-        if (ClassOrNamespace *binding = lookupType_helper(qualified->base(), processed, true,
+        if (ClassOrNamespace *binding = lookupType_helper(qualified->base(), search, true,
                                                           origin)) {
-            return binding->lookupType_helper(qualified->name(), &innerProcessed, false, origin);
+            return binding->lookupType_helper(qualified->name(), &innerSearch, false, origin);
         }
         return nullptr;
     }
@@ -511,9 +709,9 @@ ClassOrNamespace *ClassOrNamespace::lookupType_helper(const Name *name,
     for (ClassOrNamespace *binding = this; binding; binding = binding->m_parent) {
         if (binding != this && debugLookupContext)
             binding->debugLookingUp(name);
-        if (processed->contains(binding))
+        if (search->contains(binding))
             return nullptr;
-        processed->insert(binding);
+        search->insert(binding);
 
         if (typeName) {
             binding->flush();
@@ -532,7 +730,7 @@ ClassOrNamespace *ClassOrNamespace::lookupType_helper(const Name *name,
             if (binding->m_templateId) {
                 if (binding->m_usings.size() == 1) {
                     ClassOrNamespace *delegate = binding->m_usings.first();
-                    if (ClassOrNamespace *r = delegate->lookupType_helper(name, processed, true,
+                    if (ClassOrNamespace *r = delegate->lookupType_helper(name, search, true,
                                                                           origin)) {
                         return r;
                     }
@@ -541,10 +739,8 @@ ClassOrNamespace *ClassOrNamespace::lookupType_helper(const Name *name,
                              << binding->m_usings.size();
                 }
             }
-            for (ClassOrNamespace *u : binding->usings()) {
-                if (ClassOrNamespace *r = u->lookupType_helper(name, processed, false, origin))
-                    return r;
-            }
+            if (ClassOrNamespace *r = binding->usingsType(name, search, origin))
+                return r;
         }
 
         if (!searchInEnclosingScope)
@@ -604,6 +800,7 @@ ClassOrNamespace *ClassOrNamespace::findOrCreateNestedType(const Name *name,
     if (debugLookupContext)
         binding->m_name = name;
     m_classOrNamespaces[name] = binding;
+    changed();
     return binding;
 }
 
@@ -639,6 +836,7 @@ ClassOrNamespace *ClassOrNamespace::anonymousNestedType(const AnonymousNameId *a
     if (debugLookupContext)
         binding->m_name = anonymousName;
     m_anonymouses.insert(anonymousName, binding);
+    changed();
     return binding;
 }
 

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QVector>
 #include <QSharedPointer>
 
 #include <map>
@@ -105,8 +106,6 @@ public:
     ClassOrNamespace *lookupType(const Name *name);
     ClassOrNamespace *memberType(const Name *name);
     ClassOrNamespace *lookupType(const Name *name, Block *block);
-    ClassOrNamespace *lookupType_helper(const Name *name, QSet<ClassOrNamespace *> *processed,
-                                        bool searchInEnclosingScope, ClassOrNamespace *origin);
 
     ClassOrNamespace *findOrCreateNestedType(const Name *name, ClassOrNamespace *origin = nullptr,
                                              Class *clazz = nullptr);
@@ -188,6 +187,47 @@ private:
     const ScopeIndex &scopeIndex();
     const QList<Symbol *> &classSymbols();
 
+    // The bindings one type search has been through: those it visited and
+    // the usings an index let it pass by unvisited, up to the last position
+    // passed of each binding whose usings it went through.
+    class TypeSearch
+    {
+    public:
+        bool contains(const ClassOrNamespace *binding) const;
+        void insert(ClassOrNamespace *binding) { m_visited.insert(binding); }
+        int startPassingUsings(ClassOrNamespace *owner);
+        void setPassedUpTo(int entry, int position) { m_passedUsings[entry].second = position; }
+
+    private:
+        QSet<const ClassOrNamespace *> m_visited;
+        QVector<QPair<const ClassOrNamespace *, int>> m_passedUsings;
+    };
+
+    ClassOrNamespace *lookupType_helper(const Name *name, TypeSearch *search,
+                                        bool searchInEnclosingScope, ClassOrNamespace *origin);
+    ClassOrNamespace *usingsType(const Name *name, TypeSearch *search, ClassOrNamespace *origin);
+
+    // Which usings a lookup of an identifier, of a name or of a type, must
+    // pass, by their positions in order. A using that has nothing beyond its
+    // own members and nested types (all bound, no usings or anonymous types
+    // of its own) is passed only for the identifiers it declares; one that
+    // changes afterwards, or may reach further, is always passed. The usings
+    // are only ever appended here.
+    struct UsingIndex
+    {
+        int indexedUsings = 0;
+        QVector<int> unsettled;
+        QVector<int> alwaysPassed;
+        QHash<QByteArray, QVector<int>> declaring;
+    };
+
+    bool mayIndexUsings() const;
+    QVector<int> usingsToPass(const Identifier *id);
+    void settleUsings();
+    void demoteUsing(int position);
+    bool isLeafUsing() const;
+    void changed();
+
     QList<LookupItem> lookupName(const Name *name, bool searchInEnclosingScope);
     void collectMatches(const Name *name, ClassOrNamespace *binding, QList<LookupItem> *result,
                         QSet<ClassOrNamespace *> *processed, const TemplateNameId *templateId);
@@ -220,6 +260,10 @@ private:
     QSet<const AnonymousNameId *> m_declaredOrTypedefedAnonymouses;
     std::unique_ptr<MemberCache> m_memberCache;
     std::unique_ptr<ScopeIndex> m_scopeIndex;
+    std::unique_ptr<UsingIndex> m_usingIndex;
+    // The bindings whose using index takes this one as declaring only its
+    // own members, with its position there.
+    QVector<QPair<ClassOrNamespace *, int>> m_indexedAsLeafIn;
     QList<Symbol *> m_classSymbols;
     int m_classSymbolsIndexed = 0;
     const TemplateNameId *m_templateId = nullptr;

@@ -453,6 +453,13 @@ void tst_CheckSymbols::usingDeclarationsScale_data()
         << QByteArray("#define MAKE_ITEM%1 lib::Item()\n#define VALUE%1(i) ((i).value)\n"
                       "int deduce%1()\n{\n    auto item = MAKE_ITEM%1;\n"
                       "    auto v = VALUE%1(item);\n    item.touch();\n    return v;\n}\n");
+    // A namespace of its own used at file scope in every copy: the global
+    // binding gathers one using directive each, and every lookup there
+    // passes them.
+    QTest::newRow("file-scope-directives")
+        << QByteArray("namespace ns%1 { int f%1(int); struct T%1 { int v; }; }\n"
+                      "using namespace ns%1;\nint g%1 = f%1(1);\n"
+                      "int h%1()\n{\n    T%1 t;\n    return f%1(t.v) + helper(g%1);\n}\n");
 }
 
 // The lookups of a pass over n and 4n copies of a block with using
