@@ -617,10 +617,14 @@ void LldbEngine::handleLocationNotification(const GdbMi &item)
 void LldbEngine::handleOutputNotification(const GdbMi &item)
 {
     const QByteArray channel = item["channel"].data();
-    const QString data = QString::fromUtf8(QByteArray::fromHex(item["data"].data()));
-    const int target = channel == "stdout" ? ChannelAppOutput
-                       : channel == "stderr" ? ChannelAppError : ChannelAppDebug;
-    showMessage(data, target);
+    const int index = channel == "stdout" ? 0 : channel == "stderr" ? 1 : 2;
+    const QByteArray bytes = QByteArray::fromHex(item["data"].data());
+    const QString data = QTextCodec::codecForMib(106)->toUnicode(bytes.constData(), bytes.size(),
+                                                                 &m_outputStates[index]);
+    if (data.isEmpty())
+        return; // the start of a character, or nothing
+    const int targets[] = {ChannelAppOutput, ChannelAppError, ChannelAppDebug};
+    showMessage(data, targets[index]);
 }
 
 // The signal of the stop just reported, told as the gdb engine tells it.

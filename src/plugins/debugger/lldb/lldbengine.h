@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPair>
 #include <QPointer>
+#include <QTextCodec>
 
 namespace Debugger {
 class DebuggerRunParameters;
@@ -150,6 +151,9 @@ private:
     QList<QPair<QPointer<MemoryAgent>, int>> m_memoryAgents;
     QHash<int, QPointer<QObject>> m_memoryAgentTokens;
     QHash<int, DebuggerCommand> m_commandForToken;
+    // The bridge passes the program's output on in reads that can end
+    // inside a character: stdout, stderr and other output.
+    QTextCodec::ConverterState m_outputStates[3];
     Utils::ConsoleProcess m_stubProc;
 };
 

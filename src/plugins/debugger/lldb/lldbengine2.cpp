@@ -497,22 +497,30 @@ void LldbEngine2::timerEvent(QTimerEvent *event)
     stderrReady();
 }
 
+// The bytes added to `file` since the last read, as UTF-8 text; the start
+// of a character cut off at the end waits in `state` for the next read.
+static QString readProgramOutput(QFile *file, QTextCodec::ConverterState *state)
+{
+    if (!file || !file->isOpen())
+        return QString();
+    const QByteArray data = file->readAll();
+    if (data.isEmpty())
+        return QString();
+    return QTextCodec::codecForMib(106)->toUnicode(data.constData(), data.size(), state);
+}
+
 void LldbEngine2::stdoutReady()
 {
-    if (!m_stdoutFile || !m_stdoutFile->isOpen())
-        return;
-    const QByteArray data = m_stdoutFile->readAll();
-    if (!data.isEmpty())
-        showMessage(QString::fromUtf8(data), ChannelAppOutput);
+    const QString text = readProgramOutput(m_stdoutFile.get(), &m_stdoutState);
+    if (!text.isEmpty())
+        showMessage(text, ChannelAppOutput);
 }
 
 void LldbEngine2::stderrReady()
 {
-    if (!m_stderrFile || !m_stderrFile->isOpen())
-        return;
-    const QByteArray data = m_stderrFile->readAll();
-    if (!data.isEmpty())
-        showMessage(QString::fromUtf8(data), ChannelAppError);
+    const QString text = readProgramOutput(m_stderrFile.get(), &m_stderrState);
+    if (!text.isEmpty())
+        showMessage(text, ChannelAppError);
 }
 
 // --- LLDB's process

@@ -8,6 +8,7 @@
 #include <QByteArrayList>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextCodec>
 
 #include <memory>
 
@@ -136,6 +137,9 @@ private:
     std::unique_ptr<QTemporaryDir> m_outputDir;
     std::unique_ptr<QFile> m_stdoutFile;
     std::unique_ptr<QFile> m_stderrFile;
+    // A read of the program's files can end inside a character.
+    QTextCodec::ConverterState m_stdoutState;
+    QTextCodec::ConverterState m_stderrState;
     QByteArray m_currentParent;
     QByteArray m_pendingOutput; // the unfinished last line of the previous read
     StackFrames m_frames;       // of the stack block being read

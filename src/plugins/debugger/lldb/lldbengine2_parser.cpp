@@ -254,11 +254,39 @@ static void appendByteChildren(WatchItem *item, const QByteArray &bytes)
     }
 }
 
+// The ")" that closes the "(" at `open`: types such as "int (*)(int)" or
+// "(unnamed struct)" hold parentheses of their own.
+static int closingParenthesis(const QByteArray &text, int open)
+{
+    int depth = 0;
+    for (int i = open; i < text.size(); ++i) {
+        if (text.at(i) == '(') {
+            ++depth;
+        } else if (text.at(i) == ')' && --depth == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The double quote that ends the string opened at `open`; -1 when the text
+// ends first. LLDB writes a quote inside the string as \".
+static int closingQuote(const QByteArray &text, int open)
+{
+    for (int i = open + 1; i < text.size(); ++i) {
+        if (text.at(i) == '\\')
+            ++i;
+        else if (text.at(i) == '"')
+            return i;
+    }
+    return -1;
+}
+
 // variable: "(" type ")" name "=" value, ending in "{" when children follow.
 void LldbEngine2::handleVariableLine(QByteArrayList *lines)
 {
     const QByteArray t = lines->takeFirst().trimmed();
-    const int c = t.indexOf(')');
+    const int c = closingParenthesis(t, 0);
     if (c < 0)
         return;
     const int e = t.indexOf('=', c);
@@ -281,7 +309,10 @@ void LldbEngine2::handleVariableLine(QByteArrayList *lines)
     item->editvalue = raw;
 
     const int dollar = raw.indexOf('$');
-    const int quote = raw.indexOf('"');
+    int quote = raw.indexOf('"');
+    // A character holding a double quote, '"', is no string.
+    if (quote > 0 && raw.mid(quote - 1, 3) == "'\"'")
+        quote = -1;
     // A "$" inside quoted text belongs to the text.
     if (dollar >= 0 && (quote < 0 || dollar < quote)) {
         QByteArray marked = raw.mid(dollar);
@@ -294,8 +325,11 @@ void LldbEngine2::handleVariableLine(QByteArrayList *lines)
         item->hasChildren = !bytes.isEmpty();
         appendByteChildren(item, bytes);
     } else if (quote >= 0) {
-        QByteArray quoted = raw.mid(quote);
-        if (quoted.contains('{'))
+        // The children mark follows the closing quote; braces inside the
+        // string are its text.
+        const int close = closingQuote(raw, quote);
+        QByteArray quoted = raw.mid(quote, close < 0 ? -1 : close - quote + 1);
+        if (close < 0 && quoted.contains('{'))
             quoted = quoted.left(quoted.indexOf('{')).trimmed();
         item->value = QString::fromUtf8(quoted);
         item->editvalue = quoted.mid(1, quoted.size() - 2);

@@ -69,6 +69,10 @@ void LldbEngine::updateBreakpointData(Breakpoint breakpoint, const GdbMi &reply,
     if (added)
         response.id = rid;
     ORB_CHECK(response.id == rid);
+    // A breakpoint moved to another place is a new one in LLDB: its number
+    // is the one that later changes and the removal must name.
+    if (rid.isValid())
+        response.id = rid;
     response.address = 0;
     response.enabled = reply["enabled"].toInt() != 0;
     response.ignoreCount = reply["ignorecount"].toInt();

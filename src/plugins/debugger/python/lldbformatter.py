@@ -74,6 +74,17 @@ def qbytearray_summary(valobj, internal_dict):
     return '$' + contents.hex() + '$'
 
 
+_ESCAPES = {'\\': '\\\\', '"': '\\"', '\n': '\\n', '\r': '\\r', '\t': '\\t'}
+
+
+def _escaped(text):
+    """The text as LLDB writes a C string: quotes, backslashes and control
+    characters escaped, so that the string stays on its one output line."""
+    return ''.join(_ESCAPES.get(c) or ('\\x%02x' % ord(c) if ord(c) < 0x20 or c == '\x7f'
+                                       else c)
+                   for c in text)
+
+
 def qstring_summary(valobj, internal_dict):
     data = _array_data(valobj)
     if data is None:
@@ -82,7 +93,7 @@ def qstring_summary(valobj, internal_dict):
     contents = _read_bytes(valobj, address, 2 * min(size, MAX_BYTES))
     if contents is None:
         return '<unreadable>'
-    return '"' + contents.decode('utf-16-le', 'replace') + '"'
+    return '"' + _escaped(contents.decode('utf-16-le', 'replace')) + '"'
 
 
 def _template_argument(valobj, index):

@@ -218,7 +218,9 @@ private slots:
     void resentFetchPassesExceptions();
     void stackMoreRowAsksForMore();
     void breakpointLocations();
+    void movedBreakpointIsKnownByItsNewNumber();
     void memoryRepliesKeepTheirView();
+    void programOutputCutInsideACharacter();
     void refusedLines_data();
     void refusedLines();
     void lldbQuoting_data();
@@ -619,6 +621,40 @@ void tst_LldbEngine::breakpointLocations()
     QTRY_VERIFY(s.engine->lastCall("removeBreakpoint").contains("\"lldbid\":\"4\""));
 }
 
+// Moved to another line, a breakpoint is a new one in LLDB, with a number of
+// its own: later changes and the removal must name that one.
+void tst_LldbEngine::movedBreakpointIsKnownByItsNewNumber()
+{
+    BreakpointParameters params(BreakpointByFileAndLine);
+    params.fileName = QLatin1String("/src/main.cpp");
+    params.lineNumber = 7;
+    breakHandler()->appendBreakpoint(params);
+
+    LldbSession s;
+    s.start(DebuggerRunParameters(), m_lldb);
+    QVERIFY2(s.stopped(), qPrintable(s.engine->log()));
+    const Breakpoint bp = breakHandler()->allBreakpoints().value(0);
+    const QByteArray location = "locations=[{locid=\"1\",addr=\"0x1000\",func=\"f\"}]";
+    s.engine->reply("insertBreakpoint", "lldbid=\"4\",enabled=\"1\",file=\"/src/main.cpp\","
+                                        "line=\"7\"," + location);
+    QTRY_COMPARE(bp.state(), BreakpointInserted);
+
+    params.lineNumber = 9;
+    bp.setParameters(params);
+    QTRY_VERIFY(!s.engine->lastCall("changeBreakpoint").isEmpty());
+    QVERIFY(s.engine->lastCall("changeBreakpoint").contains("\"lldbid\":\"4\""));
+    s.engine->reply("changeBreakpoint", "lldbid=\"5\",enabled=\"1\",file=\"/src/main.cpp\","
+                                        "line=\"9\"," + location);
+    QTRY_COMPARE(bp.state(), BreakpointInserted);
+    QCOMPARE(bp.response().id.toByteArray(), QByteArray("5"));
+    QCOMPARE(bp.response().lineNumber, 9);
+
+    bp.removeBreakpoint();
+    QTRY_VERIFY(!s.engine->lastCall("removeBreakpoint").isEmpty());
+    QVERIFY2(s.engine->lastCall("removeBreakpoint").contains("\"lldbid\":\"5\""),
+             s.engine->lastCall("removeBreakpoint").constData());
+}
+
 void tst_LldbEngine::memoryRepliesKeepTheirView()
 {
     LldbSession s;
@@ -654,6 +690,29 @@ void tst_LldbEngine::memoryRepliesKeepTheirView()
     }
     for (MemoryView *view : s.engine->memoryAgent()->views())
         delete view;
+}
+
+// The bridge passes the program's output on in reads of a fixed size, which
+// can end inside a character.
+void tst_LldbEngine::programOutputCutInsideACharacter()
+{
+    RecordingLldb engine{DebuggerRunParameters()};
+    // "aü€" and "ß", each cut after the first byte of its last character.
+    engine.handleResponse("output={channel=\"stdout\",data=\"61c3\"}");
+    engine.handleResponse("output={channel=\"stderr\",data=\"c3\"}");
+    engine.handleResponse("output={channel=\"stdout\",data=\"bce2\"}");
+    engine.handleResponse("output={channel=\"stdout\",data=\"82ac0a\"}");
+    engine.handleResponse("output={channel=\"stderr\",data=\"9f0a\"}");
+    QString out;
+    QString err;
+    for (const QString &message : qAsConst(engine.messages)) {
+        if (message.startsWith(QLatin1String("9:")))
+            out += message.mid(2);
+        else if (message.startsWith(QLatin1String("10:")))
+            err += message.mid(3);
+    }
+    QCOMPARE(out, QString::fromUtf8("a\xc3\xbc\xe2\x82\xac\n"));
+    QCOMPARE(err, QString::fromUtf8("\xc3\x9f\n"));
 }
 
 void tst_LldbEngine::refusedLines_data()

@@ -112,6 +112,7 @@ private slots:
     void variableLines();
     void childrenOneLevel();
     void lineAcrossReads();
+    void programOutputCutInsideACharacter();
     void interruptFallsBackToTheProgram();
     // Whole sessions leave the debugger's views set up: after the rest.
     void runEnvironmentReachesOnlyTheProgram_data();
@@ -641,6 +642,30 @@ void tst_LldbEngine2::variableLines_data()
     QTest::newRow("qstring with a dollar")
         << QByteArray("(QString) s = \"cost $41\"{...}") << QByteArray("local.s")
         << "QString|\"cost $41\"" << QByteArray("cost $41") << false << QStringList();
+    // Braces and quotes inside the string are its text.
+    QTest::newRow("char pointer, braces in the text")
+        << QByteArray("(const char *) p = 0x0000555555556004 \"a{b}\"{...}")
+        << QByteArray("local.p") << "char *|\"a{b}\"" << QByteArray("a{b}") << false
+        << QStringList();
+    QTest::newRow("char pointer, quote and brace in the text")
+        << QByteArray("(const char *) p = 0x4010 \"say \\\"{\\\"\"{...}")
+        << QByteArray("local.p") << "char *|\"say \\\"{\\\"\"" << QByteArray("say \\\"{\\\"")
+        << false << QStringList();
+    QTest::newRow("qstring, braces in the text")
+        << QByteArray("(QString) s = \"{}\"{...}") << QByteArray("local.s") << "QString|\"{}\""
+        << QByteArray("{}") << false << QStringList();
+    QTest::newRow("char holding a double quote")
+        << QByteArray("(char) c = '\"'") << QByteArray("local.c") << "char|'\"'"
+        << QByteArray("'\"'") << false << QStringList();
+    // Types with parentheses of their own.
+    QTest::newRow("function pointer")
+        << QByteArray("(int (*)(int)) fp = 0x000055555555513a (app`twice(int) at m.cpp:2:18){...}")
+        << QByteArray("local.fp") << "int (*)(int)|0x000055555555513a (app`twice(int) at m.cpp:2:18)"
+        << QByteArray("0x000055555555513a (app`twice(int) at m.cpp:2:18)") << true
+        << QStringList();
+    QTest::newRow("unnamed struct") << QByteArray("((unnamed struct)) l ={...}")
+                                    << QByteArray("local.l") << "(unnamed struct)|"
+                                    << QByteArray() << true << QStringList();
     QTest::newRow("const type") << QByteArray("(const int) c = 1") << QByteArray("local.c")
                                 << "int|1" << QByteArray("1") << false << QStringList();
     QTest::newRow("element name") << QByteArray("(int) a[2] = 3") << QByteArray("local.a.[2]")
@@ -723,6 +748,43 @@ void tst_LldbEngine2::lineAcrossReads()
     QVERIFY(!engine->watchHandler()->findByIName("local.i"));
     engine->handleResponse("= 5\n");
     QCOMPARE(itemText(engine->watchHandler()->findByIName("local.i")), QLatin1String("int|5"));
+}
+
+// The program writes its files in blocks of its own size; a tick can fall
+// between the bytes of one character.
+void tst_LldbEngine2::programOutputCutInsideACharacter()
+{
+    auto engine = engineIn(EngineRunRequested);
+    engine->runEngine();
+    const QString folder = engine->outputFolder();
+    QVERIFY(!folder.isEmpty());
+    const auto shown = [&engine](int channel) {
+        const QString prefix = QString::number(channel) + QLatin1Char(':');
+        QString text;
+        for (const QString &message : qAsConst(engine->messages)) {
+            if (message.startsWith(prefix))
+                text += message.mid(prefix.size());
+        }
+        return text;
+    };
+    QFile out(folder + QLatin1String("/stdout"));
+    QFile err(folder + QLatin1String("/stderr"));
+    QVERIFY(out.open(QIODevice::Append) && err.open(QIODevice::Append));
+    // "aü" and "€" cut after their first bytes.
+    out.write("a\xc3");
+    err.write("\xe2");
+    out.flush();
+    err.flush();
+    QTRY_VERIFY_WITH_TIMEOUT(!shown(9).isEmpty(), 10000);
+    out.write("\xbc\n");
+    err.write("\x82\xac\n");
+    out.flush();
+    err.flush();
+    QTRY_VERIFY_WITH_TIMEOUT(shown(9).endsWith(QLatin1Char('\n'))
+                                 && shown(10).endsWith(QLatin1Char('\n')),
+                             10000);
+    QCOMPARE(shown(9), QString::fromUtf8("a\xc3\xbc\n"));
+    QCOMPARE(shown(10), QString::fromUtf8("\xe2\x82\xac\n"));
 }
 
 // An LLDB that does not stop its program on SIGINT: the engine then signals

@@ -115,6 +115,7 @@ private slots:
     void breakAtMainStepAndFinish();
     void localsOneLevelAtATime();
     void qtValues();
+    void qtStringLooksLikeLldbLines();
     void argumentsOutputAndEnvironment();
     void runEnvironmentReachesOnlyTheProgram();
     void interruptStopsTheProgram();
@@ -244,6 +245,23 @@ void tst_LldbEngine2Cli::qtValues()
     s.engine->expandWatchItem("local.vector");
     QTRY_COMPARE(s.local("vector.[1]"), QLatin1String("\"yz\""));
     QCOMPARE(s.local("map"), QLatin1String("size=1"));
+}
+
+// The program's text is data: quotes and line breaks in a QString reach the
+// engine escaped, as LLDB writes a char *, not as lines of LLDB's own.
+void tst_LldbEngine2Cli::qtStringLooksLikeLldbLines()
+{
+    LldbSession s;
+    addLineBreakpoint(QLatin1String(VORTANE_LLDB_QTSTRINGS_SOURCE), 14);
+    s.start(QLatin1String(VORTANE_LLDB_QTSTRINGS));
+    QVERIFY2(s.stoppedAt(QLatin1String("qtstrings.cpp"), 14), qPrintable(s.engine->log()));
+    QVERIFY2(QTest::qWaitFor([&] { return s.local("after") == QLatin1String("7") || s.finished(); },
+                             15000),
+             qPrintable(s.engine->log()));
+    QCOMPARE(s.engine->state(), InferiorStopOk);
+    QCOMPARE(s.local("text"), QLatin1String("\"say \\\"hi\\\"\\nProcess 1 exited with status = 0"
+                                            "\\n(int) z = 1\\\\\""));
+    QCOMPARE(s.local("z"), QLatin1String("<none>"));
 }
 
 void tst_LldbEngine2Cli::argumentsOutputAndEnvironment()
