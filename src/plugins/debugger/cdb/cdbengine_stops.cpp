@@ -398,7 +398,13 @@ void CdbEngine::handleDoInterruptInferior(const QString &errorMessage)
         showMessage(QLatin1String("Interrupted ") + QString::number(inferiorPid()), ChannelDebug);
     } else {
         showMessage(errorMessage, ChannelError);
-        notifyInferiorStopFailed();
+        // The stop the break-in was for will not come: the program's next
+        // stop is its own. A break-in of the engine's own while the program
+        // runs leaves it running; only an asked-for stop has failed.
+        const bool ownBreakIn = m_specialStop != SpecialStopNone;
+        m_specialStop = SpecialStopNone;
+        if (!ownBreakIn || state() != InferiorRunOk)
+            notifyInferiorStopFailed();
     }
     if (m_signalOperation) {
         m_signalOperation->disconnect(this);
@@ -411,16 +417,24 @@ void CdbEngine::handleDoInterruptInferior(const QString &errorMessage)
 void CdbEngine::handleConditionValue(const DebuggerResponse &response, BreakpointModelId id,
                                      const GdbMi &stopReport)
 {
-    int value = 0;
-    if (response.resultClass == ResultDone)
-        value = response.data.data().toInt();
-    else
+    // A pointer or a 64-bit integer is a condition, too: read it whole.
+    QString value;
+    if (response.resultClass == ResultDone) {
+        const QByteArray text = response.data.data().trimmed();
+        bool ok = false;
+        const qlonglong signedValue = text.toLongLong(&ok);
+        if (ok && signedValue)
+            value = QString::number(signedValue);
+        const qulonglong unsignedValue = ok ? 0 : text.toULongLong(&ok);
+        if (unsignedValue)
+            value = QString::number(unsignedValue);
+    } else {
         showMessage(QString::fromLatin1(response.data["msg"].data()), ChannelError);
-    if (value) {
+    }
+    if (!value.isEmpty()) {
         showMessage(tr("Value %1 obtained from evaluating the condition of breakpoint %2, "
                        "stopping.")
-                        .arg(value)
-                        .arg(id.toString()),
+                        .arg(value, id.toString()),
                     ChannelMisc);
         handleStopReport(stopReport, true);
         return;

@@ -22,6 +22,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSharedPointer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -173,6 +174,30 @@ bool breakpointNumbersMapped()
 
 using CdbTest::writeScenario;
 
+// A break-in whose result the test gives.
+class HeldSignalOperation : public ProjectExplorer::DeviceProcessSignalOperation
+{
+public:
+    void killProcess(const QString &) override {}
+    void killProcess(qint64) override {}
+    void interruptProcess(const QString &) override {}
+    void interruptProcess(qint64) override { ++interruptions; }
+    void fail(const QString &message) { emit finished(message); }
+
+    int interruptions = 0;
+};
+
+class HeldBreakInDevice : public ProjectExplorer::DesktopDevice
+{
+public:
+    ProjectExplorer::DeviceProcessSignalOperation::Ptr signalOperation() const override
+    {
+        return operation;
+    }
+
+    QSharedPointer<HeldSignalOperation> operation{new HeldSignalOperation};
+};
+
 // The execution commands among the lines CDB read.
 Lines resumingCommands(const Lines &received)
 {
@@ -213,6 +238,8 @@ private slots:
     void localsReply_data();
     void localsReply();
     void failedBreakIn();
+    void failedSpecialBreakIn_data();
+    void failedSpecialBreakIn();
 
     void stepInto_data();
     void stepInto();
@@ -529,6 +556,16 @@ void tst_CdbStops::conditionValue_data()
                                          "breakpoint %i, stopping.",
                                          "12:Stopped at breakpoint %i (%i) in thread 3."}
                           << Lines() << int(InferiorStopOk);
+    // A pointer or 64-bit value as the condition: true however wide.
+    QTest::newRow("beyond int") << QByteArray("R4294967296")
+                                << QStringList{"8:Value 4294967296 obtained from evaluating the "
+                                               "condition of breakpoint %i, stopping."}
+                                << Lines() << int(InferiorStopOk);
+    QTest::newRow("64-bit pointer") << QByteArray("R140737488355328")
+                                    << QStringList{"8:Value 140737488355328 obtained from "
+                                                   "evaluating the condition of breakpoint %i, "
+                                                   "stopping."}
+                                    << Lines() << int(InferiorStopOk);
     QTest::newRow("not a number") << QByteArray("Rtrue")
                                   << QStringList{"8:Value 0 obtained from evaluating the "
                                                  "condition of breakpoint %i, continuing."}
@@ -824,6 +861,42 @@ void tst_CdbStops::failedBreakIn()
     s.engine.handleDoInterruptInferior(QLatin1String("Cannot open process."));
     QVERIFY(s.engine.logged(ChannelError, QLatin1String("Cannot open process.")));
     QCOMPARE(states.value(0), QLatin1String("InferiorStopFailed"));
+}
+
+void tst_CdbStops::failedSpecialBreakIn_data()
+{
+    QTest::addColumn<int>("purpose");
+
+    QTest::newRow("breakpoint changes") << int(SpecialStopBreakpointSync);
+    QTest::newRow("memory edit") << int(SpecialStopCustom);
+}
+
+// A break-in of the engine's own that fails leaves the program running, and
+// the program's next stop is reported as its own.
+void tst_CdbStops::failedSpecialBreakIn()
+{
+    QFETCH(int, purpose);
+
+    FakeCdbSession s;
+    DebuggerRunParameters rp = s.parameters(AttachExternal,
+                                            writeScenario(s.dir, "stop => running\n"));
+    auto device = new HeldBreakInDevice;
+    const QSharedPointer<HeldSignalOperation> operation = device->operation;
+    rp.device = ProjectExplorer::IDevice::ConstPtr(device);
+    s.start(rp);
+    QVERIFY2(s.reached(InferiorRunOk), qPrintable(s.engine->log()));
+    s.engine->requestBreakIn(CdbSpecialStop(purpose));
+    QCOMPARE(operation->interruptions, 1);
+    operation->fail(QLatin1String("Cannot open process."));
+    QVERIFY(s.engine->logged(ChannelError, QLatin1String("Cannot open process.")));
+    QCOMPARE(stateName(s.engine->state()), stateName(InferiorRunOk));
+
+    // The program stops by itself.
+    QVERIFY(s.engine->inferiorPid() > 0);
+    ProjectExplorer::DesktopDevice().signalOperation()->interruptProcess(s.engine->inferiorPid());
+    QVERIFY2(s.reached(InferiorStopOk), qPrintable(s.engine->log()));
+    QCOMPARE(resumingCommands(s.received()), Lines{"g"});
+    QVERIFY(s.finish());
 }
 
 // --- Sessions over the fake CDB
