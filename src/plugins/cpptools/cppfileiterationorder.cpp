@@ -68,10 +68,18 @@ void FileIterationOrder::insert(const QString &filePath, const QString &projectP
 void FileIterationOrder::remove(const QString &filePath, const QString &projectPartId)
 {
     const auto range = m_set.equal_range(createEntryFromFilePath(filePath, projectPartId));
-    const auto toRemove = std::find_if(range.first, range.second, [&](const Entry &entry) {
+    auto toRemove = std::find_if(range.first, range.second, [&](const Entry &entry) {
         return entry.filePath == filePath;
     });
+    // Parts with equally long id prefixes are unordered among themselves,
+    // while the files of one part are ranked by path: the ranks are not a
+    // strict order, and the tree's search can miss an entry of that rank.
     if (toRemove == range.second) {
+        toRemove = std::find_if(m_set.begin(), m_set.end(), [&](const Entry &entry) {
+            return entry.filePath == filePath && entry.projectPartId == projectPartId;
+        });
+    }
+    if (toRemove == m_set.end()) {
         Utils::writeAssertLocation("toRemove != range.second", "cpptools/cppfileiterationorder",
                                    __LINE__);
         return;

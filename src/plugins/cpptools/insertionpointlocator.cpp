@@ -142,7 +142,7 @@ protected:
     {
         if (!ast->open_brace_token || !ast->close_brace_token)
             return true;
-        if (!ast->symbol || !ast->symbol->match(m_clazz))
+        if (!ast->symbol || !isRequestedClass(ast->symbol))
             return true;
 
         const QList<AccessRange> ranges = collectAccessRanges(ast);
@@ -164,6 +164,29 @@ protected:
     }
 
 private:
+    // The class asked for may come from another parse of the file, so its
+    // symbol is compared by name; classes of the same name in other scopes
+    // are not it.
+    bool isRequestedClass(Class *klass) const
+    {
+        if (klass == m_clazz)
+            return true;
+        if (!klass->match(m_clazz))
+            return false;
+        const QList<const Name *> names = LookupContext::fullyQualifiedName(klass);
+        const QList<const Name *> requested
+            = LookupContext::fullyQualifiedName(const_cast<Class *>(m_clazz));
+        if (names.size() != requested.size())
+            return false;
+        for (int i = 0; i < names.size(); ++i) {
+            if (names.at(i) != requested.at(i)
+                && (!names.at(i) || !names.at(i)->match(requested.at(i)))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     QList<AccessRange> collectAccessRanges(ClassSpecifierAST *ast) const
     {
         const InsertionPointLocator::AccessSpec initialXs
@@ -297,7 +320,9 @@ private:
     int m_currentDepth = 0;
 };
 
-// The outermost function definition whose range holds the position.
+// The outermost function definition whose range holds the position, with
+// the template headers written before it: code put before the definition
+// must not separate it from them.
 class FindFunctionDefinition : protected ASTVisitor
 {
 public:
@@ -306,7 +331,7 @@ public:
     {
     }
 
-    FunctionDefinitionAST *operator()(int line, int column)
+    DeclarationAST *operator()(int line, int column)
     {
         m_result = nullptr;
         m_line = line;
@@ -331,6 +356,17 @@ protected:
         return true;
     }
 
+    bool visit(TemplateDeclarationAST *ast) override
+    {
+        DeclarationAST *declaration = ast->declaration;
+        while (declaration && declaration->asTemplateDeclaration())
+            declaration = declaration->asTemplateDeclaration()->declaration;
+        if (!declaration || !declaration->asFunctionDefinition())
+            return true;
+        m_result = ast;
+        return false;
+    }
+
     bool visit(FunctionDefinitionAST *ast) override
     {
         m_result = ast;
@@ -338,7 +374,7 @@ protected:
     }
 
 private:
-    FunctionDefinitionAST *m_result = nullptr;
+    DeclarationAST *m_result = nullptr;
     int m_line = 0;
     int m_column = 0;
 };
@@ -423,7 +459,7 @@ InsertionLocation nextToSurroundingDefinitions(Symbol *declaration,
             return noResult;
         const Document::Ptr targetDoc = targetFile->cppDocument();
         FindFunctionDefinition finder(targetDoc->translationUnit());
-        FunctionDefinitionAST *functionDefinition
+        DeclarationAST *functionDefinition
             = finder(int(definitionFunction->line()), int(definitionFunction->column()));
         if (!functionDefinition)
             return noResult;

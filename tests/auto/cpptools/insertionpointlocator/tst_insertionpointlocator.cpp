@@ -62,6 +62,8 @@ private slots:
     void accessSpecToString();
     void declarationInClass_data();
     void declarationInClass();
+    void classOfTheSameName_data();
+    void classOfTheSameName();
     void classNotInFile();
     void definition_data();
     void definition();
@@ -175,6 +177,42 @@ void tst_InsertionPointLocator::declarationInClass()
                                                             unsigned(snippet.column()))));
 }
 
+void tst_InsertionPointLocator::classOfTheSameName_data()
+{
+    QTest::addColumn<QByteArray>("source");
+
+    // The first @ marks the class asked for, the second where the declaration goes.
+    QTest::newRow("other-namespace-after")
+        << QByteArray("namespace x {\n@class C {\npublic:\n    void a();\n@};\n}\n"
+                      "namespace y {\nclass C {\npublic:\n    void b();\n};\n}\n");
+    QTest::newRow("nested-in-other-classes")
+        << QByteArray("struct A {\n    @class C {\n    public:\n        void a();\n    @};\n};\n"
+                      "struct B {\n    class C {\n    public:\n        void b();\n    };\n};\n");
+    QTest::newRow("global-and-namespace")
+        << QByteArray("@class C {\npublic:\n    void a();\n@};\n"
+                      "namespace y {\nclass C {\npublic:\n    void b();\n};\n}\n");
+}
+
+void tst_InsertionPointLocator::classOfTheSameName()
+{
+    QFETCH(QByteArray, source);
+    const QString fileName = path("same.h");
+    const TestLib::CppSnippet snippet(source, {}, fileName);
+    QCOMPARE(snippet.markerCount(), 2);
+    // As from an editor's own parse: symbols other than the locator's.
+    const TestLib::CppSnippet editorParse(source, {}, fileName);
+    Symbol *symbol = editorParse.symbol("C", 0);
+    const Class *clazz = symbol ? symbol->asClass() : nullptr;
+    QVERIFY(clazz);
+
+    const InsertionPointLocator locator{CppRefactoringChanges(snippet.snapshot())};
+    const InsertionLocation location = locator.methodDeclarationInClass(fileName, clazz,
+                                                                        Xs::Public);
+    QCOMPARE(describe(location), describe(InsertionLocation(fileName, "", "",
+                                                            unsigned(snippet.line(1)),
+                                                            unsigned(snippet.column(1)))));
+}
+
 void tst_InsertionPointLocator::classNotInFile()
 {
     const QString fileName = path("other.h");
@@ -209,6 +247,16 @@ void tst_InsertionPointLocator::definition_data()
     QTest::newRow("neighbour-in-other-file-ignored")
         << members << "b.cpp" << QByteArray("void C::a()\n{\n}\n") << "b" << true << "a.cpp"
         << "a.cpp:1:1 [\\n|\\n]";
+    const QByteArray templateMembers
+        = "template <typename T>\nclass C {\n    void a();\n    void b();\n    void c();\n};\n";
+    QTest::newRow("before-later-template-neighbour")
+        << templateMembers << "a.cpp"
+        << QByteArray("\ntemplate <typename T>\nvoid C<T>::c()\n{\n}\n") << "b" << true << ""
+        << "a.cpp:3:1 [|\\n\\n]";
+    QTest::newRow("after-template-neighbour")
+        << templateMembers << "a.cpp"
+        << QByteArray("template <typename T>\nvoid C<T>::a()\n{\n}\n") << "b" << true << ""
+        << "a.cpp:5:2 [\\n\\n|]";
     QTest::newRow("already-defined")
         << members << "a.cpp" << QByteArray("void C::b()\n{\n}\n") << "b" << true << ""
         << "none";

@@ -108,6 +108,7 @@ private slots:
     void fileOrder_data();
     void fileOrder();
     void removeNeedsTheSameRank();
+    void removeEachOfManyParts();
 
     void matchingDefinition_data();
     void matchingDefinition();
@@ -206,6 +207,26 @@ void tst_SymbolFinder::removeNeedsTheSameRank()
 
     order.remove("/src/core/a.cpp", "/src/TARN gui");
     QCOMPARE(order.toStringList(), QStringList({"/src/core/b.cpp"}));
+}
+
+// Parts of equally long id prefixes keep their insertion order while files
+// of one part are ranked by path: every entered file can still be removed.
+void tst_SymbolFinder::removeEachOfManyParts()
+{
+    const QVector<QPair<QString, QString>> files{
+        {"/lib/dddf0.cpp", "core"}, {"/lib/df1.cpp", "gui"}, {"/src/ddf2.cpp", "gui"},
+        {"/lib/df3.cpp", "core"}, {"/lib/f4.cpp", "net"}, {"/src/ddddf5.cpp", "core"},
+        {"/src/dddf6.cpp", "core"}, {"/src/ddddf7.cpp", "core"}, {"/src/df8.cpp", "gui"},
+    };
+    for (const auto &removed : files) {
+        FileIterationOrder order("/src/main.cpp", "app");
+        for (const auto &file : files)
+            order.insert(file.first, file.second);
+        QStringList expected = order.toStringList();
+        expected.removeOne(removed.first);
+        order.remove(removed.first, removed.second);
+        QCOMPARE(order.toStringList(), expected);
+    }
 }
 
 void tst_SymbolFinder::matchingDefinition_data()
