@@ -37,6 +37,10 @@ public:
     // Calls are answered with the called functions, best match first.
     QList<LookupItem> resolveReference(ExpressionAST *ast, Scope *scope);
     QList<LookupItem> resolve(ExpressionAST *ast, Scope *scope, bool ref = false);
+    // The meanings of a call's argument, or of a cast's operand (index 0),
+    // the one that the best fitting callee's parameter or the cast's type
+    // takes first; empty when the expression is neither.
+    QList<LookupItem> resolveArgument(ExpressionAST *ast, int index, Scope *scope);
 
     // The binding whose members follow "." or "->" on objects of the given
     // results. replacedDotOperator, when given, tells whether a "." was
@@ -128,6 +132,9 @@ protected:
                                       const QList<QList<LookupItem>> &arguments,
                                       int argumentCount) const;
     void rankCall(const QList<LookupItem> &baseResults, const QList<QList<LookupItem>> &arguments);
+    // The meanings in the order they convert to the type, the best first.
+    QList<LookupItem> byFit(const QList<LookupItem> &meanings, const FullySpecifiedType &type,
+                            Scope *scope, ClassOrNamespace *binding, Template *templ) const;
     // Lookup results of a name ending in a template-id: a class template
     // typed as the name written, specializations only for their arguments.
     QList<LookupItem> classTemplateResults(const QList<LookupItem> &items,

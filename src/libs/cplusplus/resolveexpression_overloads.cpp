@@ -5,6 +5,7 @@
 #include "control.h"
 #include "createbindings.h"
 #include "literals.h"
+#include "lookupbudget.h"
 #include "lookupcontext.h"
 #include "names.h"
 #include "symbols.h"
@@ -768,6 +769,80 @@ void ResolveExpression::rankCall(const QList<LookupItem> &baseResults,
     }
     for (const RankedCallee &candidate : ranked)
         _results.append(candidate.item);
+}
+
+QList<LookupItem> ResolveExpression::byFit(const QList<LookupItem> &meanings,
+                                           const FullySpecifiedType &type, Scope *scope,
+                                           ClassOrNamespace *binding, Template *templ) const
+{
+    QList<QPair<int, LookupItem>> scored;
+    for (const LookupItem &meaning : meanings) {
+        const FullySpecifiedType formal = templ ? withMemberClassOf(control(), templ, type,
+                                                                    meaning.type())
+                                                : type;
+        scored.append(qMakePair(conversionScore(meaning, formal, scope, binding, true),
+                                meaning));
+    }
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const QPair<int, LookupItem> &a, const QPair<int, LookupItem> &b) {
+                         return a.first > b.first;
+                     });
+    QList<LookupItem> result;
+    for (const QPair<int, LookupItem> &item : qAsConst(scored))
+        result.append(item.second);
+    return result;
+}
+
+QList<LookupItem> ResolveExpression::resolveArgument(ExpressionAST *ast, int index, Scope *scope)
+{
+    if (!ast || !scope || !_context.bindings() || !translationUnit())
+        return {};
+    LookupBudget::Step step(_context.bindings()->budget());
+    if (step.spent())
+        return {};
+
+    Scope *previousScope = _scope;
+    _scope = scope;
+    QList<LookupItem> result;
+    if (CallAST *call = ast->asCall()) {
+        QList<QList<LookupItem>> arguments;
+        for (ExpressionListAST *it = call->argument_list; it; it = it->next)
+            arguments.append(resolve(it->value, scope));
+        if (index >= 0 && index < arguments.size()) {
+            const QList<RankedCallee> ranked = rankedCallees(resolve(call->base_expression, scope),
+                                                             arguments, arguments.size());
+            Symbol *formal = ranked.isEmpty() ? nullptr
+                                              : ranked.first().function->argumentAt(index);
+            if (formal) {
+                const RankedCallee &best = ranked.first();
+                Scope *formalScope = best.function->enclosingScope()
+                        ? best.function->enclosingScope() : best.item.scope();
+                result = byFit(arguments.at(index), formal->type(), formalScope,
+                               best.item.binding(),
+                               best.item.type().simplified()->asTemplateType());
+            } else {
+                result = arguments.at(index);
+            }
+        }
+    } else if (index == 0) {
+        ExpressionAST *typeId = nullptr;
+        ExpressionAST *operand = nullptr;
+        if (CppCastExpressionAST *cast = ast->asCppCastExpression()) {
+            typeId = cast->type_id;
+            operand = cast->expression;
+        } else if (CastExpressionAST *cast = ast->asCastExpression()) {
+            typeId = cast->type_id;
+            operand = cast->expression;
+        }
+        const Document::Ptr document = _context.expressionDocument();
+        if (typeId && operand && document) {
+            const FullySpecifiedType type = _bind.bindExpressionInScope(
+                    typeId, document->globalNamespace());
+            result = byFit(resolve(operand, scope), type, scope, nullptr, nullptr);
+        }
+    }
+    _scope = previousScope;
+    return result;
 }
 
 } // namespace CPlusPlus

@@ -64,17 +64,24 @@ QList<LookupItem> TypeOfExpression::resolveReference(ExpressionAST *expression,
     return evaluate(expression, document, scope, true);
 }
 
+QList<LookupItem> TypeOfExpression::resolveArgument(const QByteArray &utf8code, int index,
+                                                    Scope *scope, PreprocessMode mode)
+{
+    return evaluateText(utf8code, scope, mode, false, qMax(index, 0));
+}
+
 QList<LookupItem> TypeOfExpression::evaluateText(const QByteArray &utf8code, Scope *scope,
-                                                 PreprocessMode mode, bool reference)
+                                                 PreprocessMode mode, bool reference,
+                                                 int argument)
 {
     const QByteArray code = mode == Preprocess ? preprocessed(utf8code) : utf8code;
     Document::Ptr document = expressionDocumentFor(code);
     document->check(Document::CheckWithBodies);
-    return evaluate(extractExpression(document), document, scope, reference);
+    return evaluate(extractExpression(document), document, scope, reference, argument);
 }
 
 QList<LookupItem> TypeOfExpression::evaluate(ExpressionAST *expression, Document::Ptr document,
-                                             Scope *scope, bool reference)
+                                             Scope *scope, bool reference, int argument)
 {
     m_ast = expression;
     m_scope = scope;
@@ -87,6 +94,8 @@ QList<LookupItem> TypeOfExpression::evaluate(ExpressionAST *expression, Document
     if (step.spent())
         return QList<LookupItem>();
     ResolveExpression resolve(m_lookupContext, m_autoDeclarationsBeingResolved);
+    if (argument >= 0)
+        return resolve.resolveArgument(m_ast, argument, scope);
     return reference ? resolve.resolveReference(m_ast, scope) : resolve(m_ast, scope);
 }
 

@@ -53,6 +53,10 @@ public:
     // Ranks call candidates instead of yielding return types.
     QList<LookupItem> resolveReference(const QByteArray &utf8code, Scope *scope,
                                        PreprocessMode mode = NoPreprocess);
+    // The meanings of the call's argument at the index, or of the cast's
+    // operand (index 0), the one the call or the cast takes first.
+    QList<LookupItem> resolveArgument(const QByteArray &utf8code, int index, Scope *scope,
+                                      PreprocessMode mode = NoPreprocess);
 
     QList<LookupItem> operator()(ExpressionAST *expression, Document::Ptr document,
                                  Scope *scope);
@@ -82,10 +86,12 @@ public:
     static Document::Ptr expressionDocumentFor(const QByteArray &utf8code);
 
 private:
-    QList<LookupItem> evaluate(ExpressionAST *expression, Document::Ptr document, Scope *scope,
-                               bool reference);
+    // A reference is resolved as such; an argument index at or above 0 asks
+    // for that argument.
     QList<LookupItem> evaluateText(const QByteArray &utf8code, Scope *scope,
-                                   PreprocessMode mode, bool reference);
+                                   PreprocessMode mode, bool reference, int argument = -1);
+    QList<LookupItem> evaluate(ExpressionAST *expression, Document::Ptr document, Scope *scope,
+                               bool reference, int argument = -1);
     QByteArray preprocessed(const QByteArray &utf8code) const;
 
     Document::Ptr m_thisDocument;

@@ -8,6 +8,7 @@
 #include <cplusplus/backwardsscanner.h>
 #include <cplusplus/classornamespace.h>
 #include <cplusplus/expressionundercursor.h>
+#include <cplusplus/literals.h>
 #include <cplusplus/lookupcontext.h>
 #include <cplusplus/resolveexpression.h>
 #include <cplusplus/simplelexer.h>
@@ -257,17 +258,71 @@ bool isCursorOnTrailingReturnType(const QList<AST *> &path)
     return false;
 }
 
+// Just after the ">" that closes the template argument list opening at the
+// position; -1 when the statement or the enclosing parentheses end first.
+int endOfTemplateArguments(const QTextDocument *document, int position)
+{
+    int angles = 0;
+    int parentheses = 0;
+    for (int i = position; i < position + 1000; ++i) {
+        const QChar c = document->characterAt(i);
+        if (c.isNull())
+            return -1;
+        switch (c.unicode()) {
+        case '<':
+            if (parentheses == 0)
+                ++angles;
+            break;
+        case '>':
+            if (parentheses == 0 && document->characterAt(i - 1) != QLatin1Char('-')
+                    && --angles == 0) {
+                return i + 1;
+            }
+            break;
+        case '(':
+        case '[':
+            ++parentheses;
+            break;
+        case ')':
+        case ']':
+            if (--parentheses < 0)
+                return -1;
+            break;
+        case ';':
+        case '{':
+        case '}':
+            return -1;
+        default:
+            break;
+        }
+    }
+    return -1;
+}
+
 QString expressionAtCursor(const QTextCursor &cursor, const Document::Ptr &semanticDocument,
                            LanguageFeatures features)
 {
     ExpressionUnderCursor expressionUnderCursor(features);
     QString expression = expressionUnderCursor(cursor);
 
-    // A call is typed with its arguments so that overloads can be told apart.
+    // A call is typed with its arguments so that overloads can be told apart,
+    // also when it names its template arguments.
     ORB_ASSERT(!expression.isEmpty(), return expression);
     const QTextDocument *textDocument = cursor.document();
     ORB_ASSERT(textDocument, return expression);
-    const int position = skipWhiteSpace(textDocument, cursor.position());
+    int position = skipWhiteSpace(textDocument, cursor.position());
+    if (textDocument->characterAt(position) == QLatin1Char('<')) {
+        const int end = endOfTemplateArguments(textDocument, position);
+        const int parenthesis = end < 0 ? -1 : skipWhiteSpace(textDocument, end);
+        if (parenthesis >= 0 && textDocument->characterAt(parenthesis) == QLatin1Char('(')) {
+            QTextCursor arguments(const_cast<QTextDocument *>(textDocument));
+            arguments.setPosition(cursor.position());
+            arguments.setPosition(end, QTextCursor::KeepAnchor);
+            expression.append(arguments.selectedText().replace(QChar::ParagraphSeparator,
+                                                               QLatin1Char('\n')));
+            position = parenthesis;
+        }
+    }
     if (textDocument->characterAt(position) == QLatin1Char('(')) {
         QTextCursor parenthesis(const_cast<QTextDocument *>(textDocument));
         parenthesis.setPosition(position);
@@ -285,6 +340,88 @@ QString expressionAtCursor(const QTextCursor &cursor, const Document::Ptr &seman
     if (arrow >= 0 && isCursorOnTrailingReturnType(ASTPath(semanticDocument)(cursor)))
         expression = expression.mid(arrow + 2).trimmed();
     return expression;
+}
+
+// The text of the call or cast whose argument (or operand) at the cursor is
+// &X::f, with the cursor on f, and that argument's index; empty otherwise.
+QString callTakingMemberPointer(const QTextCursor &cursor, const Document::Ptr &semanticDocument,
+                                int *index)
+{
+    if (!semanticDocument || !semanticDocument->translationUnit())
+        return QString();
+    const QList<AST *> path = ASTPath(semanticDocument)(cursor);
+    if (path.size() < 5 || !path.last()->asName())
+        return QString();
+    int i = path.size() - 2;
+    if (QualifiedNameAST *qualified = path.at(i)->asQualifiedName()) {
+        if (qualified->unqualified_name != path.last())
+            return QString();
+        --i;
+    }
+    if (i < 2 || !path.at(i)->asIdExpression())
+        return QString();
+    UnaryExpressionAST *unary = path.at(i - 1)->asUnaryExpression();
+    TranslationUnit *unit = semanticDocument->translationUnit();
+    if (!unary || unit->tokenKind(unary->unary_op_token) != T_AMPER)
+        return QString();
+
+    ExpressionAST *call = path.at(i - 2)->asExpression();
+    *index = -1;
+    if (CallAST *callAst = call ? call->asCall() : nullptr) {
+        int argument = 0;
+        for (ExpressionListAST *it = callAst->argument_list; it; it = it->next, ++argument) {
+            if (it->value == unary)
+                *index = argument;
+        }
+    } else if (CppCastExpressionAST *cast = call ? call->asCppCastExpression() : nullptr) {
+        if (cast->expression == unary)
+            *index = 0;
+    } else if (CastExpressionAST *cast = call ? call->asCastExpression() : nullptr) {
+        if (cast->expression == unary)
+            *index = 0;
+    }
+    if (*index < 0)
+        return QString();
+
+    // Macros would make the text differ from what was parsed.
+    const int first = int(call->firstToken());
+    const int last = int(call->lastToken()) - 1;
+    if (last < first || unit->tokenAt(first).fromExpansion
+            || unit->tokenAt(last).fromExpansion) {
+        return QString();
+    }
+    const QTextDocument *textDocument = cursor.document();
+    int line = 0;
+    int column = 0;
+    unit->getTokenStartPosition(first, &line, &column);
+    const int begin = textDocument->findBlockByNumber(line - 1).position() + column - 1;
+    unit->getTokenEndPosition(last, &line, &column);
+    const int end = textDocument->findBlockByNumber(line - 1).position() + column - 1;
+    if (begin < 0 || begin >= cursor.position() || end <= cursor.position())
+        return QString();
+    QTextCursor text(const_cast<QTextDocument *>(textDocument));
+    text.setPosition(begin);
+    text.setPosition(end, QTextCursor::KeepAnchor);
+    return text.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+// The operand of &X::f at the index of a call or cast typed by the typer.
+ExpressionAST *memberPointerOperand(ExpressionAST *expression, int index)
+{
+    ExpressionAST *argument = nullptr;
+    if (CallAST *call = expression ? expression->asCall() : nullptr) {
+        ExpressionListAST *it = call->argument_list;
+        for (int i = 0; it && i < index; ++i)
+            it = it->next;
+        argument = it ? it->value : nullptr;
+    } else if (CppCastExpressionAST *cast = expression ? expression->asCppCastExpression()
+                                                       : nullptr) {
+        argument = cast->expression;
+    } else if (CastExpressionAST *cast = expression ? expression->asCastExpression() : nullptr) {
+        argument = cast->expression;
+    }
+    UnaryExpressionAST *unary = argument ? argument->asUnaryExpression() : nullptr;
+    return unary ? unary->expression : nullptr;
 }
 
 int closingParenthesisIndex(const Tokens &tokens, int index, int depth)
@@ -470,6 +607,142 @@ Symbol *targetOfDeclaration(Symbol *symbol, Symbol *lastVisibleSymbol, const Sna
             target = symbolFinder->findMatchingClassDeclaration(declaration, snapshot);
     }
     return target;
+}
+
+bool sameDeclaration(const Symbol *a, const Symbol *b)
+{
+    if (a == b)
+        return true;
+    // An instance of a class template has copies of the template's members.
+    return a && b && a->line() == b->line() && a->column() == b->column()
+           && qstrcmp(a->fileName(), b->fileName()) == 0;
+}
+
+bool bringsIn(const QList<LookupItem> &items, const Symbol *declaration)
+{
+    for (const LookupItem &item : items) {
+        if (sameDeclaration(item.declaration(), declaration))
+            return true;
+    }
+    return false;
+}
+
+// The using declaration of the class, or of a base on the way to the class
+// that declares it, through which a member lookup from the binding reaches
+// the declaration; the nearest one wins, as in the compiler's lookup.
+UsingDeclaration *usingDeclarationInClasses(const LookupContext &context,
+                                            ClassOrNamespace *binding, const Identifier *id,
+                                            const Symbol *declaration)
+{
+    QList<ClassOrNamespace *> pending{binding};
+    QSet<ClassOrNamespace *> seen;
+    while (!pending.isEmpty() && seen.size() < 32) {
+        ClassOrNamespace *current = pending.takeFirst();
+        if (!current || seen.contains(current))
+            continue;
+        seen.insert(current);
+        bool isClass = false;
+        for (Symbol *symbol : current->symbols()) {
+            Class *klass = symbol->asClass();
+            if (!klass)
+                continue;
+            isClass = true;
+            for (int i = 0; i < klass->memberCount(); ++i) {
+                UsingDeclaration *u = klass->memberAt(i)->asUsingDeclaration();
+                const QualifiedNameId *q = u && u->name() ? u->name()->asQualifiedNameId()
+                                                          : nullptr;
+                if (!q || !q->base() || !q->name() || !q->name()->identifier()
+                        || !q->name()->identifier()->match(id)) {
+                    continue;
+                }
+                ClassOrNamespace *qualifier = context.lookupType(q->base(), klass);
+                if (qualifier && bringsIn(qualifier->lookup(q->name()), declaration))
+                    return u;
+            }
+        }
+        // A namespace's usings are its using directives, not bases.
+        if (isClass)
+            pending += current->usings();
+    }
+    return nullptr;
+}
+
+// The class a name used alone in the scope is looked up in first.
+ClassOrNamespace *enclosingClassBinding(const LookupContext &context, Scope *scope)
+{
+    for (; scope; scope = scope->enclosingScope()) {
+        if (scope->asClass())
+            return context.lookupType(scope);
+        Function *function = scope->asFunction();
+        if (function && function->name() && function->name()->asQualifiedNameId())
+            return context.lookupType(function);
+    }
+    return nullptr;
+}
+
+// The using declaration through which the name at the cursor reaches the
+// declaration; null when the lookup finds the declaration itself.
+UsingDeclaration *usingDeclarationOnTheWay(TypeOfExpression &typeOfExpression,
+                                           ExpressionAST *expression, Scope *scope,
+                                           const Symbol *declaration)
+{
+    if (CallAST *call = expression ? expression->asCall() : nullptr)
+        expression = call->base_expression;
+    if (!expression || !declaration || !declaration->name())
+        return nullptr;
+    const Identifier *id = declaration->name()->identifier();
+    if (!id)
+        return nullptr;
+    const LookupContext &context = typeOfExpression.context();
+    const Document::Ptr expressionDocument = context.expressionDocument();
+
+    if (MemberAccessAST *memberAccess = expression->asMemberAccess()) {
+        TranslationUnit *unit = expressionDocument ? expressionDocument->translationUnit()
+                                                   : nullptr;
+        if (!unit)
+            return nullptr;
+        const QList<LookupItem> objects = typeOfExpression(memberAccess->base_expression,
+                                                           expressionDocument, scope);
+        ResolveExpression resolveExpression(typeOfExpression.context());
+        ClassOrNamespace *binding = resolveExpression.baseExpression(
+                    objects, unit->tokenKind(memberAccess->access_token));
+        return binding ? usingDeclarationInClasses(typeOfExpression.context(), binding, id,
+                                                   declaration)
+                       : nullptr;
+    }
+
+    IdExpressionAST *idExpression = expression->asIdExpression();
+    if (!idExpression || !idExpression->name || !idExpression->name->name)
+        return nullptr;
+    const Name *name = idExpression->name->name;
+    if (const QualifiedNameId *qualified = name->asQualifiedNameId()) {
+        ClassOrNamespace *binding = qualified->base()
+                ? context.lookupType(qualified->base(), scope) : context.globalBinding();
+        if (!binding)
+            return nullptr;
+        const QList<LookupItem> items = context.lookupThroughUsingDeclarations(qualified->name(),
+                                                                               binding);
+        for (const LookupItem &item : items) {
+            UsingDeclaration *u = item.declaration() ? item.declaration()->asUsingDeclaration()
+                                                     : nullptr;
+            if (u && bringsIn(items, declaration))
+                return u;
+        }
+        return usingDeclarationInClasses(context, binding, id, declaration);
+    }
+
+    // Blocks and namespaces: their using declarations come with what they
+    // bring in.
+    const QList<LookupItem> items = context.lookup(name, scope);
+    for (const LookupItem &item : items) {
+        UsingDeclaration *u = item.declaration() ? item.declaration()->asUsingDeclaration()
+                                                 : nullptr;
+        if (u && bringsIn(items, declaration))
+            return u;
+    }
+    if (ClassOrNamespace *binding = enclosingClassBinding(context, scope))
+        return usingDeclarationInClasses(context, binding, id, declaration);
+    return nullptr;
 }
 
 // Opens the list of the functions a virtual call may reach; false when the
@@ -681,8 +954,27 @@ Link FollowSymbolUnderCursor::findLink(const QTextCursor &cursor, bool resolveTa
     QSharedPointer<TypeOfExpression> typeOfExpression(new TypeOfExpression);
     typeOfExpression->init(document, snapshot);
     typeOfExpression->setExpandTemplates(true);
-    const QList<LookupItem> resolvedSymbols = typeOfExpression->resolveReference(
-                expression.toUtf8(), scope, TypeOfExpression::Preprocess);
+    // The overload named by &X::f is the one the call or cast takes.
+    QList<LookupItem> resolvedSymbols;
+    ExpressionAST *nameExpression = nullptr;
+    int argument = -1;
+    QString call;
+    if (expression.contains(QLatin1String("::"))) {
+        // Inside the name: at its start the path would end before it.
+        QTextCursor inName = cursor;
+        inName.setPosition(beginOfToken + 1);
+        call = callTakingMemberPointer(inName, documentFromSemanticInfo, &argument);
+    }
+    if (!call.isEmpty()) {
+        resolvedSymbols = typeOfExpression->resolveArgument(call.toUtf8(), argument, scope,
+                                                            TypeOfExpression::Preprocess);
+        nameExpression = memberPointerOperand(typeOfExpression->expressionAST(), argument);
+    }
+    if (resolvedSymbols.isEmpty()) {
+        resolvedSymbols = typeOfExpression->resolveReference(expression.toUtf8(), scope,
+                                                             TypeOfExpression::Preprocess);
+        nameExpression = typeOfExpression->expressionAST();
+    }
 
     if (!resolvedSymbols.isEmpty()) {
         int tokenLine = 0;
@@ -695,18 +987,26 @@ Link FollowSymbolUnderCursor::findLink(const QTextCursor &cursor, bool resolveTa
             Symbol *target = nullptr;
 
             if (resolveTarget) {
-                if (openOverrides(m_widget, m_virtualFunctionAssistProvider, typeOfExpression,
-                                  scope, document, snapshot, symbolFinder, symbol,
-                                  cursor.position(), inNextSplit)) {
+                // Taking a member's address calls nothing.
+                if (call.isEmpty()
+                        && openOverrides(m_widget, m_virtualFunctionAssistProvider,
+                                         typeOfExpression, scope, document, snapshot,
+                                         symbolFinder, symbol, cursor.position(),
+                                         inNextSplit)) {
                     // The proposal list opens the target; the link only marks the name.
                     Link hint;
                     hint.begin = beginOfToken;
                     hint.end = endOfToken;
                     return hint;
                 }
-                target = targetOfDeclaration(symbol, document->lastVisibleSymbolAt(
-                                                 int(line), int(column) + 1),
-                                             snapshot, symbolFinder);
+                // A name brought in by a using declaration is found there.
+                target = usingDeclarationOnTheWay(*typeOfExpression, nameExpression, scope,
+                                                  symbol);
+                if (!target) {
+                    target = targetOfDeclaration(symbol, document->lastVisibleSymbolAt(
+                                                     int(line), int(column) + 1),
+                                                 snapshot, symbolFinder);
+                }
             }
 
             link = CppTools::linkToSymbol(target ? target : symbol);

@@ -111,6 +111,75 @@ const char sourceUseList[] =
         "    return l.contains(2) ? n.at(1) : 0;\n"                         // 7
         "}\n";                                                              // 8
 
+// Overloads picked by the type they are converted to, casts written as
+// template-ids, and members a class takes from its base by a using
+// declaration.
+const char headerWidgets[] =
+        "#pragma once\n"                                                    // 1
+        "template <typename... Args> struct NonConstOverload\n"             // 2
+        "{\n"                                                               // 3
+        "    template <typename R, typename T>\n"                           // 4
+        "    static auto of(R (T::*ptr)(Args...)) -> decltype(ptr) { return ptr; }\n" // 5
+        "};\n"                                                              // 6
+        "template <typename... Args> struct ConstOverload\n"                // 7
+        "{\n"                                                               // 8
+        "    template <typename R, typename T>\n"                           // 9
+        "    static auto of(R (T::*ptr)(Args...) const) -> decltype(ptr) { return ptr; }\n" // 10
+        "};\n"                                                              // 11
+        "template <typename... Args>\n"                                     // 12
+        "struct Overload : ConstOverload<Args...>, NonConstOverload<Args...>\n" // 13
+        "{\n"                                                               // 14
+        "    using ConstOverload<Args...>::of;\n"                           // 15
+        "    using NonConstOverload<Args...>::of;\n"                        // 16
+        "    template <typename R>\n"                                       // 17
+        "    static auto of(R (*ptr)(Args...)) -> decltype(ptr) { return ptr; }\n" // 18
+        "};\n"                                                              // 19
+        "class Object\n"                                                    // 20
+        "{\n"                                                               // 21
+        "public:\n"                                                         // 22
+        "    Object *sender() const;\n"                                     // 23
+        "};\n"                                                              // 24
+        "template <class T> T object_cast(Object *object);\n"               // 25
+        "template <class T> T object_cast(const Object *object);\n"         // 26
+        "class Action : public Object {};\n"                                // 27
+        "class Widget : public Object\n"                                    // 28
+        "{\n"                                                               // 29
+        "public:\n"                                                         // 30
+        "    void addAction(Action *action);\n"                             // 31
+        "};\n"                                                              // 32
+        "class Menu : public Widget\n"                                      // 33
+        "{\n"                                                               // 34
+        "public:\n"                                                         // 35
+        "    using Widget::addAction;\n"                                    // 36
+        "    Action *addAction(const char *text);\n"                        // 37
+        "};\n"                                                              // 38
+        "class ComboBox : public Widget\n"                                  // 39
+        "{\n"                                                               // 40
+        "public:\n"                                                         // 41
+        "    void activated(int index);\n"                                  // 42
+        "    void activated(const char *text);\n"                           // 43
+        "    void highlighted(int index) const;\n"                          // 44
+        "    void highlighted(const char *text) const;\n"                   // 45
+        "};\n";                                                             // 46
+
+const char sourceWidgets[] =
+        "#include \"widgets.h\"\n"                                          // 1
+        "void take(void (ComboBox::*method)(int));\n"                       // 2
+        "void build(Menu *menu, Action *action, ComboBox *box)\n"           // 3
+        "{\n"                                                               // 4
+        "    menu->addAction(action);\n"                                    // 5
+        "    menu->addAction(\"Quit\");\n"                                  // 6
+        "    Overload<int>::of(&ComboBox::activated);\n"                    // 7
+        "    Overload<int>::of(&ComboBox::highlighted);\n"                  // 8
+        "    static_cast<void (ComboBox::*)(int)>(&ComboBox::activated);\n" // 9
+        "    take(&ComboBox::activated);\n"                                 // 10
+        "    object_cast<Menu *>(box->sender());\n"                         // 11
+        "}\n"                                                               // 12
+        "class Bar : public Menu\n"                                         // 13
+        "{\n"                                                               // 14
+        "    void fill(Action *action) { addAction(action); }\n"            // 15
+        "};\n";                                                             // 16
+
 } // namespace
 
 // Follow symbol on a small project parsed by the real model manager, asked
@@ -143,8 +212,12 @@ void tst_FollowSymbol::initTestCase()
     QVERIFY(m_project.write("list.h", headerList));
     QVERIFY(m_project.write("list.cpp", sourceList));
     QVERIFY(m_project.write("uselist.cpp", sourceUseList));
-    QVERIFY(m_project.index({"a.cpp", "a.h", "sub/b.h", "list.h", "list.cpp", "uselist.cpp"}));
-    for (const QString &name : {QString("a.h"), QString("a.cpp"), QString("uselist.cpp")}) {
+    QVERIFY(m_project.write("widgets.h", headerWidgets));
+    QVERIFY(m_project.write("widgets.cpp", sourceWidgets));
+    QVERIFY(m_project.index({"a.cpp", "a.h", "sub/b.h", "list.h", "list.cpp", "uselist.cpp",
+                             "widgets.h", "widgets.cpp"}));
+    for (const QString &name : {QString("a.h"), QString("a.cpp"), QString("uselist.cpp"),
+                                QString("widgets.h"), QString("widgets.cpp")}) {
         CppEditorWidget *widget = m_project.open(name);
         QVERIFY2(widget, qPrintable(name));
         m_editors.insert(name, widget);
@@ -227,9 +300,12 @@ void tst_FollowSymbol::link_data()
             << "uselist.cpp" << "contains(2)" << 1 << 0 << true << "list.h:12:36 contains";
     QTest::newRow("template-member-through-derived-class")
             << "uselist.cpp" << "at(1)" << 1 << 0 << true << "list.h:11:25 at";
-    // Through a using declaration whose qualifier is a sibling namespace.
+    // Through a using declaration whose qualifier is a sibling namespace: to
+    // the using declaration, and from its name to the function it names.
     QTest::newRow("using-declaration-to-used-function")
-            << "a.cpp" << "trimmed(2)" << 1 << 0 << true << "a.cpp:29:39 trimmed";
+            << "a.cpp" << "trimmed(2)" << 1 << 0 << true << "a.cpp:31:12 trimmed";
+    QTest::newRow("using-declaration-names-function")
+            << "a.cpp" << "trimmed;" << 1 << 0 << true << "a.cpp:29:39 trimmed";
     QTest::newRow("signal-on-name") << "a.cpp" << "valueChanged(int)" << 3 << 0 << true
                                     << "a.cpp:6:11 valueChanged";
     QTest::newRow("signal-on-parenthesis") << "a.cpp" << "valueChanged(int)" << 12 << 0 << true
@@ -241,6 +317,41 @@ void tst_FollowSymbol::link_data()
             << "a.cpp" << "valueChanged(int)" << 12 << 1 << true << "";
     QTest::newRow("signal-without-arguments")
             << "a.cpp" << "valueChanged)" << 3 << 0 << true << "";
+
+    // The overload of a member named with & is the one whose type the
+    // call's parameter or the cast asks for.
+    QTest::newRow("member-pointer-overload-of-call")
+            << "widgets.cpp" << "activated);" << 0 << 0 << true << "widgets.h:42:9 activated";
+    QTest::newRow("member-pointer-const-overload-of-call")
+            << "widgets.cpp" << "highlighted);" << 1 << 0 << true
+            << "widgets.h:44:9 highlighted";
+    QTest::newRow("member-pointer-overload-of-cast")
+            << "widgets.cpp" << "activated);" << 1 << 1 << true << "widgets.h:42:9 activated";
+    QTest::newRow("member-pointer-overload-of-parameter")
+            << "widgets.cpp" << "activated);" << 1 << 2 << true << "widgets.h:42:9 activated";
+    // A function template called with its template arguments written.
+    QTest::newRow("template-id-call-arguments")
+            << "widgets.cpp" << "object_cast<Menu" << 1 << 0 << true
+            << "widgets.h:25:21 object_cast";
+    // A member found through a using declaration leads to that declaration,
+    // and the declaration's own name to what it names.
+    QTest::newRow("member-through-using-declaration")
+            << "widgets.cpp" << "addAction(action);" << 1 << 0 << true
+            << "widgets.h:36:18 addAction";
+    QTest::newRow("member-beside-using-declaration")
+            << "widgets.cpp" << "addAction(\"Quit" << 1 << 0 << true
+            << "widgets.h:37:12 addAction";
+    QTest::newRow("member-through-using-declaration-unqualified")
+            << "widgets.cpp" << "addAction(action); }" << 1 << 0 << true
+            << "widgets.h:36:18 addAction";
+    QTest::newRow("using-declaration-names-base-member")
+            << "widgets.h" << "addAction;" << 1 << 0 << true << "widgets.h:31:9 addAction";
+    QTest::newRow("template-member-through-using-declaration")
+            << "widgets.cpp" << "of(&ComboBox::activated" << 1 << 0 << true
+            << "widgets.h:16:37 of";
+    QTest::newRow("template-const-member-through-using-declaration")
+            << "widgets.cpp" << "of(&ComboBox::highlighted" << 1 << 0 << true
+            << "widgets.h:15:34 of";
 }
 
 void tst_FollowSymbol::link()
