@@ -4,13 +4,17 @@
 #include "cppquickfixhelpers.h"
 
 #include <cplusplus/ast.h>
+#include <cplusplus/classornamespace.h>
 #include <cplusplus/control.h>
+#include <cplusplus/cpprewriter.h>
 #include <cplusplus/createbindings.h>
 #include <cplusplus/lookupcontext.h>
 #include <cplusplus/literals.h>
 #include <cplusplus/names.h>
 #include <cplusplus/overview.h>
+#include <cplusplus/simplelexer.h>
 #include <cplusplus/symbols.h>
+#include <cplusplus/translationunit.h>
 #include <cpptools/cppcodestylesettings.h>
 #include <cpptools/cpprefactoringchanges.h>
 #include <cpptools/cpptoolsplugin.h>
@@ -21,6 +25,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -43,6 +49,161 @@ bool definitionNeedsInline(const Class *klass)
     for (const Scope *scope = klass; scope; scope = scope->enclosingScope()) {
         if (scope->isTemplate())
             return false;
+    }
+    return true;
+}
+
+// "Class::name" names a member behind its class only for a class right in a
+// namespace: a nested or local class, a template or a specialization keeps
+// its definitions inside.
+bool definitionsFitBehindClass(const ClassSpecifierAST *classSpecifier)
+{
+    const Class *klass = classSpecifier->symbol;
+    const Scope *scope = klass ? klass->enclosingScope() : nullptr;
+    return scope && scope->asNamespace() && classSpecifier->name && classSpecifier->name->name
+            && classSpecifier->name->name->asNameId();
+}
+
+// Whether the tokens after a function's name, from its parameters on, end
+// the declaration with "= delete". Past the name, which for "operator="
+// holds an "=" of its own.
+bool endsDeleted(const QVector<int> &kinds)
+{
+    int i = 0;
+    while (i < kinds.size() && kinds.at(i) != T_LPAREN)
+        ++i;
+    int depth = 0;
+    for (; i + 1 < kinds.size(); ++i) {
+        const int kind = kinds.at(i);
+        if (kind == T_LPAREN) {
+            ++depth;
+        } else if (kind == T_RPAREN) {
+            --depth;
+        } else if (depth == 0) {
+            if (kind == T_SEMICOLON || kind == T_LBRACE || kind == T_COLON)
+                return false;
+            if (kind == T_EQUAL)
+                return kinds.at(i + 1) == T_DELETE;
+        }
+    }
+    return false;
+}
+
+// Whether the member function is declared "= delete", which its symbol does
+// not keep: read from the current document's tokens, or else from the text
+// of its file (the snapshot's documents drop their tokens).
+bool isDeletedFunction(const Symbol *member, const CppQuickFixInterface &interface)
+{
+    enum { MostTokens = 64 };
+    QVector<int> kinds;
+    const QString fileName = QString::fromUtf8(member->fileName());
+    const Document::Ptr current = interface.semanticInfo().doc;
+    TranslationUnit *unit = current && current->fileName() == fileName
+            ? current->translationUnit() : nullptr;
+    if (unit && member->sourceLocation() < unit->tokenCount()) {
+        for (unsigned i = member->sourceLocation();
+             i < unit->tokenCount() && kinds.size() < MostTokens; ++i) {
+            kinds << unit->tokenKind(i);
+        }
+        return endsDeleted(kinds);
+    }
+    if (member->line() == 0)
+        return false;
+    const CppRefactoringChanges refactoring(interface.snapshot());
+    const CppRefactoringFilePtr file = refactoring.file(fileName);
+    const QTextBlock first = file->document()->findBlockByNumber(int(member->line()) - 1);
+    QString text;
+    int lines = 0;
+    for (QTextBlock block = first; block.isValid() && lines < 8; block = block.next(), ++lines)
+        text += block.text() + QLatin1Char('\n');
+    text = text.mid(int(member->column()) > 0 ? int(member->column()) - 1 : 0);
+    SimpleLexer lexer;
+    lexer.setSkipComments(true);
+    for (const Token &token : lexer(text)) {
+        if (kinds.size() == MostTokens)
+            break;
+        kinds << int(token.kind);
+    }
+    return endsDeleted(kinds);
+}
+
+// Whether values of the class copy: its copy constructor and copy
+// assignment, and its bases', neither deleted nor private, nor left out
+// by a declared move.
+bool isCopyable(const Class *klass, const CppQuickFixInterface &interface, int depth = 0)
+{
+    if (depth > 8)
+        return true;
+    bool declaresCopy = false;
+    bool declaresMove = false;
+    const Identifier *classId = klass->name() ? klass->name()->identifier() : nullptr;
+    for (int i = 0; i < klass->memberCount(); ++i) {
+        const Symbol *member = klass->memberAt(i);
+        const Function *function = member->type()->asFunctionType();
+        if (!function || function->argumentCount() != 1 || !member->name())
+            continue;
+        const Identifier *id = member->name()->identifier();
+        const OperatorNameId *op = member->name()->asOperatorNameId();
+        const bool constructor = id && classId && id->match(classId);
+        const bool assignment = op && op->kind() == OperatorNameId::EqualOp;
+        if (!constructor && !assignment)
+            continue;
+        const Type *argument = function->argumentAt(0)->type().type();
+        const ReferenceType *reference = argument ? argument->asReferenceType() : nullptr;
+        const NamedType *referred = reference ? reference->elementType()->asNamedType() : nullptr;
+        const Name *referredName = referred ? referred->name() : nullptr;
+        if (!referredName || !referredName->identifier() || !classId
+                || !referredName->identifier()->match(classId)) {
+            continue;
+        }
+        if (reference->isRvalueReference()) {
+            declaresMove = true;
+            continue;
+        }
+        declaresCopy = true;
+        if (member->isPrivate()
+                || isDeletedFunction(member, interface)) {
+            return false;
+        }
+    }
+    if (declaresMove && !declaresCopy)
+        return false;
+    for (int i = 0; i < klass->baseClassCount(); ++i) {
+        const BaseClass *base = klass->baseClassAt(i);
+        ClassOrNamespace *binding = base->name()
+                ? interface.context().lookupType(base->name(), klass->enclosingScope())
+                : nullptr;
+        if (!binding)
+            continue;
+        for (Symbol *symbol : binding->symbols()) {
+            if (const Class *baseClass = symbol->asClass()) {
+                if (!isCopyable(baseClass, interface, depth + 1))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Whether a getter can return the member's type by value and a setter
+// assign it.
+bool isCopyableType(const FullySpecifiedType &type, Scope *scope,
+                    const CppQuickFixInterface &interface)
+{
+    const NamedType *named = type.type() ? type->asNamedType() : nullptr;
+    if (!named || !named->name())
+        return true;
+    ClassOrNamespace *binding = interface.context().lookupType(named->name(), scope);
+    if (!binding)
+        return true;
+    for (Symbol *symbol : binding->symbols()) {
+        Symbol *declared = symbol;
+        if (Template *templ = symbol->asTemplate())
+            declared = templ->declaration();
+        if (const Class *klass = declared ? declared->asClass() : nullptr) {
+            if (!isCopyable(klass, interface))
+                return false;
+        }
     }
     return true;
 }
@@ -128,6 +289,10 @@ private:
     }
 
     void analyse(const CppQuickFixInterface &interface);
+    // The return type and the class's name as they resolve at a
+    // definition's place.
+    void namesAt(const CppRefactoringFilePtr &file, const InsertionLocation &location,
+                 FullySpecifiedType *type, QString *className) const;
 
     OperationKind m_kind = InvalidKind;
     SimpleNameAST *m_variableName = nullptr;
@@ -236,6 +401,15 @@ void GenerateGetterSetterOperation::analyse(const CppQuickFixInterface &interfac
         }
     }
     ORB_ASSERT(m_symbol, return);
+    // A member type, not a value.
+    if (m_symbol->isTypedef() || m_symbol->isFriend()) {
+        m_offerQuickFix = false;
+        return;
+    }
+    if (!isCopyableType(m_symbol->type(), m_symbol->enclosingScope(), interface)) {
+        m_offerQuickFix = false;
+        return;
+    }
 
     const bool isConst = m_symbol->type().isConst();
     if (hasSetter) {
@@ -248,6 +422,30 @@ void GenerateGetterSetterOperation::analyse(const CppQuickFixInterface &interfac
     } else {
         setKind(isConst ? GetterKind : GetterSetterKind);
     }
+}
+
+void GenerateGetterSetterOperation::namesAt(const CppRefactoringFilePtr &file,
+                                            const InsertionLocation &location,
+                                            FullySpecifiedType *type, QString *className) const
+{
+    const Document::Ptr doc = file->cppDocument();
+    if (!doc)
+        return;
+    Scope *scope = doc->scopeAt(int(location.line()), int(location.column()));
+    const LookupContext targetContext(doc, snapshot());
+    ClassOrNamespace *target = scope ? targetContext.lookupType(scope) : nullptr;
+    if (!target)
+        target = targetContext.globalBinding();
+
+    SubstitutionContext env;
+    env.setContext(context());
+    env.switchScope(m_symbol->enclosingScope());
+    UseMinimalNames useMinimalNames(target);
+    env.enter(&useMinimalNames);
+    Control *control = context().bindings()->control().data();
+    *type = rewriteType(*type, &env, control);
+    if (const Name *name = LookupContext::shortestName(m_classSpecifier->symbol, target, control))
+        *className = Overview().prettyName(name);
 }
 
 void GenerateGetterSetterOperation::perform()
@@ -264,16 +462,17 @@ void GenerateGetterSetterOperation::perform()
     printer.printReturnTypes = true;
     printer.printFunctionSignatures = true;
 
-    ORB_ASSERT(m_classSpecifier->name, return);
-    const Name *className = m_classSpecifier->name->name;
-    ORB_ASSERT(className, return);
-    const Identifier *classId = className->identifier();
-    ORB_ASSERT(classId, return);
-    const QString classString = QString::fromUtf8(classId->chars(), int(classId->size()));
+    const bool behindClass = definitionsFitBehindClass(m_classSpecifier);
+    QString classString;
+    if (behindClass) {
+        const Identifier *classId = m_classSpecifier->name->name->identifier();
+        ORB_ASSERT(classId, return);
+        classString = QString::fromUtf8(classId->chars(), int(classId->size()));
+    }
 
     const QString declFileName = currentFile->fileName();
     const QString implFileName = CppTools::Internal::CppToolsPlugin::correspondingHeaderOrSource(declFileName);
-    const bool sameFile = !isHeaderFile(declFileName) || implFileName.isEmpty()
+    const bool sameFile = !behindClass || !isHeaderFile(declFileName) || implFileName.isEmpty()
             || !QFileInfo::exists(implFileName);
 
     const InsertionPointLocator locator(refactoring);
@@ -303,37 +502,59 @@ void GenerateGetterSetterOperation::perform()
 
     const QString staticKeyword = isStatic ? QStringLiteral("static ") : QString();
     const QString constKeyword = isStatic ? QString() : QStringLiteral(" const");
+    const QString getterBody = QStringLiteral("\n{\nreturn %1;\n}").arg(m_variableString);
+    const QString setterBody = QStringLiteral("\n{\n%1 = %2;\n}")
+            .arg(m_variableString, parameterName);
 
     QString declaration = declLocation.prefix();
     if (wantGetter) {
-        declaration += QStringLiteral("%1%2()%3;\n")
+        declaration += QStringLiteral("%1%2()%3")
                 .arg(staticKeyword, printer.prettyType(getterType, m_getterName), constKeyword);
-    }
-    if (wantSetter)
-        declaration += QStringLiteral("%1void %2(%3);\n").arg(staticKeyword, m_setterName, parameter);
-    declaration += declLocation.suffix();
-
-    const QString inlineKeyword = sameFile && isHeaderFile(declFileName)
-            && definitionNeedsInline(m_classSpecifier->symbol)
-            ? QStringLiteral("inline ") : QString();
-    QString definitions;
-    if (wantGetter) {
-        definitions += inlineKeyword + QStringLiteral("%1()%2\n{\nreturn %3;\n}")
-                .arg(printer.prettyType(getterType, classString + QLatin1String("::")
-                                        + m_getterName),
-                     constKeyword, m_variableString);
+        declaration += behindClass ? QStringLiteral(";\n") : getterBody + QLatin1Char('\n');
     }
     if (wantSetter) {
-        if (!definitions.isEmpty())
-            definitions += QLatin1String("\n\n");
-        definitions += inlineKeyword + QStringLiteral("void %1::%2(%3)\n{\n%4 = %5;\n}")
-                .arg(classString, m_setterName, parameter, m_variableString, parameterName);
+        declaration += QStringLiteral("%1void %2(%3)").arg(staticKeyword, m_setterName, parameter);
+        declaration += behindClass ? QStringLiteral(";\n") : setterBody + QLatin1Char('\n');
     }
+    declaration += declLocation.suffix();
 
     const int declPosition = currentFile->position(std::max(1, int(declLocation.line())),
                                                    int(declLocation.column()));
     Utils::ChangeSet currentChanges;
     currentChanges.insert(declPosition, declaration);
+
+    if (!behindClass) {
+        currentFile->setChangeSet(currentChanges);
+        currentFile->appendIndentRange(Utils::ChangeSet::Range(declPosition,
+                                                               declPosition + declaration.size()));
+        currentFile->apply();
+        return;
+    }
+
+    const QString inlineKeyword = sameFile && isHeaderFile(declFileName)
+            && definitionNeedsInline(m_classSpecifier->symbol)
+            ? QStringLiteral("inline ") : QString();
+    // The return type and the class are named from the definitions' place.
+    const auto definitionsAt = [&](const CppRefactoringFilePtr &file,
+                                   const InsertionLocation &location) {
+        FullySpecifiedType returnType = getterType;
+        QString qualifier = classString;
+        namesAt(file, location, &returnType, &qualifier);
+        QString definitions;
+        if (wantGetter) {
+            definitions += inlineKeyword
+                    + printer.prettyType(returnType, qualifier + QLatin1String("::")
+                                         + m_getterName)
+                    + QLatin1String("()") + constKeyword + getterBody;
+        }
+        if (wantSetter) {
+            if (!definitions.isEmpty())
+                definitions += QLatin1String("\n\n");
+            definitions += inlineKeyword + QStringLiteral("void %1::%2(%3)")
+                    .arg(qualifier, m_setterName, parameter) + setterBody;
+        }
+        return location.prefix() + definitions + location.suffix();
+    };
 
     if (sameFile) {
         const InsertionLocation defLocation = definitionLocationFor(m_symbol, false, refactoring,
@@ -341,8 +562,7 @@ void GenerateGetterSetterOperation::perform()
         ORB_ASSERT(defLocation.isValid(), return);
         const int defPosition = currentFile->position(int(defLocation.line()),
                                                       int(defLocation.column()));
-        currentChanges.insert(defPosition,
-                              defLocation.prefix() + definitions + defLocation.suffix());
+        currentChanges.insert(defPosition, definitionsAt(currentFile, defLocation));
     } else {
         const CppRefactoringChanges implRefactoring(snapshot());
         const CppRefactoringFilePtr implFile = implRefactoring.file(implFileName);
@@ -351,7 +571,7 @@ void GenerateGetterSetterOperation::perform()
         ORB_ASSERT(defLocation.isValid(), return);
         const int defPosition = implFile->position(int(defLocation.line()),
                                                    int(defLocation.column()));
-        const QString text = defLocation.prefix() + definitions + defLocation.suffix();
+        const QString text = definitionsAt(implFile, defLocation);
         Utils::ChangeSet implChanges;
         implChanges.insert(defPosition, text);
         implFile->setChangeSet(implChanges);

@@ -69,6 +69,90 @@ QString typeNameOf(SimpleDeclarationAST *declaration, const CppRefactoringFilePt
     return words.join(QLatin1Char(' '));
 }
 
+// The node around a use's expression, which is given in "operand"; none
+// for the declaration's own name. Only that node may read the variable
+// through "*", "->" or "&": further out they belong to other operands.
+AST *useParent(const QList<AST *> &path, AST **operand)
+{
+    *operand = nullptr;
+    const int n = path.size();
+    if (n < 2 || path.at(n - 2)->asDeclaratorId())
+        return nullptr;
+    int i = n - 2;
+    if (!path.at(i)->asIdExpression())
+        i = n - 1;
+    *operand = path.at(i);
+    return i > 0 ? path.at(i - 1) : nullptr;
+}
+
+// A postfix operator binds tighter than the "*" or "&" put in front.
+bool isPostfixBase(AST *parent, AST *operand)
+{
+    if (!parent)
+        return false;
+    if (CallAST *call = parent->asCall())
+        return call->base_expression == operand;
+    if (ArrayAccessAST *access = parent->asArrayAccess())
+        return access->base_expression == operand;
+    if (PostIncrDecrAST *incrDecr = parent->asPostIncrDecr())
+        return incrDecr->base_expression == operand;
+    if (MemberAccessAST *memberAccess = parent->asMemberAccess())
+        return memberAccess->base_expression == operand;
+    return false;
+}
+
+bool isAssignment(int kind)
+{
+    switch (kind) {
+    case T_EQUAL:
+    case T_AMPER_EQUAL:
+    case T_CARET_EQUAL:
+    case T_SLASH_EQUAL:
+    case T_GREATER_GREATER_EQUAL:
+    case T_LESS_LESS_EQUAL:
+    case T_MINUS_EQUAL:
+    case T_PERCENT_EQUAL:
+    case T_PIPE_EQUAL:
+    case T_PLUS_EQUAL:
+    case T_STAR_EQUAL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether a use takes the pointer's own address or changes the pointer
+// itself ("p = q", "++p"): neither has a counterpart once it is an object.
+bool pointerItselfUsed(const CppQuickFixInterface &interface, Symbol *symbol)
+{
+    const Document::Ptr document = interface.semanticInfo().doc;
+    if (!document || !document->translationUnit())
+        return false;
+    TranslationUnit *unit = document->translationUnit();
+    ASTPath astPath(document);
+    for (const SemanticInfo::Use &use : interface.semanticInfo().localUses.value(symbol)) {
+        AST *operand = nullptr;
+        AST *parent = useParent(astPath(use.line, use.column), &operand);
+        if (!parent)
+            continue;
+        if (UnaryExpressionAST *unary = parent->asUnaryExpression()) {
+            const int kind = unary->expression == operand ? unit->tokenKind(unary->unary_op_token)
+                                                          : T_EOF_SYMBOL;
+            if (kind == T_AMPER || kind == T_PLUS_PLUS || kind == T_MINUS_MINUS)
+                return true;
+        } else if (PostIncrDecrAST *incrDecr = parent->asPostIncrDecr()) {
+            if (incrDecr->base_expression == operand)
+                return true;
+        } else if (BinaryExpressionAST *binary = parent->asBinaryExpression()) {
+            if (binary->left_expression == operand
+                    && isAssignment(unit->tokenKind(binary->operator_token))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 class ConvertFromAndToPointerOp : public CppQuickFixOperation
 {
 public:
@@ -160,50 +244,37 @@ private:
 
         for (const QList<AST *> &path : usePaths()) {
             AST *idAST = path.last();
-            bool declarationFound = false;
-            bool starFound = false;
-            bool memberAccessFound = false;
-            bool deleteFound = false;
-            int ampersandPos = -1;
-            for (int i = path.size() - 2; i >= 0; --i) {
-                AST *ast = path.at(i);
-                if (ast == m_declaratorAST) {
-                    declarationFound = true;
-                    break;
-                }
-                if (MemberAccessAST *memberAccess = ast->asMemberAccess()) {
-                    if (m_file->tokenAt(memberAccess->access_token).kind == T_ARROW) {
-                        const int pos = m_file->startOf(memberAccess->access_token);
-                        changes.replace(pos, pos + 2, QLatin1String("."));
-                        memberAccessFound = true;
-                        break;
-                    }
-                } else if (DeleteExpressionAST *deleteAST = ast->asDeleteExpression()) {
-                    commentOutDelete(deleteAST, changes);
-                    deleteFound = true;
-                    break;
-                } else if (UnaryExpressionAST *unary = ast->asUnaryExpression()) {
-                    const Token &op = m_file->tokenAt(unary->unary_op_token);
-                    if (op.kind == T_STAR) {
-                        if (!starFound)
-                            removeCharacterAt(m_file->startOf(unary->unary_op_token), changes);
-                        starFound = true;
-                    } else if (op.kind == T_AMPER) {
-                        ampersandPos = m_file->startOf(unary->unary_op_token);
-                    }
-                } else if (ast->asPointer()) {
-                    starFound = true;
-                } else if (ast->asFunctionDefinition()) {
-                    break;
+            AST *operand = nullptr;
+            AST *parent = useParent(path, &operand);
+            // The declaration itself.
+            if (!operand)
+                continue;
+            if (MemberAccessAST *memberAccess = parent ? parent->asMemberAccess() : nullptr) {
+                if (memberAccess->base_expression == operand
+                        && m_file->tokenAt(memberAccess->access_token).kind == T_ARROW) {
+                    const int pos = m_file->startOf(memberAccess->access_token);
+                    changes.replace(pos, pos + 2, QLatin1String("."));
+                    continue;
                 }
             }
-            if (!declarationFound && !starFound && !memberAccessFound && !deleteFound) {
-                if (ampersandPos >= 0) {
-                    changes.insert(ampersandPos, QLatin1String("&("));
-                    changes.insert(m_file->endOf(idAST->firstToken()), QLatin1String(")"));
-                } else {
-                    changes.insert(m_file->startOf(idAST), QLatin1String("&"));
+            if (DeleteExpressionAST *deleteAST = parent ? parent->asDeleteExpression() : nullptr) {
+                if (deleteAST->expression == operand) {
+                    commentOutDelete(deleteAST, changes);
+                    continue;
                 }
+            }
+            if (UnaryExpressionAST *unary = parent ? parent->asUnaryExpression() : nullptr) {
+                if (unary->expression == operand
+                        && m_file->tokenAt(unary->unary_op_token).kind == T_STAR) {
+                    removeCharacterAt(m_file->startOf(unary->unary_op_token), changes);
+                    continue;
+                }
+            }
+            if (isPostfixBase(parent, operand)) {
+                changes.insert(m_file->startOf(idAST), QLatin1String("(&"));
+                changes.insert(m_file->endOf(idAST->firstToken()), QLatin1String(")"));
+            } else {
+                changes.insert(m_file->startOf(idAST), QLatin1String("&"));
             }
         }
     }
@@ -254,17 +325,15 @@ private:
         ExpressionListParenAST *parenInit = newExpression->new_initializer
                 ? newExpression->new_initializer->asExpressionListParen() : nullptr;
         if (parenInit && parenInit->expression_list) {
-            if (parenInit->expression_list->next) {
-                // Several constructor arguments stay a direct initialisation:
-                // "Foo p(x, y);".
-                changes.remove(m_file->endOf(m_identifierAST->firstToken()),
-                               m_file->startOf(parenInit->open_paren_token));
-                return;
+            // The arguments stay a direct initialisation, "Foo p(x, y);": a
+            // copy from "= x" would not take an explicit constructor.
+            changes.remove(m_file->endOf(m_identifierAST->firstToken()),
+                           m_file->startOf(parenInit->open_paren_token));
+            ExpressionAST *argument = parenInit->expression_list->value;
+            if (!parenInit->expression_list->next && argument && mayReadAsDeclaration(argument)) {
+                changes.insert(m_file->startOf(argument), QLatin1String("("));
+                changes.insert(m_file->endOf(argument), QLatin1String(")"));
             }
-            changes.remove(m_file->startOf(newExpression->new_token),
-                           m_file->startOf(parenInit));
-            removeCharacterAt(m_file->startOf(parenInit->open_paren_token), changes);
-            removeCharacterAt(m_file->startOf(parenInit->close_paren_token), changes);
             return;
         }
         BracedInitializerAST *bracedInit = newExpression->new_initializer
@@ -277,6 +346,26 @@ private:
         }
         changes.remove(m_file->endOf(m_identifierAST->firstToken()),
                        m_file->startOf(newExpression->lastToken()));
+    }
+
+    // "Foo p(Bar());" would declare a function: a lone argument that may
+    // make a temporary of a type needs parentheses of its own.
+    bool mayReadAsDeclaration(ExpressionAST *argument) const
+    {
+        if (argument->asTypeConstructorCall())
+            return true;
+        CallAST *call = argument->asCall();
+        if (!call || !call->base_expression || !call->base_expression->asIdExpression())
+            return false;
+        TypeOfExpression typeOfExpression;
+        typeOfExpression.init(m_document, snapshot());
+        const QList<LookupItem> items
+                = typeOfExpression(m_file->textOf(call->base_expression).toUtf8(),
+                                   m_file->scopeAt(call->firstToken()),
+                                   TypeOfExpression::Preprocess);
+        const Symbol *declaration = items.isEmpty() ? nullptr : items.first().declaration();
+        return !declaration || declaration->isClass() || declaration->isTypedef()
+                || declaration->isForwardClassDeclaration() || declaration->isTemplate();
     }
 
     QString declaredTypeName() const { return typeNameOf(m_simpleDeclaration, m_file); }
@@ -318,31 +407,34 @@ private:
 
         for (const QList<AST *> &path : usePaths()) {
             AST *idAST = path.last();
-            bool insertStar = true;
-            for (int i = path.size() - 2; i >= 0; --i) {
-                AST *ast = path.at(i);
-                if (m_isAutoDeclaration && ast == m_declaratorAST) {
-                    insertStar = false;
-                    break;
-                }
-                if (MemberAccessAST *memberAccess = ast->asMemberAccess()) {
+            AST *operand = nullptr;
+            AST *parent = useParent(path, &operand);
+            if (!operand) {
+                if (!m_isAutoDeclaration)
+                    changes.insert(m_file->startOf(idAST), QLatin1String("*"));
+                continue;
+            }
+            if (MemberAccessAST *memberAccess = parent ? parent->asMemberAccess() : nullptr) {
+                if (memberAccess->base_expression == operand
+                        && m_file->tokenAt(memberAccess->access_token).kind == T_DOT) {
                     const int pos = m_file->startOf(memberAccess->access_token);
                     changes.replace(pos, pos + 1, QLatin1String("->"));
-                    insertStar = false;
-                    break;
-                }
-                if (UnaryExpressionAST *unary = ast->asUnaryExpression()) {
-                    if (m_file->tokenAt(unary->unary_op_token).kind == T_AMPER) {
-                        removeCharacterAt(m_file->startOf(unary->unary_op_token), changes);
-                        insertStar = false;
-                        break;
-                    }
-                } else if (ast->asFunctionDefinition()) {
-                    break;
+                    continue;
                 }
             }
-            if (insertStar)
+            if (UnaryExpressionAST *unary = parent ? parent->asUnaryExpression() : nullptr) {
+                if (unary->expression == operand
+                        && m_file->tokenAt(unary->unary_op_token).kind == T_AMPER) {
+                    removeCharacterAt(m_file->startOf(unary->unary_op_token), changes);
+                    continue;
+                }
+            }
+            if (isPostfixBase(parent, operand)) {
+                changes.insert(m_file->startOf(idAST), QLatin1String("(*"));
+                changes.insert(m_file->endOf(idAST->firstToken()), QLatin1String(")"));
+            } else {
                 changes.insert(m_file->startOf(idAST), QLatin1String("*"));
+            }
         }
     }
 
@@ -477,6 +569,9 @@ void ConvertFromAndToPointer::match(const CppQuickFixInterface &interface,
             && !initializer->asCall()) {
         return;
     }
+
+    if (mode == ConvertFromAndToPointerOp::FromPointer && pointerItselfUsed(interface, symbol))
+        return;
 
     const int priority = path.size() - 1;
     result.append(QuickFixOperation::Ptr(new ConvertFromAndToPointerOp(

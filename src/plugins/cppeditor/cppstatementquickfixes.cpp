@@ -146,6 +146,11 @@ void matchDeclarationMover(const CppQuickFixInterface &interface, QuickFixOperat
         if (needsInitializer && (!declarator->assign_token || !declarator->initializer))
             return;
         if (interface.isCursorOn(op->core)) {
+            // The declaration needs a block to stand in: in front of an
+            // else's if or a loop's body it would be the branch itself, and
+            // beside a case label a jump to the next one would cross it.
+            if (index == 0 || !path.at(index - 1)->asCompoundStatement())
+                return;
             op->setPriority(index);
             result.append(QuickFixOperation::Ptr(op.release()));
             return;

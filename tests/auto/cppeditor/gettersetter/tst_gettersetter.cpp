@@ -59,40 +59,77 @@ void tst_GetterSetter::offers_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QStringList>("expected");
+    // Included by the text as "n.h" when not empty, never opened.
+    QTest::addColumn<QByteArray>("header");
 
     const QStringList all = {both, getter, setter};
-    QTest::newRow("plain member") << QByteArray("class A\n{\n    int m_@count;\n};\n") << all;
+    QTest::newRow("plain member")
+            << QByteArray("class A\n{\n    int m_@count;\n};\n") << all << QByteArray();
     QTest::newRow("const member")
-            << QByteArray("class A\n{\n    const int m_@max = 1;\n};\n") << QStringList{getter};
+            << QByteArray("class A\n{\n    const int m_@max = 1;\n};\n") << QStringList{getter}
+            << QByteArray();
     QTest::newRow("setter present")
             << QByteArray("class A\n{\n    void setCount(int);\n    int m_@count;\n};\n")
-            << QStringList{getter};
+            << QStringList{getter} << QByteArray();
     QTest::newRow("getter present")
             << QByteArray("class A\n{\n    int count() const;\n    int m_@count;\n};\n")
-            << QStringList{setter};
+            << QStringList{setter} << QByteArray();
     QTest::newRow("getter present, const member")
             << QByteArray("class A\n{\n    int max() const;\n    const int m_@max = 1;\n};\n")
-            << QStringList();
+            << QStringList() << QByteArray();
     QTest::newRow("both present")
             << QByteArray("class A\n{\n    int count() const;\n    void setCount(int);\n"
                           "    int m_@count;\n};\n")
-            << QStringList();
+            << QStringList() << QByteArray();
     QTest::newRow("member function")
-            << QByteArray("class A\n{\n    int @count();\n};\n") << QStringList();
+            << QByteArray("class A\n{\n    int @count();\n};\n") << QStringList() << QByteArray();
     QTest::newRow("array member")
-            << QByteArray("class A\n{\n    int m_@counts[4];\n};\n") << QStringList();
+            << QByteArray("class A\n{\n    int m_@counts[4];\n};\n") << QStringList()
+            << QByteArray();
     QTest::newRow("local variable")
-            << QByteArray("void f()\n{\n    int @count = 0;\n}\n") << QStringList();
-    QTest::newRow("behind the star") << QByteArray("class A\n{\n    int *@m_p;\n};\n") << all;
+            << QByteArray("void f()\n{\n    int @count = 0;\n}\n") << QStringList()
+            << QByteArray();
+    QTest::newRow("behind the star")
+            << QByteArray("class A\n{\n    int *@m_p;\n};\n") << all << QByteArray();
+    QTest::newRow("member that does not copy")
+            << QByteArray("struct N\n{\n    N() = default;\n    N(const N &) = delete;\n};\n"
+                          "class A\n{\n    N m_@n;\n};\n")
+            << QStringList() << QByteArray();
+    QTest::newRow("member whose base does not copy")
+            << QByteArray("class B\n{\npublic:\n    B();\nprivate:\n    B(const B &);\n"
+                          "    B &operator=(const B &);\n};\n"
+                          "struct D : B {};\nclass A\n{\n    D m_@d;\n};\n")
+            << QStringList() << QByteArray();
+    QTest::newRow("member that only moves")
+            << QByteArray("struct M\n{\n    M();\n    M(M &&);\n};\n"
+                          "class A\n{\n    M m_@m;\n};\n")
+            << QStringList() << QByteArray();
+    QTest::newRow("member whose header type does not copy")
+            << QByteArray("#include \"n.h\"\nclass A\n{\n    N m_@n;\n};\n") << QStringList()
+            << QByteArray("struct N\n{\n    N();\n    N(const N &) = delete;\n};\n");
+    QTest::newRow("member whose header type copies")
+            << QByteArray("#include \"n.h\"\nclass A\n{\n    N m_@n;\n};\n") << all
+            << QByteArray("struct N\n{\n    N();\n    N(const N &) = default;\n};\n");
+    QTest::newRow("typedef")
+            << QByteArray("class A\n{\n    typedef int @size_type;\n};\n") << QStringList()
+            << QByteArray();
+    QTest::newRow("typedef in a specialization")
+            << QByteArray("template <typename T> struct A;\n"
+                          "template <> struct A<int>\n{\n    typedef int @value_type;\n};\n")
+            << QStringList() << QByteArray();
 }
 
 void tst_GetterSetter::offers()
 {
     QFETCH(QByteArray, text);
     QFETCH(QStringList, expected);
+    QFETCH(QByteArray, header);
 
+    Files files{quickFixFile("a.cpp", text)};
+    if (!header.isEmpty())
+        files << quickFixFile("n.h", header, QByteArray(), false);
     QString error;
-    QVERIFY2(m_case.load({quickFixFile("a.cpp", text)}, &error), qPrintable(error));
+    QVERIFY2(m_case.load(files, &error), qPrintable(error));
     QCOMPARE(ownOffers(m_case.offers()), expected);
     QCOMPARE(ownOffers(m_case.offersByPriority()), expected);
 }
@@ -164,6 +201,35 @@ void tst_GetterSetter::perform_data()
                                   "void A::setP(int *p)\n{\n    m_p = p;\n}\n")}
             << setter;
 
+    QTest::newRow("member type returned behind the class")
+            << Files{quickFixFile("a.cpp", "class A\n{\npublic:\n    enum Mode { Off, On };\n"
+                                  "    Mode m_@mode;\n};\n",
+                                  "class A\n{\npublic:\n    enum Mode { Off, On };\n    Mode m_mode;\n"
+                                  "    Mode mode() const;\n};\n\n"
+                                  "A::Mode A::mode() const\n{\n    return m_mode;\n}\n")}
+            << getter;
+    QTest::newRow("class template, inside")
+            << Files{quickFixFile("a.cpp", "template <typename T>\nclass A\n{\npublic:\n    T m_@item;\n};\n",
+                                  "template <typename T>\nclass A\n{\npublic:\n    T m_item;\n"
+                                  "    T item() const\n    {\n        return m_item;\n    }\n"
+                                  "    void setItem(const T &item)\n    {\n        m_item = item;\n    }\n};\n")}
+            << both;
+    QTest::newRow("specialization, inside")
+            << Files{quickFixFile("a.cpp", "template <typename T> struct A;\n"
+                                  "template <> struct A<int>\n{\n    int m_@value;\n};\n",
+                                  "template <typename T> struct A;\n"
+                                  "template <> struct A<int>\n{\n    int m_value;\n    \npublic:\n"
+                                  "    int value() const\n    {\n        return m_value;\n    }\n};\n")}
+            << getter;
+    QTest::newRow("nested class, inside")
+            << Files{quickFixFile("a.cpp", "class A\n{\npublic:\n    class B\n    {\n"
+                                  "    public:\n        int m_@depth;\n    };\n};\n",
+                                  "class A\n{\npublic:\n    class B\n    {\n"
+                                  "    public:\n        int m_depth;\n"
+                                  "        void setDepth(int depth)\n        {\n"
+                                  "            m_depth = depth;\n        }\n    };\n};\n")}
+            << setter;
+
     QTest::newRow("header with its source")
             << Files{quickFixFile("a.h", "class A\n{\npublic:\n    int m_@count;\n};\n",
                                   "class A\n{\npublic:\n    int m_count;\n    int count() const;\n"
@@ -172,6 +238,14 @@ void tst_GetterSetter::perform_data()
                                   "#include \"a.h\"\n\nint A::count() const\n{\n    return m_count;\n}\n\n"
                                   "void A::setCount(int count)\n{\n    m_count = count;\n}\n", false)}
             << both;
+    QTest::newRow("header with its source, in a namespace")
+            << Files{quickFixFile("c.h", "namespace N {\nclass C\n{\npublic:\n    int m_@count;\n};\n}\n",
+                                  "namespace N {\nclass C\n{\npublic:\n    int m_count;\n"
+                                  "    int count() const;\n};\n}\n"),
+                     quickFixFile("c.cpp", "#include \"c.h\"\n",
+                                  "#include \"c.h\"\n\nint N::C::count() const\n{\n    return m_count;\n}\n",
+                                  false)}
+            << getter;
     QTest::newRow("header without source")
             << Files{quickFixFile("b.h", "class B\n{\npublic:\n    int m_@count;\n};\n",
                                   "class B\n{\npublic:\n    int m_count;\n    int count() const;\n};\n\n"

@@ -12,6 +12,7 @@ namespace {
 QByteArray inFunction(const QByteArray &expression)
 {
     return "#define BASE 255\n"
+           "#define TEXT_OF(x) ((x) + sizeof(#x))\n"
            "unsigned long f()\n"
            "{\n"
            "    return " + expression + ";\n"
@@ -92,6 +93,8 @@ void tst_LiteralQuickFixes::numericOffers_data()
     QTest::newRow("bad-octal-digit") << QByteArray("@09") << QStringList();
     // The macro's body is not at the cursor: nothing to rewrite there.
     QTest::newRow("from-macro-body") << QByteArray("@BASE") << QStringList();
+    // The argument's text may be part of the program too.
+    QTest::newRow("in-macro-argument") << QByteArray("TEXT_OF(@255)") << QStringList();
 }
 
 void tst_LiteralQuickFixes::numericOffers()

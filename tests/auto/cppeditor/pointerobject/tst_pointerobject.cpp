@@ -13,6 +13,8 @@ QByteArray inFunction(const QByteArray &body)
            "Foo make();\n"
            "void take(Foo *);\n"
            "void takeRef(Foo &);\n"
+           "Foo &pass(Foo &);\n"
+           "Foo *self(Foo *);\n"
            "Foo global;\n"
            "void f(int x, int y)\n"
            "{\n" + body + "}\n";
@@ -94,8 +96,26 @@ void tst_PointerObject::converts_data()
             << QByteArray("    Foo *@p = new Foo(x);\n"
                           "    p->value = 1;\n")
             << toStack
-            << QByteArray("    Foo p = x;\n"
+            << QByteArray("    Foo p(x);\n"
                           "    p.value = 1;\n");
+    QTest::newRow("temporary-argument-not-a-declaration")
+            << QByteArray("    Foo *@p = new Foo(Foo());\n"
+                          "    p->bar();\n")
+            << toStack
+            << QByteArray("    Foo p((Foo()));\n"
+                          "    p.bar();\n");
+    QTest::newRow("call-argument-kept")
+            << QByteArray("    Foo *@p = new Foo(make());\n"
+                          "    p->bar();\n")
+            << toStack
+            << QByteArray("    Foo p(make());\n"
+                          "    p.bar();\n");
+    QTest::newRow("arrow-of-another-operand")
+            << QByteArray("    Foo *@p = new Foo;\n"
+                          "    self(p)->bar();\n")
+            << toStack
+            << QByteArray("    Foo p;\n"
+                          "    self(&p)->bar();\n");
     QTest::newRow("two-constructor-arguments")
             << QByteArray("    Foo *@p = new Foo(x, y);\n"
                           "    p->bar();\n")
@@ -130,6 +150,18 @@ void tst_PointerObject::converts_data()
             << QByteArray("    Foo *f;\n"
                           "    f->bar();\n"
                           "    take(f);\n");
+    QTest::newRow("dot-of-another-operand")
+            << QByteArray("    Foo @f;\n"
+                          "    pass(f).bar();\n")
+            << toPointer
+            << QByteArray("    Foo *f;\n"
+                          "    pass(*f).bar();\n");
+    QTest::newRow("postfix-operator")
+            << QByteArray("    int @n;\n"
+                          "    n++;\n")
+            << toPointer
+            << QByteArray("    int *n;\n"
+                          "    (*n)++;\n");
     QTest::newRow("object-from-call")
             << QByteArray("    Foo @f = make();\n"
                           "    takeRef(f);\n")
@@ -183,6 +215,12 @@ void tst_PointerObject::offersNothing_data()
     QTest::newRow("reference-to-pointer")
             << inFunction("    Foo *p = nullptr;\n    Foo *&@rp = p;\n");
     QTest::newRow("cursor-on-use") << inFunction("    Foo *p = new Foo;\n    @p->bar();\n");
+    QTest::newRow("address-of-pointer")
+            << inFunction("    Foo *@p = new Foo;\n    Foo **pp = &p;\n    (void)pp;\n");
+    QTest::newRow("pointer-assigned")
+            << inFunction("    Foo *@p;\n    p = &global;\n    p->bar();\n");
+    QTest::newRow("pointer-incremented")
+            << inFunction("    Foo *@p = new Foo;\n    ++p;\n");
     QTest::newRow("auto-without-initializer") << inFunction("    auto @a;\n");
     QTest::newRow("member-of-local-class")
             << inFunction("    struct Local { Foo *@member; };\n");

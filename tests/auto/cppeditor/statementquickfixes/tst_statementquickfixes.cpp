@@ -96,6 +96,26 @@ void tst_StatementQuickFixes::statementFix_data()
                       "        if (@a)\n"
                       "            s();\n")
         << moveOutOfCondition << QByteArray();
+    QTest::newRow("if-declaration-of-else-if")
+        << inFunction("    if (a)\n"
+                      "        s();\n"
+                      "    else if (int @x = f())\n"
+                      "        t();\n")
+        << moveOutOfCondition << QByteArray();
+    QTest::newRow("if-declaration-as-loop-body")
+        << inFunction("    for (;;)\n"
+                      "        if (int @x = f())\n"
+                      "            break;\n")
+        << moveOutOfCondition << QByteArray();
+    QTest::newRow("while-declaration-beside-case")
+        << inFunction("    switch (n) {\n"
+                      "    case 1:\n"
+                      "        while (Foo *@p = next())\n"
+                      "            p->x = 1;\n"
+                      "    case 2:\n"
+                      "        break;\n"
+                      "    }\n")
+        << moveOutOfCondition << QByteArray();
 
     QTest::newRow("while-declaration")
         << inFunction("    while (Foo *@p = next()) {\n"
