@@ -105,21 +105,24 @@ void StackTreeView::saveTaskFile(QWidget *parent, const StackHandler *handler)
 {
     ORB_ASSERT(handler, return);
     QFile file;
-    QFileDialog fileDialog(parent);
-    fileDialog.setAcceptMode(QFileDialog::AcceptSave);
-    fileDialog.selectFile(QDir::currentPath() + QLatin1String("/stack.tasks"));
-    while (!file.isOpen()) {
-        if (fileDialog.exec() != QDialog::Accepted)
-            return;
-        const QStringList selected = fileDialog.selectedFiles();
-        if (selected.isEmpty())
-            continue;
-        file.setFileName(selected.first());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-            Core::AsynchronousMessageBox::warning(
-                tr("Cannot Open Task File"),
-                tr("Cannot open \"%1\": %2")
-                    .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
+    {
+        // Gone before the writing: a warning about it must not be its child.
+        QFileDialog fileDialog(parent);
+        fileDialog.setAcceptMode(QFileDialog::AcceptSave);
+        fileDialog.selectFile(QDir::currentPath() + QLatin1String("/stack.tasks"));
+        while (!file.isOpen()) {
+            if (fileDialog.exec() != QDialog::Accepted)
+                return;
+            const QStringList selected = fileDialog.selectedFiles();
+            if (selected.isEmpty())
+                continue;
+            file.setFileName(selected.first());
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+                Core::AsynchronousMessageBox::warning(
+                    tr("Cannot Open Task File"),
+                    tr("Cannot open \"%1\": %2")
+                        .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
+            }
         }
     }
 
@@ -129,6 +132,16 @@ void StackTreeView::saveTaskFile(QWidget *parent, const StackHandler *handler)
             stream << frame.file << '\t' << frame.line << "\tstack\tFrame #"
                    << QString::fromLatin1(frame.level) << '\n';
         }
+    }
+    // A full disk truncates the file: say so instead of leaving it silently short.
+    stream.flush();
+    const bool written = stream.status() == QTextStream::Ok && file.flush()
+            && file.error() == QFileDevice::NoError;
+    if (!written) {
+        Core::AsynchronousMessageBox::warning(
+            tr("Cannot Write Task File"),
+            tr("Cannot write \"%1\": %2")
+                .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
     }
 }
 

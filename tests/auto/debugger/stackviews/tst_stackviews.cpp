@@ -28,6 +28,9 @@
 
 #include <memory>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 using namespace Debugger;
 using namespace Debugger::Internal;
 using TestLib::DialogCatcher;
@@ -122,6 +125,7 @@ private slots:
     void saveTaskFile_data();
     void saveTaskFile();
     void saveTaskFileAsksAgainWhenTheFileCannotOpen();
+    void saveTaskFileReportsAFailedWrite();
     void copyContents();
     void addressColumnFollowsSetting();
 
@@ -521,6 +525,39 @@ void tst_StackViews::saveTaskFileAsksAgainWhenTheFileCannotOpen()
     useContextMenu(m_stack.get(), rowCenter(m_stack.get(), 0), "Save as Task File...");
     QCOMPARE(fileDialogs, 3);
     QVERIFY(!QFile::exists(target));
+}
+
+void tst_StackViews::saveTaskFileReportsAFailedWrite()
+{
+    const QString target = m_dir->filePath("out.tasks");
+    DialogCatcher catcher([&](QDialog *dialog) {
+        if (qobject_cast<QMessageBox *>(dialog))
+            return;
+        auto fileDialog = qobject_cast<QFileDialog *>(dialog);
+        QVERIFY(fileDialog);
+        chooseFile(fileDialog, target);
+        static_cast<QDialog *>(fileDialog)->accept();
+    });
+    // The file opens, but the disk takes only the first bytes of the stack.
+    rlimit saved;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 10;
+    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    useContextMenu(m_stack.get(), rowCenter(m_stack.get(), 0), "Save as Task File...");
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    signal(SIGXFSZ, previousHandler);
+
+    QCOMPARE(catcher.titles.size(), 1);
+    QCOMPARE(QFileInfo(target).size(), qint64(10));
+    const QStringList warnings = TestLib::visibleBoxTexts();
+    TestLib::closeBoxes();
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().startsWith(
+                 QString("Cannot Write Task File: Cannot write \"%1\": ")
+                     .arg(QDir::toNativeSeparators(target))),
+             qPrintable(warnings.first()));
 }
 
 void tst_StackViews::copyContents()
