@@ -1,5 +1,9 @@
 #include "debuggermainwindow.h"
 
+#include "debuggerdialogs.h"
+#include "debuggerengine.h"
+#include "debuggerservices.h"
+
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
@@ -198,8 +202,17 @@ void DebuggerMainWindowPrivate::registerLanguage(DebuggerLanguage language,
 
 void DebuggerMainWindowPrivate::openMemoryEditor()
 {
-    if (m_memoryEditorOpener)
+    if (m_memoryEditorOpener) {
         m_memoryEditorOpener();
+        return;
+    }
+    AddressDialog dialog(ICore::dialogParent());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    MemoryViewSetupData data;
+    data.startAddress = dialog.address();
+    if (DebuggerEngine *engine = currentEngine())
+        engine->openMemoryView(data);
 }
 
 void DebuggerMainWindowPrivate::refreshActiveLanguages()
@@ -217,7 +230,10 @@ void DebuggerMainWindowPrivate::refreshActiveLanguages()
         showCppQmlPerspective();
     else
         showCppPerspective();
-    m_previousLanguages = m_activeLanguages;
+    // Without languages the C++ perspective is shown; recorded as such, the
+    // next switch keeps what was done to it.
+    m_previousLanguages = m_activeLanguages == AnyLanguage ? DebuggerLanguages(CppLanguage)
+                                                           : m_activeLanguages;
     m_changingPerspective = false;
 }
 

@@ -68,14 +68,14 @@ UnstartedAppWatcherDialog::UnstartedAppWatcherDialog(QWidget *parent)
     });
     m_kitChooser->populate();
 
-    if (Project *project = ProjectTree::currentProject()) {
-        if (Target *target = project->activeTarget()) {
-            if (Kit *kit = target->kit())
-                m_kitChooser->setCurrentKitId(kit->id());
-        }
-    } else if (Kit *kit = KitManager::defaultKit()) {
+    // A project without a target falls back to the default kit too.
+    Project *project = ProjectTree::currentProject();
+    Target *target = project ? project->activeTarget() : nullptr;
+    Kit *kit = target ? target->kit() : nullptr;
+    if (!kit)
+        kit = KitManager::defaultKit();
+    if (kit)
         m_kitChooser->setCurrentKitId(kit->id());
-    }
 
     m_pathChooser = new Utils::PathChooser(this);
     m_pathChooser->setExpectedKind(Utils::PathChooser::ExistingCommand);

@@ -1,3 +1,4 @@
+#include <debugger/debuggerdialogs.h>
 #include <debugger/debuggermainwindow.h>
 
 #include <core/actionmanager/actioncontainer.h>
@@ -19,8 +20,10 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -76,11 +79,13 @@ private slots:
     void cleanupTestCase();
 
     void viewsMenuEntries();
+    void memoryEntryAsksForAnAddress();
     void modeWidget();
     void docksStartHiddenOutsideTheirLanguage();
     void firstEntryWritesBothPerspectives();
     void qmlSessionSwitchesPerspective();
     void reenteringKeepsTheWindowLayout();
+    void reenteringWithoutSessionKeepsTheWindowLayout();
     void savedLayoutsRestoredOnEntry();
     void resetGivesDefaultsToBoth();
     void leavingHidesFloatingDocks();
@@ -215,6 +220,42 @@ void tst_DebuggerMainWindow::viewsMenuEntries()
     Core::ICore::removeAdditionalContext(Core::Context("Debugger.DebugMode"));
 }
 
+void tst_DebuggerMainWindow::memoryEntryAsksForAnAddress()
+{
+    // Without a stand-in the entry itself asks for the start address.
+    m_window->setMemoryEditorOpener({});
+    Core::Command *memory = Core::ActionManager::command("Debugger.Views.OpenMemoryEditor");
+    QVERIFY(memory && memory->action());
+    Core::ICore::addAdditionalContext(Core::Context("Debugger.DebugMode"));
+    QTRY_VERIFY(memory->action()->isEnabled());
+
+    QStringList seen;
+    QTimer closer;
+    closer.setInterval(0);
+    connect(&closer, &QTimer::timeout, [&] {
+        auto dialog = qobject_cast<Debugger::Internal::AddressDialog *>(
+            QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen.append(dialog->windowTitle());
+        // No engine runs here: the accepted address must reach nothing and break nothing.
+        if (seen.size() == 1) {
+            dialog->reject();
+        } else {
+            dialog->findChild<QLineEdit *>("addressLineEdit")->setText("0x1000");
+            dialog->accept();
+        }
+    });
+    closer.start();
+    memory->action()->trigger();
+    memory->action()->trigger();
+    closer.stop();
+
+    Core::ICore::removeAdditionalContext(Core::Context("Debugger.DebugMode"));
+    m_window->setMemoryEditorOpener([this] { ++m_memoryRequests; });
+    QCOMPARE(seen, QStringList({"Select Start Address", "Select Start Address"}));
+}
+
 void tst_DebuggerMainWindow::modeWidget()
 {
     QCOMPARE(m_modeWidget->objectName(), QString("DebugModeWidget"));
@@ -331,6 +372,28 @@ void tst_DebuggerMainWindow::reenteringKeepsTheWindowLayout()
     m_window->saveLayoutSettings();
     QCOMPARE(stored(cppGroup, "Debugger.Docks.Threads").toBool(), false);
     m_window->setEngineLanguages(AnyLanguage);
+}
+
+void tst_DebuggerMainWindow::reenteringWithoutSessionKeepsTheWindowLayout()
+{
+    // No session and no project: the C++ perspective is shown all the same,
+    // and what the user did to it survives a trip to another mode.
+    m_window->setEngineLanguages(AnyLanguage);
+    leaveDebugMode();
+    enterDebugMode();
+    QDockWidget *threads = dock("Debugger.Docks.Threads");
+    const bool wasHidden = threads->isHidden();
+    threads->toggleViewAction()->trigger();
+    QCOMPARE(threads->isHidden(), !wasHidden);
+
+    leaveDebugMode();
+    enterDebugMode();
+    QCOMPARE(threads->isHidden(), !wasHidden);
+    m_window->saveLayoutSettings();
+    QCOMPARE(stored(cppGroup, "Debugger.Docks.Threads").toBool(), wasHidden);
+
+    threads->toggleViewAction()->trigger();
+    QCOMPARE(threads->isHidden(), wasHidden);
 }
 
 void tst_DebuggerMainWindow::savedLayoutsRestoredOnEntry()

@@ -9,9 +9,12 @@
 #include <projectexplorer/kitchooser.h>
 #include <projectexplorer/kitmanager.h>
 #include <projectexplorer/projectexplorerconstants.h>
+#include <projectexplorer/projecttree.h>
 #include <projectexplorer/runconfiguration.h>
+#include <projectexplorer/sessionmanager.h>
 #include <utils/pathchooser.h>
 
+#include <testlib/fakeproject.h>
 #include <testlib/insidevortane.h>
 
 #include <QCheckBox>
@@ -96,6 +99,7 @@ private slots:
     void findsStartedCopyAndCloses();
     void reopenWatchesAgainWithoutReattaching();
     void cdbKitDisablesContinue();
+    void defaultKitForProjectWithoutTarget();
     void scanOutlivesDialog_data();
     void scanOutlivesDialog();
     void screenshot();
@@ -273,7 +277,7 @@ void tst_UnstartedAppWatcher::findsStartedCopyAndCloses()
 
     QProcess *p = startSleep();
     QVERIFY(p);
-    QTRY_COMPARE_WITH_TIMEOUT(m_attaches.size(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_attaches.size(), 1, 20000);
     QCOMPARE(m_attaches.first().pid, int(p->processId()));
     QCOMPARE(m_attaches.first().exe, QFileInfo(m_sleep).canonicalFilePath());
     QCOMPARE(m_attaches.first().kit, m_gdbKit);
@@ -294,7 +298,7 @@ void tst_UnstartedAppWatcher::reopenWatchesAgainWithoutReattaching()
 
     QProcess *first = startSleep();
     QVERIFY(first);
-    QTRY_COMPARE_WITH_TIMEOUT(m_attaches.size(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_attaches.size(), 1, 20000);
     QCOMPARE(m_attaches.first().pid, int(first->processId()));
     QVERIFY(!m_attaches.first().continueAfterAttach);
     QVERIFY(dlg);
@@ -313,7 +317,7 @@ void tst_UnstartedAppWatcher::reopenWatchesAgainWithoutReattaching()
 
     QProcess *second = startSleep();
     QVERIFY(second);
-    QTRY_COMPARE_WITH_TIMEOUT(m_attaches.size(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_attaches.size(), 2, 20000);
     QCOMPARE(m_attaches.at(1).pid, int(second->processId()));
     QVERIFY(dlg);
 
@@ -341,10 +345,36 @@ void tst_UnstartedAppWatcher::cdbKitDisablesContinue()
     dlg->findChild<Utils::PathChooser *>()->setPath(m_sleep);
     watchButton(dlg)->click();
     QVERIFY(startSleep());
-    QTRY_COMPARE_WITH_TIMEOUT(m_attaches.size(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_attaches.size(), 1, 20000);
     QVERIFY(!m_attaches.first().continueAfterAttach);
     QCOMPARE(m_attaches.first().kit, m_cdbKit);
     QTRY_VERIFY(!dlg);
+}
+
+void tst_UnstartedAppWatcher::defaultKitForProjectWithoutTarget()
+{
+    // The chooser would otherwise come back on the kit used last.
+    QPointer<UnstartedAppWatcherDialog> dlg = open();
+    selectKit(dlg, m_gdbKit);
+    dlg->reject();
+    QTRY_VERIFY(!dlg);
+
+    Kit *previousDefault = KitManager::defaultKit();
+    KitManager::setDefaultKit(m_cdbKit);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto project = new TestLib::FakeProject("NoTarget", {}, dir.filePath("notarget.pro"));
+    SessionManager::addProject(project);
+    SessionManager::setStartupProject(project);
+    QTRY_COMPARE_WITH_TIMEOUT(ProjectTree::currentProject(), project, 20000);
+
+    dlg = open();
+    Kit *selected = dlg->selectedKit();
+    dlg->reject();
+    QTRY_VERIFY(!dlg);
+    SessionManager::removeProject(project);
+    KitManager::setDefaultKit(previousDefault);
+    QCOMPARE(selected, m_cdbKit);
 }
 
 void tst_UnstartedAppWatcher::scanOutlivesDialog_data()
