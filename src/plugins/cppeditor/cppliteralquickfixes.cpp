@@ -166,45 +166,6 @@ void ConvertToCamelCase::match(const CppQuickFixInterface &interface, TextEditor
     }
 }
 
-// Whether the position lies between the parentheses of a function-like
-// macro's use, read from the text: the uses keep only the names' ranges.
-static bool isInMacroArgument(const CppQuickFixInterface &interface, int position)
-{
-    const Document::Ptr document = interface.semanticInfo().doc;
-    if (!document)
-        return false;
-    const QTextDocument *text = interface.currentFile()->document();
-    for (const Document::MacroUse &use : document->macroUses()) {
-        if (!use.macro().isFunctionLike() || int(use.utf16End()) > position)
-            continue;
-        int at = int(use.utf16End());
-        while (at < position && text->characterAt(at).isSpace())
-            ++at;
-        if (at >= position || text->characterAt(at) != QLatin1Char('('))
-            continue;
-        int depth = 0;
-        QChar quote;
-        for (; at < position; ++at) {
-            const QChar c = text->characterAt(at);
-            if (!quote.isNull()) {
-                if (c == QLatin1Char('\\'))
-                    ++at;
-                else if (c == quote)
-                    quote = QChar();
-            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-                quote = c;
-            } else if (c == QLatin1Char('(')) {
-                ++depth;
-            } else if (c == QLatin1Char(')') && --depth == 0) {
-                break;
-            }
-        }
-        if (at == position && depth > 0)
-            return true;
-    }
-    return false;
-}
-
 void ConvertNumericLiteral::match(const CppQuickFixInterface &interface, TextEditor::QuickFixOperations &result)
 {
     const QList<AST *> &path = interface.path();

@@ -2,13 +2,53 @@
 
 #include "cppquickfixassistant.h"
 
+#include <cplusplus/document.h>
+
 #include <QCoreApplication>
+#include <QTextDocument>
 
 namespace CppEditor::Internal {
 
 QString quickFixText(const char *text)
 {
     return QCoreApplication::translate("CppTools::QuickFix", text);
+}
+
+bool isInMacroArgument(const CppQuickFixInterface &interface, int position)
+{
+    const CPlusPlus::Document::Ptr document = interface.semanticInfo().doc;
+    if (!document)
+        return false;
+    const QTextDocument *text = interface.currentFile()->document();
+    for (const CPlusPlus::Document::MacroUse &use : document->macroUses()) {
+        if (!use.macro().isFunctionLike() || int(use.utf16End()) > position)
+            continue;
+        int at = int(use.utf16End());
+        while (at < position && text->characterAt(at).isSpace())
+            ++at;
+        if (at >= position || text->characterAt(at) != QLatin1Char('('))
+            continue;
+        int depth = 0;
+        QChar quote;
+        for (; at < position; ++at) {
+            const QChar c = text->characterAt(at);
+            if (!quote.isNull()) {
+                if (c == QLatin1Char('\\'))
+                    ++at;
+                else if (c == quote)
+                    quote = QChar();
+            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                quote = c;
+            } else if (c == QLatin1Char('(')) {
+                ++depth;
+            } else if (c == QLatin1Char(')') && --depth == 0) {
+                break;
+            }
+        }
+        if (at == position && depth > 0)
+            return true;
+    }
+    return false;
 }
 
 CppTools::CppRefactoringFilePtr requestFile(const CppTools::CppRefactoringChanges &refactoring,

@@ -30,6 +30,10 @@ void applyToEditedFile(const CppQuickFixInterface &request, const Utils::ChangeS
 // A menu text of the C++ quick fixes, translated in their shared context.
 QString quickFixText(const char *text);
 
+// Whether the position lies between the parentheses of a function-like
+// macro's use, read from the text: the uses keep only the names' ranges.
+bool isInMacroArgument(const CppQuickFixInterface &interface, int position);
+
 // A member's name without its decorations: m_value, mValue and _value_ all
 // give value. A name of underscores only gives an empty name.
 QString memberBaseName(const QString &name);

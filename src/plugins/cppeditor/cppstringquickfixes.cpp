@@ -263,41 +263,9 @@ public:
     }
 
 private:
-    // Whether the node lies between the parentheses of a function-like
-    // macro's use, read from the text: the uses keep only their names.
     bool isInMacroArgument(AST *node) const
     {
-        const int position = m_file.startOf(node);
-        const QTextDocument *document = m_file.document();
-        for (const Document::MacroUse &use : m_interface.semanticInfo().doc->macroUses()) {
-            if (!use.macro().isFunctionLike() || int(use.utf16End()) > position)
-                continue;
-            int at = int(use.utf16End());
-            while (at < position && document->characterAt(at).isSpace())
-                ++at;
-            if (at >= position || document->characterAt(at) != QLatin1Char('('))
-                continue;
-            int depth = 0;
-            QChar quote;
-            for (; at < position; ++at) {
-                const QChar c = document->characterAt(at);
-                if (!quote.isNull()) {
-                    if (c == QLatin1Char('\\'))
-                        ++at;
-                    else if (c == quote)
-                        quote = QChar();
-                } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-                    quote = c;
-                } else if (c == QLatin1Char('(')) {
-                    ++depth;
-                } else if (c == QLatin1Char(')') && --depth == 0) {
-                    break;
-                }
-            }
-            if (at == position && depth > 0)
-                return true;
-        }
-        return false;
+        return Internal::isInMacroArgument(m_interface, m_file.startOf(node));
     }
 
     static int argumentIndex(ExpressionListAST *list, ExpressionAST *node)
