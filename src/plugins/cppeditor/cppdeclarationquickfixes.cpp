@@ -500,6 +500,28 @@ void AddLocalDeclaration::match(const CppQuickFixInterface &interface,
     }
 }
 
+// "QApplication app(argc, argv);" reads like a function declaration; when a
+// parameter's only specifier names a variable, the list holds a
+// constructor's arguments, and swapping them would change the call.
+static bool namesAValue(const CppQuickFixInterface &interface, ParameterDeclarationAST *param)
+{
+    if (param->declarator || !param->type_specifier_list || param->type_specifier_list->next)
+        return false;
+    NamedTypeSpecifierAST *named = param->type_specifier_list->value->asNamedTypeSpecifier();
+    if (!named || !named->name || !named->name->name)
+        return false;
+    Scope *scope = interface.currentFile()->scopeAt(param->firstToken());
+    const QList<LookupItem> items = interface.context().lookup(named->name->name, scope);
+    for (const LookupItem &item : items) {
+        Symbol *symbol = item.declaration();
+        if (symbol && (symbol->asArgument()
+                       || (symbol->asDeclaration() && !symbol->isTypedef()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void RearrangeParamDeclarationList::match(const CppQuickFixInterface &interface,
                                           QuickFixOperations &result)
 {
@@ -518,6 +540,11 @@ void RearrangeParamDeclarationList::match(const CppQuickFixInterface &interface,
     ParameterDeclarationClauseAST *paramDeclClause
             = path.at(index - 1)->asParameterDeclarationClause();
     ORB_ASSERT(paramDeclClause && paramDeclClause->parameter_declaration_list, return);
+    for (ParameterDeclarationListAST *it = paramDeclClause->parameter_declaration_list; it;
+         it = it->next) {
+        if (it->value && namesAValue(interface, it->value))
+            return;
+    }
 
     ParameterDeclarationListAST *paramListNode = paramDeclClause->parameter_declaration_list;
     ParameterDeclarationListAST *prevParamListNode = nullptr;

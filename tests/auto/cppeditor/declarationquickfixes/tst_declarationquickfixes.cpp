@@ -206,6 +206,16 @@ void tst_DeclarationQuickFixes::declarationFix_data()
         << QByteArray("void h(int a, char *@b);\n") << switchNext << QByteArray();
     QTest::newRow("switch-only-parameter")
         << QByteArray("void h(int @a);\n") << switchNext << QByteArray();
+    // A variable's constructor arguments read like a parameter list.
+    QTest::newRow("switch-not-constructor-arguments")
+        << QByteArray("struct App { App(int, char **); };\n"
+                      "int main(int argc, char **argv) { App app(ar@gc, argv); }\n")
+        << switchNext << QByteArray();
+    QTest::newRow("switch-local-function-declaration")
+        << QByteArray("struct T {}; struct U {};\n"
+                      "void g() { void h(T @t, U u); }\n")
+        << switchNext << QByteArray("struct T {}; struct U {};\n"
+                                    "void g() { void h(U u, T t); }\n");
 
     QTest::newRow("reformat-one")
         << inFunction("    char@* s = 0;\n") << QString("Reformat to \"char *s\"")
