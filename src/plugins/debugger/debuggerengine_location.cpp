@@ -20,7 +20,10 @@ void DebuggerEngine::gotoLocation(const Location &location)
 {
     d->resetLocation();
 
-    const bool hasPlace = location.address() != ~quint64(0) || !location.functionName().isEmpty();
+    // Address 0 is what a location made from a file alone carries (the
+    // source files and modules views): no instruction to show there.
+    const bool hasAddress = location.address() != ~quint64(0) && location.address() != 0;
+    const bool hasPlace = hasAddress || !location.functionName().isEmpty();
     const bool byInstruction = hasCapability(CapDisassemblyView)
                                && boolSetting(OperateByInstruction);
     if (hasPlace && (byInstruction || !location.hasDebugInfo())) {

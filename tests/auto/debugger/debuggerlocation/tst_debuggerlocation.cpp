@@ -170,7 +170,9 @@ void tst_DebuggerLocation::gotoLocation_data()
     const unsigned disassembly = CapDisassemblyView;
     QTest::newRow("source") << true << true << quint64(0x401000) << "f" << 0u << false << "editor";
     QTest::newRow("no debug info, address 0")
-        << true << false << quint64(0) << "" << 0u << false << "disassembly";
+        << true << false << quint64(0) << "" << 0u << false << "editor";
+    QTest::newRow("by instruction, a file alone")
+        << true << true << quint64(0) << "" << disassembly << true << "editor";
     QTest::newRow("no debug info, function only")
         << true << false << allBits << "f" << 0u << false << "disassembly";
     QTest::newRow("no debug info, all bits, no function")
