@@ -111,6 +111,19 @@ bool cursorIsInSplittableString(const QTextCursor &cursor, const LanguageFeature
     return index != -1 && isSplittableStringKind(tokens.at(index).kind);
 }
 
+// An odd run of backslashes before the cursor: the last one is no escaped
+// backslash, so a newline behind it continues the line. After an escaped
+// one the newline would splice the literal into something else.
+bool endsInLineContinuation(const QString &textBeforeCursor)
+{
+    int backslashes = 0;
+    for (int i = textBeforeCursor.size() - 1;
+         i >= 0 && textBeforeCursor.at(i) == QLatin1Char('\\'); --i) {
+        ++backslashes;
+    }
+    return backslashes % 2 == 1;
+}
+
 LanguageFeatures allLanguageFeatures()
 {
     LanguageFeatures features;
@@ -496,8 +509,7 @@ bool CppEditorWidget::trySplitString(QKeyEvent *e)
         return false;
 
     cursor.beginEditBlock();
-    const int positionInBlock = cursor.positionInBlock();
-    if (positionInBlock > 0 && cursor.block().text().at(positionInBlock - 1) == QLatin1Char('\\')) {
+    if (endsInLineContinuation(cursor.block().text().left(cursor.positionInBlock()))) {
         // Already a line continuation: the literal goes on in the next line.
         cursor.insertText(QLatin1String("\n"));
     } else if (e->modifiers() & Qt::ShiftModifier) {
@@ -708,6 +720,9 @@ void CppEditorWidget::switchDeclarationDefinition(bool inNextSplit)
             for (const LookupItem &item : context.lookup(function->name(),
                                                          function->enclosingScope())) {
                 Symbol *declaration = item.declaration();
+                // A member template is found as its template.
+                if (Template *templ = declaration ? declaration->asTemplate() : nullptr)
+                    declaration = templ->declaration();
                 if (!declaration)
                     continue;
                 Function *type = declaration->type()->asFunctionType();

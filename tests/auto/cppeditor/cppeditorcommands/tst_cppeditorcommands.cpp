@@ -81,7 +81,11 @@ const char header[] =
         "    void scale(int factor);\n"                   // 10
         "    void scale(double factor);\n"                // 11
         "    int size;\n"                                 // 12
-        "};\n";                                           // 13
+        "};\n"                                            // 13
+        "struct Box\n"                                    // 14
+        "{\n"                                             // 15
+        "    template <typename T> void put(T);\n"        // 16
+        "};\n";                                           // 17
 
 const char source[] =
         "#include \"shape.h\"\n"                          // 1
@@ -94,7 +98,8 @@ const char source[] =
         "    int local = 2;\n"                            // 8
         "    Shape s;\n"                                  // 9
         "    return local + s.area() + local * SQUARE(2);\n" // 10
-        "}\n";                                            // 11
+        "}\n"                                             // 11
+        "template <typename T> void Box::put(T) {}\n";    // 12
 
 // Declaration and definition in one file, for the split checks.
 const char single[] =
@@ -316,6 +321,9 @@ void tst_CppEditorCommands::switchDeclarationDefinition_data()
     // the definition's own scope is opened.
     QTest::newRow("equal binding first")
             << "shape.cpp" << "void h() {" << 10 << "shape.h" << 5 << "void h();";
+    // The declaration is found as its template.
+    QTest::newRow("member template definition")
+            << "shape.cpp" << "Box::put" << 6 << "shape.h" << 16 << "    template";
 }
 
 void tst_CppEditorCommands::switchDeclarationDefinition()

@@ -364,6 +364,12 @@ void tst_CppEditorWidget::returnInString_data()
     row("shift", "\"ab|cd\"", shift, true, "\"ab\\\ncd\"", 0);
     row("after a backslash", "\"ab\\|cd\"", none, true, "\"ab\\\ncd\"", 0);
     row("shift after a backslash", "\"ab\\|cd\"", shift, true, "\"ab\\\ncd\"", 0);
+    // An escaped backslash ends no line: a newline after it would splice.
+    row("after an escaped backslash", "\"ab\\\\|cd\"", none, true, "\"ab\\\\\"\n\"cd\"", -2);
+    row("shift after an escaped backslash", "\"ab\\\\|cd\"", shift, true,
+        "\"ab\\\\\\\ncd\"", 0);
+    row("before the closing quote after an escaped backslash", "\"ab\\\\|\"", none, true,
+        "\"ab\\\\\"\n\"\"", -2);
     row("raw string", "R\"(ab|cd)\"", none, true, "R\"(ab\ncd)\"", -1);
     row("raw string, shift", "R\"(ab|cd)\"", shift, true, "R\"(ab\ncd)\"", -1);
     row("raw utf-8 string", "u8R\"x(ab|cd)x\"", none, true, "u8R\"x(ab\ncd)x\"", -1);
