@@ -2,6 +2,7 @@
 
 #include "gdbvariantcheck.h"
 
+#include "../debuggerprotocol.h"
 #include "../debuggerrunparameters.h"
 
 #include <core/asynchronousmessagebox.h>
@@ -146,6 +147,14 @@ void GdbCoreEngine::finishCoreSetup()
                           tr("The specified file does not appear to be a core file."));
             return;
         }
+    }
+
+    // "target core" takes the rest of its line as the name: no quoting helps.
+    if (holdsLineBreak(effectiveCoreFile().toLocal8Bit())) {
+        failCoreSetup(tr("Error Loading Core File"),
+                      tr("The name of the core file holds a line break, which gdb cannot "
+                         "read."));
+        return;
     }
 
     if (m_executable.isEmpty()) {

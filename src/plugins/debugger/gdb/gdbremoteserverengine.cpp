@@ -140,6 +140,15 @@ void GdbRemoteServerEngine::handleUploadErrorOutput()
 
 void GdbRemoteServerEngine::handleUploadFinished()
 {
+    if (state() != EngineSetupRequested) {
+        // The set-up is over: a script that kept the server in the
+        // foreground ends with the session's program, not as a failed set-up.
+        showMessage(uploadProcess.exitStatus() == QProcess::NormalExit
+                        ? QString::fromLatin1("SERVER START SCRIPT ENDED WITH EXIT CODE %1")
+                              .arg(uploadProcess.exitCode())
+                        : QString::fromLatin1("SERVER START SCRIPT ENDED BY A CRASH"));
+        return;
+    }
     if (uploadProcess.exitStatus() == QProcess::NormalExit && uploadProcess.exitCode() == 0) {
         startGdbOnce();
         return;

@@ -316,6 +316,10 @@ void tst_GdbCore::coreNotOpened_data()
                               << "The specified file does not appear to be a core file.";
     QTest::newRow("program gone") << "gone" << "Error Loading Symbols"
                                   << "No executable to load symbols from specified core.";
+    // gdb takes the rest of its command line as the core's name.
+    QTest::newRow("line break in name") << "crash\ncore" << "Error Loading Core File"
+                                        << "The name of the core file holds a line break, "
+                                           "which gdb cannot read.";
 }
 
 // Each failure shows its box without blocking, and the session ends.
@@ -337,6 +341,8 @@ void tst_GdbCore::coreNotOpened()
         QVERIFY(QFile::copy(QLatin1String(VORTANE_GDB_CRASH), copy));
         QVERIFY(makeCore(copy, core));
         QVERIFY(QFile::remove(copy));
+    } else if (kind.contains(QLatin1Char('\n'))) {
+        QVERIFY(makeCore(QLatin1String(VORTANE_GDB_CRASH), core));
     } else {
         QFile file(core);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -182,6 +182,7 @@ private slots:
     void startScriptAfterGdbStarted();
     void startScriptMissing();
     void remoteSetupBeforeScriptEnds();
+    void startScriptEndsDuringSession();
     void remoteSetupFailed();
 
 private:
@@ -439,6 +440,39 @@ void tst_GdbRemote::remoteSetupBeforeScriptEnds()
     QTRY_COMPARE_WITH_TIMEOUT(engine->uploadState(), QProcess::NotRunning, 10000);
     QCOMPARE(engine->countPart(QLatin1String("STARTING ")), 1);
     QCOMPARE(engine->state(), InferiorRunOk);
+    QVERIFY(session.finish());
+}
+
+// A script that serves the whole session (a server in the foreground) ends
+// with the program's code: the session it set up goes on, no setup fails.
+void tst_GdbRemote::startScriptEndsDuringSession()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString go = dir.filePath(QLatin1String("go"));
+    const QString script = dir.filePath(QLatin1String("start-server"));
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nuntil [ -e \"" + go.toLocal8Bit() + "\" ]; do sleep 0.05; done\nexit 3\n");
+    file.close();
+    QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
+
+    SettingValue quick(AttemptQuickStart, false);
+    DebuggerRunParameters rp = remoteParameters(m_fake);
+    rp.executable = QLatin1String("/bin/true");
+    rp.serverStartScript = script;
+    rp.remoteChannel = QLatin1String("host:1");
+    Session session;
+    session.start(rp);
+    RemoteEngine *engine = session.engine;
+    QTRY_VERIFY2_WITH_TIMEOUT(engine->state() == InferiorRunOk, qPrintable(engine->log()), 15000);
+
+    QFile(go).open(QIODevice::WriteOnly);
+    QTRY_COMPARE_WITH_TIMEOUT(engine->uploadState(), QProcess::NotRunning, 10000);
+    QCOMPARE(engine->state(), InferiorRunOk);
+    QVERIFY(!engine->logged(QLatin1String("ADAPTER START FAILED")));
+    QVERIFY(!TestLib::visibleBox(QLatin1String("Adapter start failed")));
+    QCOMPARE(engine->countPart(QLatin1String("SERVER START SCRIPT ENDED")), 1);
     QVERIFY(session.finish());
 }
 
