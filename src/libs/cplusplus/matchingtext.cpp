@@ -62,6 +62,31 @@ static bool shouldInsertNewline(const QTextCursor &cursor)
     return lineEnds <= 1 && document->characterAt(position) != QLatin1Char('}');
 }
 
+// The index of the "<" that opens the template arguments closing at the
+// ">" or ">>" at index, or -1 when none does.
+static int startOfTemplateArguments(const BackwardsScanner &tk, int index)
+{
+    int depth = 0;
+    for (int i = index;; --i) {
+        switch (tk[i].kind) {
+        case T_EOF_SYMBOL:
+            return -1;
+        case T_GREATER:
+            ++depth;
+            break;
+        case T_GREATER_GREATER:
+            depth += 2;
+            break;
+        case T_LESS:
+            if (--depth == 0)
+                return i;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 bool MatchingText::shouldInsertMatchingText(QChar lookAhead)
 {
     switch (lookAhead.unicode()) {
@@ -151,9 +176,10 @@ QString MatchingText::insertParagraphSeparator(const QTextCursor &cursor)
     if (token.isStringLiteral() && tk[lbraceIndex - 2].kind == T_EXTERN)
         return QStringLiteral("}");
 
-    if (token.kind == T_IDENTIFIER) {
-        // class A {, struct S : Base {, namespace N {
-        for (int i = lbraceIndex - 2;; --i) {
+    // class A {, struct S : Base<T> {, enum class E : int {, namespace N {
+    if (token.kind == T_IDENTIFIER || token.kind == T_GREATER || token.kind == T_GREATER_GREATER
+        || token.isPrimitiveType()) {
+        for (int i = lbraceIndex - 1;; --i) {
             const int kind = tk[i].kind;
             if (kind == T_EOF_SYMBOL)
                 break;
@@ -164,6 +190,13 @@ QString MatchingText::insertParagraphSeparator(const QTextCursor &cursor)
             if (kind == T_SEMICOLON || kind == T_LBRACE || kind == T_RBRACE || kind == T_LPAREN
                 || kind == T_RPAREN || kind == T_LBRACKET || kind == T_RBRACKET) {
                 break;
+            }
+            // Template arguments may hold parentheses: decltype(x), f(). A
+            // class head holds no greater-than: the walk ends there, once.
+            if (kind == T_GREATER || kind == T_GREATER_GREATER) {
+                i = startOfTemplateArguments(tk, i);
+                if (i == -1)
+                    break;
             }
         }
     }

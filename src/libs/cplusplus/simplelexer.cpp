@@ -19,7 +19,10 @@ SimpleLexer::SimpleLexer() = default;
 
 Tokens SimpleLexer::operator()(const QString &text, int state)
 {
-    const QByteArray bytes = text.toUtf8();
+    // The lexer ends at a NUL byte; a NUL in an editor's line is one blank
+    // wide, so the tokens after it keep their offsets.
+    QByteArray bytes = text.toUtf8();
+    bytes.replace('\0', ' ');
     Lexer lex(bytes.constData(), bytes.constData() + bytes.size());
     lex.setLanguageFeatures(m_languageFeatures);
     lex.setStartsOnNewLine(true);

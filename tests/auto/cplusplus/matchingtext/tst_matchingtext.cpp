@@ -146,6 +146,17 @@ void tst_MatchingText::insertParagraphSeparator_data()
     QTest::newRow("class-brace-on-next-line") << "class A\n{|" << "};\n";
     QTest::newRow("struct-base") << "struct S : Base {|" << "};\n";
     QTest::newRow("qualified-base") << "class A : public ns::B {|" << "};\n";
+    QTest::newRow("template-base") << "class A : public B<int> {|" << "};\n";
+    QTest::newRow("template-bases")
+        << "struct S : B<decltype(f())>, std::C<S, 2> {|" << "};\n";
+    QTest::newRow("nested-template-base")
+        << "struct S : std::vector<std::pair<int, int>> {|" << "};\n";
+    QTest::newRow("specialization") << "template <> struct S<int *> {|" << "};\n";
+    QTest::newRow("enum-base") << "enum class E : int {|" << "};\n";
+    QTest::newRow("enum-base-two-words") << "enum E : unsigned char {|" << "};\n";
+    QTest::newRow("braced-temporary") << "x = std::vector<int> {|" << "}";
+    QTest::newRow("braced-primitive") << "return int {|" << "}";
+    QTest::newRow("unmatched-greater") << "x = a > b {|" << "}";
     QTest::newRow("enum-class") << "enum class E {|" << "};\n";
     QTest::newRow("union") << "union U {|" << "};\n";
     QTest::newRow("anonymous-enum") << "enum {|" << "};";

@@ -148,6 +148,11 @@ void tst_Scanners::tokenize_data()
         << QString::fromUtf8("\"\xc3\xa9\xf0\x9f\x98\x80\" + z") << 0u << false
         << QList<int>{T_STRING_LITERAL, T_PLUS, T_IDENTIFIER}
         << QStringList{QString::fromUtf8("\"\xc3\xa9\xf0\x9f\x98\x80\""), "+", "z"};
+    // A NUL character in the line ends no scan.
+    QTest::newRow("nul-character")
+        << QString::fromLatin1("a\0b \"c\0d\"", 9) << 0u << false
+        << QList<int>{T_IDENTIFIER, T_IDENTIFIER, T_STRING_LITERAL}
+        << QStringList{"a", "b", QString::fromLatin1("\"c\0d\"", 5)};
     QTest::newRow("empty") << QString() << 0u << false << QList<int>() << QStringList();
 }
 
@@ -550,6 +555,7 @@ void tst_Scanners::expression_data()
     QTest::newRow("after-operator") << "x = 1 +|" << 0u << "";
     QTest::newRow("unbalanced") << "a)|" << 0u << "";
     QTest::newRow("empty") << "|" << 0u << "";
+    QTest::newRow("after-nul-character") << QString::fromLatin1("f(\0 x.y|", 9) << 0u << "x.y";
 }
 
 void tst_Scanners::expression()
