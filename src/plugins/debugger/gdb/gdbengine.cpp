@@ -169,6 +169,17 @@ void GdbEngine::runCommand(const DebuggerCommand &command)
         showMessage(QLatin1String("COMMAND REFUSED, IT HOLDS A LINE BREAK OR NUL: ")
                         + quoteUnprintable(command.function),
                     ChannelError);
+        // Whoever waits for the answer gets an error, from the event loop
+        // as a real reply would come, instead of waiting for ever.
+        if (command.callback) {
+            DebuggerResponse response;
+            response.resultClass = ResultError;
+            response.data.parseTextAsTuple(
+                "msg=\"The command holds a line break or a NUL, which gdb cannot read.\"");
+            QMetaObject::invokeMethod(this, [callback = command.callback, response] {
+                callback(response);
+            }, Qt::QueuedConnection);
+        }
         return;
     }
     QByteArray function = command.function;

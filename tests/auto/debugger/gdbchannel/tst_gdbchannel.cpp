@@ -310,18 +310,28 @@ void tst_GdbChannel::refusedLines()
     TestLib::MessageLog log;
     ChannelEngine engine;
     QVERIFY(engine.started);
-    bool called = false;
+    int called = 0;
+    DebuggerResponse answer;
     engine.runCommand(DebuggerCommand(function, flags | UpdatesBreakpoints,
-                                      [&](const DebuggerResponse &) { called = true; }));
+                                      [&](const DebuggerResponse &response) {
+        ++called;
+        answer = response;
+    }));
     QVERIFY(engine.written.isEmpty());
     QVERIFY(engine.m_pendingCommands.isEmpty());
     QVERIFY(!engine.m_watchdogTimer.isActive());
     QCOMPARE(messagesOn(ChannelError).size(), 1);
     QVERIFY(messagesOn(ChannelError).first().startsWith("COMMAND REFUSED"));
     QVERIFY(messagesOn(ChannelInput).isEmpty());
-    // A reply for the would-be token goes nowhere.
+    // The waiting side hears of it from the event loop, once; a reply for
+    // the would-be token goes nowhere.
+    QCOMPARE(called, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(called, 1, 10000);
+    QCOMPARE(int(answer.resultClass), int(ResultError));
+    QVERIFY(answer.data["msg"].data().contains("line break"));
     engine.feed(QByteArray::number(engine.lastToken() + 1) + "^done\r\n");
-    QVERIFY(!called);
+    QCoreApplication::processEvents();
+    QCOMPARE(called, 1);
     QVERIFY(engine.calls.isEmpty());
 }
 
