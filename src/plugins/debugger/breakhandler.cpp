@@ -152,6 +152,9 @@ Breakpoint BreakHandler::breakpointById(BreakpointModelId id) const
 
 Breakpoint BreakHandler::breakpointByResponseId(BreakpointResponseId id) const
 {
+    // Without a number it would find any breakpoint no engine has numbered yet.
+    if (!id.isValid())
+        return Breakpoint();
     return firstBreakpoint(this, [id](BreakpointItem *item) {
         return item->m_response.id.majorPart() == id.majorPart();
     });
@@ -279,7 +282,23 @@ void BreakHandler::changeLineNumberFromMarkerHelper(BreakpointModelId id)
     BreakpointItem *b = id.isValid() ? itemById(id) : nullptr;
     ORB_ASSERT(b, return);
     const BreakpointParameters params = b->m_params;
-    delete takeItem(b);
+    switch (b->m_state) {
+    case BreakpointInsertProceeding:
+    case BreakpointChangeRequested:
+    case BreakpointChangeProceeding:
+    case BreakpointInserted:
+    case BreakpointRemoveRequested:
+    case BreakpointRemoveProceeding:
+        // Armed in the debugger: only its engine can take it out, or the
+        // program would still stop at the line the mark was dragged from.
+        b->destroyMarker();
+        if (b->m_state != BreakpointRemoveRequested && b->m_state != BreakpointRemoveProceeding)
+            b->removeBreakpoint();
+        break;
+    default:
+        delete takeItem(b);
+        break;
+    }
     appendBreakpointInternal(params);
     scheduleSync();
 }

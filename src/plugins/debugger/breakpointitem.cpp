@@ -103,6 +103,14 @@ QVariant LocationItem::data(int column, int role) const
     return QVariant();
 }
 
+// The engine deletes it or has given it up: a change request would have the
+// engine change it instead, and a removed breakpoint would stay armed.
+static bool isLeaving(BreakpointState state)
+{
+    return state == BreakpointRemoveRequested || state == BreakpointRemoveProceeding
+           || state == BreakpointDead;
+}
+
 // Breakpoint handle
 
 Breakpoint::Breakpoint(BreakpointItem *item)
@@ -186,7 +194,7 @@ void Breakpoint::setEnabled(bool on) const
     b->m_params.enabled = on;
     b->updateMarkerIcon();
     b->update();
-    if (b->m_engine) {
+    if (b->m_engine && !isLeaving(b->m_state)) {
         b->m_state = BreakpointChangeRequested;
         b->m_handler->scheduleSync();
     }
@@ -201,7 +209,7 @@ void Breakpoint::setCondition(const QByteArray &condition) const
         return;
     b->m_params.condition = condition;
     b->update();
-    if (b->m_state != BreakpointNew) {
+    if (b->m_state != BreakpointNew && !isLeaving(b->m_state)) {
         b->m_state = BreakpointChangeRequested;
         b->m_handler->scheduleSync();
     }
@@ -215,7 +223,7 @@ void Breakpoint::setIgnoreCount(int count) const
         return;
     b->m_params.ignoreCount = count;
     b->update();
-    if (b->m_state != BreakpointNew) {
+    if (b->m_state != BreakpointNew && !isLeaving(b->m_state)) {
         b->m_state = BreakpointChangeRequested;
         b->m_handler->scheduleSync();
     }
@@ -229,7 +237,7 @@ void Breakpoint::setThreadSpec(int spec) const
         return;
     b->m_params.threadSpec = spec;
     b->update();
-    if (b->m_state != BreakpointNew) {
+    if (b->m_state != BreakpointNew && !isLeaving(b->m_state)) {
         b->m_state = BreakpointChangeRequested;
         b->m_handler->scheduleSync();
     }
@@ -246,7 +254,8 @@ void Breakpoint::setParameters(const BreakpointParameters &params) const
     b->destroyMarker();
     b->updateMarker();
     b->update();
-    if (b->needsChange() && b->m_engine && b->m_state != BreakpointNew) {
+    if (b->needsChange() && b->m_engine && b->m_state != BreakpointNew
+            && !isLeaving(b->m_state)) {
         b->setState(BreakpointChangeRequested);
         b->m_handler->scheduleSync();
     }

@@ -88,13 +88,15 @@ void StackHandler::prependFrames(const StackFrames &frames)
     if (frames.isEmpty())
         return;
     const int count = frames.size();
+    const bool rowsBelow = !m_stackFrames.isEmpty();
     beginInsertRows(QModelIndex(), 0, count - 1);
     StackFrames joined = frames;
     joined += m_stackFrames;
     m_stackFrames = joined;
     endInsertRows();
     // The level column numbers the rows.
-    emit dataChanged(index(count, LevelColumn), index(m_stackFrames.size() - 1, LevelColumn));
+    if (rowsBelow)
+        emit dataChanged(index(count, LevelColumn), index(m_stackFrames.size() - 1, LevelColumn));
     if (m_currentIndex >= 0)
         setCurrentIndex(m_currentIndex + count);
     emit stackChanged();

@@ -118,6 +118,8 @@ private slots:
     void claiming();
     void removal_data();
     void removal();
+    void changesKeepRemoval_data();
+    void changesKeepRemoval();
     void engineEndReleasesOrDeletes();
     void subLocations();
     void hitMessages();
@@ -132,8 +134,11 @@ private slots:
     void sessionKeepsConditionBytes();
     void cells();
     void adoptsUnmatchedReport();
+    void noEngineNumberFindsNothing();
     void idsSkipZeroAndIdsInUse();
     void markerHelpersRecreateAndDelete();
+    void dragLeavesArmedBreakpointToEngine_data();
+    void dragLeavesArmedBreakpointToEngine();
 
     void gdbInsertsAndDeletes();
     void gdbOverloadedFunction();
@@ -287,6 +292,57 @@ void tst_BreakHandler::removal()
         QTRY_COMPARE(syncCalls, syncs ? 1 : 0);
         QCOMPARE(handler.rowCount(), 1);
     }
+    restorePluginHook();
+}
+
+void tst_BreakHandler::changesKeepRemoval_data()
+{
+    QTest::addColumn<BreakpointState>("state");
+    QTest::addColumn<QString>("change");
+
+    const QList<QPair<BreakpointState, const char *>> states = {
+        {BreakpointRemoveRequested, "remove requested"},
+        {BreakpointRemoveProceeding, "remove proceeding"},
+        {BreakpointDead, "insert failed"}};
+    for (const auto &state : states) {
+        for (const char *change : {"enabled", "condition", "ignore", "thread", "parameters"}) {
+            QTest::newRow(qPrintable(QString::fromLatin1("%1, %2").arg(state.second, change)))
+                    << state.first << QString::fromLatin1(change);
+        }
+    }
+}
+
+// A breakpoint on its way out is not asked to change: the engine would change
+// it instead of deleting it, and the removed breakpoint would stay armed.
+void tst_BreakHandler::changesKeepRemoval()
+{
+    QFETCH(BreakpointState, state);
+    QFETCH(QString, change);
+
+    BreakHandler::setSynchronizeHook({});
+    BreakHandler handler;
+    TestLib::DebuggerTestEngine engine;
+    handler.appendBreakpointInternal(fileAndLine("/src/a.cpp", 4));
+    const Breakpoint bp = last(handler);
+    driveTo(bp, &engine, state);
+    QCOMPARE(bp.state(), state);
+    QTRY_COMPARE(handler.isSyncScheduled(), false);
+
+    if (change == "enabled") {
+        bp.setEnabled(false);
+    } else if (change == "condition") {
+        bp.setCondition("i == 2");
+    } else if (change == "ignore") {
+        bp.setIgnoreCount(3);
+    } else if (change == "thread") {
+        bp.setThreadSpec(2);
+    } else {
+        BreakpointParameters p = bp.parameters();
+        p.lineNumber = 5;
+        bp.setParameters(p);
+    }
+    QCOMPARE(bp.state(), state);
+    QVERIFY(!handler.isSyncScheduled());
     restorePluginHook();
 }
 
@@ -680,6 +736,30 @@ void tst_BreakHandler::adoptsUnmatchedReport()
     QVERIFY(!handler.isSyncScheduled());
 }
 
+// Engine number 0 names no breakpoint, least of all one no engine has numbered.
+void tst_BreakHandler::noEngineNumberFindsNothing()
+{
+    BreakHandler handler;
+    TestLib::DebuggerTestEngine engine;
+    handler.appendBreakpointInternal(fileAndLine("/src/a.cpp", 4));
+    const Breakpoint unclaimed = last(handler);
+    handler.appendBreakpointInternal(fileAndLine("/src/a.cpp", 5));
+    const Breakpoint pending = last(handler);
+    driveTo(pending, &engine, BreakpointInsertProceeding);
+    handler.appendBreakpointInternal(fileAndLine("/src/a.cpp", 6));
+    const Breakpoint numbered = last(handler);
+    driveTo(numbered, &engine, BreakpointInsertProceeding);
+    BreakpointResponse response = numbered.response();
+    response.id = BreakpointResponseId(3);
+    numbered.setResponse(response);
+
+    QVERIFY(!handler.breakpointByResponseId(BreakpointResponseId()).isValid());
+    QVERIFY(!handler.breakpointByResponseId(BreakpointResponseId(QByteArray())).isValid());
+    QVERIFY(!handler.breakpointByResponseId(BreakpointResponseId(QByteArray("x"))).isValid());
+    QCOMPARE(handler.breakpointByResponseId(BreakpointResponseId(QByteArray("3"))), numbered);
+    QVERIFY(unclaimed.isValid());
+}
+
 void tst_BreakHandler::idsSkipZeroAndIdsInUse()
 {
     BreakHandler handler;
@@ -718,6 +798,59 @@ void tst_BreakHandler::markerHelpersRecreateAndDelete()
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("SOFT ASSERT: \"b\""));
     handler.deletionHelper(oldId);
     QCOMPARE(handler.rowCount(), 2);
+}
+
+void tst_BreakHandler::dragLeavesArmedBreakpointToEngine_data()
+{
+    QTest::addColumn<BreakpointState>("before");
+    QTest::addColumn<bool>("engineDeletes"); // else gone at once
+
+    QTest::newRow("insert requested") << BreakpointInsertRequested << false;
+    QTest::newRow("insert proceeding") << BreakpointInsertProceeding << true;
+    QTest::newRow("inserted") << BreakpointInserted << true;
+    QTest::newRow("remove requested") << BreakpointRemoveRequested << true;
+    QTest::newRow("insert failed") << BreakpointDead << false;
+}
+
+// A breakpoint the engine has armed must be deleted by the engine when its
+// mark is dragged away, or the program still stops at the old line.
+void tst_BreakHandler::dragLeavesArmedBreakpointToEngine()
+{
+    QFETCH(BreakpointState, before);
+    QFETCH(bool, engineDeletes);
+
+    BreakHandler::setSynchronizeHook({});
+    BreakHandler handler;
+    TestLib::DebuggerTestEngine engine;
+    handler.appendBreakpointInternal(fileAndLine("/src/a.cpp", 10));
+    const Breakpoint moved = last(handler);
+    driveTo(moved, &engine, before);
+    QTRY_COMPARE(handler.isSyncScheduled(), false);
+
+    moved.item()->changeLineNumberFromMarker(20);
+    QTRY_COMPARE(handler.allBreakpoints().size() - (moved.isValid() ? 1 : 0), 1);
+    const Breakpoint again = last(handler);
+    QVERIFY(again != moved);
+    QCOMPARE(again.lineNumber(), 20);
+    QCOMPARE(again.state(), BreakpointNew);
+    QVERIFY(handler.isSyncScheduled());
+    if (!engineDeletes) {
+        QVERIFY(!moved.isValid());
+        QCOMPARE(handler.rowCount(), 1);
+        restorePluginHook();
+        return;
+    }
+    QVERIFY(moved.isValid());
+    QCOMPARE(moved.state(), BreakpointRemoveRequested);
+    QCOMPARE(moved.engine(), &engine);
+    QVERIFY(!moved.item()->marker());
+
+    // The engine's deletion ends it as any removal does.
+    moved.notifyBreakpointRemoveProceeding();
+    moved.notifyBreakpointRemoveOk();
+    QTRY_VERIFY(!moved.isValid());
+    QCOMPARE(handler.allBreakpoints(), Breakpoints{again});
+    restorePluginHook();
 }
 
 // --- with gdb

@@ -104,6 +104,8 @@ private slots:
     void currentFrameChoice();
     void rowTexts();
     void currentFrameAndPrepending();
+    void prependingToNoFrames_data();
+    void prependingToNoFrames();
     void staleContents();
     void engineResetsLocationLater();
     void realGdbStack();
@@ -400,6 +402,39 @@ void tst_StackHandler::rowTexts()
     QCOMPARE(handler.headerData(0, Qt::Horizontal).toString(), QString("Level"));
     QCOMPARE(handler.headerData(4, Qt::Horizontal).toString(), QString("Address"));
     QVERIFY(!handler.headerData(0, Qt::Vertical).isValid());
+}
+
+void tst_StackHandler::prependingToNoFrames_data()
+{
+    QTest::addColumn<bool>("canExpand");
+    QTest::newRow("no frames") << false;
+    QTest::newRow("only the more row") << true;
+}
+
+// With no frames below, no row changes its number.
+void tst_StackHandler::prependingToNoFrames()
+{
+    QFETCH(bool, canExpand);
+    StackHandler handler;
+    handler.setFrames({}, canExpand);
+    QAbstractItemModelTester tester(&handler, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy changedRows(&handler, &QAbstractItemModel::dataChanged);
+    StackFrames above;
+    for (const char *level : {"a", "b", "c"}) {
+        StackFrame frame;
+        frame.level = level;
+        above << frame;
+    }
+    handler.prependFrames(above);
+    QCOMPARE(handler.stackSize(), 3);
+    QCOMPARE(handler.rowCount(), 3 + (canExpand ? 1 : 0));
+    QCOMPARE(handler.index(0, 0).data().toString(), QString("1"));
+    for (const QList<QVariant> &arguments : qAsConst(changedRows)) {
+        const QModelIndex topLeft = arguments.at(0).value<QModelIndex>();
+        const QModelIndex bottomRight = arguments.at(1).value<QModelIndex>();
+        QVERIFY(topLeft.isValid() && bottomRight.isValid());
+        QVERIFY(topLeft.row() <= bottomRight.row());
+    }
 }
 
 void tst_StackHandler::currentFrameAndPrepending()
