@@ -433,10 +433,26 @@ QByteArray CdbEngine::enableBreakpointCommand(BreakpointModelId id, bool enable)
     return command;
 }
 
-// After "bc" CDB has neither the breakpoint nor its locations.
+template <class Table>
+static void removeLocationsOf(Table *table, BreakpointModelId id)
+{
+    for (auto it = table->begin(); it != table->end();) {
+        if (it.key().majorPart() == id.majorPart())
+            it = table->erase(it);
+        else
+            ++it;
+    }
+}
+
+// After "bc" CDB has neither the breakpoint nor its locations. Locations
+// still to be sent were found for what was cleared: sent after the "bc",
+// they would stop the program where no breakpoint is any more; those sent
+// will never be listed, and would have every stop ask for the listing.
 void CdbEngine::forgetBreakpointInCdb(BreakpointModelId id)
 {
     m_breakpointsInCdb.remove(id);
+    removeLocationsOf(&m_subBreakpointsToAdd, id);
+    removeLocationsOf(&m_unconfirmedSubBreakpoints, id);
     for (auto it = m_locationsInCdb.begin(); it != m_locationsInCdb.end();) {
         if (it->majorPart() == id.majorPart())
             it = m_locationsInCdb.erase(it);

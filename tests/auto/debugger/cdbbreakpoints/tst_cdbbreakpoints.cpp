@@ -176,6 +176,9 @@ private slots:
     void listingFailures();
     void ambiguousReplyLines_data();
     void ambiguousReplyLines();
+    void locationsOfReplacedBreakpoint_data();
+    void locationsOfReplacedBreakpoint();
+    void removedLocationsNotAskedFor();
 
     void insertionAtSetup();
     void ambiguousLocations_data();
@@ -471,6 +474,89 @@ void tst_CdbBreakpoints::ambiguousReplyLines()
     engine.handleBreakpointInsertReply(response, BreakpointModelId(major));
     QCOMPARE(engine.written, written);
     QVERIFY(engine.logged(ChannelDebug, QString::fromLatin1(output.split('\n').last())));
+}
+
+void tst_CdbBreakpoints::locationsOfReplacedBreakpoint_data()
+{
+    QTest::addColumn<bool>("remove"); // else a new condition replaces it
+    QTest::addColumn<QList<QByteArray>>("written");
+
+    QTest::newRow("removed") << true << QList<QByteArray>{"bc $1-$1.99\n"};
+    QTest::newRow("replaced")
+        << false << QList<QByteArray>{"bc $1-$1.99\n", "bu$1 foo\n", "breakpoints -t N -v\n"};
+}
+
+// Locations found while CDB took no commands wait for the next
+// synchronisation; one that clears their breakpoint in CDB drops them.
+void tst_CdbBreakpoints::locationsOfReplacedBreakpoint()
+{
+    QFETCH(bool, remove);
+    QFETCH(QList<QByteArray>, written);
+
+    RecordingCdb engine(sessionParameters(AttachExternal));
+    engine.feed({accessibleLine()});
+    const Breakpoints bps{addBreakpoint(function(QLatin1String("foo")))};
+    engine.synchronizeBreakpoints();
+    QCOMPARE(bps[0].state(), BreakpointInserted);
+
+    engine.feed({"<orbelincdbext>|E|-1|0|session_inaccessible|1"});
+    DebuggerResponse response;
+    response.resultClass = ResultDone;
+    response.data.setData("Matched: app!foo (int) (00401000)\nAmbiguous symbol error at 'foo'");
+    engine.handleBreakpointInsertReply(response, bps[0].id());
+    if (remove)
+        bps[0].removeBreakpoint();
+    else
+        bps[0].setCondition("x > 1");
+    engine.feed({accessibleLine()});
+    engine.written.clear();
+    engine.synchronizeBreakpoints();
+
+    static const QRegularExpression token(QLatin1String(" -t \\d+"));
+    QList<QByteArray> sent;
+    for (const QByteArray &line : qAsConst(engine.written)) {
+        QByteArray text = line;
+        if (text.startsWith(".echo")) { // a native command between its markers
+            text = text.mid(text.indexOf('\n') + 1);
+            text.truncate(text.indexOf(".echo"));
+        }
+        sent << QString::fromUtf8(text).replace(token, QLatin1String(" -t N")).toUtf8();
+    }
+    QCOMPARE(sent.join('|'), expand(written, bps).join('|'));
+}
+
+// A location CDB still lists as deferred goes with its breakpoint: the
+// stops after the removal do not ask for the listing again.
+void tst_CdbBreakpoints::removedLocationsNotAskedFor()
+{
+    RecordingCdb engine(sessionParameters(AttachExternal));
+    engine.feed({accessibleLine()});
+    const Breakpoints bps{addBreakpoint(function(QLatin1String("foo")))};
+    engine.synchronizeBreakpoints();
+    DebuggerResponse response;
+    response.resultClass = ResultDone;
+    response.data.setData("Matched: app!foo (int) (00401000)\nAmbiguous symbol error at 'foo'");
+    engine.handleBreakpointInsertReply(response, bps[0].id());
+    const QByteArray last = engine.written.last();
+    QVERIFY2(last.startsWith("breakpoints -t "), last.constData());
+    const QByteArray token = last.mid(15, last.indexOf(" -v") - 15);
+    engine.feed({expand("<orbelincdbext>|R|" + token
+                            + "|0|breakpoints|[{id=\"$1\",enabled=\"true\",deferred=\"false\","
+                              "address=\"0x402000\"},{id=\"$1.1\",deferred=\"true\"}]",
+                        bps)});
+    QVERIFY2(engine.loggedPart(QLatin1String("All breakpoints have been resolved.")),
+             qPrintable(engine.log()));
+
+    bps[0].removeBreakpoint();
+    engine.synchronizeBreakpoints();
+    QTRY_VERIFY(breakHandler()->allBreakpoints().isEmpty());
+    engine.setState(InferiorRunOk, true);
+    engine.written.clear();
+    GdbMi report;
+    report.parseTextAsTuple("reason=\"signal\",threadId=\"0\"");
+    engine.handleStopReport(report, false);
+    for (const QByteArray &line : qAsConst(engine.written))
+        QVERIFY2(!line.startsWith("breakpoints "), line.constData());
 }
 
 // --- Sessions over the fake CDB
