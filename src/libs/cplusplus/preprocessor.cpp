@@ -161,7 +161,10 @@ void Preprocessor::lex(PreprocessorToken *tk)
         for (;;) {
             if (m_state.readingRaw && !m_state.argumentsFromFile)
                 return;
-            if (tk->is(T_POUND) && tk->atLineStart && !tk->generatedByExpansion) {
+            // The text of a directive line starts a line of its own run, but
+            // a "#" there is no directive: "#if #define X" defines nothing.
+            if (tk->is(T_POUND) && tk->atLineStart && !tk->generatedByExpansion
+                    && !m_state.inCondition) {
                 handleDirective(tk);
                 continue;
             }

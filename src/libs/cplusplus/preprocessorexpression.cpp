@@ -267,6 +267,7 @@ private:
 
     void expression();
     void conditional();
+    void alternatives();
     void primary();
     void binary(int minimumPrecedence);
     void defined();
@@ -301,8 +302,17 @@ void Preprocessor::ExpressionEvaluator::conditional()
 {
     primary();
     binary(0);
-    if (kind() != T_QUESTION)
+    if (kind() == T_QUESTION)
+        alternatives();
+}
+
+// "?" expression ":" conditional-expression. Alternatives nest without a
+// primary between them, so they count towards the depth too.
+void Preprocessor::ExpressionEvaluator::alternatives()
+{
+    if (m_depth >= MaxDepth)
         return;
+    ++m_depth;
     advance();
     const bool holds = m_value.value != 0;
     m_unevaluated += !holds;
@@ -319,6 +329,7 @@ void Preprocessor::ExpressionEvaluator::conditional()
     }
     m_value = holds ? first : second;
     m_value.kind = first.kind | second.kind;
+    --m_depth;
 }
 
 void Preprocessor::ExpressionEvaluator::primary()

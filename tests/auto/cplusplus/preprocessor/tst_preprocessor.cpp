@@ -749,6 +749,13 @@ void tst_Preprocessor::clientCalls_data()
     QTest::newRow("conditions-in-skipped-blocks-are-reported")
             << QByteArray("#define A\n#if 0\n#ifdef A\n#endif\n#endif\n") << "passed"
             << QStringList("passed A at 23/23:3");
+    // A "#" that starts the text of a directive line is no directive.
+    QTest::newRow("no-directive-inside-condition")
+            << QByteArray("#if #define X 1\n#endif\n#if 0\n#elif # undef Y\n#endif\n") << "re"
+            << QStringList();
+    QTest::newRow("no-directive-inside-include-name")
+            << QByteArray("#if # include \"a.h\"\n#endif\n#include # include <b.h>\n")
+            << "include" << QStringList();
     QTest::newRow("ifdef-builtin-fails-but-holds")
             << QByteArray("#ifdef __LINE__\nyes\n#endif\n") << "failed"
             << QStringList("failed __LINE__ at 7/7");
@@ -903,6 +910,13 @@ void tst_Preprocessor::deepNestingIsRefused_data()
             << int(Preprocessor::NoDepthLimit);
     QTest::newRow("unary-operators-in-condition")
             << "#if " + QByteArray("-").repeated(depth * 5) + "1\n#endif\n"
+            << int(Preprocessor::NoDepthLimit);
+    QTest::newRow("nested-alternatives-in-condition")
+            << "#if " + QByteArray("1 ? ").repeated(depth * 20) + "1"
+               + QByteArray(" : 0").repeated(depth * 20) + "\n#endif\n"
+            << int(Preprocessor::NoDepthLimit);
+    QTest::newRow("chained-alternatives-in-condition")
+            << "#if " + QByteArray("0 ? 0 : ").repeated(depth * 20) + "1\n#endif\n"
             << int(Preprocessor::NoDepthLimit);
 }
 
