@@ -718,25 +718,30 @@ void Lexer::scanNumber(Token *tok)
         advance();
         scanDigits(isBinaryDigit);
         suffixed = scanIntegerSuffix();
-    } else if (first == '0' && (isOctalDigit(m_current) || atSeparator(isOctalDigit))) {
-        scanDigits(isOctalDigit);
-        suffixed = scanIntegerSuffix();
     } else {
-        scanDigits(isDigit);
-        if (m_current == '.') {
-            advance();
-            scanFraction(tok);
-            return;
+        bool octal = false;
+        if (first == '0' && (isOctalDigit(m_current) || atSeparator(isOctalDigit))) {
+            scanDigits(isOctalDigit);
+            // Leading zeros of a decimal floating literal: «01.5», «007e3».
+            octal = !isDigit(m_current) && m_current != '.' && m_current != 'e' && m_current != 'E';
         }
-        if (m_current == 'e' || m_current == 'E') {
-            if (scanExponent()) {
-                if (m_current == 'F' || m_current == 'L' || m_current == 'f' || m_current == 'l')
-                    advance();
-                else
-                    scanUserSuffix(tok);
+        if (!octal) {
+            scanDigits(isDigit);
+            if (m_current == '.') {
+                advance();
+                scanFraction(tok);
+                return;
             }
-            finishNumber(tok);
-            return;
+            if (m_current == 'e' || m_current == 'E') {
+                if (scanExponent()) {
+                    if (m_current == 'F' || m_current == 'L' || m_current == 'f' || m_current == 'l')
+                        advance();
+                    else
+                        scanUserSuffix(tok);
+                }
+                finishNumber(tok);
+                return;
+            }
         }
         suffixed = scanIntegerSuffix();
     }

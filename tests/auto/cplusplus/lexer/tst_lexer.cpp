@@ -146,6 +146,12 @@ void tst_Lexer::tokens_data()
         {"0x1Fu", "+", "0XaBl"});
     row("binary-and-octal", "0b101 017 08", 0, 0, {T_NUMERIC_LITERAL, T_NUMERIC_LITERAL, T_NUMERIC_LITERAL},
         {"0b101", "017", "08"});
+    // Leading zeros do not make a floating literal octal.
+    row("floating-with-leading-zeros", "01.5 007e3 00.25f 017", 0, 0,
+        {T_NUMERIC_LITERAL, T_NUMERIC_LITERAL, T_NUMERIC_LITERAL, T_NUMERIC_LITERAL},
+        {"01.5", "007e3", "00.25f", "017"});
+    row("floating-with-leading-zeros-c++14", "01.5_km 007e3", 0, Cxx11 | Cxx14,
+        {T_NUMERIC_LITERAL, T_NUMERIC_LITERAL}, {"01.5_km", "007e3"});
     row("float", "1.5e+3L 2.f 3e5", 0, 0, {T_NUMERIC_LITERAL, T_NUMERIC_LITERAL, T_NUMERIC_LITERAL},
         {"1.5e+3L", "2.f", "3e5"});
     row("number-into-letters", "123abc_d;", 0, 0, {T_ERROR, T_SEMICOLON}, {"123abc_d", ";"});
@@ -257,6 +263,9 @@ void tst_Lexer::literalTexts_data()
     QTest::newRow("number-with-user-suffix") << QByteArray("10_km") << 0 << Cxx11 << QByteArray("10_km") << true;
     QTest::newRow("number-with-separators") << QByteArray("1'000'000") << 0 << (Cxx11 | Cxx14)
                                             << QByteArray("1'000'000") << false;
+    // The exponent after leading zeros is no suffix.
+    QTest::newRow("leading-zeros-exponent") << QByteArray("007e3") << 0 << (Cxx11 | Cxx14)
+                                            << QByteArray("007e3") << false;
     QTest::newRow("string-with-library-suffix") << QByteArray("\"ab\"sv") << 0 << (Cxx11 | Cxx14)
                                                 << QByteArray("ab") << true;
     QTest::newRow("string") << QByteArray("\"a\\\"b\"") << 0 << quint32(0) << QByteArray("a\\\"b") << false;
