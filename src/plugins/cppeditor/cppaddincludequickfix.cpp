@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFutureInterface>
+#include <QTextDocument>
 
 using namespace CPlusPlus;
 using namespace CppTools;
@@ -43,8 +44,15 @@ void insertNewIncludeDirective(const QString &include, const CppRefactoringFileP
     unsigned newLinesAfter = 0;
     const int insertLine = lineFinder(include, &newLinesBefore, &newLinesAfter);
     ORB_ASSERT(insertLine >= 1, return);
-    const int insertPosition = file->position(insertLine, 1);
+    // After an include on the last line of a file without a final line
+    // break the line asked for does not exist yet: end the last line first.
+    const QTextDocument *textDocument = file->document();
+    const bool pastTheEnd = textDocument && insertLine > textDocument->blockCount();
+    const int insertPosition = pastTheEnd ? textDocument->characterCount() - 1
+                                          : file->position(insertLine, 1);
     ORB_ASSERT(insertPosition >= 0, return);
+    if (pastTheEnd)
+        ++newLinesBefore;
 
     const QString text = QString(int(newLinesBefore), QLatin1Char('\n'))
             + QLatin1String("#include ") + include + QLatin1Char('\n')

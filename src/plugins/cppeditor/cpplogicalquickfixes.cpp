@@ -90,6 +90,22 @@ bool isRelationalOperator(int kind)
     return kind == T_LESS || kind == T_LESS_EQUAL || kind == T_GREATER || kind == T_GREATER_EQUAL;
 }
 
+// Whether the innermost node is written straight into a template argument
+// list, so that a '>' there would end the list.
+bool isBareTemplateArgument(const QList<AST *> &path)
+{
+    for (int i = path.size() - 2; i >= 0; --i) {
+        AST *node = path.at(i);
+        if (node->asTemplateId())
+            return true;
+        if (!node->asBinaryExpression() && !node->asConditionalExpression()
+                && !node->asUnaryExpression()) {
+            return false;
+        }
+    }
+    return false;
+}
+
 class FlipLogicalOperandsOp : public CppQuickFixOperation
 {
     Q_DECLARE_TR_FUNCTIONS(CppTools::QuickFix)
@@ -116,11 +132,22 @@ public:
         Utils::ChangeSet changes;
         const Utils::ChangeSet::Range left = file->range(m_binary->left_expression);
         const Utils::ChangeSet::Range right = file->range(m_binary->right_expression);
-        if (leftNeedsParentheses()) {
-            // a == b == c groups as (a == b) == c; moved to the right
-            // unparenthesised it would group with c instead.
-            changes.replace(left, file->textOf(right));
-            changes.replace(right, QLatin1Char('(') + file->textOf(left) + QLatin1Char(')'));
+        // a == b == c groups as (a == b) == c; moved to the right
+        // unparenthesised it would group with c instead.
+        const bool parenthesiseLeft = leftNeedsParentheses();
+        const bool parenthesiseWhole = m_replacement.startsWith(QLatin1Char('>'))
+                && isBareTemplateArgument(path());
+        if (parenthesiseLeft || parenthesiseWhole) {
+            QString toLeft = file->textOf(right);
+            QString toRight = file->textOf(left);
+            if (parenthesiseLeft)
+                toRight = QLatin1Char('(') + toRight + QLatin1Char(')');
+            if (parenthesiseWhole) {
+                toLeft.prepend(QLatin1Char('('));
+                toRight.append(QLatin1Char(')'));
+            }
+            changes.replace(left, toLeft);
+            changes.replace(right, toRight);
         } else {
             changes.flip(left, right);
         }

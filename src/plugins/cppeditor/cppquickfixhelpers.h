@@ -78,6 +78,9 @@ private:
         if (continues(ast))
             return false;
         const CPlusPlus::Token &token = m_file->tokenAt(ast->firstToken());
+        // A macro body's literal has no text of its own at the macro's use.
+        if (token.generatedByExpansion)
+            return true;
         // The spelling leaves out the quotes and the prefix: "ab" and L"ab",
         // 4 and '4' read the same.
         if (ast == m_literal

@@ -213,6 +213,10 @@ void tst_AddIncludeQuickFix::insertsDirective_data()
     QTest::newRow("no-includes-first-line")
             << QByteArray("Wid@get *w;\n") << "Add #include <Widget>"
             << QByteArray("#include <Widget>\n\nWidget *w;\n");
+    // The line after the last include does not exist yet.
+    QTest::newRow("last-include-ends-the-file")
+            << QByteArray("Q@String *s;\n#include \"local.h\"") << "Add #include <QString>"
+            << QByteArray("QString *s;\n#include \"local.h\"\n\n#include <QString>\n");
 }
 
 void tst_AddIncludeQuickFix::insertsDirective()

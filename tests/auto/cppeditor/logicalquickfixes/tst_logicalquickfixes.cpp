@@ -13,6 +13,7 @@ QByteArray inFunction(const QByteArray &expression)
 {
     return "#define NOT !\n"
            "#define SAME(e) e\n"
+           "template <bool B> struct X { static const bool value = B; };\n"
            "bool f(bool a, bool b, bool c, bool x, int i, int j, int k)\n"
            "{\n"
            "    return " + expression + ";\n"
@@ -137,6 +138,14 @@ void tst_LogicalQuickFixes::offersAndResult_data()
     QTest::newRow("relational-chain-keeps-grouping")
             << QByteArray("i < j @< k") << less << "Rewrite Using >"
             << QByteArray("k > (i < j)");
+    // A '>' written straight into a template argument would end its list.
+    QTest::newRow("template-argument-gets-parentheses")
+            << QByteArray("X<1 @< 2>::value") << less << "Rewrite Using >"
+            << QByteArray("X<(2 > 1)>::value");
+    QTest::newRow("template-argument-operand-gets-parentheses")
+            << QByteArray("X<!a && 1 @<= 2>::value")
+            << QStringList{"Rewrite Using >=", "Rewrite Using >"} << "Rewrite Using >="
+            << QByteArray("X<!a && (2 >= 1)>::value");
     QTest::newRow("lower-precedence-left-needs-nothing")
             << QByteArray("i < j @== c") << equal << "Swap Operands"
             << QByteArray("c == i < j");

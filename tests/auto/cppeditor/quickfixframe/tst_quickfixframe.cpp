@@ -309,6 +309,9 @@ void tst_QuickFixFrame::replaceLiterals_data()
                                   << "const char *a = newParameter;\n";
     QTest::newRow("wide string") << QByteArray("const wchar_t *a = @L\"hi\";\n") << "L\"hi\""
                                  << "const wchar_t *a = newParameter;\n";
+    // A macro's body is not written at its use: the use keeps its name.
+    QTest::newRow("macro body") << QByteArray("#define N 3 + 1\nint a = @3 + N;\n") << "3"
+                                << "#define N 3 + 1\nint a = newParameter + N;\n";
 }
 
 // The literal is the innermost node at the cursor; every literal of its kind
