@@ -4,6 +4,7 @@
 
 #include <texteditor/textdocument.h>
 #include <texteditor/texteditorwidget.h>
+#include <utils/mimetypes/mimedatabase.h>
 
 namespace CppTools {
 
@@ -25,6 +26,14 @@ TextEditor::AssistInterface *CppCompletionAssistProvider::createInterface(
         if (const ProjectPart::Ptr part = parser->projectPart())
             features = part->languageFeatures;
     }
+    // Objective-C follows the file's type, as in the C++ editor's own requests:
+    // a part's extensions (all of them without a project) would turn it on for
+    // C++ files too, and a '.' on a pointer would then list nothing.
+    QString mimeType = widget->textDocument()->mimeType();
+    if (mimeType.isEmpty())
+        mimeType = Utils::MimeDatabase().mimeTypeForFile(filePath).name();
+    features.objectiveC = mimeType == QLatin1String("text/x-objcsrc")
+                          || mimeType == QLatin1String("text/x-objc++src");
     return createAssistInterface(filePath, widget, features, widget->position(), reason);
 }
 

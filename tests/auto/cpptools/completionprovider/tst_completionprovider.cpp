@@ -6,6 +6,9 @@
 #include <cplusplus/token.h>
 #include <extensionsystem/pluginmanager.h>
 #include <texteditor/codeassist/iassistprocessor.h>
+#include <texteditor/codeassist/iassistproposal.h>
+#include <texteditor/codeassist/iassistproposalmodel.h>
+#include <texteditor/codeassist/processorrunner.h>
 #include <texteditor/snippets/plaintextsnippetprovider.h>
 #include <texteditor/texteditorwidget.h>
 #include <texteditor/snippets/snippetscollection.h>
@@ -95,6 +98,8 @@ private slots:
     void interfaceWithoutWidget();
     void interfaceFromAnyEditorWidget();
     void interfaceFetchesParserDataOnFirstUse();
+    void interfaceObjectiveCFollowsFileType_data();
+    void interfaceObjectiveCFollowsFileType();
     void requests_data();
     void requests();
 
@@ -313,6 +318,66 @@ void tst_CompletionProvider::interfaceFetchesParserDataOnFirstUse()
     QVERIFY(snapshot.contains(mainFile));
     QVERIFY(snapshot.contains(m_dir.filePath("inc/lib.h")));
     QCOMPARE(cppInterface->headerPaths(), headerPaths);
+}
+
+// The request the code assistant asks the provider for takes the Objective-C
+// bit from the file's type, as the C++ editor does, not from the project part
+// (all extensions without a project): on a C++ file a '.' on a pointer lists
+// the members and offers the "->" correction.
+void tst_CompletionProvider::interfaceObjectiveCFollowsFileType_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("mimeType"); // empty: the document has none
+    QTest::addColumn<bool>("objectiveC");
+
+    QTest::newRow("c++ source") << "pointer.cpp" << "text/x-c++src" << false;
+    QTest::newRow("c++ header") << "pointer.h" << "text/x-c++hdr" << false;
+    QTest::newRow("c++ file, no type on the document") << "pointer.cpp" << "" << false;
+    QTest::newRow("objective-c source") << "pointer.m" << "text/x-objcsrc" << true;
+    QTest::newRow("objective-c++ source") << "pointer.mm" << "text/x-objc++src" << true;
+}
+
+void tst_CompletionProvider::interfaceObjectiveCFollowsFileType()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, mimeType);
+    QFETCH(bool, objectiveC);
+
+    const QString file = m_dir.filePath(fileName);
+    const QString text = "struct Point { int member; };\nvoid f(Point *p) { p. }\n";
+    TestLib::TextDocumentCppEditorHandle handle(file, text);
+    handle.textDocument()->setMimeType(mimeType);
+    TextEditor::TextEditorWidget widget;
+    widget.setTextDocument(TextEditor::TextDocumentPtr(handle.textDocument(),
+                                                       [](TextEditor::TextDocument *) {}));
+    QTextCursor cursor = widget.textCursor();
+    cursor.setPosition(text.indexOf("p. ") + 2);
+    widget.setTextCursor(cursor);
+
+    InternalCompletionAssistProvider provider;
+    std::unique_ptr<TextEditor::AssistInterface> interface(
+                provider.createInterface(&widget, TextEditor::ActivationSequence));
+    auto request = dynamic_cast<CppCompletionAssistInterface *>(interface.get());
+    QVERIFY(request);
+    QCOMPARE(bool(request->languageFeatures().objectiveC), objectiveC);
+    if (objectiveC)
+        return;
+
+    interface->prepareForAsyncUse();
+    TextEditor::Internal::ProcessorRunner runner;
+    runner.setProcessor(provider.createProcessor());
+    runner.setAssistInterface(interface.release());
+    runner.setReason(TextEditor::ActivationSequence);
+    runner.start();
+    QVERIFY(runner.wait(120000));
+    std::unique_ptr<TextEditor::IAssistProposal> proposal(runner.proposal());
+    QVERIFY(proposal);
+    std::unique_ptr<TextEditor::IAssistProposalModel> model(proposal->model());
+    QVERIFY(proposal->isCorrective());
+    QStringList texts;
+    for (int i = 0; i < model->size(); ++i)
+        texts << model->text(i);
+    QVERIFY2(texts.contains("member"), qPrintable(texts.join(' ')));
 }
 
 // Typed and invoked requests through the provider's processor: what is
