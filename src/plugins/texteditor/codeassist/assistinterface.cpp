@@ -1,5 +1,6 @@
 #include "assistinterface.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -68,6 +69,15 @@ void AssistInterface::prepareForAsyncUse()
 void AssistInterface::prepareForAsyncUse(const QString &plainText)
 {
     m_text = plainText;
+    m_blockStates.clear();
+    if (m_textDocument) {
+        const QTextBlock last = m_textDocument->findBlock(m_position);
+        for (QTextBlock block = m_textDocument->begin(); block.isValid(); block = block.next()) {
+            m_blockStates.append(block.userState());
+            if (block == last)
+                break;
+        }
+    }
     m_textDocument = nullptr;
     m_isAsync = true;
 }
@@ -76,6 +86,10 @@ void AssistInterface::recreateTextDocument()
 {
     m_textDocument = new QTextDocument(m_text);
     m_text.clear();
+    QTextBlock block = m_textDocument->begin();
+    for (int i = 0; i < m_blockStates.size() && block.isValid(); ++i, block = block.next())
+        block.setUserState(m_blockStates.at(i));
+    m_blockStates.clear();
 }
 
 AssistReason AssistInterface::reason() const

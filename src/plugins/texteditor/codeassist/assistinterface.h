@@ -3,6 +3,7 @@
 #include "assistenums.h"
 
 #include <QString>
+#include <QVector>
 
 QT_BEGIN_NAMESPACE
 class QTextCursor;
@@ -48,6 +49,9 @@ private:
     QString m_fileName;
     AssistReason m_reason;
     QString m_text;
+    // The lexer states of the lines up to the request's own: a processor
+    // reads them to tell comments and strings from code.
+    QVector<int> m_blockStates;
 };
 
 } // namespace TextEditor

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QThread>
 #include <QtTest>
@@ -50,6 +51,7 @@ private slots:
     void textAt();
     void characterAt();
     void asyncHandOverRebuildsTextOnWorker();
+    void asyncHandOverKeepsLineStates();
     void syncInterfaceLeavesEditorDocument();
     void isContinuationChar_data();
     void isContinuationChar();
@@ -139,6 +141,34 @@ void tst_AssistInterface::asyncHandOverRebuildsTextOnWorker()
     interface.reset();
     QVERIFY(!rebuilt);
     QCOMPARE(editorDocument.toPlainText(), QLatin1String("changed"));
+}
+
+// A processor tells a comment's second line from code by the state the
+// highlighter left on the line before: the worker's copy keeps the states of
+// the lines up to the request's.
+void tst_AssistInterface::asyncHandOverKeepsLineStates()
+{
+    QTextDocument editorDocument(QLatin1String("/**\n * @\nafter\nlast"));
+    editorDocument.findBlockByNumber(0).setUserState(5);
+    editorDocument.findBlockByNumber(1).setUserState(5 + 256);
+    editorDocument.findBlockByNumber(3).setUserState(7);
+    const int position = editorDocument.findBlockByNumber(2).position() + 2;
+    auto interface = std::make_unique<AssistInterface>(&editorDocument, position, QString(),
+                                                       ActivationSequence);
+    interface->prepareForAsyncUse();
+
+    QList<int> states;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        interface->recreateTextDocument();
+        for (QTextBlock block = interface->textDocument()->begin(); block.isValid();
+             block = block.next()) {
+            states.append(block.userState());
+        }
+    }));
+    worker->start();
+    QVERIFY(worker->wait(10000));
+    // Lines after the request's are not copied.
+    QCOMPARE(states, QList<int>({5, 5 + 256, -1, -1}));
 }
 
 void tst_AssistInterface::syncInterfaceLeavesEditorDocument()
