@@ -72,6 +72,40 @@ bool isDestructorName(NameAST *ast)
     return ast && ast->asDestructorName();
 }
 
+// The identifier a name ends in when that is a class's name (C, N::C, X<T>).
+const Identifier *lastClassIdentifier(const Name *name)
+{
+    if (const QualifiedNameId *q = name ? name->asQualifiedNameId() : nullptr)
+        name = q->name();
+    if (!name || !(name->isNameId() || name->isTemplateNameId()))
+        return nullptr;
+    return name->identifier();
+}
+
+// A declaration inside its class, or a definition out of it: the lookup of
+// C::C from a namespace finds the definition too, whose scope is no class.
+bool isConstructorName(Symbol *declaration, const LookupContext &context)
+{
+    for (Scope *s = declaration->enclosingScope(); s; s = s->enclosingScope()) {
+        if (Class *klass = s->asClass())
+            return klass->name() && declaration->name()->match(klass->name());
+    }
+    const QualifiedNameId *q = declaration->name()->asQualifiedNameId();
+    if (!q || !q->name() || !q->name()->isNameId())
+        return false;
+    const Identifier *className = lastClassIdentifier(q->base());
+    if (!className || !className->match(q->name()->identifier()))
+        return false;
+    // Not a function named like its namespace.
+    ClassOrNamespace *binding = context.lookupType(q->base(), declaration->enclosingScope());
+    if (!binding)
+        return false;
+    const QList<Symbol *> symbols = binding->symbols();
+    return std::any_of(symbols.begin(), symbols.end(), [](Symbol *symbol) {
+        return symbol->isClass() || isTemplateClass(symbol);
+    });
+}
+
 template <typename T>
 unsigned listLength(List<T> *list)
 {
@@ -234,7 +268,7 @@ void CheckSymbols::addTypeUse(ClassOrNamespace *binding, NameAST *ast)
     if (!binding || !ast)
         return;
     const unsigned token = startToken(ast);
-    if (tokenAt(token).generatedByExpansion)
+    if (!token || tokenAt(token).generatedByExpansion)
         return;
     int line = 0, column = 0;
     getTokenStartPosition(token, &line, &column);
@@ -243,6 +277,12 @@ void CheckSymbols::addTypeUse(ClassOrNamespace *binding, NameAST *ast)
 
 unsigned CheckSymbols::startToken(NameAST *ast) const
 {
+    // A result for N::f belongs on f, not on the class or namespace before it.
+    if (QualifiedNameAST *q = ast->asQualifiedName()) {
+        ast = q->unqualified_name;
+        if (!ast)
+            return 0;
+    }
     if (DestructorNameAST *dtor = ast->asDestructorName()) {
         if (dtor->unqualified_name)
             return dtor->unqualified_name->firstToken();
@@ -412,7 +452,7 @@ NameAST *CheckSymbols::prepareName(NameAST *name)
 bool CheckSymbols::addTypeOrStaticUse(const QList<LookupItem> &candidates, NameAST *ast)
 {
     const unsigned token = startToken(ast);
-    if (tokenAt(token).generatedByExpansion)
+    if (!token || tokenAt(token).generatedByExpansion)
         return false;
     for (const LookupItem &r : candidates) {
         Symbol *c = r.declaration();
@@ -436,7 +476,7 @@ bool CheckSymbols::addTypeOrStaticUse(const QList<LookupItem> &candidates, NameA
 bool CheckSymbols::addFieldUse(const QList<LookupItem> &candidates, NameAST *ast)
 {
     const unsigned token = startToken(ast);
-    if (tokenAt(token).generatedByExpansion)
+    if (!token || tokenAt(token).generatedByExpansion)
         return false;
     for (const LookupItem &r : candidates) {
         Symbol *c = r.declaration();
@@ -458,7 +498,7 @@ bool CheckSymbols::addFunctionUse(const QList<LookupItem> &candidates, NameAST *
                                   unsigned argumentCount)
 {
     const unsigned token = startToken(ast);
-    if (tokenAt(token).generatedByExpansion)
+    if (!token || tokenAt(token).generatedByExpansion)
         return false;
 
     enum { Match_None, Match_TooManyArgs, Match_TooFewArgs, Match_Ok } matchType = Match_None;
@@ -478,13 +518,7 @@ bool CheckSymbols::addFunctionUse(const QList<LookupItem> &candidates, NameAST *
         if (c->name()->isDestructorNameId() != isDestructor)
             continue;
 
-        isConstructor = false;
-        for (Scope *s = c->enclosingScope(); s; s = s->enclosingScope()) {
-            if (Class *klass = s->asClass()) {
-                isConstructor = klass->name() && c->name()->match(klass->name());
-                break;
-            }
-        }
+        isConstructor = isConstructorName(c, m_context);
 
         Function *funTy = c->type()->asFunctionType();
         if (!funTy) {

@@ -148,6 +148,10 @@ private slots:
     void usingDeclarationsScale();
     void argumentCounts_data();
     void argumentCounts();
+    void constructorDefinitionNames_data();
+    void constructorDefinitionNames();
+    void qualifiedNamesMarkTheirLastPart_data();
+    void qualifiedNamesMarkTheirLastPart();
 };
 
 void tst_CheckSymbols::initTestCase()
@@ -546,6 +550,90 @@ void tst_CheckSymbols::argumentCounts()
     QVERIFY(std::any_of(results.begin(), results.end(), [](const HighlightingResult &r) {
         return r.kind == FunctionKind && r.line >= 5;
     }));
+}
+
+void tst_CheckSymbols::constructorDefinitionNames_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("file-scope") << QByteArray("struct C { C(); };\nC::@C() {}\n") << "type";
+    QTest::newRow("overloads") << QByteArray("struct C { C(int); C(); };\nC::@C() {}\n") << "type";
+    QTest::newRow("inside-namespace")
+        << QByteArray("namespace N {\nstruct C { C(); };\nC::@C() {}\n}\n") << "type";
+    QTest::newRow("namespace-qualified")
+        << QByteArray("namespace N { struct C { C(); }; }\nN::C::@C() {}\n") << "type";
+    QTest::newRow("nested-class")
+        << QByteArray("struct O { struct I { I(); }; };\nO::I::@I() {}\n") << "type";
+    QTest::newRow("class-template")
+        << QByteArray("template <typename T> struct X { X(); };\n"
+                      "template <typename T> X<T>::@X() {}\n") << "type";
+    QTest::newRow("function-named-like-its-namespace")
+        << QByteArray("namespace f { void f(); }\nvoid f::@f() {}\n") << "function";
+    QTest::newRow("member-function")
+        << QByteArray("struct C { void f(); };\nvoid C::@f() {}\n") << "function";
+}
+
+// A constructor's name in its definition names the class, wherever the
+// definition stands: it is a type, never a function.
+void tst_CheckSymbols::constructorDefinitionNames()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QString, kind);
+    const TestLib::CppSnippet snippet(source);
+    PassRun run;
+    runToEnd(CheckSymbols::create(snippet.document(),
+                                  LookupContext(snippet.document(), snippet.snapshot()), {}),
+             &run);
+    QStringList kinds;
+    for (const HighlightingResult &r : run.results()) {
+        if (r.line == snippet.line() && r.column == snippet.column())
+            kinds << kindName(r.kind);
+    }
+    kinds.removeDuplicates();
+    QCOMPARE(kinds, QStringList{kind});
+}
+
+void tst_CheckSymbols::qualifiedNamesMarkTheirLastPart_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("kind");
+
+    // Marker 0 is the qualifier, marker 1 the name that gets the result.
+    QTest::newRow("friend-member-function")
+        << QByteArray("struct O { void g(); };\nstruct F { friend void @O::@g(); };\n")
+        << "function";
+    QTest::newRow("qualified-field-access")
+        << QByteArray("struct B { int f; };\nstruct D : B {};\n"
+                      "void h(D d) { d.@B::@f = 1; }\n")
+        << "field";
+    QTest::newRow("namespace-qualified-friend")
+        << QByteArray("namespace N { void g(int); }\nstruct F { friend void @N::@g(int); };\n")
+        << "function";
+}
+
+// A result for a qualified name sits on its last part: the class or
+// namespace before it never takes the member's kind.
+void tst_CheckSymbols::qualifiedNamesMarkTheirLastPart()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QString, kind);
+    const TestLib::CppSnippet snippet(source);
+    PassRun run;
+    runToEnd(CheckSymbols::create(snippet.document(),
+                                  LookupContext(snippet.document(), snippet.snapshot()), {}),
+             &run);
+    QStringList atQualifier;
+    QStringList atName;
+    for (const HighlightingResult &r : run.results()) {
+        if (r.line == snippet.line(0) && r.column == snippet.column(0))
+            atQualifier << kindName(r.kind);
+        if (r.line == snippet.line(1) && r.column == snippet.column(1))
+            atName << kindName(r.kind);
+    }
+    QVERIFY2(!atQualifier.contains(kind), qPrintable(atQualifier.join(' ')));
+    atName.removeDuplicates();
+    QCOMPARE(atName, QStringList{kind});
 }
 
 QTEST_GUILESS_MAIN(tst_CheckSymbols)
