@@ -630,6 +630,11 @@ bool Bind::visit(FunctionDeclaratorAST *ast)
     qualifiers = bindSpecifiers(ast->cv_qualifier_list, qualifiers);
     function->setConst(qualifiers.isConst());
     function->setVolatile(qualifiers.isVolatile());
+    if (ast->ref_qualifier_token) {
+        function->setRefQualifier(tokenKind(ast->ref_qualifier_token) == T_AMPER_AMPER
+                                          ? Function::RvalueRefQualifier
+                                          : Function::LvalueRefQualifier);
+    }
     function->setOverride(qualifiers.isOverride());
     function->setFinal(qualifiers.isFinal());
 

@@ -66,6 +66,8 @@ private:
     unsigned nameLocation(NameAST *ast, unsigned defaultToken) const;
     unsigned coreDeclaratorLocation(CoreDeclaratorAST *ast, unsigned defaultToken) const;
     const StringLiteral *tokenTextLiteral(AST *ast);
+    void setDeductionInitializer(Declaration *declaration, const FullySpecifiedType &type,
+                                 ExpressionAST *initializer);
     void applyDeclSpecifiers(Symbol *symbol, const FullySpecifiedType &declSpecifiers);
     void repairClassName(const Name **name, unsigned token);
     int methodKeyOf(unsigned qtTagToken) const;

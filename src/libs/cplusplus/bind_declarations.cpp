@@ -127,6 +127,17 @@ const StringLiteral *nextDecimalValue(Control *control, const StringLiteral *val
     return control->stringLiteral(next.constData(), quint32(next.size()));
 }
 
+// A type named without template arguments, which a class template's
+// name may be in C++17.
+bool mayNameClassTemplate(const FullySpecifiedType &type)
+{
+    const NamedType *named = type.isValid() ? type->asNamedType() : nullptr;
+    const Name *name = named ? named->name() : nullptr;
+    if (const QualifiedNameId *qualified = name ? name->asQualifiedNameId() : nullptr)
+        name = qualified->name();
+    return name && name->asNameId();
+}
+
 } // namespace
 
 // The names of a structured binding are typed by the resolver as the
@@ -192,6 +203,18 @@ void Bind::bindEnumerator(EnumeratorAST *ast, Enum *symbol)
             enumerator->setConstantValue(nextDecimalValue(control(), previous->constantValue()));
     }
     symbol->addMember(enumerator);
+}
+
+// Kept for the arguments a class template named alone deduces from a
+// "(...)" or "{...}" initializer.
+void Bind::setDeductionInitializer(Declaration *declaration, const FullySpecifiedType &type,
+                                   ExpressionAST *initializer)
+{
+    if (!translationUnit()->languageFeatures().cxx17 || !mayNameClassTemplate(type))
+        return;
+    const StringLiteral *text = tokenTextLiteral(initializer);
+    if (text && text->size() && (text->chars()[0] == '(' || text->chars()[0] == '{'))
+        declaration->setInitializer(text);
 }
 
 bool Bind::visit(SimpleDeclarationAST *ast)
@@ -262,6 +285,18 @@ bool Bind::visit(SimpleDeclarationAST *ast)
             } else if (declaratorId) {
                 translationUnit()->error(nameLocation(declaratorId->name, ast->firstToken()),
                                          "auto-initialized variable must have an initializer");
+            }
+        } else if (!function && declarator && declarator->initializer) {
+            setDeductionInitializer(declaration, type, declarator->initializer);
+        }
+        // «X x(a);» also reads as a function returning X.
+        if (function && function->isAmbiguous() && declarator) {
+            PostfixDeclaratorListAST *postfix = declarator->postfix_declarator_list;
+            FunctionDeclaratorAST *functionDeclarator
+                    = postfix && postfix->value ? postfix->value->asFunctionDeclarator() : nullptr;
+            if (functionDeclarator && functionDeclarator->direct_initializer) {
+                setDeductionInitializer(declaration, function->returnType(),
+                                        functionDeclarator->direct_initializer);
             }
         }
 

@@ -81,6 +81,35 @@ QList<LookupItem> forObject(const QList<LookupItem> &candidates, bool constObjec
     return preferred + others;
 }
 
+// Member functions in the order an object of that value category calls
+// them: those qualified "&&" go last for an lvalue, those qualified "&" for
+// an rvalue.
+QList<LookupItem> forValueCategory(const QList<LookupItem> &candidates, bool rvalue)
+{
+    const Function::RefQualifier unfit = rvalue ? Function::LvalueRefQualifier
+                                                : Function::RvalueRefQualifier;
+    QList<LookupItem> preferred;
+    QList<LookupItem> others;
+    for (const LookupItem &candidate : candidates) {
+        Function *function = functionOf(candidate);
+        if (function && function->refQualifier() == unfit)
+            others.append(candidate);
+        else
+            preferred.append(candidate);
+    }
+    return preferred + others;
+}
+
+bool anyRefQualified(const QList<LookupItem> &candidates)
+{
+    for (const LookupItem &candidate : candidates) {
+        Function *function = functionOf(candidate);
+        if (function && function->refQualifier() != Function::NoRefQualifier)
+            return true;
+    }
+    return false;
+}
+
 // Whether an object of this type is const; through one pointer for "->".
 bool isConstObject(const FullySpecifiedType &type, bool throughPointer)
 {
@@ -797,7 +826,47 @@ bool ResolveExpression::visit(MemberAccessAST *ast)
     if (ClassOrNamespace *binding = baseExpression(baseResults, accessOp)) {
         const bool constObject = !baseResults.isEmpty()
                 && isConstObject(baseResults.first().type(), accessOp == T_ARROW);
-        addResults(forObject(binding->lookup(memberName), constObject));
+        QList<LookupItem> members = forObject(binding->lookup(memberName), constObject);
+        if (anyRefQualified(members)) {
+            members = forValueCategory(members, accessOp == T_DOT
+                                                        && isRvalueObject(ast->base_expression));
+        }
+        addResults(members);
+    }
+    return false;
+}
+
+bool ResolveExpression::isRvalueObject(ExpressionAST *ast)
+{
+    while (ast && ast->asNestedExpression())
+        ast = ast->asNestedExpression()->expression;
+    if (!ast)
+        return false;
+    if (ast->asTypeConstructorCall() || ast->asNumericLiteral() || ast->asStringLiteral())
+        return true;
+    CallAST *call = ast->asCall();
+    if (!call)
+        return false;
+    for (const LookupItem &base : resolve(call->base_expression, _scope)) {
+        const FullySpecifiedType ty = base.type().simplified();
+        // A class named, constructed: a temporary.
+        if (ty->asClassType() || (ty->asNamedType() && templateClass(base.declaration())))
+            return true;
+        const Function *function = ty->asFunctionType();
+        if (Template *templ = ty->asTemplateType())
+            function = templateFunction(templ);
+        if (!function)
+            continue;
+        // What a call returns by value or as "&&" is an rvalue; a
+        // container's "reference" is a typedef of one.
+        FullySpecifiedType returned = function->returnType();
+        if (returned->asNamedType()) {
+            Scope *returnScope = function->enclosingScope() ? function->enclosingScope()
+                                                            : base.scope();
+            TypedefsResolver(_context).resolve(&returned, &returnScope, base.binding());
+        }
+        const ReferenceType *reference = returned->asReferenceType();
+        return !reference || reference->isRvalueReference();
     }
     return false;
 }

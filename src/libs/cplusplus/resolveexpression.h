@@ -69,6 +69,15 @@ protected:
     // into the bindings' control; for a lambda, what calling it returns.
     QList<LookupItem> typedInitializer(Declaration *declaration, const Name *name,
                                        bool lambdaCall);
+    // A variable declared with a class template's name alone typed as the
+    // instance its initializer deduces (C++17).
+    void deduceClassTemplate(LookupItem *item, Declaration *declaration);
+    // The class template's name written with the arguments that a
+    // constructor or a deduction guide deduces from the arguments, those of
+    // an initializer list's elements where braced; null if none does.
+    const Name *deducedClassTemplateName(Template *templ, const Name *written,
+                                         const QList<QList<LookupItem>> &arguments,
+                                         bool braced) const;
     // Element index of a structured binding's initializers: an array's
     // element, a tuple's argument, else a data member in declaration order.
     QList<LookupItem> structuredBindingElements(const QList<LookupItem> &initializers,
@@ -141,6 +150,10 @@ protected:
                                            const Name *written) const;
     void addCallResults(const QList<LookupItem> &baseResults, int argumentCount,
                         const QList<QList<LookupItem>> &arguments);
+
+    // Whether the object expression before "." is a temporary or what a
+    // call returns by value or as "&&".
+    bool isRvalueObject(ExpressionAST *ast);
 
     bool visit(IdExpressionAST *ast) override;
     bool visit(BinaryExpressionAST *ast) override;

@@ -215,6 +215,188 @@ Function *ResolveExpression::instantiateForCall(Template *templ,
     return instantiated ? instantiated : function;
 }
 
+namespace {
+
+// A member typedef of the class (value_type, mutex_type) stands for what
+// it names, so that its constructors' parameters show the class's own.
+FullySpecifiedType throughMemberTypedef(Class *klass, const FullySpecifiedType &type)
+{
+    const FullySpecifiedType ty = type.simplified();
+    const NamedType *named = ty.isValid() ? ty->asNamedType() : nullptr;
+    if (!named || !named->name()->isNameId())
+        return type;
+    for (int i = 0; i < klass->memberCount(); ++i) {
+        Declaration *member = klass->memberAt(i)->asDeclaration();
+        if (member && member->isTypedef() && sameName(member->name(), named->name()))
+            return member->type();
+    }
+    return type;
+}
+
+// The element type of std::initializer_list<E>.
+bool initializerListElement(const FullySpecifiedType &type, FullySpecifiedType *element)
+{
+    const TemplateNameId *id = templateIdOfNamed(type.simplified());
+    if (!id || id->templateArgumentCount() != 1)
+        return false;
+    const Identifier *identifier = id->identifier();
+    static const char listName[] = "initializer_list";
+    if (!identifier || identifier->size() != sizeof(listName) - 1
+            || std::strncmp(identifier->chars(), listName, identifier->size()) != 0) {
+        return false;
+    }
+    *element = id->templateArgumentAt(0);
+    return true;
+}
+
+// The template's parameters a constructor or a deduction guide deduces
+// from the arguments; a braced list's elements go to an initializer_list
+// parameter where elementsOnly is set.
+bool deduceFromParameters(Control *control, Template *templ, Class *klass, Function *function,
+                          const QList<QList<LookupItem>> &arguments, bool elementsOnly,
+                          QVector<FullySpecifiedType> *deduced)
+{
+    if (elementsOnly) {
+        Symbol *first = function->argumentAt(0);
+        FullySpecifiedType element;
+        if (!first || !initializerListElement(first->type(), &element)
+                || !function->maybeValidPrototype(1)) {
+            return false;
+        }
+        if (klass)
+            element = throughMemberTypedef(klass, element);
+        for (const QList<LookupItem> &argument : arguments) {
+            if (!argument.isEmpty())
+                deduceFrom(control, templ, element, argument.first().type(), deduced);
+        }
+        return true;
+    }
+    if (!function->maybeValidPrototype(arguments.size()))
+        return false;
+    for (int i = 0; i < function->argumentCount() && i < arguments.size(); ++i) {
+        Symbol *formal = function->argumentAt(i);
+        if (!formal || arguments.at(i).isEmpty())
+            continue;
+        const FullySpecifiedType formalType = klass ? throughMemberTypedef(klass, formal->type())
+                                                    : formal->type();
+        deduceFrom(control, templ, formalType, arguments.at(i).first().type(), deduced);
+    }
+    return true;
+}
+
+// The class template's name with the deduced arguments: every parameter
+// after the deduced ones must have a default.
+const Name *instanceName(Control *control, Template *templ, const Name *written,
+                         const QVector<FullySpecifiedType> &deduced)
+{
+    int count = 0;
+    while (count < deduced.size() && deduced.at(count).isValid())
+        ++count;
+    if (count == 0)
+        return nullptr;
+    for (int i = count; i < templ->templateParameterCount(); ++i) {
+        TypenameArgument *parameter = templ->templateParameterAt(i)->asTypenameArgument();
+        if (!parameter || !parameter->type().isValid())
+            return nullptr;
+    }
+    const QualifiedNameId *qualified = written->asQualifiedNameId();
+    const Name *last = qualified ? qualified->name() : written;
+    const Name *id = control->templateNameId(last->identifier(), false, deduced.constData(),
+                                             count);
+    return qualified ? control->qualifiedNameId(qualified->base(), id) : id;
+}
+
+// Whether a function's name is the class's: a constructor.
+bool namedAs(Function *function, const Identifier *className)
+{
+    const Identifier *id = function->name() ? function->name()->identifier() : nullptr;
+    return id && id->match(className);
+}
+
+} // namespace
+
+const Name *ResolveExpression::deducedClassTemplateName(Template *templ, const Name *written,
+                                                        const QList<QList<LookupItem>> &arguments,
+                                                        bool braced) const
+{
+    Class *klass = templ->declaration() ? templ->declaration()->asClass() : nullptr;
+    const Identifier *className = klass && klass->name() ? klass->name()->identifier() : nullptr;
+    if (!className || !written || arguments.isEmpty())
+        return nullptr;
+    Control *control = _context.bindings()->control().data();
+    const int parameterCount = templ->templateParameterCount();
+
+    // A braced list takes an initializer_list constructor first.
+    for (int pass = braced ? 0 : 1; pass < 2; ++pass) {
+        for (int i = 0; i < klass->memberCount(); ++i) {
+            Symbol *member = klass->memberAt(i);
+            Template *memberTemplate = member->asTemplate();
+            Function *constructor = memberTemplate ? templateFunction(memberTemplate)
+                                                   : member->type()->asFunctionType();
+            if (!constructor || !namedAs(constructor, className))
+                continue;
+            QVector<FullySpecifiedType> deduced(parameterCount);
+            if (!deduceFromParameters(control, templ, klass, constructor, arguments, pass == 0,
+                                      &deduced)) {
+                continue;
+            }
+            if (const Name *name = instanceName(control, templ, written, deduced))
+                return name;
+        }
+    }
+
+    // Deduction guides: unnamed function templates next to the class
+    // template whose result names it.
+    Scope *enclosing = templ->enclosingScope();
+    QList<Scope *> scopes;
+    if (ClassOrNamespace *binding = enclosing && enclosing->asNamespace()
+            ? _context.lookupType(enclosing) : nullptr) {
+        for (Symbol *symbol : binding->symbols()) {
+            if (Scope *scope = symbol->asNamespace())
+                scopes.append(scope);
+        }
+    } else if (enclosing) {
+        scopes.append(enclosing);
+    }
+    int looked = 0;
+    for (Scope *scope : qAsConst(scopes)) {
+        if (std::strcmp(scope->fileName(), templ->fileName()) != 0)
+            continue;
+        for (int i = 0; i < scope->memberCount() && looked < 4096; ++i, ++looked) {
+            Template *guide = scope->memberAt(i)->asTemplate();
+            Symbol *declaration = guide ? guide->declaration() : nullptr;
+            if (!declaration || declaration->name())
+                continue;
+            Function *function = declaration->type()->asFunctionType();
+            const TemplateNameId *result = function ? templateIdOfNamed(function->returnType())
+                                                    : nullptr;
+            if (!result || !result->identifier() || !result->identifier()->match(className))
+                continue;
+            QVector<FullySpecifiedType> deduced(guide->templateParameterCount());
+            if (!deduceFromParameters(control, guide, nullptr, function, arguments, false,
+                                      &deduced)) {
+                continue;
+            }
+            bool complete = true;
+            for (const FullySpecifiedType &type : qAsConst(deduced))
+                complete = complete && type.isValid();
+            if (!complete)
+                continue;
+            Symbol *instance = _context.bindings()->instantiateFunctionTemplate(guide, deduced);
+            Function *instantiated = templateFunction(instance ? instance->asTemplate()
+                                                               : nullptr);
+            const TemplateNameId *id = instantiated ? templateIdOfNamed(instantiated->returnType())
+                                                    : nullptr;
+            if (!id)
+                continue;
+            const QualifiedNameId *qualified = written->asQualifiedNameId();
+            return qualified ? control->qualifiedNameId(qualified->base(), id)
+                             : static_cast<const Name *>(id);
+        }
+    }
+    return nullptr;
+}
+
 Function *ResolveExpression::callee(const LookupItem &base,
                                     const QList<QList<LookupItem>> &arguments) const
 {

@@ -29,6 +29,11 @@ bool ResolveExpression::visit(SimpleNameAST *ast)
     QList<LookupItem> extra;
     for (LookupItem &item : candidates) {
         Symbol *declaration = item.declaration();
+        Declaration *variable = declaration ? declaration->asDeclaration() : nullptr;
+        if (variable && variable->initializer() && !variable->type().isAuto()) {
+            deduceClassTemplate(&item, variable);
+            continue;
+        }
         const FullySpecifiedType ty = item.type();
         if (!declaration || ty.isValid())
             continue;
@@ -206,6 +211,65 @@ QList<LookupItem> ResolveExpression::typedInitializer(Declaration *declaration, 
     for (LookupItem &typed : types)
         typed.setType(cloner.copyType(typed.type(), nullptr));
     return types;
+}
+
+void ResolveExpression::deduceClassTemplate(LookupItem *item, Declaration *declaration)
+{
+    const FullySpecifiedType type = declaration->type();
+    Function *ambiguous = type->asFunctionType();
+    const NamedType *named = ambiguous && ambiguous->isAmbiguous()
+            ? ambiguous->returnType()->asNamedType() : type->asNamedType();
+    const StringLiteral *initializer = declaration->initializer();
+    if (!named || !initializer || _autoDeclarationsBeingResolved.contains(declaration))
+        return;
+    const QByteArray text = QByteArray(initializer->chars(), int(initializer->size())).trimmed();
+    const bool braced = text.startsWith('{');
+    if (text.size() < 2 || (!braced && !text.startsWith('(')))
+        return;
+    Scope *scope = declaration->enclosingScope();
+    Template *templ = nullptr;
+    for (const LookupItem &candidate : _context.lookup(named->name(), scope)) {
+        Template *t = candidate.declaration() ? candidate.declaration()->asTemplate() : nullptr;
+        if (t && t->declaration() && t->declaration()->asClass()) {
+            templ = t;
+            break;
+        }
+    }
+    if (!templ)
+        return;
+
+    const QSharedPointer<CreateBindings> bindings = _context.bindings();
+    LookupBudget::Step step(bindings->budget());
+    if (step.spent())
+        return;
+    QSet<const Declaration *> beingResolved = _autoDeclarationsBeingResolved;
+    beingResolved.insert(declaration);
+    const Snapshot snapshot = _context.snapshot();
+    const Document::Ptr document = snapshot.document(QString::fromUtf8(declaration->fileName()));
+    TypeOfExpression typeOfExpression;
+    typeOfExpression.setExpandTemplates(true);
+    typeOfExpression.init(document, snapshot, bindings, beingResolved);
+    // The initializer's parts as the arguments of a call.
+    const QByteArray call = "f(" + text.mid(1, text.size() - 2) + ')';
+    const Document::Ptr expressionDocument
+            = TypeOfExpression::expressionDocumentFor(typeOfExpression.preprocess(call));
+    expressionDocument->check();
+    ExpressionAST *expression = TypeOfExpression::extractExpression(expressionDocument);
+    CallAST *callAst = expression ? expression->asCall() : nullptr;
+    if (!callAst)
+        return;
+    Clone cloner(bindings->control().data());
+    QList<QList<LookupItem>> arguments;
+    for (ExpressionListAST *it = callAst->argument_list; it; it = it->next) {
+        QList<LookupItem> types = typeOfExpression(it->value, expressionDocument, scope);
+        for (LookupItem &typed : types)
+            typed.setType(cloner.copyType(typed.type(), nullptr));
+        arguments.append(types);
+    }
+    const Name *instance = deducedClassTemplateName(templ, named->name(), arguments, braced);
+    if (!instance)
+        return;
+    item->setType(bindings->control()->namedType(instance));
 }
 
 namespace {

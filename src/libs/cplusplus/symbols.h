@@ -218,6 +218,7 @@ class Function : public Scope, public Type
 {
 public:
     enum MethodKey { NormalMethod, SlotMethod, SignalMethod, InvokableMethod };
+    enum RefQualifier { NoRefQualifier, LvalueRefQualifier, RvalueRefQualifier };
 
     using Scope::Scope;
     Function(Clone *clone, Subst *subst, Function *original);
@@ -250,6 +251,10 @@ public:
     int methodKey() const { return int((m_flags >> 8) & 7u); }
     void setMethodKey(int key) { m_flags = (m_flags & ~(7u << 8)) | ((quint32(key) & 7u) << 8); }
     bool isSlot() const { return methodKey() == SlotMethod; }
+    // The "&" or "&&" after a member function's parameters.
+    RefQualifier refQualifier() const { return RefQualifier((m_flags >> 11) & 3u); }
+    void setRefQualifier(RefQualifier qualifier)
+    { m_flags = (m_flags & ~(3u << 11)) | ((quint32(qualifier) & 3u) << 11); }
     bool isSignal() const { return methodKey() == SignalMethod; }
 
     // A parameter list "(void)" has no arguments.

@@ -27,6 +27,8 @@ private slots:
     void declarators_data();
     void declarators();
     void functionQualifiers();
+    void deductionInitializers_data();
+    void deductionInitializers();
     void argumentDefaults_data();
     void argumentDefaults();
     void enumeratorValues_data();
@@ -214,7 +216,8 @@ void tst_Bind::declarators()
 
 void tst_Bind::functionQualifiers()
 {
-    const Document::Ptr doc = bound("struct S { virtual void f() const override; void g(...); };");
+    const Document::Ptr doc = bound("struct S { virtual void f() const override; void g(...);\n"
+                                    "  int &h() &; int &&i() const &&; };");
     Class *s = doc->globalSymbolAt(0)->asClass();
     QVERIFY(s);
     Function *f = s->memberAt(0)->type()->asFunctionType();
@@ -229,6 +232,52 @@ void tst_Bind::functionQualifiers()
     QVERIFY(g);
     QVERIFY(g->isVariadic());
     QVERIFY(!g->isConst());
+    QCOMPARE(g->refQualifier(), Function::NoRefQualifier);
+    Function *h = s->memberAt(2)->type()->asFunctionType();
+    QVERIFY(h);
+    QCOMPARE(h->refQualifier(), Function::LvalueRefQualifier);
+    Function *i = s->memberAt(3)->type()->asFunctionType();
+    QVERIFY(i);
+    QCOMPARE(i->refQualifier(), Function::RvalueRefQualifier);
+    QVERIFY(i->isConst());
+}
+
+// A variable named with a class template alone keeps its "(...)" or
+// "{...}" initializer for the deduction of the arguments, in C++17 only.
+void tst_Bind::deductionInitializers_data()
+{
+    QTest::addColumn<QByteArray>("declaration");
+    QTest::addColumn<bool>("cxx17");
+    QTest::addColumn<QString>("initializer");
+
+    QTest::newRow("parenthesized") << QByteArray("X x(1);") << true << "(1)";
+    QTest::newRow("braced") << QByteArray("X x{1, 2};") << true << "{1, 2}";
+    QTest::newRow("qualified") << QByteArray("n::Y x(1);") << true << "(1)";
+    QTest::newRow("also-a-function") << QByteArray("X x(a);") << true << "(a)";
+    QTest::newRow("cxx11") << QByteArray("X x(1);") << false << "<unset>";
+    QTest::newRow("cxx11-also-a-function") << QByteArray("X x(a);") << false << "<unset>";
+    QTest::newRow("arguments-written") << QByteArray("X<int> x(1);") << true << "<unset>";
+    QTest::newRow("copy-initialized") << QByteArray("X x = X(1);") << true << "<unset>";
+}
+
+void tst_Bind::deductionInitializers()
+{
+    QFETCH(QByteArray, declaration);
+    QFETCH(bool, cxx17);
+    QFETCH(QString, initializer);
+
+    const Document::Ptr doc = Document::create(QStringLiteral("a.cpp"));
+    LanguageFeatures features = doc->languageFeatures();
+    features.cxx17 = cxx17;
+    doc->setLanguageFeatures(features);
+    doc->setUtf8Source("template <class T> struct X { X(T); };\n"
+                       "namespace n { template <class T> struct Y { Y(T); }; }\n"
+                       "int a;\n" + declaration);
+    doc->check();
+    QVERIFY2(doc->diagnosticMessages().isEmpty(), qPrintable(diagnosticTexts(doc).join('\n')));
+    Declaration *x = member(doc->globalNamespace(), QStringLiteral("x"))->asDeclaration();
+    QVERIFY(x);
+    QCOMPARE(literalText(x->initializer()), initializer);
 }
 
 void tst_Bind::argumentDefaults_data()

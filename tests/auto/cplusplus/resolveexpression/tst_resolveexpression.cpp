@@ -104,6 +104,10 @@ private slots:
     void templates();
     void libraryShapes_data();
     void libraryShapes();
+    void refQualifiedCallee_data();
+    void refQualifiedCallee();
+    void classTemplateDeduction_data();
+    void classTemplateDeduction();
     void ranking_data();
     void ranking();
     void overloads_data();
@@ -391,7 +395,59 @@ const char libraryDeclarations[] =
     "template <typename T> QList<T> listOf(T *);\n"
     "template <typename T> T *pointerTo(T &);\n"
     "Foo fromTemplate(int);\n"
-    "template <typename T> Bar fromTemplate(T *);\n";
+    "template <typename T> Bar fromTemplate(T *);\n"
+    "struct Holder {\n"
+    "  Bar get() &&;\n"
+    "  Foo &get() &;\n"
+    "  Bar &put() &;\n"
+    "  Foo put() &&;\n"
+    "};\n"
+    "Holder makeHolder();\n"
+    "Holder &holderRef();\n"
+    "typedef Holder &HolderReference;\n"
+    "HolderReference holderTypedefRef();\n"
+    "namespace std {\n"
+    "template <typename T> struct remove_reference { typedef T type; };\n"
+    "template <typename T> typename remove_reference<T>::type &&move(T &&t);\n"
+    "}\n";
+
+// Class templates named alone, their arguments deduced from the
+// initializer by a constructor, an initializer_list constructor or a
+// deduction guide.
+const char deductionDeclarations[] =
+    "struct Foo { int value(); };\n"
+    "struct Bar { int other(); };\n"
+    "namespace std {\n"
+    "template <typename T> class initializer_list { public: const T *begin() const; };\n"
+    "template <typename T> class allocator {};\n"
+    "template <typename T1, typename T2> struct pair {\n"
+    "  T1 first; T2 second;\n"
+    "  pair();\n"
+    "  template <typename U1, typename U2> pair(U1 &&a, U2 &&b, int);\n"
+    "  pair(const T1 &a, const T2 &b);\n"
+    "};\n"
+    "template <typename T, typename A = allocator<T> > class vector {\n"
+    "public:\n"
+    "  typedef T value_type;\n"
+    "  vector(unsigned long n, const value_type &value);\n"
+    "  vector(initializer_list<value_type> l, const A &a = A());\n"
+    "  T &front();\n"
+    "};\n"
+    "template <typename T> class optional {\n"
+    "public:\n"
+    "  template <typename U = T> optional(U &&u);\n"
+    "  T &value();\n"
+    "};\n"
+    "template <typename T> optional(T) -> optional<T>;\n"
+    "template <typename M> class lock_guard {\n"
+    "public:\n"
+    "  typedef M mutex_type;\n"
+    "  explicit lock_guard(mutex_type &m);\n"
+    "  M *mutex();\n"
+    "};\n"
+    "}\n"
+    "template <typename T> struct QList { QList(std::initializer_list<T> args); T &first(); };\n"
+    "template <typename T> struct Box { explicit Box(T *p); T *get(); };\n";
 
 } // namespace
 
@@ -466,6 +522,20 @@ void tst_ResolveExpression::libraryShapes_data()
             << locals << QByteArray("fromTemplate(&foo).other") << other;
     QTest::newRow("std-ref") << locals << QByteArray("std::ref(foo).get().value") << value;
     QTest::newRow("std-cref") << locals << QByteArray("std::cref(foo).get().value") << value;
+    // A "&&"-qualified overload is called on an rvalue, a "&" one on an
+    // lvalue.
+    QTest::newRow("ref-qualified-on-variable") << locals + "Holder h;\n"
+                                               << QByteArray("h.put().other") << other;
+    QTest::newRow("ref-qualified-on-returned-reference")
+            << locals << QByteArray("holderRef().put().other") << other;
+    QTest::newRow("ref-qualified-on-returned-reference-typedef")
+            << locals << QByteArray("holderTypedefRef().put().other") << other;
+    QTest::newRow("ref-qualified-on-returned-value")
+            << locals << QByteArray("makeHolder().get().other") << other;
+    QTest::newRow("ref-qualified-on-temporary") << locals << QByteArray("Holder().get().other")
+                                                << other;
+    QTest::newRow("ref-qualified-on-moved") << locals + "Holder h;\n"
+                                            << QByteArray("std::move(h).get().other") << other;
     QTest::newRow("template-id-not-explicit-specialization")
             << locals << QByteArray("QFutureWatcher<Foo>")
             << QStringList{"QFutureWatcher<Foo> QFutureWatcher"};
@@ -487,6 +557,78 @@ void tst_ResolveExpression::libraryShapes()
     const QByteArray closing(body.count('{') - body.count('}'), '}');
     const Resolution r(QByteArray(libraryDeclarations) + "void f() {\n" + body + "$\n" + closing
                                + "}\n",
+                       expression, true);
+    QVERIFY2(r.snippet().diagnostics().isEmpty(),
+             qPrintable(r.snippet().diagnostics().join('\n')));
+    QCOMPARE(printed(r.resolve()).join(" | "), expected.join(" | "));
+}
+
+// F2 on a call of a ref-qualified member goes to the overload the object's
+// value category takes.
+void tst_ResolveExpression::refQualifiedCallee_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QString>("first");
+
+    QTest::newRow("lvalue") << QByteArray("h.put()") << "Bar &put()";
+    QTest::newRow("lvalue-parenthesized") << QByteArray("(h).put()") << "Bar &put()";
+    QTest::newRow("lvalue-reference-typedef") << QByteArray("holderTypedefRef().put()")
+                                              << "Bar &put()";
+    QTest::newRow("rvalue") << QByteArray("makeHolder().get()") << "Bar get()";
+    QTest::newRow("moved") << QByteArray("std::move(h).get()") << "Bar get()";
+}
+
+void tst_ResolveExpression::refQualifiedCallee()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(QString, first);
+
+    const Resolution r(QByteArray(libraryDeclarations) + "void f() {\nHolder h;\n$\n}\n",
+                       expression, true);
+    QVERIFY2(r.snippet().diagnostics().isEmpty(),
+             qPrintable(r.snippet().diagnostics().join('\n')));
+    const QStringList results = printed(r.resolve(true));
+    QVERIFY2(!results.isEmpty(), expression.constData());
+    QCOMPARE(results.first(), first);
+}
+
+void tst_ResolveExpression::classTemplateDeduction_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QStringList>("expected");
+
+    const QByteArray locals = "Foo foo; Bar bar;\n";
+    const QStringList value{"int value()"};
+    const QStringList other{"int other()"};
+    QTest::newRow("constructor-first") << locals + "std::pair p(foo, bar);\n"
+                                       << QByteArray("p.first.value") << value;
+    QTest::newRow("constructor-second") << locals + "std::pair p(foo, bar);\n"
+                                        << QByteArray("p.second.other") << other;
+    QTest::newRow("constructor-braced") << locals + "std::pair p{bar, foo};\n"
+                                        << QByteArray("p.second.value") << value;
+    QTest::newRow("constructor-through-pointer") << locals + "Box b(&bar);\n"
+                                                 << QByteArray("b.get()->other") << other;
+    QTest::newRow("constructor-through-member-typedef")
+            << locals + "std::lock_guard g(foo);\n" << QByteArray("g.mutex()->value")
+            << value;
+    QTest::newRow("initializer-list-member-typedef")
+            << locals + "std::vector v{foo, foo};\n" << QByteArray("v.front().value") << value;
+    QTest::newRow("initializer-list") << locals + "QList l{bar};\n"
+                                      << QByteArray("l.first().other") << other;
+    QTest::newRow("parenthesized-not-initializer-list")
+            << locals + "std::vector v(3, bar);\n" << QByteArray("v.front().other") << other;
+    QTest::newRow("deduction-guide") << locals + "std::optional o(bar);\n"
+                                     << QByteArray("o.value().other") << other;
+}
+
+void tst_ResolveExpression::classTemplateDeduction()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, expression);
+    QFETCH(QStringList, expected);
+
+    const Resolution r(QByteArray(deductionDeclarations) + "void f() {\n" + body + "$\n}\n",
                        expression, true);
     QVERIFY2(r.snippet().diagnostics().isEmpty(),
              qPrintable(r.snippet().diagnostics().join('\n')));

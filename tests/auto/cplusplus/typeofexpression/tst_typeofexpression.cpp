@@ -273,6 +273,17 @@ void tst_TypeOfExpression::expandedTemplates_data()
     QTest::newRow("structured binding of a pair")
             << QByteArray("std::pair<int, QString> p;\nauto [number, text] = p;")
             << QByteArray("text.") << "QString" << QByteArray("isEmpty");
+    // A class template named alone takes the arguments its initializer
+    // deduces: through a constructor or an initializer_list.
+    QTest::newRow("deduced pair") << QByteArray("std::pair p(1, QString());")
+                                  << QByteArray("p.second.") << "QString"
+                                  << QByteArray("isEmpty");
+    QTest::newRow("deduced vector") << QByteArray("std::vector v{QString(), QString()};")
+                                    << QByteArray("v.front().") << "QString"
+                                    << QByteArray("isEmpty");
+    QTest::newRow("deduced QList") << QByteArray("QList l{QString(\"a\")};")
+                                   << QByteArray("l.first().") << "QString"
+                                   << QByteArray("isEmpty");
     QTest::newRow("future watcher") << QByteArray() << QByteArray("QFutureWatcher<QString>::")
                                     << "QFutureWatcher" << QByteArray("result");
 }
