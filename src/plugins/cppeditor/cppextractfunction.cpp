@@ -112,19 +112,6 @@ bool isObjectOfClass(const Symbol *variable)
     return type.type() && (type->isNamedType() || type->isClassType() || type->isFunctionType());
 }
 
-// The class a name or a type names, when the lookup finds one.
-Class *classOfName(const Name *name, Scope *scope, const LookupContext &context)
-{
-    ClassOrNamespace *binding = name && scope ? context.lookupType(name, scope) : nullptr;
-    if (!binding)
-        return nullptr;
-    for (Symbol *symbol : binding->symbols()) {
-        if (Class *klass = symbol->asClass())
-            return klass;
-    }
-    return nullptr;
-}
-
 Class *classOfType(const FullySpecifiedType &type, Scope *scope, const LookupContext &context)
 {
     if (Class *klass = type->asClassType())

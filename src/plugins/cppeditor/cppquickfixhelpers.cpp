@@ -2,7 +2,10 @@
 
 #include "cppquickfixassistant.h"
 
+#include <cplusplus/classornamespace.h>
 #include <cplusplus/document.h>
+#include <cplusplus/lookupcontext.h>
+#include <cplusplus/symbols.h>
 
 #include <QCoreApplication>
 #include <QTextDocument>
@@ -12,6 +15,20 @@ namespace CppEditor::Internal {
 QString quickFixText(const char *text)
 {
     return QCoreApplication::translate("CppTools::QuickFix", text);
+}
+
+CPlusPlus::Class *classOfName(const CPlusPlus::Name *name, CPlusPlus::Scope *scope,
+                              const CPlusPlus::LookupContext &context)
+{
+    CPlusPlus::ClassOrNamespace *binding = name && scope ? context.lookupType(name, scope)
+                                                         : nullptr;
+    if (!binding)
+        return nullptr;
+    for (CPlusPlus::Symbol *symbol : binding->symbols()) {
+        if (CPlusPlus::Class *klass = symbol->asClass())
+            return klass;
+    }
+    return nullptr;
 }
 
 bool isInMacroArgument(const CppQuickFixInterface &interface, int position)

@@ -12,6 +12,13 @@
 
 #include <utility>
 
+namespace CPlusPlus {
+class Class;
+class LookupContext;
+class Name;
+class Scope;
+} // namespace CPlusPlus
+
 namespace CppEditor::Internal {
 
 class CppQuickFixInterface;
@@ -29,6 +36,10 @@ void applyToEditedFile(const CppQuickFixInterface &request, const Utils::ChangeS
 
 // A menu text of the C++ quick fixes, translated in their shared context.
 QString quickFixText(const char *text);
+
+// The class a name names in the scope, when the lookup finds one.
+CPlusPlus::Class *classOfName(const CPlusPlus::Name *name, CPlusPlus::Scope *scope,
+                              const CPlusPlus::LookupContext &context);
 
 // Whether the position lies between the parentheses of a function-like
 // macro's use, read from the text: the uses keep only the names' ranges.

@@ -406,16 +406,7 @@ private:
         if (Class *klass = type->asClassType())
             return klass;
         NamedType *named = type->asNamedType();
-        if (!named || !scope)
-            return nullptr;
-        ClassOrNamespace *binding = m_interface.context().lookupType(named->name(), scope);
-        if (!binding)
-            return nullptr;
-        for (Symbol *symbol : binding->symbols()) {
-            if (Class *klass = symbol->asClass())
-                return klass;
-        }
-        return nullptr;
+        return named ? classOfName(named->name(), scope, m_interface.context()) : nullptr;
     }
 
     // The type a declarator or a new expression creates.
