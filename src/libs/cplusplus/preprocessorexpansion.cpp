@@ -282,6 +282,61 @@ Preprocessor::Tokens Preprocessor::substitute(const Macro &macro,
     // file has left; queueBody then refuses the body.
     const qint64 budgetLeft = expansionBudget().left;
     qint64 bytes = 0;
+    // Arguments read raw from the file are expanded on their own before
+    // they replace a parameter, as the compiler does, so that a call of
+    // the same macro inside one is not blocked by this one.
+    const bool expandsArguments = m_state.argumentsFromFile;
+    const auto expandAlone = [this](const Tokens &argument) -> Tokens {
+        if (m_state.bufferDepth > 16000 || m_expansionDepth >= MaxExpansionDepth)
+            return argument;
+        // Read up to an end of its own, not on into the rest of the file,
+        // with nothing written: the call's body writes the result.
+        PreprocessorToken end;
+        end.kind = T_EOF_SYMBOL;
+        end.source = QByteArray("\n", 1);
+        const char *const endSource = end.source.constData();
+        Tokens tokens = argument;
+        tokens.append(end);
+        const bool savedRaw = m_state.readingRaw;
+        const bool savedArguments = m_state.argumentsFromFile;
+        const bool savedEnded = m_state.inputEndedArguments;
+        const ExpansionStatus savedStatus = m_state.expansionStatus;
+        const unsigned savedLine = m_environment->currentLine;
+        m_state.readingRaw = false;
+        m_state.argumentsFromFile = false;
+        m_state.expansionStatus = InsideExpansion;
+        ++m_expansionDepth;
+        pushTokens(std::move(tokens), nullptr);
+        Tokens result;
+        PreprocessorToken tk;
+        for (;;) {
+            lex(&tk);
+            if (tk.is(T_EOF_SYMBOL) && tk.source.constData() == endSource)
+                break;
+            if (tk.is(T_EOF_SYMBOL) && !isExpansionMarker(tk)) {
+                pushToken(tk); // past the end: only when a limit dropped it
+                break;
+            }
+            result.append(tk);
+        }
+        --m_expansionDepth;
+        m_state.readingRaw = savedRaw;
+        m_state.argumentsFromFile = savedArguments;
+        m_state.inputEndedArguments = savedEnded;
+        m_state.expansionStatus = savedStatus;
+        m_environment->currentLine = savedLine;
+        return result;
+    };
+    const int expandable = expandsArguments ? arguments.size() : 0;
+    QVector<Tokens> expanded(expandable);
+    QVector<bool> isExpanded(expandable, false);
+    const auto expandedArgument = [&](int k, const Tokens &argument) -> Tokens {
+        if (!isExpanded.at(k)) {
+            isExpanded[k] = true;
+            expanded[k] = expandAlone(argument);
+        }
+        return expanded.at(k);
+    };
 
     for (int i = 0; i < body.size() && result.size() < maxTokens && bytes <= budgetLeft; ++i) {
         const PreprocessorToken &bodyToken = body.at(i);
@@ -311,6 +366,12 @@ Preprocessor::Tokens Preprocessor::substitute(const Macro &macro,
                 const unsigned stringLine = argument.isEmpty() ? line : argument.first().line();
                 result.append(generatedToken(T_STRING_LITERAL, stringified(argument), stringLine, true));
             } else if (!argument.isEmpty()) {
+                const bool pasted = (i > 0 && body.at(i - 1).is(T_POUND_POUND))
+                        || (i + 1 < body.size() && body.at(i + 1).is(T_POUND_POUND));
+                if (expandsArguments && !pasted)
+                    argument = expandedArgument(k, argument);
+            }
+            if (!argument.isEmpty() && !(i > 0 && body.at(i - 1).is(T_POUND))) {
                 for (PreprocessorToken &tk : argument) {
                     tk.fromExpansion = true;
                     result.append(tk);

@@ -28,6 +28,8 @@ private slots:
 
     void preprocessedTokens_data();
     void preprocessedTokens();
+    void nestedCalls_data();
+    void nestedCalls();
     void builtinDateAndTime();
     void functionLikeExpansionOff();
     void qtKeywordNames();
@@ -308,6 +310,49 @@ void tst_Preprocessor::preprocessedTokens()
     QCOMPARE(tokensOf(preprocess(source)), tokens);
 }
 
+void tst_Preprocessor::nestedCalls_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("tokens");
+
+    const QByteArray q = "#define q(x) x\n";
+    QTest::newRow("same-macro-in-argument") << q + "q(q(1))\n" << QByteArray("1");
+    QTest::newRow("same-macro-three-deep") << q + "q(q(q(1)) q(2))\n" << QByteArray("1 2");
+    QTest::newRow("call-through-parameter")
+            << q + "#define CALL(f, a) f(a)\nCALL(q, CALL(q, 5))\n" << QByteArray("5");
+    QTest::newRow("min-of-min")
+            << QByteArray("#define MIN(a,b) ((a)<(b)?(a):(b))\nMIN(MIN(a,b),c)\n")
+            << QByteArray("((((a)<(b)?(a):(b)))<(c)?(((a)<(b)?(a):(b))):(c))");
+    QTest::newRow("stringified-operand-stays")
+            << q + "#define str(x) #x\nstr(q(1))\n" << QByteArray("\"q(1)\"");
+    QTest::newRow("pasted-operand-stays")
+            << QByteArray("#define ONE 1\n#define cat(a, b) a ## b\ncat(ONE, 2) cat(2, ONE) ONE\n")
+            << QByteArray("ONE2 2ONE 1");
+    QTest::newRow("variadic-rest")
+            << q + "#define V(...) [__VA_ARGS__]\nV(q(V(1)), q(2))\n" << QByteArray("[[1], 2]");
+}
+
+// Each source also goes through the compiler, which must agree.
+void tst_Preprocessor::nestedCalls()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, tokens);
+    QCOMPARE(tokensOf(preprocess(source)), tokens);
+
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("g++").isEmpty(), "g++");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath("nested.cpp"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(source);
+    file.close();
+    QProcess gcc;
+    gcc.start("g++", {"-std=gnu++17", "-E", "-P", "-x", "c++", file.fileName()});
+    QVERIFY(gcc.waitForFinished(60000));
+    QCOMPARE(gcc.exitCode(), 0);
+    QCOMPARE(tokensOf(gcc.readAllStandardOutput()), tokens);
+}
+
 void tst_Preprocessor::builtinDateAndTime()
 {
     const QByteArray out = tokensOf(preprocess("__DATE__ __TIME__\n"));
@@ -572,6 +617,8 @@ void tst_Preprocessor::conditions_data()
                           " && __has_builtin(__has_unique_object_representations)")
             << true << false;
     QTest::newRow("has-builtin-defined") << QByteArray("defined(__has_builtin)") << true << false;
+    QTest::newRow("same-macro-in-argument")
+            << QByteArray("TWICE(TWICE(ONE)) == 4") << true << false;
 }
 
 // Each condition also goes through the compiler, which must agree or reject it.
