@@ -332,6 +332,26 @@ void tst_Preprocessor::nestedCalls_data()
             << q + "#define V(...) [__VA_ARGS__]\nV(q(V(1)), q(2))\n" << QByteArray("[[1], 2]");
 }
 
+// g++'s preprocessed output of the source; false when it could not run.
+static bool preprocessedByGcc(const QByteArray &source, int *exitCode, QByteArray *output)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return false;
+    QFile file(dir.filePath("source.cpp"));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(source);
+    file.close();
+    QProcess gcc;
+    gcc.start("g++", {"-std=gnu++17", "-E", "-P", "-x", "c++", file.fileName()});
+    if (!gcc.waitForFinished(60000))
+        return false;
+    *exitCode = gcc.exitCode();
+    *output = gcc.readAllStandardOutput();
+    return true;
+}
+
 // Each source also goes through the compiler, which must agree.
 void tst_Preprocessor::nestedCalls()
 {
@@ -340,17 +360,11 @@ void tst_Preprocessor::nestedCalls()
     QCOMPARE(tokensOf(preprocess(source)), tokens);
 
     VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("g++").isEmpty(), "g++");
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QFile file(dir.filePath("nested.cpp"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(source);
-    file.close();
-    QProcess gcc;
-    gcc.start("g++", {"-std=gnu++17", "-E", "-P", "-x", "c++", file.fileName()});
-    QVERIFY(gcc.waitForFinished(60000));
-    QCOMPARE(gcc.exitCode(), 0);
-    QCOMPARE(tokensOf(gcc.readAllStandardOutput()), tokens);
+    int exitCode = -1;
+    QByteArray output;
+    QVERIFY(preprocessedByGcc(source, &exitCode, &output));
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(tokensOf(output), tokens);
 }
 
 void tst_Preprocessor::builtinDateAndTime()
@@ -643,18 +657,12 @@ void tst_Preprocessor::conditions()
         QCOMPARE(client.callsStartingWith("skip from"), QStringList());
 
     VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("g++").isEmpty(), "g++");
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QFile file(dir.filePath("condition.cpp"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(source);
-    file.close();
-    QProcess gcc;
-    gcc.start("g++", {"-std=gnu++17", "-E", "-P", "-x", "c++", file.fileName()});
-    QVERIFY(gcc.waitForFinished(60000));
-    QCOMPARE(gcc.exitCode() != 0, rejected);
+    int exitCode = -1;
+    QByteArray output;
+    QVERIFY(preprocessedByGcc(source, &exitCode, &output));
+    QCOMPARE(exitCode != 0, rejected);
     if (!rejected)
-        QCOMPARE(tokensOf(gcc.readAllStandardOutput()), QByteArray(holds ? "yes" : "no"));
+        QCOMPARE(tokensOf(output), QByteArray(holds ? "yes" : "no"));
 }
 
 void tst_Preprocessor::defined_data()
