@@ -155,12 +155,28 @@ bool Function::hasArguments() const
     return true;
 }
 
+namespace {
+
+// The next member from *position on that is an argument. Loops over the
+// arguments go through this: argumentAt counts from the first member each
+// time, which makes them quadratic in the parameter list.
+const Argument *nextArgument(const Function *function, int *position)
+{
+    for (const int count = function->memberCount(); *position < count;) {
+        if (const Argument *argument = function->memberAt((*position)++)->asArgument())
+            return argument;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 int Function::minimumArgumentCount() const
 {
     const int count = argumentCount();
+    int position = 0;
     for (int i = 0; i < count; ++i) {
-        const Argument *argument = argumentAt(i)->asArgument();
-        if (argument->hasInitializer())
+        if (nextArgument(this, &position)->hasInitializer())
             return i;
     }
     return count;
@@ -184,8 +200,12 @@ bool Function::isSignatureEqualTo(const Function *other, Matcher *matcher) const
     const int count = argumentCount();
     if (count != other->argumentCount())
         return false;
+    int position = 0;
+    int otherPosition = 0;
     for (int i = 0; i < count; ++i) {
-        if (!argumentAt(i)->type().match(other->argumentAt(i)->type(), matcher))
+        const Argument *argument = nextArgument(this, &position);
+        const Argument *otherArgument = nextArgument(other, &otherPosition);
+        if (!argument->type().match(otherArgument->type(), matcher))
             return false;
     }
     return true;

@@ -309,10 +309,14 @@ void TypePrettyPrinter::visit(Function *type)
     argumentOverview.printFunctionSignatures = true;
 
     m_text += QLatin1Char('(');
+    // Walks the members once: argumentAt(i) counts from the first member.
+    int member = 0;
     for (int i = 0, count = type->argumentCount(); i < count; ++i) {
         if (i)
             m_text += QLatin1String(", ");
-        const Argument *argument = type->argumentAt(i)->asArgument();
+        const Argument *argument = nullptr;
+        while (!argument && member < type->memberCount())
+            argument = type->memberAt(member++)->asArgument();
         if (!argument)
             continue;
         const int position = i + 1;

@@ -4,6 +4,8 @@
 #include <cplusplus/overview.h>
 #include <cplusplus/symbols.h>
 
+#include "../countedargument.h"
+
 #include <QtTest>
 
 using namespace CPlusPlus;
@@ -223,6 +225,7 @@ private slots:
     void names();
     void nameList();
     void highlightedArgument();
+    void longParameterList();
     void deepNesting_data();
     void deepNesting();
     void deepNestingScaling_data();
@@ -343,6 +346,34 @@ void tst_Overview::highlightedArgument()
     QCOMPARE(overview.highlightEnd, int(text.indexOf(QLatin1String("0")) + 1));
     QCOMPARE(text.mid(overview.highlightStart, overview.highlightEnd - overview.highlightStart),
              QStringLiteral("char * = 0"));
+}
+
+void tst_Overview::longParameterList()
+{
+    // f(int, ..., int) { }: the list is walked once, not once per argument.
+    const int count = 2000;
+    Control control;
+    Function *function = control.newFunction(0, nullptr);
+    for (int i = 0; i < count; ++i) {
+        auto argument = new CountedArgument(control.translationUnit(), 0, nullptr);
+        control.addSymbol(argument);
+        argument->setType(control.integerType(IntegerType::Int));
+        function->addMember(argument);
+    }
+    function->addMember(control.newBlock(0));
+
+    Overview overview;
+    overview.highlightedArgument = count;
+    CountedArgument::casts = 0;
+    const QString text = overview.prettyType(function->type(), QStringLiteral("f"));
+    QVERIFY2(CountedArgument::casts <= 10 * count,
+             qPrintable(QString::number(CountedArgument::casts)));
+    QCOMPARE(text.count(QLatin1String("int")), count);
+    QVERIFY(text.startsWith(QLatin1String("f(int, int, ")));
+    QVERIFY(text.endsWith(QLatin1String(", int)")));
+    QCOMPARE(text.mid(overview.highlightStart, overview.highlightEnd - overview.highlightStart),
+             QStringLiteral("int"));
+    QCOMPARE(overview.highlightEnd, text.size() - 1);
 }
 
 static void addDeepFamilies()

@@ -7,6 +7,8 @@
 
 #include <testlib/capturefd.h>
 
+#include "../countedargument.h"
+
 #include <QtTest>
 
 using namespace CPlusPlus;
@@ -76,6 +78,7 @@ private slots:
     void defaultArguments_data();
     void defaultArguments();
     void signatureEquality();
+    void argumentQueriesAreLinear();
     void functionTypeFlags();
     void templateDeclaration();
     void objCMethodArguments();
@@ -483,6 +486,55 @@ void tst_Symbols::signatureEquality()
     Function *renamed = functionWith(other, {"int", "void*"});
     renamed->setName(other.identifier("h"));
     QVERIFY(!f->isSignatureEqualTo(renamed));
+}
+
+void tst_Symbols::argumentQueriesAreLinear()
+{
+    // f(int, ..., int = 0) { }: each query walks the members once, not once
+    // per argument.
+    const int count = 2000;
+    auto make = [count](Control &control) {
+        Function *function = control.newFunction(0, control.identifier("f"));
+        const FullySpecifiedType intType(control.integerType(IntegerType::Int));
+        for (int i = 0; i < count; ++i) {
+            auto argument = new CountedArgument(control.translationUnit(), 0, nullptr);
+            control.addSymbol(argument);
+            argument->setType(intType);
+            if (i == count - 1)
+                argument->setInitializer(control.stringLiteral("0", 1));
+            function->addMember(argument);
+        }
+        function->addMember(control.newBlock(0));
+        return function;
+    };
+    Control control;
+    Control other;
+    Function *f = make(control);
+    Function *g = make(other);
+
+    const int bound = 10 * count;
+    CountedArgument::casts = 0;
+    QVERIFY(f->isSignatureEqualTo(g));
+    QVERIFY2(CountedArgument::casts <= bound,
+             qPrintable(QString::number(CountedArgument::casts)));
+    CountedArgument::casts = 0;
+    QCOMPARE(f->minimumArgumentCount(), count - 1);
+    QVERIFY2(CountedArgument::casts <= bound,
+             qPrintable(QString::number(CountedArgument::casts)));
+    CountedArgument::casts = 0;
+    QVERIFY(f->maybeValidPrototype(count));
+    QVERIFY(!f->maybeValidPrototype(count + 1));
+    QVERIFY(!f->maybeValidPrototype(count - 2));
+    QVERIFY2(CountedArgument::casts <= 3 * bound,
+             qPrintable(QString::number(CountedArgument::casts)));
+    CountedArgument::casts = 0;
+    QVERIFY(f->hasArguments());
+    QVERIFY2(CountedArgument::casts <= bound,
+             qPrintable(QString::number(CountedArgument::casts)));
+
+    // A different last argument is still seen.
+    g->argumentAt(count - 1)->asArgument()->setType(other.integerType(IntegerType::Long));
+    QVERIFY(!f->isSignatureEqualTo(g));
 }
 
 void tst_Symbols::functionTypeFlags()
