@@ -8,6 +8,7 @@
 #include "translationunit.h"
 #include "types.h"
 
+#include <cstring>
 #include <string>
 
 namespace CPlusPlus {
@@ -236,17 +237,36 @@ unsigned Bind::coreDeclaratorLocation(CoreDeclaratorAST *ast, unsigned defaultTo
 namespace {
 
 // A character or string literal keeps only what is between its quotes; the
-// source text has the prefix and quotes too.
-std::string literalSpelling(const Token &token, const char *spelling)
+// source text has the prefix, quotes and a user-defined suffix too.
+std::string literalSpelling(const Token &token, const char *spelling, const char *source,
+                            const char *sourceEnd)
 {
     static const char *const prefixes[] = {
         "'",    "L'",   "u'",  "U'",  "\"",    "L\"",    "u8\"",   "u\"",
         "U\"", "R\"", "LR\"", "u8R\"", "uR\"", "UR\"", "@\""};
     if (token.kind < T_CHAR_LITERAL || token.kind > T_AT_STRING_LITERAL)
         return spelling;
-    const char *prefix = prefixes[token.kind - T_CHAR_LITERAL];
+    const char *written = source && sourceEnd && token.byteEnd() <= quint32(sourceEnd - source)
+                              ? source + token.byteStart
+                              : nullptr;
+    const char *writtenEnd = written ? written + token.byteLength : nullptr;
+    std::string prefix = prefixes[token.kind - T_CHAR_LITERAL];
+    // «u8'a'» is lexed as a plain character literal.
+    if (token.kind == T_CHAR_LITERAL && written && token.byteLength > 3
+        && !std::strncmp(written, "u8'", 3)) {
+        prefix = "u8'";
+    }
     const char quote = token.kind <= T_UTF32_CHAR_LITERAL ? '\'' : '"';
-    return prefix + std::string(spelling) + quote;
+    std::string text = prefix + std::string(spelling) + quote;
+    if (token.hasUserSuffix && written) {
+        // The suffix follows the closing quote, which it cannot contain.
+        const char *suffix = writtenEnd;
+        while (suffix > written && suffix[-1] != quote)
+            --suffix;
+        if (suffix > written)
+            text.append(suffix, writtenEnd);
+    }
+    return text;
 }
 
 } // namespace
@@ -264,7 +284,8 @@ const StringLiteral *Bind::tokenTextLiteral(AST *ast)
         const Token &token = tokenAt(index);
         if (index != first && (token.precededBySpace || token.atLineStart))
             text += ' ';
-        text += literalSpelling(token, spell(index));
+        text += literalSpelling(token, spell(index), translationUnit()->sourceBegin(),
+                                translationUnit()->sourceEnd());
     }
     return control()->stringLiteral(text.data(), quint32(text.size()));
 }

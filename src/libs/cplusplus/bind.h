@@ -98,7 +98,8 @@ private:
     // (an undeduced auto); answers false for any other declarator.
     bool declareStructuredBinding(DeclaratorAST *declarator, const FullySpecifiedType &type,
                                   List<Symbol *> ***symbolTail = nullptr);
-    void bindLoopVariable(StatementAST *ast, SpecifierListAST *specifiers,
+    // Answers whether it bound the range expression (to deduce an «auto»).
+    bool bindLoopVariable(StatementAST *ast, SpecifierListAST *specifiers,
                           DeclaratorAST *declarator, ExpressionAST *range, bool deduce);
     void declareInitCapture(CaptureAST *capture);
     Function *bindLambdaDeclarator(LambdaDeclaratorAST *ast);

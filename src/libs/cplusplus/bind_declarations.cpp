@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 
+#include <limits>
 #include <string>
 
 namespace CPlusPlus {
@@ -109,7 +110,8 @@ bool Bind::visit(EnumSpecifierAST *ast)
 
 namespace {
 
-// The value after a plain decimal one; null for anything else.
+// The value after a plain decimal one; null for anything else, an octal
+// one («010») and the largest value among them.
 const StringLiteral *nextDecimalValue(Control *control, const StringLiteral *value)
 {
     if (!value || !value->size())
@@ -119,9 +121,11 @@ const StringLiteral *nextDecimalValue(Control *control, const StringLiteral *val
         if (c < '0' || c > '9')
             return nullptr;
     }
+    if (text.size() > 1 && text.at(0) == '0')
+        return nullptr;
     bool ok = false;
     const qlonglong number = text.toLongLong(&ok);
-    if (!ok)
+    if (!ok || number == std::numeric_limits<qlonglong>::max())
         return nullptr;
     const QByteArray next = QByteArray::number(number + 1);
     return control->stringLiteral(next.constData(), quint32(next.size()));

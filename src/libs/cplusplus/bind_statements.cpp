@@ -92,7 +92,7 @@ bool Bind::visit(ForStatementAST *ast)
     return false;
 }
 
-void Bind::bindLoopVariable(StatementAST *ast, SpecifierListAST *specifiers,
+bool Bind::bindLoopVariable(StatementAST *ast, SpecifierListAST *specifiers,
                             DeclaratorAST *declarator, ExpressionAST *range, bool deduce)
 {
     DeclaratorIdAST *declaratorId = nullptr;
@@ -110,12 +110,14 @@ void Bind::bindLoopVariable(StatementAST *ast, SpecifierListAST *specifiers,
                     control(), bindingNames,
                     control()->stringLiteral(text.data(), quint32(text.size())));
         }
-        return;
+        return false;
     }
     type = bindDeclarator(declarator, type, &declaratorId);
     const StringLiteral *initializer = nullptr;
+    bool rangeBound = false;
     if (deduce && type.isAuto() && isCxx11()) {
         const FullySpecifiedType rangeType = bindExpression(range);
+        rangeBound = true;
         if (ArrayType *array = rangeType->asArrayType()) {
             type = array->elementType();
         } else if (range) {
@@ -133,6 +135,7 @@ void Bind::bindLoopVariable(StatementAST *ast, SpecifierListAST *specifiers,
         declaration->setInitializer(initializer);
         enterSymbol(declaration);
     }
+    return rangeBound;
 }
 
 bool Bind::visit(ForeachStatementAST *ast)
@@ -140,9 +143,11 @@ bool Bind::visit(ForeachStatementAST *ast)
     Block *block = openBlock(ast, ast->open_paren_token, false);
     ast->symbol = block;
     Scope *previous = switchScope(block);
-    bindLoopVariable(ast, ast->type_specifier_list, ast->declarator, ast->expression, true);
+    const bool rangeBound = bindLoopVariable(ast, ast->type_specifier_list, ast->declarator,
+                                             ast->expression, true);
     bindExpression(ast->initializer);
-    bindExpression(ast->expression);
+    if (!rangeBound)
+        bindExpression(ast->expression);
     bindStatement(ast->statement);
     switchScope(previous);
     return false;
@@ -153,8 +158,9 @@ bool Bind::visit(RangeBasedForStatementAST *ast)
     Block *block = openBlock(ast, ast->open_paren_token, false);
     ast->symbol = block;
     Scope *previous = switchScope(block);
-    bindLoopVariable(ast, ast->type_specifier_list, ast->declarator, ast->expression, true);
-    bindExpression(ast->expression);
+    // Binding the range twice would make its lambdas twice.
+    if (!bindLoopVariable(ast, ast->type_specifier_list, ast->declarator, ast->expression, true))
+        bindExpression(ast->expression);
     bindStatement(ast->statement);
     switchScope(previous);
     return false;

@@ -44,6 +44,8 @@ private slots:
     void blocks();
     void rangeFor_data();
     void rangeFor();
+    void rangeOverLambda_data();
+    void rangeOverLambda();
     void expressionOrDeclaration();
     void lambda();
     void cxx17Names_data();
@@ -300,6 +302,13 @@ void tst_Bind::argumentDefaults_data()
         << QByteArray("#define SPACE ' '\n#define TEXT(x) #x\n"
                       "void f(char c = SPACE, const char *s = TEXT(a));")
         << true << QStringList{"c", "s"} << QStringList{"' '", "\"a\""};
+    // The text types an «auto» variable: without its suffix a user-defined
+    // literal would read as a plain string.
+    QTest::newRow("literals keep their suffixes and u8")
+        << QByteArray("void f(const char *s = \"x\"_s, int n = 10_km, char c = u8'a', "
+                      "const char *w = L\"y\"s);")
+        << false << QStringList{"s", "n", "c", "w"}
+        << QStringList{"\"x\"_s", "10_km", "u8'a'", "L\"y\"s"};
 }
 
 void tst_Bind::argumentDefaults()
@@ -339,6 +348,12 @@ void tst_Bind::enumeratorValues_data()
                                      << QStringList{"1 << 2", "1 << 2"};
     QTest::newRow("scoped") << QByteArray("enum class E : int { a, b };")
                             << QStringList{"0", "1"};
+    // 010 is eight: counting on from its digits would say the next is 11.
+    QTest::newRow("after octal") << QByteArray("enum E { a = 010, b, c = 0, d };")
+                                 << QStringList{"010", "<unset>", "0", "1"};
+    QTest::newRow("after the largest value")
+        << QByteArray("enum E : unsigned long long { a = 9223372036854775807, b };")
+        << QStringList{"9223372036854775807", "<unset>"};
 }
 
 void tst_Bind::enumeratorValues()
@@ -596,6 +611,46 @@ void tst_Bind::rangeFor()
     QCOMPARE(literalText(v->initializer()), initializer);
     if (!type.isNull())
         QCOMPARE(Overview().prettyType(v->type()), type);
+}
+
+void tst_Bind::rangeOverLambda_data()
+{
+    QTest::addColumn<QByteArray>("loop");
+
+    QTest::newRow("range-for") << QByteArray("for (auto v : []() { int z = 1; return z; }()) ;");
+    QTest::newRow("range-for, no parameter list")
+        << QByteArray("for (auto v : [] { int z = 1; return z; }()) ;");
+    QTest::newRow("Q_FOREACH")
+        << QByteArray("Q_FOREACH (auto v, []() { int z = 1; return z; }()) ;");
+}
+
+static int countNamed(Scope *scope, const QString &name)
+{
+    int count = 0;
+    for (int i = 0; scope && i < scope->memberCount(); ++i) {
+        Symbol *symbol = scope->memberAt(i);
+        if (nameText(symbol->name()) == name)
+            ++count;
+        count += countNamed(symbol->asScope(), name);
+    }
+    return count;
+}
+
+// The range is bound once: a second copy of the lambda would be the scope
+// found at its body, with a z that no name in the tree refers to.
+void tst_Bind::rangeOverLambda()
+{
+    QFETCH(QByteArray, loop);
+
+    const Document::Ptr doc = bound("void f() { " + loop + " }");
+    QVERIFY2(doc->diagnosticMessages().isEmpty(), qPrintable(diagnosticTexts(doc).join('\n')));
+    Block *body = doc->globalSymbolAt(0)->asFunction()->memberAt(0)->asBlock();
+    QVERIFY(body);
+    Block *loopBlock = body->memberAt(0)->asBlock();
+    QVERIFY(loopBlock);
+    QVERIFY(member(loopBlock, QStringLiteral("v")));
+    QCOMPARE(countNamed(loopBlock, QStringLiteral("z")), 1);
+    QCOMPARE(loopBlock->memberCount(), 2);
 }
 
 void tst_Bind::expressionOrDeclaration()
