@@ -1,5 +1,6 @@
 #include "debuggerdialogs.h"
 
+#include "cdb/cdbengine.h"
 #include "debuggerkitinformation.h"
 #include "debuggerrunparameters.h"
 
@@ -14,6 +15,7 @@
 #include <utils/fancylineedit.h>
 #include <utils/orbassert.h>
 #include <utils/pathchooser.h>
+#include <utils/plaintext.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,7 +82,8 @@ DebuggerKitChooser::DebuggerKitChooser(Mode mode, QWidget *parent)
 
 QString DebuggerKitChooser::kitToolTip(Kit *k) const
 {
-    return DebuggerKitInformation::displayString(k);
+    // It holds the debugger's path, which may look like markup.
+    return plainTextToolTip(DebuggerKitInformation::displayString(k));
 }
 
 // StartApplicationParameters
@@ -97,6 +100,9 @@ QString StartApplicationParameters::displayName() const
         int index = name.lastIndexOf(QLatin1Char(' '), maxLength);
         if (index < 0)
             index = maxLength;
+        // A character outside the BMP is not cut in half.
+        if (index > 0 && name.at(index - 1).isHighSurrogate())
+            --index;
         name.truncate(index);
         name += QLatin1String("...");
     }
@@ -458,11 +464,13 @@ static const char cdbConnectionSyntax[] =
     "ssl:proto=Protocol,{certuser=Cert|machuser=Cert},clicon=Server,port=Socket[,password=Password]";
 
 // The libraries are embedded in the plugin and deployed with the other
-// debugger helpers; the user copies the one matching the remote CDB.
+// debugger helpers; the user copies the one matching the remote CDB from there.
 static QString cdbExtensionLibrary(bool is64Bit)
 {
-    return QDir::toNativeSeparators(QLatin1String(is64Bit ? "cdb/extension/orbelincdbext64.dll"
-                                                          : "cdb/extension/orbelincdbext32.dll"));
+    const QString path = extensionLibraryPath(is64Bit);
+    if (!QFileInfo(path).isFile())
+        return extensionLibraryName(is64Bit);
+    return QDir::toNativeSeparators(path).toHtmlEscaped();
 }
 
 StartRemoteCdbDialog::StartRemoteCdbDialog(QWidget *parent)

@@ -290,6 +290,9 @@ void DebuggerPluginPrivate::ensureDebugWindow()
     flushPendingMessages();
 
     createViews();
+    // Editor font changes from before the window existed found no views.
+    if (TextEditor::TextEditorSettings::instance())
+        fontSettingsChanged(TextEditor::TextEditorSettings::fontSettings());
     createDocks();
 
     QWidget *modeWidget = m_mainWindow->createModeWidget(m_mode);

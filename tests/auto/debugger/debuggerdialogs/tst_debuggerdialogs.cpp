@@ -21,10 +21,12 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QtTest>
 
@@ -121,6 +123,8 @@ private slots:
     void coreFileNamesExecutable();
     void qmlPort();
     void remoteFilePickerStaysOpen();
+    void kitToolTipShowsPathAsText();
+    void cdbExtensionsNamedWhereTheyAre();
 
 private:
     QString executable() const
@@ -166,6 +170,10 @@ void tst_DebuggerDialogs::displayName_data()
     QTest::newRow("no blank")
         << "/x/" + QString(70, 'a') << "" << QString(60, 'a') + "...";
     QTest::newRow("exactly 60") << "/x/" + QString(59, 'a') << "" << QString(59, 'a') + ' ';
+    // The 60th unit is the first half of a character outside the BMP.
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("no blank, wide characters")
+        << "/x/a" + emoji.repeated(40) << "" << "a" + emoji.repeated(29) + "...";
 }
 
 void tst_DebuggerDialogs::displayName()
@@ -305,6 +313,8 @@ void tst_DebuggerDialogs::cdbConnection()
     QFETCH(QString, typed);
     QFETCH(QString, expected);
 
+    // The help text names the deployed extension libraries.
+    DebuggerItemManager debuggers;
     StartRemoteCdbDialog dialog;
     QVERIFY(!okButton(&dialog)->isEnabled());
     QTest::keyClicks(dialog.findChild<QLineEdit *>(), typed);
@@ -447,6 +457,73 @@ void tst_DebuggerDialogs::remoteFilePickerStaysOpen()
     okButton(&dialog)->click();
     QVERIFY(dialog.isVisible());
     QVERIFY(dialog.localFile().isEmpty());
+}
+
+// A debugger's path is the user's: a folder named like a tag is shown, not
+// rendered.
+void tst_DebuggerDialogs::kitToolTipShowsPathAsText()
+{
+    const QString gdb = QStandardPaths::findExecutable("gdb");
+    VORTANE_REQUIRE_TOOL(!gdb.isEmpty(), "gdb");
+    QVERIFY(QDir(m_dir->path()).mkpath("<b>bin & tools"));
+    const QString command = m_dir->filePath("<b>bin & tools/gdb");
+    QVERIFY(QFile::link(gdb, command));
+
+    m_pluginManager.reset();
+    TestLib::KitEnvironment environment(m_dir->path());
+    environment.startKitManager();
+    environment.loadKits();
+    DebuggerItemManager debuggers;
+    DebuggerItem item;
+    item.createId();
+    item.setUnexpandedDisplayName("GDB");
+    item.setCommand(Utils::FileName::fromString(command));
+    item.setEngineType(GdbEngineType);
+    ProjectExplorer::Kit *kit = ProjectExplorer::KitManager::defaultKit();
+    QVERIFY(kit);
+    DebuggerKitInformation::setDebugger(kit, DebuggerItemManager::registerDebugger(item));
+    QVERIFY(DebuggerKitInformation::isValidDebugger(kit));
+    const QString expected = DebuggerKitInformation::displayString(kit);
+    QVERIFY(expected.contains("<b>bin & tools"));
+
+    const auto shown = [](const QString &toolTip) {
+        return Qt::mightBeRichText(toolTip) ? QTextDocumentFragment::fromHtml(toolTip).toPlainText()
+                                            : toolTip;
+    };
+    DebuggerKitChooser chooser(DebuggerKitChooser::AnyDebugging);
+    chooser.populate();
+    auto combo = chooser.findChild<QComboBox *>();
+    QVERIFY(combo);
+    const int row = combo->findData(QVariant::fromValue(kit->id()));
+    QVERIFY(row >= 0);
+    QCOMPARE(shown(combo->itemData(row, Qt::ToolTipRole).toString()), expected);
+    combo->setCurrentIndex(-1);
+    combo->setCurrentIndex(row);
+    QCOMPARE(shown(chooser.toolTip()), expected);
+}
+
+// The help text tells which files to copy to the remote machine: they must be
+// there to copy.
+void tst_DebuggerDialogs::cdbExtensionsNamedWhereTheyAre()
+{
+    DebuggerItemManager debuggers;
+    StartRemoteCdbDialog dialog;
+    QString help;
+    for (QLabel *label : dialog.findChildren<QLabel *>()) {
+        if (label->text().contains("<code>"))
+            help = label->text();
+    }
+    const QRegularExpression code("<code>(.*?)</code>");
+    QRegularExpressionMatchIterator it = code.globalMatch(help);
+    QStringList paths;
+    while (it.hasNext())
+        paths << QTextDocumentFragment::fromHtml(it.next().captured(1)).toPlainText();
+    QVERIFY2(paths.size() >= 2, qPrintable(help));
+    for (int i = 0; i < 2; ++i) {
+        const QFileInfo file(QDir::fromNativeSeparators(paths.at(i)));
+        QVERIFY2(file.isFile(), qPrintable(paths.at(i)));
+        QCOMPARE(file.fileName(), QString("orbelincdbext%1.dll").arg(i ? 64 : 32));
+    }
 }
 
 QTEST_MAIN(tst_DebuggerDialogs)
