@@ -102,6 +102,21 @@ bool makeCore(const QString &program, const QString &core)
 
 } // namespace
 
+// Gives the default kit a GDB item running the command; null if that fails.
+static ProjectExplorer::Kit *setDefaultKitGdb(const QString &command)
+{
+    DebuggerItem item;
+    item.createId();
+    item.setUnexpandedDisplayName("GDB");
+    item.setCommand(Utils::FileName::fromString(command));
+    item.setEngineType(GdbEngineType);
+    ProjectExplorer::Kit *kit = ProjectExplorer::KitManager::defaultKit();
+    if (!kit)
+        return nullptr;
+    DebuggerKitInformation::setDebugger(kit, DebuggerItemManager::registerDebugger(item));
+    return DebuggerKitInformation::isValidDebugger(kit) ? kit : nullptr;
+}
+
 class tst_DebuggerDialogs : public QObject
 {
     Q_OBJECT
@@ -395,15 +410,8 @@ void tst_DebuggerDialogs::coreFileNamesExecutable()
     environment.startKitManager();
     environment.loadKits();
     DebuggerItemManager debuggers;
-    DebuggerItem item;
-    item.createId();
-    item.setUnexpandedDisplayName("GDB");
-    item.setCommand(Utils::FileName::fromString(gdb));
-    item.setEngineType(GdbEngineType);
-    ProjectExplorer::Kit *kit = ProjectExplorer::KitManager::defaultKit();
+    ProjectExplorer::Kit *kit = setDefaultKitGdb(gdb);
     QVERIFY(kit);
-    DebuggerKitInformation::setDebugger(kit, DebuggerItemManager::registerDebugger(item));
-    QVERIFY(DebuggerKitInformation::isValidDebugger(kit));
 
     const QString given = givenExecutable ? executable() : QString();
     QString shownExecutable;
@@ -474,15 +482,8 @@ void tst_DebuggerDialogs::kitToolTipShowsPathAsText()
     environment.startKitManager();
     environment.loadKits();
     DebuggerItemManager debuggers;
-    DebuggerItem item;
-    item.createId();
-    item.setUnexpandedDisplayName("GDB");
-    item.setCommand(Utils::FileName::fromString(command));
-    item.setEngineType(GdbEngineType);
-    ProjectExplorer::Kit *kit = ProjectExplorer::KitManager::defaultKit();
+    ProjectExplorer::Kit *kit = setDefaultKitGdb(command);
     QVERIFY(kit);
-    DebuggerKitInformation::setDebugger(kit, DebuggerItemManager::registerDebugger(item));
-    QVERIFY(DebuggerKitInformation::isValidDebugger(kit));
     const QString expected = DebuggerKitInformation::displayString(kit);
     QVERIFY(expected.contains("<b>bin & tools"));
 
