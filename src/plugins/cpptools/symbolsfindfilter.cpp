@@ -106,23 +106,28 @@ void SymbolsFindFilter::startSearch(Core::SearchResult *search)
     // A paused run gets no batch that would find its search gone.
     connect(search, &QObject::destroyed, watcher, &Watcher::cancel);
 
-    CppIndexingSupport *indexingSupport = m_manager ? m_manager->indexingSupport() : nullptr;
+    // The searcher reads an empty set as every file, which is not what
+    // "Projects only" means when no project lists a file.
+    const bool noProjectFiles = parameters.scope == SymbolSearcher::SearchProjectsOnly
+            && projectFileNames.isEmpty();
+    CppIndexingSupport *indexingSupport = m_manager && !noProjectFiles
+            ? m_manager->indexingSupport() : nullptr;
     SymbolSearcher *symbolSearcher = indexingSupport
             ? indexingSupport->createSymbolSearcher(parameters, projectFileNames) : nullptr;
-    if (!symbolSearcher) {
-        // Nothing to search with: the run ends at once, empty.
+    QFuture<Core::SearchResultItem> future;
+    if (symbolSearcher) {
+        connect(watcher, &Watcher::finished, symbolSearcher, &QObject::deleteLater);
+        future = Utils::Internal::runInGlobalPool<Core::SearchResultItem>(
+                    [symbolSearcher](QFutureInterface<Core::SearchResultItem> &futureInterface) {
+                        symbolSearcher->runSearch(futureInterface);
+                    });
+    } else {
+        // Nothing to search: the run ends at once, empty.
         QFutureInterface<Core::SearchResultItem> empty;
         empty.reportStarted();
         empty.reportFinished();
-        watcher->setFuture(empty.future());
-        return;
+        future = empty.future();
     }
-    connect(watcher, &Watcher::finished, symbolSearcher, &QObject::deleteLater);
-    const QFuture<Core::SearchResultItem> future
-            = Utils::Internal::runInGlobalPool<Core::SearchResultItem>(
-                [symbolSearcher](QFutureInterface<Core::SearchResultItem> &futureInterface) {
-                    symbolSearcher->runSearch(futureInterface);
-                });
     watcher->setFuture(future);
 
     Core::FutureProgress *progress = Core::ProgressManager::addTask(

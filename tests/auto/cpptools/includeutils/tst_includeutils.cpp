@@ -123,6 +123,16 @@ void tst_IncludeUtils::lineForNewInclude_data()
     QTest::newRow("moc-skipped") << mocOnly << "\"bar.h\"" << detect << skip << 2 << 1u << 0u;
     QTest::newRow("moc-kept") << mocOnly << "\"bar.h\"" << detect << keep << 2 << 0u << 0u;
     QTest::newRow("moc-kept-after") << mocOnly << "\"zoo.h\"" << detect << keep << 3 << 0u << 0u;
+
+    // The lines the directives were read from, whatever came before them.
+    QTest::newRow("after-continued-define")
+        << "#define X \\\n  1\n#include \"a.h\"\n#include \"c.h\"\n" << "\"b.h\"" << detect << keep
+        << 4 << 0u << 0u;
+    QTest::newRow("crlf")
+        << "#include \"a.h\"\r\n#include \"c.h\"\r\n" << "\"b.h\"" << detect << keep << 2 << 0u << 0u;
+    QTest::newRow("comment-splits-groups")
+        << "#include \"a.h\"\n/* x\n y */\n#include \"b.h\"\n" << "\"c.h\"" << detect << keep
+        << 5 << 0u << 0u;
 }
 
 void tst_IncludeUtils::lineForNewInclude()

@@ -92,6 +92,8 @@ private slots:
     void settingsRoundTrip();
     void search_data();
     void search();
+    void projectsOnlyWithoutProjectFiles_data();
+    void projectsOnlyWithoutProjectFiles();
     void toolTip_data();
     void toolTip();
     void searchAgainUsesStoredParameters();
@@ -255,6 +257,38 @@ void tst_SymbolsFindFilter::search()
     m_filter->setSearchScope(scope);
     runSearch(text);
     QCOMPARE(shownSymbols(), symbols);
+}
+
+void tst_SymbolsFindFilter::projectsOnlyWithoutProjectFiles_data()
+{
+    QTest::addColumn<bool>("closeProjects");
+    QTest::newRow("no project open") << true;
+    QTest::newRow("project lists no file") << false;
+}
+
+// No project file to search is not every file of the code model.
+void tst_SymbolsFindFilter::projectsOnlyWithoutProjectFiles()
+{
+    QFETCH(bool, closeProjects);
+    auto project = dynamic_cast<TestLib::FakeProject *>(SessionManager::projects().value(0));
+    QVERIFY(project);
+    if (closeProjects)
+        SessionManager::closeAllProjects();
+    else
+        project->setFiles({});
+
+    runSearch("foo");
+    const QStringList projectsOnly = shownSymbols();
+    m_filter->setSearchScope(SymbolSearcher::SearchGlobal);
+    runSearch("fooElsewhere");
+    const QStringList global = shownSymbols();
+
+    if (closeProjects)
+        SessionManager::addProject(new TestLib::FakeProject("P", {m_projectFile}));
+    else
+        project->setFiles({m_projectFile});
+    QCOMPARE(projectsOnly, QStringList());
+    QCOMPARE(global, QStringList{"fooElsewhere"});
 }
 
 void tst_SymbolsFindFilter::toolTip_data()
