@@ -542,8 +542,9 @@ public:
     // How many tokens the rules consumed, counting every reading again; for
     // tests that bound the parser's work.
     unsigned long long consumedTokenCount() const { return m_consumedTokens; }
-    // How many tokens the forward scans before template-id trials read; for
-    // the same tests, as the scans consume nothing.
+    // How many tokens the forward scans before template-id trials and for an
+    // alias declaration's "=" read; for the same tests, as the scans consume
+    // nothing.
     unsigned long long scannedTokenCount() const { return m_scannedTokens; }
 
 private:
@@ -577,6 +578,17 @@ private:
     unsigned m_ruleEntries = 0;
     unsigned long long m_consumedTokens = 0;
     unsigned long long m_scannedTokens = 0;
+    // The stretch an alias declaration's scan for "=" last read, up to the
+    // "=", ";" or end it stopped at: a "using" inside it stops there too, so
+    // that a run of them without ";" is read once, not once per "using".
+    struct AliasScan
+    {
+        unsigned from = 0;
+        unsigned to = 0;
+        unsigned splitCount = 0;
+        bool known = false;
+    } m_aliasScan;
+    int findAliasAssign();
     // templateListMayClose's memos by token index: the answer from a token
     // at the depth of the scan's start, and the closer of a "(", "[" or "{";
     // each with the index it ends at and the split count it was found under,

@@ -328,8 +328,9 @@ bool Parser::parseAliasDeclaration(DeclarationAST *&node)
 {
     if (LA() != T_USING || LA(2) != T_IDENTIFIER)
         return false;
-    const int assign = find(T_EQUAL, T_SEMICOLON);
-    if (!assign)
+    const int assign = findAliasAssign();
+    // «using Base::operator=;» names the base's assignment operator.
+    if (!assign || LA(assign - 1) == T_OPERATOR)
         return false;
     AliasDeclarationAST *ast = new (pool) AliasDeclarationAST;
     ast->using_token = consumeToken();
@@ -345,6 +346,27 @@ bool Parser::parseAliasDeclaration(DeclarationAST *&node)
     match(T_SEMICOLON, &ast->semicolon_token);
     node = ast;
     return true;
+}
+
+// find(T_EQUAL, T_SEMICOLON), answered from the last scan where the cursor
+// lies within it.
+int Parser::findAliasAssign()
+{
+    const unsigned start = tokenIndex;
+    if (!m_aliasScan.known || start < m_aliasScan.from || start > m_aliasScan.to
+        || splitLog.isStale(m_aliasScan.splitCount, m_aliasScan.to)) {
+        unsigned end = start;
+        for (;; ++end) {
+            ++m_scannedTokens;
+            const int kind = translationUnit->tokenKind(end);
+            if (kind == T_EOF_SYMBOL || kind == T_SEMICOLON || kind == T_EQUAL)
+                break;
+        }
+        m_aliasScan = AliasScan{start, end, splitLog.count(), true};
+    }
+    if (translationUnit->tokenKind(m_aliasScan.to) != T_EQUAL)
+        return 0;
+    return int(m_aliasScan.to - start) + 1;
 }
 
 bool Parser::parseStaticAssertDeclaration(DeclarationAST *&node)

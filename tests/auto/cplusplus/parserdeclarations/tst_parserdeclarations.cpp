@@ -88,6 +88,8 @@ private slots:
     void workGrowsLinearly();
     void deductionGuideDeclaresNoFunction_data();
     void deductionGuideDeclaresNoFunction();
+    void usingDeclarationOrAlias_data();
+    void usingDeclarationOrAlias();
 };
 
 // data/<case>.cpp holds a translation unit; <case>.expected its tree and the
@@ -354,6 +356,8 @@ void tst_ParserDeclarations::workGrowsLinearly_data()
     // Type trait calls never closed, each argument read as a type and then
     // as an expression.
     QTest::newRow("unclosed-type-traits") << -9 << 400;
+    // Using-declarations without ";", each scanned for an alias's "=".
+    QTest::newRow("usings-without-semicolons") << -10 << 400;
 }
 
 // Four times the nesting (past the limits) or four times the arguments is
@@ -379,6 +383,8 @@ void tst_ParserDeclarations::workGrowsLinearly()
             return "f<" + repeated("(x<y>>z), ", n) + "z> w;";
         if (family == -9)
             return "int x = " + repeated("__is_a(", n) + "x y;";
+        if (family == -10)
+            return "// cxx11\n" + repeated("using A::b\n", n) + "struct S { " + repeated("using B::c ", n) + "};";
         const QByteArray call = "g(" + comparisonArguments(n) + "z)";
         if (family == -1)
             return "// cxx11\nint x = " + call + ";";
@@ -506,6 +512,53 @@ void tst_ParserDeclarations::deductionGuideDeclaresNoFunction()
     Unit cxx11("// cxx11\n" + snippet.source());
     QVERIFY(cxx11.unit.parse());
     QVERIFY(!cxx11.diagnostics.messages.isEmpty());
+}
+
+void tst_ParserDeclarations::usingDeclarationOrAlias_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<bool>("alias");
+    QTest::addColumn<QByteArray>("last");
+    QTest::newRow("assignment-operator") << QByteArray("using B::operator=;") << false << QByteArray("=");
+    QTest::newRow("assignment-operator-of-template")
+        << QByteArray("using N::B<int>::operator =;") << false << QByteArray("=");
+    QTest::newRow("compound-assignment-operator")
+        << QByteArray("using B::operator+=;") << false << QByteArray("+=");
+    QTest::newRow("alias") << QByteArray("using A = B::C;") << true << QByteArray("C");
+    QTest::newRow("alias-with-attribute")
+        << QByteArray("using A [[deprecated]] = int;") << true << QByteArray("int");
+    QTest::newRow("alias-of-operator-pointer")
+        << QByteArray("using A = decltype(&B::operator=);") << true << QByteArray(")");
+}
+
+// A using-declaration of an operator whose name ends in "=" is no alias of
+// the name before it.
+void tst_ParserDeclarations::usingDeclarationOrAlias()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(bool, alias);
+    QFETCH(QByteArray, last);
+    for (const QByteArray &text : {"// cxx11\n" + source,
+                                   "// cxx11\nstruct D : B { " + source + " };"}) {
+        Unit u(text);
+        QVERIFY(u.unit.parse());
+        QVERIFY2(u.diagnostics.messages.isEmpty(), qPrintable(u.diagnostics.messages.join('\n')));
+        DeclarationAST *declaration = u.unit.ast()->asTranslationUnit()->declaration_list->value;
+        if (SimpleDeclarationAST *simple = declaration->asSimpleDeclaration()) {
+            ClassSpecifierAST *klass = simple->decl_specifier_list->value->asClassSpecifier();
+            QVERIFY(klass && klass->member_specifier_list);
+            declaration = klass->member_specifier_list->value;
+        }
+        if (alias) {
+            AliasDeclarationAST *ast = declaration->asAliasDeclaration();
+            QVERIFY(ast && ast->type_id);
+            QCOMPARE(QByteArray(u.unit.spell(ast->type_id->lastToken() - 1)), last);
+        } else {
+            UsingAST *ast = declaration->asUsing();
+            QVERIFY(ast && ast->name);
+            QCOMPARE(QByteArray(u.unit.spell(ast->name->lastToken() - 1)), last);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_ParserDeclarations)
