@@ -3,6 +3,9 @@
 #include "lookupbudget.h"
 #include "memorypool.h"
 
+#include <utility>
+#include <vector>
+
 // Deep copies into another pool. Tokens are shared with the source, since they
 // index the same translation unit; nodes and list cells never are, so the
 // source's pool may be reset once the copy is made. Semantic slots stay null
@@ -35,6 +38,81 @@ List<T> *cloneList(const List<T> *list, MemoryPool *pool)
         tail = &(*tail)->next;
     }
     return copy;
+}
+
+// The base that a postfix chain «a.f().g()[0]» continues through, or null
+// for a node that is no postfix node.
+ExpressionAST **postfixBase(ExpressionAST *node)
+{
+    if (CallAST *call = node->asCall())
+        return &call->base_expression;
+    if (ArrayAccessAST *access = node->asArrayAccess())
+        return &access->base_expression;
+    if (MemberAccessAST *member = node->asMemberAccess())
+        return &member->base_expression;
+    if (PostIncrDecrAST *increment = node->asPostIncrDecr())
+        return &increment->base_expression;
+    return nullptr;
+}
+
+// A postfix node with its tokens and no children.
+ExpressionAST *copyPostfixTokens(ExpressionAST *node, MemoryPool *pool)
+{
+    if (CallAST *call = node->asCall()) {
+        auto ast = new (pool) CallAST;
+        ast->open_paren_token = call->open_paren_token;
+        ast->close_paren_token = call->close_paren_token;
+        return ast;
+    }
+    if (ArrayAccessAST *access = node->asArrayAccess()) {
+        auto ast = new (pool) ArrayAccessAST;
+        ast->open_bracket_token = access->open_bracket_token;
+        ast->close_bracket_token = access->close_bracket_token;
+        return ast;
+    }
+    if (MemberAccessAST *member = node->asMemberAccess()) {
+        auto ast = new (pool) MemberAccessAST;
+        ast->access_token = member->access_token;
+        ast->template_token = member->template_token;
+        return ast;
+    }
+    auto ast = new (pool) PostIncrDecrAST;
+    ast->incr_decr_token = node->asPostIncrDecr()->incr_decr_token;
+    return ast;
+}
+
+// The children of a postfix node other than its base.
+void copyPostfixChildren(ExpressionAST *node, ExpressionAST *copy, MemoryPool *pool)
+{
+    if (CallAST *call = node->asCall())
+        copy->asCall()->argument_list = cloneList(call->argument_list, pool);
+    else if (ArrayAccessAST *access = node->asArrayAccess())
+        copy->asArrayAccess()->index_expression = cloneNode(access->index_expression, pool);
+    else if (MemberAccessAST *member = node->asMemberAccess())
+        copy->asMemberAccess()->member_name = cloneNode(member->member_name, pool);
+}
+
+// The parser reads a postfix chain in a loop, however long: it is copied in
+// a loop too, in walk order: the nodes from the outermost in, the innermost
+// base, then the other children from the innermost node out.
+template <typename T>
+T *clonePostfixChain(const T *outermost, MemoryPool *pool)
+{
+    std::vector<std::pair<ExpressionAST *, ExpressionAST *>> spine;
+    ExpressionAST *source = const_cast<T *>(outermost);
+    ExpressionAST **link = nullptr;
+    while (source && postfixBase(source)) {
+        ExpressionAST *copy = copyPostfixTokens(source, pool);
+        if (link)
+            *link = copy;
+        link = postfixBase(copy);
+        spine.emplace_back(source, copy);
+        source = *postfixBase(source);
+    }
+    *link = cloneNode(source, pool);
+    for (auto it = spine.rbegin(); it != spine.rend(); ++it)
+        copyPostfixChildren(it->first, it->second, pool);
+    return static_cast<T *>(spine.front().second);
 }
 
 } // namespace
@@ -89,12 +167,7 @@ AnonymousNameAST *AnonymousNameAST::clone(MemoryPool *pool) const
 
 ArrayAccessAST *ArrayAccessAST::clone(MemoryPool *pool) const
 {
-    auto ast = new (pool) ArrayAccessAST;
-    ast->base_expression = cloneNode(base_expression, pool);
-    ast->open_bracket_token = open_bracket_token;
-    ast->index_expression = cloneNode(index_expression, pool);
-    ast->close_bracket_token = close_bracket_token;
-    return ast;
+    return clonePostfixChain(this, pool);
 }
 
 ArrayDeclaratorAST *ArrayDeclaratorAST::clone(MemoryPool *pool) const
@@ -136,13 +209,26 @@ BaseSpecifierAST *BaseSpecifierAST::clone(MemoryPool *pool) const
     return ast;
 }
 
+// A left-leaning chain «a + b + c ...» is no nesting (the parser reads it in
+// a loop and keeps every operator), so it is copied in a loop too, in walk
+// order: the operators from the outermost in, the first operand, then the
+// right operands from the innermost out.
 BinaryExpressionAST *BinaryExpressionAST::clone(MemoryPool *pool) const
 {
-    auto ast = new (pool) BinaryExpressionAST;
-    ast->left_expression = cloneNode(left_expression, pool);
-    ast->operator_token = operator_token;
-    ast->right_expression = cloneNode(right_expression, pool);
-    return ast;
+    std::vector<std::pair<const BinaryExpressionAST *, BinaryExpressionAST *>> spine;
+    for (const BinaryExpressionAST *source = this; source;) {
+        auto ast = new (pool) BinaryExpressionAST;
+        ast->operator_token = source->operator_token;
+        if (!spine.empty())
+            spine.back().second->left_expression = ast;
+        spine.emplace_back(source, ast);
+        ExpressionAST *left = source->left_expression;
+        source = left ? left->asBinaryExpression() : nullptr;
+    }
+    spine.back().second->left_expression = cloneNode(spine.back().first->left_expression, pool);
+    for (auto it = spine.rbegin(); it != spine.rend(); ++it)
+        it->second->right_expression = cloneNode(it->first->right_expression, pool);
+    return spine.front().second;
 }
 
 BoolLiteralAST *BoolLiteralAST::clone(MemoryPool *pool) const
@@ -181,12 +267,7 @@ BreakStatementAST *BreakStatementAST::clone(MemoryPool *pool) const
 
 CallAST *CallAST::clone(MemoryPool *pool) const
 {
-    auto ast = new (pool) CallAST;
-    ast->base_expression = cloneNode(base_expression, pool);
-    ast->open_paren_token = open_paren_token;
-    ast->argument_list = cloneList(argument_list, pool);
-    ast->close_paren_token = close_paren_token;
-    return ast;
+    return clonePostfixChain(this, pool);
 }
 
 CaptureAST *CaptureAST::clone(MemoryPool *pool) const
@@ -702,12 +783,7 @@ MemInitializerAST *MemInitializerAST::clone(MemoryPool *pool) const
 
 MemberAccessAST *MemberAccessAST::clone(MemoryPool *pool) const
 {
-    auto ast = new (pool) MemberAccessAST;
-    ast->base_expression = cloneNode(base_expression, pool);
-    ast->access_token = access_token;
-    ast->template_token = template_token;
-    ast->member_name = cloneNode(member_name, pool);
-    return ast;
+    return clonePostfixChain(this, pool);
 }
 
 NamedTypeSpecifierAST *NamedTypeSpecifierAST::clone(MemoryPool *pool) const
@@ -1139,10 +1215,7 @@ PointerToMemberAST *PointerToMemberAST::clone(MemoryPool *pool) const
 
 PostIncrDecrAST *PostIncrDecrAST::clone(MemoryPool *pool) const
 {
-    auto ast = new (pool) PostIncrDecrAST;
-    ast->base_expression = cloneNode(base_expression, pool);
-    ast->incr_decr_token = incr_decr_token;
-    return ast;
+    return clonePostfixChain(this, pool);
 }
 
 QtEnumDeclarationAST *QtEnumDeclarationAST::clone(MemoryPool *pool) const
@@ -1334,12 +1407,17 @@ StaticAssertDeclarationAST *StaticAssertDeclarationAST::clone(MemoryPool *pool) 
     return ast;
 }
 
+// Adjacent literals are a list, however long: copied in a loop.
 StringLiteralAST *StringLiteralAST::clone(MemoryPool *pool) const
 {
-    auto ast = new (pool) StringLiteralAST;
-    ast->literal_token = literal_token;
-    ast->next = cloneNode(next, pool);
-    return ast;
+    StringLiteralAST *copy = nullptr;
+    StringLiteralAST **tail = &copy;
+    for (const StringLiteralAST *literal = this; literal; literal = literal->next) {
+        *tail = new (pool) StringLiteralAST;
+        (*tail)->literal_token = literal->literal_token;
+        tail = &(*tail)->next;
+    }
+    return copy;
 }
 
 StructuredBindingAST *StructuredBindingAST::clone(MemoryPool *pool) const

@@ -86,6 +86,7 @@ private slots:
     void leafIsOneNode();
     void freshNodesInWalkOrder();
     void stringChain();
+    void longChainsAreCopiedWhole();
     void outlivesTheSourcePool_data();
     void outlivesTheSourcePool();
 
@@ -247,6 +248,77 @@ void tst_AstClone::stringChain()
     QCOMPARE(expected, 6u);
     QCOMPARE(copy->firstToken(), 3u);
     QCOMPARE(copy->lastToken(), 6u);
+}
+
+// Chains the parser reads in a loop are copied whole, past the walks' depth
+// limit: a left-leaning operator chain, a run of adjacent literals and a
+// postfix chain.
+void tst_AstClone::longChainsAreCopiedWhole()
+{
+    const unsigned length = 3000;
+    MemoryPool source;
+    MemoryPool target;
+
+    // «1 + 2 + ... », operator tokens 10001 and up from the innermost.
+    ExpressionAST *chain = numericLiteral(&source, 1);
+    for (unsigned i = 0; i < length; ++i) {
+        auto binary = new (&source) BinaryExpressionAST;
+        binary->left_expression = chain;
+        binary->operator_token = 10001 + i;
+        binary->right_expression = numericLiteral(&source, 2 + i);
+        chain = binary;
+    }
+    ExpressionAST *copy = chain->clone(&target);
+    unsigned operators = 0;
+    ExpressionAST *original = chain;
+    for (; copy && copy->asBinaryExpression(); ++operators) {
+        BinaryExpressionAST *binary = copy->asBinaryExpression();
+        BinaryExpressionAST *from = original->asBinaryExpression();
+        QVERIFY(binary != from);
+        QCOMPARE(binary->operator_token, 10000 + length - operators);
+        QVERIFY(binary->right_expression && binary->right_expression != from->right_expression);
+        QCOMPARE(binary->right_expression->firstToken(), 1 + length - operators);
+        copy = binary->left_expression;
+        original = from->left_expression;
+    }
+    QCOMPARE(operators, length);
+    QVERIFY(copy && copy != original && copy->asNumericLiteral());
+    QCOMPARE(copy->firstToken(), 1u);
+
+    StringLiteralAST *head = nullptr;
+    StringLiteralAST **tail = &head;
+    for (unsigned i = 0; i < length; ++i) {
+        *tail = new (&source) StringLiteralAST;
+        (*tail)->literal_token = 1 + i;
+        tail = &(*tail)->next;
+    }
+    unsigned literals = 0;
+    for (const StringLiteralAST *literal = head->clone(&target); literal; literal = literal->next)
+        QCOMPARE(literal->literal_token, ++literals);
+    QCOMPARE(literals, length);
+
+    // «x[1]++[2]++ ...», each subscript's index token its bracket's plus one.
+    ExpressionAST *postfix = numericLiteral(&source, 1);
+    for (unsigned i = 0; i < length; ++i) {
+        auto access = new (&source) ArrayAccessAST;
+        access->base_expression = postfix;
+        access->open_bracket_token = 10 * i + 2;
+        access->index_expression = numericLiteral(&source, 10 * i + 3);
+        auto increment = new (&source) PostIncrDecrAST;
+        increment->base_expression = access;
+        increment->incr_decr_token = 10 * i + 5;
+        postfix = increment;
+    }
+    unsigned links = 0;
+    ExpressionAST *it = postfix->clone(&target);
+    for (; it && it->asPostIncrDecr(); ++links) {
+        ArrayAccessAST *access = it->asPostIncrDecr()->base_expression->asArrayAccess();
+        QVERIFY(access && access->index_expression);
+        QCOMPARE(access->index_expression->firstToken(), access->open_bracket_token + 1);
+        it = access->base_expression;
+    }
+    QCOMPARE(links, length);
+    QVERIFY(it && it->asNumericLiteral());
 }
 
 void tst_AstClone::outlivesTheSourcePool_data()

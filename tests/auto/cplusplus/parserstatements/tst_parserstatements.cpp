@@ -177,6 +177,8 @@ private slots:
     void recoveryStaysInFunctionBody();
     void initStatementScansGrowLinearly_data();
     void initStatementScansGrowLinearly();
+    void longChainsInExpressionStatements_data();
+    void longChainsInExpressionStatements();
 };
 
 void tst_ParserStatements::statements_data()
@@ -1072,6 +1074,73 @@ void tst_ParserStatements::initStatementScansGrowLinearly()
                                + QByteArray::number(large.second) + " consumed";
     QVERIFY2(large.first <= 5 * small.first + 1000, figures.constData());
     QVERIFY2(large.second <= 5 * small.second + 1000, figures.constData());
+}
+
+void tst_ParserStatements::longChainsInExpressionStatements_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("operators");
+    QTest::addColumn<int>("postfix");
+    QTest::addColumn<int>("strings");
+    // Not a name first, so that the expression is read in the scratch pool
+    // and kept as its clone; chains read in a loop are no nesting.
+    QTest::newRow("operators") << "-a" + repeated(" + a", 1600) << 1600 << 0 << 0;
+    QTest::newRow("adjacent-strings") << "*p =" + repeated(" \"a\"", 2000) << 1 << 0 << 2000;
+    QTest::newRow("postfix") << "this->g()" + repeated(".f()[0]++", 600) << 0 << 2402 << 0;
+}
+
+void tst_ParserStatements::longChainsInExpressionStatements()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(int, operators);
+    QFETCH(int, postfix);
+    QFETCH(int, strings);
+    Unit u("{ " + source + "; }");
+    QVERIFY(u.unit.parse(TranslationUnit::OneStatement));
+    QVERIFY2(u.diagnostics.messages.isEmpty(), qPrintable(u.diagnostics.messages.mid(0, 3).join('\n')));
+    CompoundStatementAST *block = u.unit.ast()->asCompoundStatement();
+    QVERIFY(block && block->statement_list);
+    ExpressionStatementAST *statement = block->statement_list->value->asExpressionStatement();
+    QVERIFY(statement && statement->expression);
+
+    // Down the left operands and the postfix bases to the first operand.
+    int binaries = 0;
+    int postfixNodes = 0;
+    ExpressionAST *it = statement->expression;
+    while (it) {
+        if (BinaryExpressionAST *binary = it->asBinaryExpression()) {
+            ++binaries;
+            it = binary->left_expression;
+        } else if (CallAST *call = it->asCall()) {
+            ++postfixNodes;
+            it = call->base_expression;
+        } else if (ArrayAccessAST *access = it->asArrayAccess()) {
+            ++postfixNodes;
+            it = access->base_expression;
+        } else if (MemberAccessAST *member = it->asMemberAccess()) {
+            ++postfixNodes;
+            QVERIFY(member->member_name);
+            it = member->base_expression;
+        } else if (PostIncrDecrAST *increment = it->asPostIncrDecr()) {
+            ++postfixNodes;
+            it = increment->base_expression;
+        } else {
+            break;
+        }
+    }
+    QCOMPARE(binaries, operators);
+    QCOMPARE(postfixNodes, postfix);
+    QVERIFY(it && (it->asUnaryExpression() || it->asThisExpression()));
+
+    int literals = 0;
+    BinaryExpressionAST *outermost = statement->expression->asBinaryExpression();
+    ExpressionAST *right = outermost ? outermost->right_expression : nullptr;
+    for (StringLiteralAST *literal = right ? right->asStringLiteral() : nullptr; literal;
+         literal = literal->next) {
+        ++literals;
+    }
+    QCOMPARE(literals, strings);
+    QCOMPARE(statement->lastToken(), block->close_brace_token);
 }
 
 QTEST_GUILESS_MAIN(tst_ParserStatements)
