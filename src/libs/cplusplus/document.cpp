@@ -155,6 +155,10 @@ void Document::endSkippedBlock(unsigned utf16Offset)
     if (m_skippedBlocks.isEmpty())
         return;
     const Block last = m_skippedBlocks.last();
+    // An end whose begin was never recorded (an empty #if) must not stretch
+    // the previous block over the active lines between them.
+    if (last.utf16End() != 0)
+        return;
     if (utf16Offset < last.utf16Begin())
         m_skippedBlocks.removeLast();
     else

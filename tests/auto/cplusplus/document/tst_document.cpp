@@ -156,6 +156,8 @@ void tst_Document::skippedBlocks_data()
     QTest::newRow("empty-at-begin-kept") << QList<int>{10, 10} << QList<int>{10, 10};
     QTest::newRow("only-the-last-removed") << QList<int>{1, 4, 10, 5} << QList<int>{1, 4};
     QTest::newRow("end-without-begin") << QList<int>{-1, 5} << QList<int>{};
+    QTest::newRow("end-without-begin-after-a-closed-block")
+        << QList<int>{1, 4, -1, 9} << QList<int>{1, 4};
 }
 
 void tst_Document::skippedBlocks()
