@@ -5,6 +5,7 @@
 #include "cppquickfixhelpers.h"
 
 #include <cplusplus/ast.h>
+#include <cplusplus/astpath.h>
 #include <cplusplus/classornamespace.h>
 #include <cplusplus/literals.h>
 #include <cplusplus/lookupcontext.h>
@@ -306,7 +307,8 @@ private:
         return {};
     }
 
-    unsigned typeFits(const FullySpecifiedType &declared, Scope *scope = nullptr) const
+    unsigned typeFits(const FullySpecifiedType &declared, Scope *scope = nullptr,
+                      int depth = 0) const
     {
         const FullySpecifiedType type = withoutReference(declared);
         if (!type.isValid())
@@ -332,12 +334,18 @@ private:
             return FitsQChar | FitsCharValue;
         if (isNamed(id, "QLatin1Char"))
             return FitsQChar;
-        // A template's parameter or an alias may stand for anything.
+        // A template's parameter may stand for anything; an alias stands for
+        // what it names.
         if (scope) {
             for (const LookupItem &item : m_interface.context().lookup(named->name(), scope)) {
                 Symbol *declaration = item.declaration();
-                if (declaration && (declaration->asTypenameArgument() || declaration->isTypedef()))
+                if (declaration && declaration->asTypenameArgument())
                     return FitsAnything;
+                if (declaration && declaration->isTypedef()) {
+                    return depth < 8 ? typeFits(declaration->type(), declaration->enclosingScope(),
+                                                depth + 1)
+                                     : unsigned(FitsAnything);
+                }
             }
         }
         return 0;
@@ -384,6 +392,13 @@ private:
         bool found = false;
         for (const LookupItem &item : qAsConst(items)) {
             Symbol *declaration = item.declaration();
+            // "class Context;" elsewhere stands for the class, where it is in view.
+            if (declaration && declaration->asForwardClassDeclaration()) {
+                if (Class *klass = classOfName(declaration->name(), declaration->enclosingScope(),
+                                               m_interface.context())) {
+                    declaration = klass;
+                }
+            }
             if (Class *klass = declaration ? declaration->asClass() : nullptr) {
                 found = true;
                 result |= constructorFits(klass, argument);
@@ -391,11 +406,36 @@ private:
                                ? item.type()->asFunctionType() : nullptr) {
                 found = true;
                 result |= functionFits(function, argument);
+            } else if (Function *lambda = lambdaHeldBy(declaration)) {
+                found = true;
+                result |= functionFits(lambda, argument);
             } else {
                 return FitsAnything;
             }
         }
         return found ? result : FitsAnything;
+    }
+
+    // The lambda a variable of this document is initialised with.
+    Function *lambdaHeldBy(Symbol *declaration) const
+    {
+        const Document::Ptr document = m_interface.semanticInfo().doc;
+        if (!declaration || !declaration->asDeclaration() || !document
+                || !declaration->fileName()
+                || QString::fromUtf8(declaration->fileName()) != document->fileName()) {
+            return nullptr;
+        }
+        const QList<AST *> path = ASTPath(document)(int(declaration->line()),
+                                                    int(declaration->column()));
+        for (int i = path.size() - 1; i >= 0; --i) {
+            if (DeclaratorAST *declarator = path.at(i)->asDeclarator()) {
+                LambdaExpressionAST *lambda = declarator->initializer
+                        ? declarator->initializer->asLambdaExpression() : nullptr;
+                return lambda && lambda->lambda_declarator ? lambda->lambda_declarator->symbol
+                                                           : nullptr;
+            }
+        }
+        return nullptr;
     }
 
     Class *classOf(const FullySpecifiedType &declared, Scope *scope) const

@@ -384,6 +384,27 @@ void tst_StringQuickFixes::offersAndResult_data()
             << QStringList{latin1Char} << latin1Char
             << ("struct Pad { Pad(int n, QChar c); };\n"
                 + global("int n = 2; const Pad p(n * 2, QLatin1Char('a'));"));
+    // A lambda's parameters, a forward-declared or aliased class: what the
+    // definition takes.
+    QTest::newRow("lambda-takes-char-pointer")
+            << cpp << global("const auto add = [](const char *s) { raw(s); }; add(\"ab@c\");")
+            << QStringList() << QString() << QByteArray();
+    QTest::newRow("lambda-takes-qstring")
+            << cpp << global("const auto add = [](const QString &s) { take(s); }; add(\"ab@c\");")
+            << (QStringList{translate} + wraps) << latin1String
+            << global("const auto add = [](const QString &s) { take(s); }; "
+                      "add(QLatin1String(\"abc\"));");
+    const QByteArray idAndContext = "class Context;\n"
+                                    "struct Id { Id(const char *); };\n"
+                                    "using Key = Id;\n"
+                                    "void setKey(Key key);\n"
+                                    "class Context { public: explicit Context(Id id); };\n";
+    QTest::newRow("forward-declared-class-takes-id")
+            << cpp << (idAndContext + global("(void)Context(\"ab@c\");")) << QStringList()
+            << QString() << QByteArray();
+    QTest::newRow("alias-of-class-takes-char-pointer")
+            << cpp << (idAndContext + global("setKey(\"ab@c\");")) << QStringList() << QString()
+            << QByteArray();
     QTest::newRow("char-variable")
             << cpp << global("char c = '@a';") << QStringList() << QString() << QByteArray();
 
