@@ -177,6 +177,20 @@ bool isKnownTypeName(const Name *name, const LookupContext &context, Scope *scop
     const Identifier *id = name->identifier();
     if (!id || (id->size() == 4 && !qstrncmp(id->chars(), "auto", 4)))
         return false;
+    // A class template qualifying without its arguments ("Box::value_type")
+    // names no type.
+    for (const QualifiedNameId *qualified = name->asQualifiedNameId(); qualified;) {
+        const Name *base = qualified->base();
+        const QualifiedNameId *outer = base ? base->asQualifiedNameId() : nullptr;
+        const Name *last = outer ? outer->name() : base;
+        if (last && !last->asTemplateNameId()) {
+            for (const LookupItem &item : context.lookup(base, scope)) {
+                if (item.declaration() && item.declaration()->asTemplate())
+                    return false;
+            }
+        }
+        qualified = outer;
+    }
     const QList<LookupItem> items = context.lookup(name, scope);
     if (items.isEmpty())
         return false;
@@ -186,6 +200,12 @@ bool isKnownTypeName(const Name *name, const LookupContext &context, Scope *scop
             symbol = templ->declaration();
         if (!symbol)
             return false;
+        // A private or protected member type may not be named where the
+        // value is used; "auto" may hold it.
+        if ((symbol->isPrivate() || symbol->isProtected()) && symbol->enclosingScope()
+                && symbol->enclosingScope()->asClass()) {
+            return false;
+        }
         if (!symbol->isClass() && !symbol->isForwardClassDeclaration() && !symbol->isEnum()
                 && !(symbol->isDeclaration() && symbol->isTypedef())) {
             return false;
@@ -420,6 +440,25 @@ bool isSimpleDeclarationSpecifierOnly(SpecifierListAST *specifiers)
     return true;
 }
 
+// Whether the declaration at path.at(index) is the initializer of a for, if
+// or switch statement, where a second statement cannot go.
+bool isStatementInitializer(const QList<AST *> &path, int index)
+{
+    if (index < 2)
+        return false;
+    StatementAST *statement = path.at(index - 1)->asDeclarationStatement();
+    if (!statement)
+        return false;
+    AST *owner = path.at(index - 2);
+    if (ForStatementAST *forStatement = owner->asForStatement())
+        return forStatement->initializer == statement;
+    if (IfStatementAST *ifStatement = owner->asIfStatement())
+        return ifStatement->initializer == statement;
+    if (SwitchStatementAST *switchStatement = owner->asSwitchStatement())
+        return switchStatement->initializer == statement;
+    return false;
+}
+
 } // namespace
 
 bool SplitSimpleDeclaration::isSplittableDeclaration(SimpleDeclarationAST *declaration)
@@ -445,7 +484,7 @@ void SplitSimpleDeclaration::match(const CppQuickFixInterface &interface,
         if (CoreDeclaratorAST *coreDecl = node->asCoreDeclarator()) {
             core = coreDecl;
         } else if (SimpleDeclarationAST *simpleDecl = node->asSimpleDeclaration()) {
-            if (!isSplittableDeclaration(simpleDecl))
+            if (!isSplittableDeclaration(simpleDecl) || isStatementInitializer(path, index))
                 return;
 
             SpecifierListAST *specifiers = simpleDecl->decl_specifier_list;
@@ -635,13 +674,40 @@ void ReformatPointerDeclaration::match(const CppQuickFixInterface &interface,
 
 namespace {
 
+// Whether a case or default label of a switch follows the statement at
+// path.at(index) in the switch's own block: a declaration with an initializer
+// put there would be jumped over.
+bool isCrossedByCaseLabel(const QList<AST *> &path, int index, const CppRefactoringFile &file)
+{
+    int i = index - 1;
+    while (i >= 0 && (path.at(i)->asCaseStatement() || path.at(i)->asLabeledStatement()))
+        --i;
+    CompoundStatementAST *block = i >= 1 ? path.at(i)->asCompoundStatement() : nullptr;
+    SwitchStatementAST *switchStatement = block ? path.at(i - 1)->asSwitchStatement() : nullptr;
+    if (!switchStatement || switchStatement->statement != block)
+        return false;
+    const unsigned end = path.at(index)->lastToken();
+    for (StatementListAST *it = block->statement_list; it; it = it->next) {
+        StatementAST *statement = it->value;
+        if (!statement || statement->firstToken() < end)
+            continue;
+        if (statement->asCaseStatement())
+            return true;
+        if (LabeledStatementAST *label = statement->asLabeledStatement()) {
+            if (file.tokenAt(label->label_token).kind == T_DEFAULT)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Whether the value is what its statement drops: a value in a condition, a
 // "?:" or an initializer is used, and a declaration put there would not parse.
-bool isWholeStatement(const QList<AST *> &path, const AST *outer)
+bool isWholeStatement(const QList<AST *> &path, const AST *outer, const CppRefactoringFile &file)
 {
     for (int i = path.size() - 1; i >= 0; --i) {
         if (ExpressionStatementAST *statement = path.at(i)->asExpressionStatement())
-            return statement->expression == outer;
+            return statement->expression == outer && !isCrossedByCaseLabel(path, i, file);
         if (path.at(i)->asStatement() || path.at(i)->asDeclaration())
             return false;
     }
@@ -750,10 +816,10 @@ void AssignToLocalVariable::match(const CppQuickFixInterface &interface,
     SimpleNameAST *nameAST = nullptr;
     if (!findUnusedValue(interface, &outerAST, &nameAST) || !nameAST->name)
         return;
-    if (!isWholeStatement(interface.path(), outerAST))
+    const CppRefactoringFilePtr file = interface.currentFile();
+    if (!isWholeStatement(interface.path(), outerAST, *file))
         return;
 
-    const CppRefactoringFilePtr file = interface.currentFile();
     TypeOfExpression typeOfExpression;
     typeOfExpression.init(interface.semanticInfo().doc, interface.snapshot(),
                           interface.context().bindings());

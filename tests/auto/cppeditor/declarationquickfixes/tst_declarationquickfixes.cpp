@@ -62,6 +62,20 @@ const QByteArray templates =
         "    Value find(Foo *foo);\n"
         "};\n";
 
+const QByteArray hidden =
+        "class Store\n"
+        "{\n"
+        "    struct Entry { int id; };\n"
+        "public:\n"
+        "    Entry entry() const;\n"
+        "};\n"
+        "template<class T>\n"
+        "struct Box\n"
+        "{\n"
+        "    using value_type = T;\n"
+        "    value_type get() const;\n"
+        "};\n";
+
 } // namespace
 
 class tst_DeclarationQuickFixes : public QObject
@@ -107,6 +121,11 @@ void tst_DeclarationQuickFixes::declarationFix_data()
         << inFunction("    i@nt a, b;\n") << splitDeclaration << splitAB;
     QTest::newRow("split-on-first")
         << inFunction("    int @a, b;\n") << splitDeclaration << splitAB;
+    // A for-loop's or a condition's declaration has no place for a second
+    // statement.
+    QTest::newRow("split-for-initializer")
+        << inFunction("    for (i@nt i = 0, j = x; i < j; ++i) {}\n") << splitDeclaration
+        << QByteArray();
     QTest::newRow("split-on-second")
         << inFunction("    int a, @b;\n") << splitDeclaration << splitAB;
     QTest::newRow("split-initializer-and-pointer")
@@ -181,6 +200,33 @@ void tst_DeclarationQuickFixes::declarationFix_data()
     QTest::newRow("assign-overloads-of-other-types")
         << templates + inFunction("    Menu menu;\n    menu.fi@nd(pfoo);\n") << assignToLocal
         << templates + inFunction("    Menu menu;\n    auto localFind = menu.find(pfoo);\n");
+    // A type the caller may not name, or names only with arguments.
+    QTest::newRow("assign-private-member-type")
+        << hidden + inFunction("    Store store;\n    store.ent@ry();\n") << assignToLocal
+        << hidden + inFunction("    Store store;\n    auto localEntry = store.entry();\n");
+    QTest::newRow("assign-member-type-of-template")
+        << hidden + inFunction("    Box<int> box;\n    box.g@et();\n") << assignToLocal
+        << hidden + inFunction("    Box<int> box;\n    auto localGet = box.get();\n");
+    // A later case label would jump over the new variable's initialisation.
+    QTest::newRow("assign-before-case-label")
+        << inFunction("    switch (x) {\n    case 0:\n        comp@ute();\n        break;\n"
+                      "    default:\n        break;\n    }\n")
+        << assignToLocal << QByteArray();
+    QTest::newRow("assign-before-default-label")
+        << inFunction("    switch (x) {\n    case 0:\n        break;\n    case 1:\n"
+                      "        break;\n        comp@ute();\n    default:\n        break;\n    }\n")
+        << assignToLocal << QByteArray();
+    QTest::newRow("assign-in-last-case")
+        << inFunction("    switch (x) {\n    case 0:\n        comp@ute();\n    }\n")
+        << assignToLocal
+        << inFunction("    switch (x) {\n    case 0:\n        int localCompute = compute();\n"
+                      "    }\n");
+    QTest::newRow("assign-in-block-of-case")
+        << inFunction("    switch (x) {\n    case 0: {\n        comp@ute();\n        break;\n"
+                      "    }\n    default:\n        break;\n    }\n")
+        << assignToLocal
+        << inFunction("    switch (x) {\n    case 0: {\n        int localCompute = compute();\n"
+                      "        break;\n    }\n    default:\n        break;\n    }\n");
     QTest::newRow("assign-void")
         << inFunction("    foo.cle@ar();\n") << assignToLocal << QByteArray();
     QTest::newRow("assign-signal")
