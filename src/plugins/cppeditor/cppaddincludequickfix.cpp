@@ -258,6 +258,9 @@ void AddIncludeForUndefinedIdentifier::match(const CppQuickFixInterface &interfa
                 headers << header.toString();
 
             for (const QString &header : qAsConst(headers)) {
+                // A file that includes itself never compiles.
+                if (header == currentFile)
+                    continue;
                 const QString include = findShortestInclude(currentFile, header, headerPaths);
                 if (include.size() <= 2)
                     continue;
