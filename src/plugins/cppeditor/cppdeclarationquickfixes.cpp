@@ -526,7 +526,9 @@ void AddLocalDeclaration::match(const CppQuickFixInterface &interface,
         for (const LookupItem &item : results) {
             Symbol *symbol = item.declaration();
             Declaration *decl = symbol ? symbol->asDeclaration() : nullptr;
-            if (decl && !decl->type()->isFunctionType()) {
+            // A parameter counts too: declaring it again does not compile in
+            // the function's block and hides it in an inner one.
+            if ((decl && !decl->type()->isFunctionType()) || (symbol && symbol->asArgument())) {
                 declared = true;
                 break;
             }

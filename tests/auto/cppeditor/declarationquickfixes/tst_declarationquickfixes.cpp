@@ -152,10 +152,11 @@ void tst_DeclarationQuickFixes::declarationFix_data()
     QTest::newRow("add-local-pointer")
         << inFunction("    @p = pfoo->next();\n") << addLocalDeclaration
         << inFunction("    Foo *p = pfoo->next();\n");
-    // A parameter is not a declaration of a variable.
+    // Declaring a parameter again would not compile.
     QTest::newRow("add-local-over-parameter")
-        << inFunction("    @x = 5;\n") << addLocalDeclaration
-        << inFunction("    int x = 5;\n");
+        << inFunction("    @x = 5;\n") << addLocalDeclaration << QByteArray();
+    QTest::newRow("add-local-over-parameter-in-block")
+        << inFunction("    {\n        @x = 5;\n    }\n") << addLocalDeclaration << QByteArray();
     QTest::newRow("add-local-declared")
         << inFunction("    int y;\n"
                       "    @y = 5;\n")
