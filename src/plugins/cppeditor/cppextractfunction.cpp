@@ -14,6 +14,7 @@
 #include <cplusplus/names.h>
 #include <cplusplus/overview.h>
 #include <cplusplus/symbols.h>
+#include <cplusplus/translationunit.h>
 #include <cpptools/cppcodestylesettings.h>
 #include <cpptools/cpprefactoringchanges.h>
 #include <cpptools/cpptoolsreuse.h>
@@ -404,10 +405,25 @@ private:
             const QPair<QString, QString> data
                     = declarationDataFor(specifiers, it->value, m_file, m_printer);
             if (!data.first.isEmpty())
-                m_knownDecls.insert(data.first, data.second);
+                know(data.first, data.second);
         }
         return false;
     }
+
+public:
+    // A name declared again with another text (a shadowing declaration in
+    // a block) leaves open which declaration a use means.
+    void know(const QString &name, const QString &declaration)
+    {
+        const auto it = m_knownDecls.constFind(name);
+        if (it != m_knownDecls.constEnd() && it.value() != declaration)
+            m_redeclared.insert(name);
+        m_knownDecls.insert(name, declaration);
+    }
+
+    QSet<QString> m_redeclared;
+
+private:
 
     int m_selStart;
     int m_selEnd;
@@ -521,6 +537,105 @@ private:
     QVector<Target> m_targets;
 };
 
+// The names of the classes, enumerations and type aliases a function body
+// declares: a function put before it cannot see them.
+class LocalTypeNames : public ASTVisitor
+{
+public:
+    using ASTVisitor::ASTVisitor;
+
+    QSet<QByteArray> names;
+
+private:
+    using ASTVisitor::visit;
+
+    void add(NameAST *name)
+    {
+        const Identifier *id = name && name->name ? name->name->identifier() : nullptr;
+        if (id)
+            names.insert(QByteArray(id->chars(), int(id->size())));
+    }
+
+    bool visit(ClassSpecifierAST *ast) override
+    {
+        add(ast->name);
+        return true;
+    }
+
+    bool visit(EnumSpecifierAST *ast) override
+    {
+        add(ast->name);
+        return true;
+    }
+
+    bool visit(ElaboratedTypeSpecifierAST *ast) override
+    {
+        add(ast->name);
+        return true;
+    }
+
+    bool visit(AliasDeclarationAST *ast) override
+    {
+        add(ast->name);
+        return true;
+    }
+
+    bool visit(SimpleDeclarationAST *ast) override
+    {
+        bool isTypedef = false;
+        for (SpecifierListAST *it = ast->decl_specifier_list; it; it = it->next) {
+            SimpleSpecifierAST *simple = it->value ? it->value->asSimpleSpecifier() : nullptr;
+            isTypedef = isTypedef
+                    || (simple && tokenAt(simple->specifier_token).kind == T_TYPEDEF);
+        }
+        if (isTypedef) {
+            for (DeclaratorListAST *it = ast->declarator_list; it; it = it->next) {
+                DeclaratorIdAST *id = it->value && it->value->core_declarator
+                        ? it->value->core_declarator->asDeclaratorId() : nullptr;
+                if (id)
+                    add(id->name);
+            }
+        }
+        return true;
+    }
+};
+
+// Whether the name stands as an identifier in the body after the position.
+bool nameFollows(const CppQuickFixInterface &interface, FunctionDefinitionAST *definition,
+                 const CppRefactoringFilePtr &file, int position, const QString &name)
+{
+    TranslationUnit *unit = interface.semanticInfo().doc->translationUnit();
+    const QByteArray bytes = name.toUtf8();
+    for (unsigned i = definition->function_body->firstToken();
+         i < definition->function_body->lastToken(); ++i) {
+        const Token &token = unit->tokenAt(i);
+        if (token.kind == T_IDENTIFIER && token.literal && file->startOf(i) >= position
+                && QByteArray(token.literal->chars(), int(token.literal->size())) == bytes) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the function, or its declaration in the class, is static.
+bool isStaticMember(Function *function, Class *klass)
+{
+    if (function->isStatic())
+        return true;
+    const Name *name = function->unqualifiedName();
+    if (!klass || !name)
+        return false;
+    for (int i = 0; i < klass->memberCount(); ++i) {
+        Symbol *member = klass->memberAt(i);
+        if (member->isStatic() && member->type()->asFunctionType()
+                && name->match(member->unqualifiedName())
+                && member->type().match(function->type())) {
+            return true;
+        }
+    }
+    return false;
+}
+
 class ExtractFunctionOperation : public CppQuickFixOperation
 {
     Q_DECLARE_TR_FUNCTIONS(QuickFix::ExtractFunction)
@@ -582,8 +697,21 @@ public:
         }
 
         Class *matchingClass = classOfMemberFunction(context(), refFunc);
+        // A static member calls no member that needs an object.
+        if (isStaticMember(refFunc, matchingClass)
+                && (matchingClass || refFunc->enclosingScope()->asClass())) {
+            if (matchingClass)
+                funcDecl.prepend(QLatin1String("static "));
+            else
+                funcDef.prepend(QLatin1String("static "));
+        }
         if (matchingClass) {
-            const Name *name = rewriteName(matchingClass->name(), &env, control);
+            // The qualifier as the definition writes it: a nested class
+            // needs its outer class's name too.
+            const QualifiedNameId *qualified = refFunc->name()->asQualifiedNameId();
+            const Name *className = qualified && qualified->base() ? qualified->base()
+                                                                   : matchingClass->name();
+            const Name *name = rewriteName(className, &env, control);
             funcDef += printer.prettyName(name) + QLatin1String("::");
         }
         funcDef += funcName + QLatin1Char('(');
@@ -774,6 +902,63 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
     jumps.accept(refFuncDef->function_body);
     if (jumps.found)
         return;
+    // A statement a macro makes, or a macro's arguments, cannot be cut out
+    // of its use: the tokens of one expansion lie all inside the range or
+    // all outside. A macro the code model could not expand leaves a broken
+    // parse whose statements may end inside its parentheses: the range's
+    // brackets must pair up, and the last statement must end as one does.
+    {
+        TranslationUnit *unit = interface.semanticInfo().doc->translationUnit();
+        bool inRun = false;
+        bool runInside = false;
+        bool runOutside = false;
+        int depth = 0;
+        int lastKind = T_EOF_SYMBOL;
+        for (unsigned i = refFuncDef->function_body->firstToken();
+             i < refFuncDef->function_body->lastToken() && i < unit->tokenCount(); ++i) {
+            const Token &token = unit->tokenAt(i);
+            const int at = file->startOf(i);
+            const bool inside = at >= analyser.m_extractionStart
+                    && at < analyser.m_extractionEnd;
+            if (!token.fromExpansion) {
+                inRun = false;
+                if (!inside)
+                    continue;
+                lastKind = token.kind;
+                if (token.kind == T_LPAREN || token.kind == T_LBRACKET
+                        || token.kind == T_LBRACE) {
+                    ++depth;
+                } else if ((token.kind == T_RPAREN || token.kind == T_RBRACKET
+                            || token.kind == T_RBRACE) && --depth < 0) {
+                    return;
+                }
+                continue;
+            }
+            if (!inRun) {
+                inRun = true;
+                runInside = false;
+                runOutside = false;
+            }
+            runInside = runInside || inside;
+            runOutside = runOutside || !inside;
+            if (runInside && runOutside)
+                return;
+        }
+        if (depth != 0 || (lastKind != T_SEMICOLON && lastKind != T_RBRACE))
+            return;
+        // Nor can the statements around such a parse be trusted.
+        int firstLine = 0;
+        int lastLine = 0;
+        unit->getTokenStartPosition(refFuncDef->firstToken(), &firstLine);
+        unit->getTokenStartPosition(refFuncDef->lastToken() - 1, &lastLine);
+        const Document::Ptr doc = interface.semanticInfo().doc;
+        for (const Document::DiagnosticMessage &message : doc->diagnosticMessages()) {
+            if (!message.isWarning() && message.fileName() == doc->fileName()
+                    && int(message.line()) >= firstLine && int(message.line()) <= lastLine) {
+                return;
+            }
+        }
+    }
 
     QSet<QString> refFuncParams;
     DeclaratorAST *declarator = refFuncDef->declarator;
@@ -798,7 +983,7 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
                         = declarationDataFor(specifiers, param->declarator, file, printer);
                 if (data.first.isEmpty())
                     continue;
-                analyser.m_knownDecls.insert(data.first, data.second);
+                analyser.know(data.first, data.second);
                 refFuncParams.insert(data.first);
             }
         }
@@ -830,6 +1015,12 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
                 usedAfter = true;
         }
         const QString name = printer.prettyName(local->name());
+        // The uses miss some places (a template argument): a local of the
+        // range whose name still stands after it is not left behind.
+        if (usedInside && !usedBefore && !usedAfter
+                && nameFollows(interface, refFuncDef, file, analyser.m_extractionEnd, name)) {
+            return;
+        }
         if (usedInside && (usedBefore || refFuncParams.contains(name))) {
             ORB_ASSERT(analyser.m_knownDecls.contains(name), return);
             QString declaration = analyser.m_knownDecls.value(name);
@@ -844,7 +1035,7 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
                 return;
             ORB_ASSERT(analyser.m_knownDecls.contains(name), return);
             relevantDecls.prepend({name, analyser.m_knownDecls.value(name)});
-            relevantSymbols.append(local);
+            relevantSymbols.prepend(local);
             funcReturn = local;
         }
     }
@@ -868,10 +1059,57 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
             return;
         }
     }
-    static const QRegularExpression autoWord(QStringLiteral("\\bauto\\b"));
+    // A storage class or constexpr makes no parameter, and a constant from
+    // a call is no constant expression.
+    static const QRegularExpression refusedWord(QStringLiteral(
+            "\\b(auto|static|constexpr|thread_local|extern|register)\\b"));
     for (const QPair<QString, QString> &declaration : qAsConst(relevantDecls)) {
-        if (declaration.second.contains(autoWord))
+        if (declaration.second.contains(refusedWord)
+                || analyser.m_redeclared.contains(declaration.first)) {
             return;
+        }
+    }
+    // A const integer may stand in a constant expression (a template
+    // argument, a case label), which a parameter or a call's result cannot;
+    // and a signature that names a local (its template argument, its array
+    // bound) cannot see it.
+    QSet<QString> localNames;
+    for (Symbol *local : qAsConst(locals))
+        localNames.insert(printer.prettyName(local->name()));
+    static const QRegularExpression signatureWord(QStringLiteral("\\w+"));
+    for (int i = 0; i < relevantDecls.size(); ++i) {
+        const FullySpecifiedType type = relevantSymbols.at(i)->type();
+        if (type.isConst() && type.type() && (type->isIntegerType() || type->isEnumType()))
+            return;
+        for (auto it = signatureWord.globalMatch(relevantDecls.at(i).second); it.hasNext();) {
+            const QString word = it.next().captured();
+            if (word != relevantDecls.at(i).first && localNames.contains(word))
+                return;
+        }
+    }
+    // The new function stands before the body that declares these types.
+    LocalTypeNames localTypes(interface.semanticInfo().doc->translationUnit());
+    localTypes.accept(refFuncDef->function_body);
+    if (!localTypes.names.isEmpty()) {
+        TranslationUnit *unit = interface.semanticInfo().doc->translationUnit();
+        for (unsigned i = refFuncDef->function_body->firstToken();
+             i < refFuncDef->function_body->lastToken(); ++i) {
+            const Token &token = unit->tokenAt(i);
+            const int at = file->startOf(i);
+            if (token.kind == T_IDENTIFIER && token.literal && at >= analyser.m_extractionStart
+                    && at < analyser.m_extractionEnd
+                    && localTypes.names.contains(QByteArray(token.literal->chars(),
+                                                            int(token.literal->size())))) {
+                return;
+            }
+        }
+        static const QRegularExpression word(QStringLiteral("\\w+"));
+        for (const QPair<QString, QString> &declaration : qAsConst(relevantDecls)) {
+            for (auto it = word.globalMatch(declaration.second); it.hasNext();) {
+                if (localTypes.names.contains(it.next().captured().toUtf8()))
+                    return;
+            }
+        }
     }
 
     result << TextEditor::QuickFixOperation::Ptr(

@@ -125,6 +125,17 @@ void tst_ExtractFunction::extract_data()
                         "    int m;\n"
                         "};\n", "extracted")}};
 
+    // A static member calls a static one: it has no object for another.
+    const QByteArray staticClass = QByteArray(memberClass)
+            .replace("void f();", "static void f();").replace("int m;", "static int m;");
+    QTest::newRow("static-member") << Files{{
+        "main.cpp",
+        staticClass + "void S::f()\n{\n    @m = 1;\n    m += 2;@\n}\n",
+        memberExtracted(QByteArray(staticClass).chopped(1).replace(
+                            "static void f();\n\n",
+                            "static void f();\n\n    static void extracted();\n    \n"),
+                        "extracted")}};
+
     // A local keeps its own declaration's text; a parameter of the source
     // function goes along too.
     QTest::newRow("parameters-keep-declaration-text") << Files{{
@@ -324,6 +335,25 @@ void tst_ExtractFunction::notOffered_data()
             << ("struct M\n{\n    M() = default;\n    M(const M &) = delete;\n};\n"
                 "struct T { M m; int v = 0; };\n" + returnsObject);
     QTest::newRow("return-object-of-unknown-class") << returnsObject;
+    // Storage classes and constexpr make no parameter.
+    QTest::newRow("static-local-as-parameter")
+            << QByteArray("int f(int n)\n{\n    static int calls = 0;\n    @calls += n;@\n"
+                          "    return calls;\n}\n");
+    QTest::newRow("constexpr-local-as-parameter")
+            << QByteArray("int f(int n)\n{\n    constexpr int limit = 4;\n    @n += limit;@\n"
+                          "    return n;\n}\n");
+    // A function put before the body cannot see the types it declares.
+    QTest::newRow("local-struct")
+            << QByteArray("int f(int n)\n{\n    struct P { int a; };\n    P p{n};\n"
+                          "    @p.a += n;@\n    return p.a;\n}\n");
+    QTest::newRow("local-alias")
+            << QByteArray("int g(int);\nint f(int n)\n{\n    using V = long;\n"
+                          "    @V v = n;@\n    return g(int(v));\n}\n");
+    // The inner block's declaration of the name is not the one used.
+    QTest::newRow("shadowed-name")
+            << QByteArray("void g(int);\nvoid f(int n)\n{\n    int value = n;\n    {\n"
+                          "        const char *value = \"x\";\n        g(*value);\n    }\n"
+                          "    @g(value);@\n}\n");
     QTest::newRow("member-under-template-head")
             << QByteArray("template <typename T>\nstruct A\n{\n    void f();\n};\n"
                           "template <typename T>\nvoid A<T>::f()\n{\n    @int a = 1;\n    ++a;@\n}\n");
