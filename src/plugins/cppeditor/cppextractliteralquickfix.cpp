@@ -384,7 +384,9 @@ private:
         bool constant = false;
         for (unsigned i = ast->firstToken(); i < ast->lastToken() && !constant; ++i) {
             const int kind = tokenAt(i).kind;
-            constant = kind == T_STATIC || kind == T_CONSTEXPR || kind == T_THREAD_LOCAL;
+            // A const local may serve as a template argument or a case label.
+            constant = kind == T_STATIC || kind == T_CONSTEXPR || kind == T_THREAD_LOCAL
+                    || kind == T_CONST;
             if (kind == T_EQUAL || kind == T_LPAREN || kind == T_LBRACE)
                 break;
         }
