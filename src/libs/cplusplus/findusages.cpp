@@ -19,6 +19,25 @@ bool isLocalScope(const Scope *scope)
     return scope && (scope->isBlock() || scope->isTemplate() || scope->isFunction());
 }
 
+// The block or function a scope lies in, through classes and enums.
+const Scope *enclosingLocalScope(const Scope *scope)
+{
+    for (; scope; scope = scope->enclosingScope()) {
+        if (scope->isBlock() || scope->isFunction())
+            return scope;
+    }
+    return nullptr;
+}
+
+// Documents parsed apart hold their own copies of one function.
+bool sameLocalScope(const Scope *a, const Scope *b)
+{
+    if (a == b)
+        return true;
+    return a && b && a->line() == b->line() && a->column() == b->column()
+           && qstrcmp(a->fileName(), b->fileName()) == 0;
+}
+
 } // namespace
 
 FindUsages::FindUsages(const LookupContext &context)
@@ -187,6 +206,9 @@ bool FindUsages::checkCandidates(const QList<LookupItem> &candidates) const
             } else if (e != d) {
                 return false;
             }
+        } else if (!sameLocalScope(enclosingLocalScope(d), enclosingLocalScope(e))) {
+            // Classes declared in two functions share their qualified names.
+            return false;
         }
 
         if (sameQualifiedName(LookupContext::fullyQualifiedName(declaration),

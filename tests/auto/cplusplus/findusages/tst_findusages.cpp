@@ -80,6 +80,8 @@ private slots:
     void contextConstructorSharesBindings();
     void deepChain_data();
     void deepChain();
+    void nonAsciiIdentifier();
+    void localClassInAnotherParse();
 };
 
 // Each "@" stands right before a token that must be reported, and only
@@ -152,6 +154,67 @@ void tst_FindUsages::usages_data()
     QTest::newRow("member through this class's function")
         << QByteArray("struct A { int @m; void f(); };\nvoid A::f() { @m = 1; this->@m = 2; }\n")
         << "A::m" << 0;
+    QTest::newRow("a class template's constructor initializer outside the class")
+        << QByteArray("template <typename T> struct A { A(); int @m; };\n"
+                      "template <typename T> A<T>::A() : @m(0) {}\n") << "A::m" << 0;
+    QTest::newRow("a class template's member in a function defined outside")
+        << QByteArray("template <typename T> struct A { void f(); int @m; };\n"
+                      "template <typename T> void A<T>::f() { @m = 1; this->@m = 2; }\n")
+        << "A::m" << 0;
+    QTest::newRow("a class template naming itself inside")
+        << QByteArray("template <typename T> struct @V { @V *next; @V<T> *prev; };\n"
+                      "@V<int> v;\n")
+        << "V" << 0;
+    QTest::newRow("a class template's member through an instance")
+        << QByteArray("template <typename T> struct V { T @t; };\n"
+                      "void g() { V<int> v; v.@t = 1; }\n")
+        << "V::t" << 0;
+    QTest::newRow("constructor initializer outside the class and its namespace")
+        << QByteArray("namespace N { struct A { A(); int @m; }; }\nN::A::A() : @m(0) {}\n")
+        << "N::A::m" << 0;
+    QTest::newRow("constructor initializer outside, the namespace used")
+        << QByteArray("namespace N { struct A { A(); int @m; }; }\nusing namespace N;\n"
+                      "A::A() : @m(0) {}\n")
+        << "N::A::m" << 0;
+    QTest::newRow("base class in a constructor initializer")
+        << QByteArray("struct @B { };\nstruct A : @B { A(); };\nA::A() : @B() {}\n")
+        << "B" << 0;
+    QTest::newRow("a class template's static member through V<int>::s")
+        << QByteArray("template <typename T> struct V { static int @s; };\n"
+                      "int g() { return V<int>::@s; }\n")
+        << "V::s" << 0;
+    QTest::newRow("a member through an overloaded ->")
+        << QByteArray("struct A { int @m; };\nstruct P { A *operator->(); };\n"
+                      "void g(P p) { p->@m = 1; }\n")
+        << "A::m" << 0;
+    QTest::newRow("a local class's member, not another function's")
+        << QByteArray("void f() { struct L { int @m; void h() { @m = 0; } }; L l; l.@m = 1; }\n"
+                      "void g() { struct L { int m; int n; }; L l; l.m = 1; }\n")
+        << "L::m" << 0;
+    QTest::newRow("a local enum's enumerator, not another function's")
+        << QByteArray("int f() { enum E { @One }; return @One; }\n"
+                      "int g() { enum E { One }; return One; }\n")
+        << "One" << 0;
+    QTest::newRow("destructor names")
+        << QByteArray("struct @A { ~@A(); };\n@A::~@A() {}\n") << "A" << 0;
+    QTest::newRow("inside and beside a lambda")
+        << QByteArray("int @x;\nvoid g() { auto l = [](int y) { return @x + y; }; l(@x); }\n")
+        << "x" << 0;
+    QTest::newRow("member template through a.f<int> and a.template f<char>")
+        << QByteArray("struct A { template <typename T> void @f(); };\n"
+                      "void g(A a) { a.@f<int>(); a.template @f<char>(); }\n")
+        << "A::f" << 0;
+    QTest::newRow("a nested class's member through a.b.m")
+        << QByteArray("struct A { struct B { int @m; }; B b; };\nvoid g(A a) { a.b.@m = 1; }\n")
+        << "A::B::m" << 0;
+    QTest::newRow("scoped enumerator")
+        << QByteArray("enum class E { @One, Two };\nint v = int(E::@One);\n") << "E::One" << 0;
+    QTest::newRow("a global through ::x")
+        << QByteArray("int @x;\nvoid g() { ::@x = 1; }\n") << "x" << 0;
+    QTest::newRow("a member through an auto variable")
+        << QByteArray("struct A { int @m; };\nA make();\n"
+                      "void g() { auto a = make(); a.@m = 1; }\n")
+        << "A::m" << 0;
 }
 
 void tst_FindUsages::usages()
@@ -217,6 +280,10 @@ void tst_FindUsages::lineTexts_data()
         << QByteArray("int x;\nint y = x;\n") << QStringList{"int x;", "int y = x;"};
     QTest::newRow("carriage returns stay")
         << QByteArray("int x;\r\nint y = x;\r\n") << QStringList{"int x;\r", "int y = x;\r"};
+    QTest::newRow("a surrogate pair before the usage")
+        << QByteArray("int x;\nconst char *s = \"\xf0\x9f\x98\x80\"; int y = x;\n")
+        << QStringList{QString::fromUtf8("int x;"),
+                       QString::fromUtf8("const char *s = \"\xf0\x9f\x98\x80\"; int y = x;")};
     QTest::newRow("non-ASCII before the usage")
         << QByteArray("int x; // \xc3\xa9t\xc3\xa9\nconst char *s = \"\xc3\xa9\"; int y = x;\n")
         << QStringList{QString::fromUtf8("int x; // \xc3\xa9t\xc3\xa9"),
@@ -294,6 +361,38 @@ void tst_FindUsages::deepChain()
     }
     QVERIFY2(memberUses[1] <= 4.5 * qMax(1, memberUses[0]),
              qPrintable(QString("%1 %2").arg(memberUses[0]).arg(memberUses[1])));
+}
+
+// Columns and lengths of a non-ASCII name count UTF-16 units, not bytes.
+void tst_FindUsages::nonAsciiIdentifier()
+{
+    const QByteArray code = "int caf\xc3\xa9\xf0\x9d\x90\x80 = 0;\n"
+                            "int \xc3\xa9 = caf\xc3\xa9\xf0\x9d\x90\x80;\n";
+    const CppSnippet s(code);
+    Symbol *searched
+        = findSymbol(s.document(), QString::fromUtf8("caf\xc3\xa9\xf0\x9d\x90\x80"), 0);
+    QVERIFY(searched);
+    FindUsages find(code, s.document(), s.snapshot());
+    find(searched);
+    QCOMPARE(places(find.usages()), (QStringList{"1:4", "2:8"}));
+    for (const Usage &usage : find.usages())
+        QCOMPARE(usage.length, 6);
+}
+
+// The symbol may come from another parse of the file (the editor's) than
+// the document searched: its local classes still match their own copies.
+void tst_FindUsages::localClassInAnotherParse()
+{
+    const QByteArray code = "void f() { struct L { int @m; }; L l; l.@m = 1; }\n"
+                            "void g() { struct L { int m; }; L l; l.m = 1; }\n";
+    const CppSnippet editor(code);
+    const CppSnippet indexed(code);
+    Symbol *searched = findSymbol(editor.document(), "L::m", 0);
+    QVERIFY(searched);
+    QVERIFY(searched != findSymbol(indexed.document(), "L::m", 0));
+    FindUsages find(indexed.source(), indexed.document(), indexed.snapshot());
+    find(searched);
+    QCOMPARE(places(find.usages()), markedPlaces(indexed));
 }
 
 QTEST_APPLESS_MAIN(tst_FindUsages)
