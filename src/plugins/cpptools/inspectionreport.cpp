@@ -112,6 +112,8 @@ InspectionReport::InspectionReport(const CPlusPlus::Snapshot &globalSnapshot,
               << quoted(QDir::toNativeSeparators(m_logFileName)) << ".\n";
         m_out.flush();
         m_out.setDevice(&m_logFile);
+        // Sources and names are UTF-8; the locale's encoding may not hold them.
+        m_out.setCodec("UTF-8");
     }
 
     m_out << "*** START Code Model Inspection Report for " << Core::ICore::versionString()

@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTextCodec>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,6 +35,7 @@ private slots:
     void privateSnapshot();
     void fieldsKeepToTheirLines_data();
     void fieldsKeepToTheirLines();
+    void textKeptInAnyLocale();
 
 private:
     QString reportText(const std::function<void(InspectionReport &)> &write,
@@ -525,6 +527,32 @@ void tst_InspectionReport::fieldsKeepToTheirLines()
     const QStringList lines = text.split('\n');
     QVERIFY2(lines.contains(line), qPrintable(text));
     QVERIFY(text.contains("Source:{{{4\nx\ty\r\n\n<<<EOF\n"));
+}
+
+// The file is UTF-8 whatever the user's locale: a source, a define or a name
+// the locale cannot encode is not turned into question marks.
+void tst_InspectionReport::textKeptInAnyLocale()
+{
+    QTextCodec *localeCodec = QTextCodec::codecForLocale();
+    QTextCodec *latin1 = QTextCodec::codecForName("ISO-8859-1");
+    QVERIFY(latin1);
+    QTextCodec::setCodecForLocale(latin1);
+    const QByteArray source = "const char *s = \"\xe2\x82\xac \xe4\xb8\xad \xc3\xa9\";\n";
+    const QString fileName = QString::fromUtf8("/p/\xe4\xb8\xad.cpp");
+    Document::Ptr document = Document::create(fileName);
+    document->setUtf8Source(source);
+    CPlusPlus::Snapshot snapshot;
+    snapshot.insert(document);
+    const QString text = reportText([&](InspectionReport &report) {
+        report.writeSnapshot(snapshot, "S", true);
+        report.writeMergedEntities({}, "#define E \"\xe2\x82\xac\"\n");
+    });
+    QTextCodec::setCodecForLocale(localeCodec);
+    QVERIFY2(text.contains("Source:{{{4\n" + QString::fromUtf8(source) + "\n<<<EOF\n"),
+             qPrintable(text));
+    QVERIFY(text.contains("    Document \"" + fileName + "\"{{{3\n"));
+    QVERIFY(text.contains(
+        QString::fromUtf8("Merged Defines{{{2\n#define E \"\xe2\x82\xac\"\n")));
 }
 
 QTEST_GUILESS_MAIN(tst_InspectionReport)
