@@ -188,9 +188,28 @@ unsigned BaseSpecifierAST::lastToken() const
     return 0;
 }
 
+// A left-leaning chain «a + b + c ...» is as long as the text (the parser
+// reads it in a loop), so its first operand is reached by a loop too.
 unsigned BinaryExpressionAST::firstToken() const
 {
-    return firstOf(left_expression, operator_token, right_expression);
+    const BinaryExpressionAST *innermost = this;
+    while (innermost->left_expression && innermost->left_expression->asBinaryExpression())
+        innermost = innermost->left_expression->asBinaryExpression();
+    if (const unsigned index = startOf(innermost->left_expression))
+        return index;
+    // Without a token in the first operand: the operators and right operands
+    // from the innermost out.
+    std::vector<const BinaryExpressionAST *> chain;
+    for (const BinaryExpressionAST *at = this; at != innermost;
+         at = at->left_expression->asBinaryExpression()) {
+        chain.push_back(at);
+    }
+    chain.push_back(innermost);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (const unsigned index = firstOf((*it)->operator_token, (*it)->right_expression))
+            return index;
+    }
+    return 0;
 }
 
 unsigned BinaryExpressionAST::lastToken() const
@@ -1206,9 +1225,14 @@ unsigned StringLiteralAST::firstToken() const
     return firstOf(literal_token, next);
 }
 
+// Adjacent literals are as many as the text holds: the last one of the chain
+// is found by a loop (a literal always answers a last token, so it decides).
 unsigned StringLiteralAST::lastToken() const
 {
-    return lastOf(next, literal_token);
+    const StringLiteralAST *lastLiteral = this;
+    while (lastLiteral->next)
+        lastLiteral = lastLiteral->next;
+    return lastOf(lastLiteral->literal_token);
 }
 
 unsigned StructuredBindingAST::firstToken() const

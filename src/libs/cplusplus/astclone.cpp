@@ -1,6 +1,5 @@
 #include "ast.h"
 
-#include "lookupbudget.h"
 #include "memorypool.h"
 
 #include <utility>
@@ -15,14 +14,14 @@ namespace CPlusPlus {
 
 namespace {
 
-// A subtree nested past the walks' limit is left out of the copy.
+// No depth limit of the walks here: the parser copies only trees it built
+// itself, by a recursion at least as deep and with larger frames (chains it
+// reads in a loop are copied in a loop below), and a limit would drop what it
+// read, as deeply nested operands past it.
 template <typename T>
 T *cloneNode(const T *node, MemoryPool *pool)
 {
-    if (!node)
-        return nullptr;
-    const WalkDepth::Guard level;
-    return level.exceeded() ? nullptr : node->clone(pool);
+    return node ? node->clone(pool) : nullptr;
 }
 
 // One cell per source cell, null values included, appended at the tail.

@@ -1,5 +1,7 @@
 #include <cplusplus/ast.h>
+#include <cplusplus/control.h>
 #include <cplusplus/memorypool.h>
+#include <cplusplus/translationunit.h>
 
 #include <testlib/astbuilder.h>
 
@@ -73,6 +75,27 @@ void checkCallCopy(const CallAST *copy)
     QCOMPARE(copy->lastToken(), 9u);
 }
 
+// Follows the single operand of unary, parenthesised and right-nested
+// assignment expressions down to the innermost one; `depth` counts the steps.
+ExpressionAST *innermostOperand(ExpressionAST *expression, int *depth)
+{
+    *depth = 0;
+    while (expression) {
+        ExpressionAST *next = nullptr;
+        if (UnaryExpressionAST *unary = expression->asUnaryExpression())
+            next = unary->expression;
+        else if (NestedExpressionAST *nested = expression->asNestedExpression())
+            next = nested->expression;
+        else if (BinaryExpressionAST *binary = expression->asBinaryExpression())
+            next = binary->right_expression;
+        if (!next)
+            return expression;
+        expression = next;
+        ++*depth;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class tst_AstClone : public QObject
@@ -87,6 +110,9 @@ private slots:
     void freshNodesInWalkOrder();
     void stringChain();
     void longChainsAreCopiedWhole();
+    void deepNestingIsCopiedWhole_data();
+    void deepNestingIsCopiedWhole();
+    void expressionStatementKeepsDeepNesting();
     void outlivesTheSourcePool_data();
     void outlivesTheSourcePool();
 
@@ -319,6 +345,83 @@ void tst_AstClone::longChainsAreCopiedWhole()
     }
     QCOMPARE(links, length);
     QVERIFY(it && it->asNumericLiteral());
+}
+
+void tst_AstClone::deepNestingIsCopiedWhole_data()
+{
+    QTest::addColumn<QByteArray>("shape");
+
+    QTest::newRow("negations-in-parentheses") << QByteArray("unary");
+    QTest::newRow("right-nested-assignments") << QByteArray("assignment");
+}
+
+// The parser nests these by recursion as deep as its own limits allow, more
+// than the walks' depth limit; a copy that stopped there lost the operand.
+void tst_AstClone::deepNestingIsCopiedWhole()
+{
+    QFETCH(QByteArray, shape);
+
+    const int levels = 1800;
+    MemoryPool source;
+    MemoryPool target;
+    ExpressionAST *expression = numericLiteral(&source, 100000);
+    for (int i = 0; i < levels; ++i) {
+        if (shape == "unary") {
+            auto nested = new (&source) NestedExpressionAST;
+            nested->open_paren_token = 2 * unsigned(levels - i);
+            nested->expression = expression;
+            auto unary = new (&source) UnaryExpressionAST;
+            unary->unary_op_token = nested->open_paren_token - 1;
+            unary->expression = nested;
+            expression = unary;
+        } else {
+            auto assignment = new (&source) BinaryExpressionAST;
+            assignment->left_expression = numericLiteral(&source, 2 * unsigned(levels - i) - 1);
+            assignment->operator_token = 2 * unsigned(levels - i);
+            assignment->right_expression = expression;
+            expression = assignment;
+        }
+    }
+
+    ExpressionAST *copy = expression->clone(&target);
+
+    int depth = 0;
+    ExpressionAST *innermost = innermostOperand(copy, &depth);
+    QCOMPARE(depth, shape == "unary" ? 2 * levels : levels);
+    QVERIFY(innermost && innermost->asNumericLiteral());
+    QCOMPARE(innermost->firstToken(), 100000u);
+}
+
+// «*x = !(!(... y ...));» is read in the scratch pool and copied out.
+void tst_AstClone::expressionStatementKeepsDeepNesting()
+{
+    const int levels = 900;
+    QByteArray text = "void f() { *x = ";
+    for (int i = 0; i < levels; ++i)
+        text += "!(";
+    text += "y";
+    for (int i = 0; i < levels; ++i)
+        text += ")";
+    text += "; }\n";
+
+    Control control;
+    TranslationUnit unit(&control, control.stringLiteral("main.cpp", 8));
+    unit.setSource(text.constData(), std::size_t(text.size()));
+    QVERIFY(unit.parse(TranslationUnit::WholeUnit));
+    TranslationUnitAST *ast = unit.ast()->asTranslationUnit();
+    QVERIFY(ast && ast->declaration_list);
+    FunctionDefinitionAST *function = ast->declaration_list->value->asFunctionDefinition();
+    QVERIFY(function && function->function_body);
+    CompoundStatementAST *body = function->function_body->asCompoundStatement();
+    QVERIFY(body && body->statement_list);
+    ExpressionStatementAST *statement = body->statement_list->value->asExpressionStatement();
+    QVERIFY(statement && statement->expression);
+
+    int depth = 0;
+    ExpressionAST *innermost = innermostOperand(statement->expression, &depth);
+    QCOMPARE(depth, 1 + 2 * levels);
+    QVERIFY(innermost && innermost->asIdExpression());
+    QCOMPARE(QByteArray(unit.spell(innermost->firstToken())), QByteArray("y"));
 }
 
 void tst_AstClone::outlivesTheSourcePool_data()

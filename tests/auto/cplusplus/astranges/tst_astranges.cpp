@@ -3,6 +3,7 @@
 
 #include <testlib/astbuilder.h>
 
+#include <QThread>
 #include <QtTest>
 
 using namespace CPlusPlus;
@@ -54,6 +55,8 @@ class tst_AstRanges : public QObject
 private slots:
     void ranges_data();
     void ranges();
+    void longChains_data();
+    void longChains();
 
 private:
     MemoryPool m_pool;
@@ -302,6 +305,71 @@ void tst_AstRanges::ranges()
 
     QCOMPARE(node->firstToken(), first);
     QCOMPARE(node->lastToken(), last);
+}
+
+void tst_AstRanges::longChains_data()
+{
+    QTest::addColumn<QByteArray>("shape");
+    QTest::addColumn<bool>("tokenlessStart");
+
+    QTest::newRow("operators") << QByteArray("operators") << false;
+    QTest::newRow("operators-tokenless-first-operand") << QByteArray("operators") << true;
+    QTest::newRow("adjacent-strings") << QByteArray("strings") << false;
+}
+
+// The parser reads «a + b + ...» and adjacent string literals in a loop, so
+// the chains are as long as the text; their ranges must not need a stack as
+// deep. Answered on a thread with a small stack, where a recursion down the
+// chain overflows.
+void tst_AstRanges::longChains()
+{
+    QFETCH(QByteArray, shape);
+    QFETCH(bool, tokenlessStart);
+
+    const unsigned length = 200000;
+    MemoryPool pool;
+    AST *chain = nullptr;
+    unsigned first = 0;
+    unsigned last = 0;
+    if (shape == "operators") {
+        ExpressionAST *operand = tokenlessStart ? static_cast<ExpressionAST *>(new (&pool) TokenlessExpression)
+                                                : numericLiteral(&pool, 1);
+        for (unsigned i = 0; i < length; ++i) {
+            auto binary = new (&pool) BinaryExpressionAST;
+            binary->left_expression = operand;
+            binary->operator_token = 2 * i + 2;
+            binary->right_expression = numericLiteral(&pool, 2 * i + 3);
+            operand = binary;
+        }
+        chain = operand;
+        first = tokenlessStart ? 2 : 1;
+        last = 2 * length + 2;
+    } else {
+        StringLiteralAST *head = nullptr;
+        StringLiteralAST **tail = &head;
+        for (unsigned i = 0; i < length; ++i) {
+            *tail = new (&pool) StringLiteralAST;
+            (*tail)->literal_token = i + 1;
+            tail = &(*tail)->next;
+        }
+        chain = head;
+        first = 1;
+        last = length + 1;
+    }
+
+    unsigned answeredFirst = 0;
+    unsigned answeredLast = 0;
+    QThread *thread = QThread::create([&] {
+        answeredFirst = chain->firstToken();
+        answeredLast = chain->lastToken();
+    });
+    thread->setStackSize(256 * 1024);
+    thread->start();
+    QVERIFY(thread->wait(60000));
+    delete thread;
+
+    QCOMPARE(answeredFirst, first);
+    QCOMPARE(answeredLast, last);
 }
 
 QTEST_GUILESS_MAIN(tst_AstRanges)
