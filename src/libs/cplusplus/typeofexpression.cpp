@@ -4,6 +4,7 @@
 #include "createbindings.h"
 #include "environment.h"
 #include "lookupbudget.h"
+#include "macro.h"
 #include "preprocessor.h"
 #include "resolveexpression.h"
 #include "translationunit.h"
@@ -11,6 +12,28 @@
 #include <utils/orbassert.h>
 
 namespace CPlusPlus {
+
+namespace {
+
+bool hasDirective(const QByteArray &text)
+{
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.trimmed().startsWith('#'))
+            return true;
+    }
+    return false;
+}
+
+// The records in binding order, so that every #undef hides what it hid.
+QSharedPointer<Environment> copied(const Environment &environment)
+{
+    const QSharedPointer<Environment> copy = QSharedPointer<Environment>::create();
+    for (int i = 0; i < environment.size(); ++i)
+        copy->bind(*environment.macroAt(i));
+    return copy;
+}
+
+} // namespace
 
 TypeOfExpression::TypeOfExpression() = default;
 
@@ -118,7 +141,11 @@ QByteArray TypeOfExpression::preprocessed(const QByteArray &utf8code) const
         m_environment = m_bindings ? m_bindings->macroEnvironment(m_thisDocument)
                                    : QSharedPointer<Environment>::create();
     }
-    Preprocessor preprocessor(nullptr, m_environment.data());
+    // The table is shared by all typers of the document: a text's own
+    // directives apply to that text only.
+    const QSharedPointer<Environment> environment
+            = hasDirective(utf8code) ? copied(*m_environment) : m_environment;
+    Preprocessor preprocessor(nullptr, environment.data());
     return preprocessor.run(QStringLiteral("<expression>"), utf8code, false, true);
 }
 

@@ -102,6 +102,8 @@ private slots:
     void templateTypedefChains();
     void templates_data();
     void templates();
+    void instances_data();
+    void instances();
     void libraryShapes_data();
     void libraryShapes();
     void refQualifiedCallee_data();
@@ -262,6 +264,38 @@ void tst_ResolveExpression::resolve_data()
                                              << QStringList{"double several(int)",
                                                             "int several()"};
 
+    QTest::newRow("this-in-lambda-of-member")
+            << QByteArray("struct A { int m; void f() { auto l = [this] { $ }; } };\n")
+            << QByteArray("this->m") << QStringList{"int m"};
+    QTest::newRow("this-in-local-class")
+            << QByteArray("void g() { struct L { int m; void h() { $ } }; }\n")
+            << QByteArray("this->m") << QStringList{"int m"};
+    QTest::newRow("typeid") << inFunction << QByteArray("typeid(int)")
+                            << QStringList{"::std::type_info"};
+    QTest::newRow("statement-expression")
+            << QByteArray("void f() { int a; $ }\n") << QByteArray("({ a; })")
+            << QStringList{"int a"};
+    // Type-ids are bound in the expression's own document, yet name what
+    // the scope of the expression sees.
+    const QByteArray inNamespace = "namespace N { struct S { int m; };\n"
+                                   "S make();\n"
+                                   "void f() { void *q; $ } }\n";
+    QTest::newRow("cast-in-namespace") << inNamespace << QByteArray("((S *) q)->m")
+                                       << QStringList{"int m"};
+    QTest::newRow("new-in-namespace") << inNamespace << QByteArray("(new S)->m")
+                                      << QStringList{"int m"};
+    QTest::newRow("auto-from-lambda-call")
+            << QByteArray("struct S { int m; };\n"
+                          "void f() { auto l = [] { return S(); }; $ }\n")
+            << QByteArray("l().m") << QStringList{"int m"};
+    QTest::newRow("auto-from-new-in-namespace")
+            << QByteArray("namespace N { struct S { int m; }; void f() { auto p = new S; $ } }\n")
+            << QByteArray("p->m") << QStringList{"int m"};
+    QTest::newRow("auto-from-cast-in-namespace")
+            << QByteArray("namespace N { struct S { int m; };\n"
+                          "void f() { void *q; auto p = static_cast<S *>(q); $ } }\n")
+            << QByteArray("p->m") << QStringList{"int m"};
+
     const QByteArray objc = "@interface Foo\n- (int) bar;\n+ (Foo *) make;\n@end\n"
                             "void f() { Foo *obj; $ }\n";
     QTest::newRow("objc-instance-message") << objc << QByteArray("[obj bar]")
@@ -280,6 +314,61 @@ void tst_ResolveExpression::resolve()
     QVERIFY2(r.snippet().diagnostics().isEmpty(),
              qPrintable(r.snippet().diagnostics().join('\n')));
     QVERIFY(r.expression());
+    QCOMPARE(printed(r.resolve()), expected);
+}
+
+// Members of instances of class templates with their arguments put in:
+// specializations chosen, bases given by parameters, defaults, nested
+// classes and typedefs.
+void tst_ResolveExpression::instances_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList m{"int m"};
+    QTest::newRow("pointer-specialization-binds-pointee") << QByteArray("aps.pa")
+                                                          << QStringList{"S pa"};
+    QTest::newRow("pointer-specialization-member") << QByteArray("aps.pa.m") << m;
+    QTest::newRow("explicit-specialization") << QByteArray("ai.special")
+                                             << QStringList{"int special"};
+    QTest::newRow("base-is-parameter") << QByteArray("dx.x") << QStringList{"int x"};
+    QTest::newRow("default-argument") << QByteArray("ps.u.m") << m;
+    QTest::newRow("nested-class") << QByteArray("oi.t.m") << m;
+    QTest::newRow("nested-class-member") << QByteArray("os.in.t.m") << m;
+    QTest::newRow("member-typedef") << QByteArray("ot.m") << m;
+    QTest::newRow("base-nested-in-instance") << QByteArray("ws.t.m") << m;
+    QTest::newRow("qualified-dependent-base") << QByteArray("uz.z.m") << m;
+    QTest::newRow("instance-argument") << QByteArray("oos.in.t") << QStringList{"O<S> t"};
+    QTest::newRow("instance-named-in-nested-class") << QByteArray("oos.in.t.in.t.m") << m;
+}
+
+void tst_ResolveExpression::instances()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(QStringList, expected);
+
+    const Resolution r("struct S { int m; };\nstruct X { int x; };\n"
+                       "template <class T> struct A { T a; };\n"
+                       "template <class T> struct A<T *> { T pa; };\n"
+                       "template <> struct A<int> { int special; };\n"
+                       "template <class T> struct D : T { int d; };\n"
+                       "template <class T> struct O { struct I { T t; }; I in; typedef T type; };\n"
+                       "template <class T, class U = T> struct P { U u; };\n"
+                       "template <class T> struct W : O<T>::I {};\n"
+                       "namespace N { template <class T> struct Z { T z; }; }\n"
+                       "template <class T> struct UZ : N::Z<T> {};\n"
+                       "void f() {\n"
+                       "  A<S *> aps; A<int> ai; D<X> dx; O<S>::I oi; O<S> os; O<S>::type ot;\n"
+                       "  P<S> ps; W<S> ws; O<O<S> > oos; UZ<S> uz;\n"
+                       "  $\n"
+                       "}\n",
+                       expression, true);
+    QVERIFY2(r.snippet().diagnostics().isEmpty(),
+             qPrintable(r.snippet().diagnostics().join('\n')));
+    // Inside O<T>, where the nested instance was made, any O<...> is taken
+    // for the template itself, so O<S> there reaches O<T>'s I.
+    QEXPECT_FAIL("instance-named-in-nested-class",
+                 "an instance named inside the template's own scope is the template", Continue);
     QCOMPARE(printed(r.resolve()), expected);
 }
 

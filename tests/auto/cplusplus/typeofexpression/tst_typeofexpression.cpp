@@ -56,6 +56,7 @@ private slots:
     void preprocess();
     void earlierResultsOutliveLaterEvaluations();
     void sharedBindings();
+    void textCannotRedefineMacros();
     void brokenContractIsFatal_data();
     void brokenContractIsFatal();
     void expandedTemplates_data();
@@ -201,6 +202,30 @@ void tst_TypeOfExpression::sharedBindings()
     QCOMPARE(prettyTypes(sharing("a.m", s.scope())), QStringList{"int"});
     QVERIFY(own.bindings()->expandTemplates());
     QVERIFY(sharing.context().expandTemplates());
+}
+
+// The macro table is shared by every typer of the document: directives in
+// a typed text must not change what later texts expand to.
+void tst_TypeOfExpression::textCannotRedefineMacros()
+{
+    const CppSnippet s("#include \"a.h\"\nvoid f() { @ }\n", {{"a.h", header}});
+    TypeOfExpression first;
+    first.init(s.document(), s.snapshot());
+    // Within the text itself they apply.
+    const QByteArray own = first.preprocess("#define OBJ b\n#undef MEMBER\nMEMBER(OBJ)");
+    QByteArray text;
+    for (const QByteArray &line : own.split('\n')) {
+        if (!line.trimmed().startsWith('#'))
+            text += line.trimmed();
+    }
+    QCOMPARE(text, QByteArray("MEMBER(b)"));
+    QCOMPARE(prettyTypes(first("MEMBER(OBJ)", s.scope(), TypeOfExpression::Preprocess)),
+             QStringList{"int"});
+
+    TypeOfExpression sharing;
+    sharing.init(s.document(), s.snapshot(), first.bindings());
+    QCOMPARE(prettyTypes(sharing("MEMBER(OBJ)", s.scope(), TypeOfExpression::Preprocess)),
+             QStringList{"int"});
 }
 
 void tst_TypeOfExpression::brokenContractIsFatal_data()
