@@ -71,6 +71,46 @@ protected:
     bool visit(LambdaExpressionAST *) override { return false; }
 };
 
+// Types text standing for a declaration's initializer where the declaration
+// stands: one budget step for the whole typing, and the declaration marked as
+// being resolved, so that an initializer naming it ends.
+class InitializerTyper
+{
+public:
+    InitializerTyper(const LookupContext &context, QSet<const Declaration *> beingResolved,
+                     const Declaration *declaration)
+        : m_bindings(context.bindings())
+        , m_step(m_bindings->budget())
+    {
+        if (m_step.spent())
+            return;
+        beingResolved.insert(declaration);
+        const Snapshot snapshot = context.snapshot();
+        // File names are UTF-8, as the front end writes them; not the locale's.
+        const Document::Ptr document
+                = snapshot.document(QString::fromUtf8(declaration->fileName()));
+        typeOfExpression.setExpandTemplates(true);
+        typeOfExpression.init(document, snapshot, m_bindings, beingResolved);
+    }
+
+    bool spent() const { return m_step.spent(); }
+
+    // The text read as an expression, after the declaration's macros.
+    Document::Ptr parse(const QByteArray &text)
+    {
+        const Document::Ptr document
+                = TypeOfExpression::expressionDocumentFor(typeOfExpression.preprocess(text));
+        document->check();
+        return document;
+    }
+
+    TypeOfExpression typeOfExpression;
+
+private:
+    const QSharedPointer<CreateBindings> m_bindings;
+    LookupBudget::Step m_step;
+};
+
 } // namespace
 
 void ResolveExpression::deduceAuto(LookupItem *item, Declaration *declaration, const Name *name,
@@ -137,23 +177,11 @@ QList<LookupItem> ResolveExpression::typedInitializer(Declaration *declaration, 
         return {};
 
     const QSharedPointer<CreateBindings> bindings = _context.bindings();
-    LookupBudget::Step step(bindings->budget());
-    if (step.spent())
+    InitializerTyper typer(_context, _autoDeclarationsBeingResolved, declaration);
+    if (typer.spent())
         return {};
-
-    QSet<const Declaration *> beingResolved = _autoDeclarationsBeingResolved;
-    beingResolved.insert(declaration);
-    const Snapshot snapshot = _context.snapshot();
-    // File names are UTF-8, as the front end writes them; not the locale's.
-    const Document::Ptr document = snapshot.document(QString::fromUtf8(declaration->fileName()));
-
-    TypeOfExpression typeOfExpression;
-    typeOfExpression.setExpandTemplates(true);
-    typeOfExpression.init(document, snapshot, bindings, beingResolved);
-
-    const Document::Ptr expressionDocument
-            = TypeOfExpression::expressionDocumentFor(typeOfExpression.preprocess(text));
-    expressionDocument->check();
+    TypeOfExpression &typeOfExpression = typer.typeOfExpression;
+    const Document::Ptr expressionDocument = typer.parse(text);
 
     ExpressionAST *expression = TypeOfExpression::extractExpression(expressionDocument);
     Scope *scope = declaration->enclosingScope();
@@ -188,9 +216,7 @@ QList<LookupItem> ResolveExpression::typedInitializer(Declaration *declaration, 
         static const QByteArray rangeBegin(".begin()");
         if (types.isEmpty() && text.startsWith('*') && text.endsWith(rangeBegin)) {
             const QByteArray range = text.mid(1, text.size() - 1 - rangeBegin.size());
-            const Document::Ptr rangeDocument = TypeOfExpression::expressionDocumentFor(
-                    typeOfExpression.preprocess(range));
-            rangeDocument->check();
+            const Document::Ptr rangeDocument = typer.parse(range);
             const QList<LookupItem> ranges = typeOfExpression(
                     TypeOfExpression::extractExpression(rangeDocument), rangeDocument, scope);
             for (LookupItem item : ranges) {
@@ -239,21 +265,13 @@ void ResolveExpression::deduceClassTemplate(LookupItem *item, Declaration *decla
         return;
 
     const QSharedPointer<CreateBindings> bindings = _context.bindings();
-    LookupBudget::Step step(bindings->budget());
-    if (step.spent())
+    InitializerTyper typer(_context, _autoDeclarationsBeingResolved, declaration);
+    if (typer.spent())
         return;
-    QSet<const Declaration *> beingResolved = _autoDeclarationsBeingResolved;
-    beingResolved.insert(declaration);
-    const Snapshot snapshot = _context.snapshot();
-    const Document::Ptr document = snapshot.document(QString::fromUtf8(declaration->fileName()));
-    TypeOfExpression typeOfExpression;
-    typeOfExpression.setExpandTemplates(true);
-    typeOfExpression.init(document, snapshot, bindings, beingResolved);
+    TypeOfExpression &typeOfExpression = typer.typeOfExpression;
     // The initializer's parts as the arguments of a call.
-    const QByteArray call = "f(" + text.mid(1, text.size() - 2) + ')';
     const Document::Ptr expressionDocument
-            = TypeOfExpression::expressionDocumentFor(typeOfExpression.preprocess(call));
-    expressionDocument->check();
+            = typer.parse("f(" + text.mid(1, text.size() - 2) + ')');
     ExpressionAST *expression = TypeOfExpression::extractExpression(expressionDocument);
     CallAST *callAst = expression ? expression->asCall() : nullptr;
     if (!callAst)
