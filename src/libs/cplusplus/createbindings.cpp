@@ -482,11 +482,17 @@ bool CreateBindings::visit(Function *function)
 
 bool CreateBindings::visit(Block *block)
 {
-    LookupBudget::Step step(m_budget);
-    if (step.spent()) {
+    // Nested blocks take no lookup depth: a body as deep as the parser takes
+    // would spend every query that binds it, and all members after it would
+    // wait for good. The walk's own limit keeps the stack.
+    if (m_budget.spent()) {
         postponeWhenSpent();
         return false;
     }
+    const WalkDepth::Guard level;
+    if (level.exceeded())
+        return false;
+    m_budget.addWork(1);
 
     ClassOrNamespace *previous = m_currentClassOrNamespace;
     auto binding = new ClassOrNamespace(this, previous);

@@ -279,17 +279,20 @@ QList<LookupItem> LookupContext::lookupThroughUsingDeclarations(const Name *name
 
 // Type lookup in a block: using directives, typedefs (ending where one
 // comes back along the chain) and using declarations come first, then the
-// types the block declares, then the enclosing scope.
-static ClassOrNamespace *lookupTypeInBlock(const LookupContext &context, const Name *name,
-                                           Block *block, ClassOrNamespace *enclosingBinding,
-                                           QSet<const Declaration *> typedefsBeingResolved)
+// types the block declares. True when the block decides the result; else
+// the lookup goes on in the enclosing scope.
+static bool lookupTypeInBlock(const LookupContext &context, const Name *name, Block *block,
+                              ClassOrNamespace *enclosingBinding,
+                              QSet<const Declaration *> typedefsBeingResolved,
+                              ClassOrNamespace **result)
 {
+    *result = nullptr;
     for (int i = 0; i < block->memberCount(); ++i) {
         Symbol *member = block->memberAt(i);
         if (UsingNamespaceDirective *u = member->asUsingNamespaceDirective()) {
             if (ClassOrNamespace *used = context.lookupType(u->name(), block->enclosingNamespace())) {
-                if (ClassOrNamespace *r = used->lookupType(name))
-                    return r;
+                if ((*result = used->lookupType(name)))
+                    return true;
             }
         } else if (Declaration *d = member->asDeclaration()) {
             if (!d->name() || !d->name()->match(name) || !d->isTypedef() || !d->type().isValid())
@@ -300,9 +303,10 @@ static ClassOrNamespace *lookupTypeInBlock(const LookupContext &context, const N
             }
             if (const NamedType *named = d->type()->asNamedType()) {
                 if (typedefsBeingResolved.contains(d))
-                    return nullptr;
+                    return true;
                 typedefsBeingResolved.insert(d);
-                return context.lookupType(named->name(), block, nullptr, typedefsBeingResolved);
+                *result = context.lookupType(named->name(), block, nullptr, typedefsBeingResolved);
+                return true;
             }
         } else if (UsingDeclaration *u = member->asUsingDeclaration()) {
             if (!name->isNameId() || !u->name())
@@ -311,15 +315,17 @@ static ClassOrNamespace *lookupTypeInBlock(const LookupContext &context, const N
             if (!q || !q->name() || !q->name()->match(name))
                 continue;
             if (ClassOrNamespace *qualifier = qualifierOf(context, u, block))
-                return qualifier->memberType(q->name());
-            return context.globalBinding()->lookupType(q);
+                *result = qualifier->memberType(q->name());
+            else
+                *result = context.globalBinding()->lookupType(q);
+            return true;
         }
     }
     if (ClassOrNamespace *b = context.bindings()->lookupType(block, enclosingBinding)) {
-        if (ClassOrNamespace *r = b->lookupType(name, block))
-            return r;
+        if ((*result = b->lookupType(name, block)))
+            return true;
     }
-    return context.lookupType(name, block->enclosingScope());
+    return false;
 }
 
 ClassOrNamespace *LookupContext::lookupType(const Name *name, Scope *scope,
@@ -332,8 +338,21 @@ ClassOrNamespace *LookupContext::lookupType(const Name *name, Scope *scope,
     if (step.spent())
         return nullptr;
 
-    if (Block *block = scope->asBlock())
-        return lookupTypeInBlock(*this, name, block, enclosingBinding, typedefsBeingResolved);
+    // Outwards through the blocks in a loop: a body nested as deep as the
+    // parser takes must not use up the depth of the lookup.
+    while (Block *block = scope->asBlock()) {
+        const LookupBudget::Step level(m_bindings->budget());
+        if (level.spent())
+            return nullptr;
+        ClassOrNamespace *found = nullptr;
+        if (lookupTypeInBlock(*this, name, block, enclosingBinding, typedefsBeingResolved, &found))
+            return found;
+        scope = block->enclosingScope();
+        if (!scope)
+            return nullptr;
+        enclosingBinding = nullptr;
+        typedefsBeingResolved.clear();
+    }
     if (ClassOrNamespace *b = m_bindings->lookupType(scope, enclosingBinding))
         return b->lookupType(name);
     // A local class is found from the block it is declared in, and so are

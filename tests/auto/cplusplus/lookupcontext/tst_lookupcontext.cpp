@@ -298,6 +298,21 @@ void tst_LookupContext::lookupType_data()
     QTest::newRow("a using declaration in a block naming a sibling namespace")
         << QByteArray("namespace A { namespace B { struct T {}; }\nvoid g() { using B::T; @ } }\n")
         << QByteArray("T") << QString("A::B::T");
+    // Blocks are left outwards without nesting the lookup, so a body nested
+    // as deep as the parser takes still sees what encloses it.
+    const QByteArray open = QByteArray("{ ").repeated(99);
+    const QByteArray close = QByteArray("} ").repeated(99);
+    QTest::newRow("a namespace type from the innermost of 100 blocks")
+        << "struct S {};\nvoid f() { " + open + "@ " + close + "}\n" << QByteArray("S")
+        << QString("S");
+    QTest::newRow("a typedef in the outermost of 100 blocks")
+        << "struct S {};\nvoid f() { typedef S T; " + open + "@ " + close + "}\n"
+        << QByteArray("T") << QString("S");
+    // Binding a body with a local class and blocks nested as deep left the
+    // members after it unbound for good.
+    QTest::newRow("a type declared after a deeply nested body with a local class")
+        << "void deep() { struct L {}; " + open + close + "}\nstruct Late {};\nvoid g() { @ }\n"
+        << QByteArray("Late") << QString("Late");
 }
 
 void tst_LookupContext::lookupType()
@@ -307,6 +322,7 @@ void tst_LookupContext::lookupType()
     QFETCH(QString, expected);
 
     const CppSnippet s(source);
+    QVERIFY2(s.diagnostics().isEmpty(), qPrintable(s.diagnostics().join('\n')));
     const LookupContext context(s.document(), s.snapshot());
     ClassOrNamespace *binding
         = context.lookupType(nameOf(s.document()->control(), name), s.scope());
