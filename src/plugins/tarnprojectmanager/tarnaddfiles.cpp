@@ -181,11 +181,20 @@ QList<Message> parseWithText(const QString &projectFile, const Project::ParsePar
 QString relativePath(const QDir &dir, const QString &file)
 {
     const QFileInfo info(file);
-    QString path = info.canonicalFilePath();
-    // A file that is still to be written has no canonical path.
-    if (path.isEmpty())
-        path = QDir::cleanPath(info.absoluteFilePath());
-    QString result = dir.relativeFilePath(path);
+    // The engine joins the path to the Tarn file's folder as text: relative
+    // to the folder as named, it comes back as the path the user gave.
+    QString result = QDir(QDir::cleanPath(dir.absolutePath()))
+                             .relativeFilePath(QDir::cleanPath(info.absoluteFilePath()));
+    if (result.startsWith(QLatin1String("../"))) {
+        // Outside the folder as named, but perhaps inside it through a link.
+        const QString canonicalFile = info.canonicalFilePath();
+        const QString canonicalDir = dir.canonicalPath();
+        if (!canonicalFile.isEmpty() && !canonicalDir.isEmpty()) {
+            const QString inside = QDir(canonicalDir).relativeFilePath(canonicalFile);
+            if (!inside.startsWith(QLatin1String("../")) && !QDir::isAbsolutePath(inside))
+                result = inside;
+        }
+    }
     // A name like ".hidden.cpp" needs the "./" too.
     if (!result.startsWith(QLatin1String("./")) && !result.startsWith(QLatin1String("../")))
         result.prepend(QLatin1String("./"));

@@ -52,6 +52,7 @@ private slots:
     void refusedNames();
     void relativePath_data();
     void relativePath();
+    void folderReachedThroughLink();
     void parseWithText_data();
     void parseWithText();
     void textThatDoesNotParseIsNotWritten();
@@ -252,6 +253,43 @@ void tst_TarnAddFiles::relativePath()
     if (exists)
         QVERIFY(writeFile(m_dir->filePath(file), ""));
     QCOMPARE(tarn::relativePath(QDir(m_dir->filePath("src")), m_dir->filePath(file)), expected);
+}
+
+// The project opened through a link to its folder, one level deeper than
+// the folder itself: each file is written as the project names it, beside
+// the Tarn file, also where a link leads out of the real folder.
+void tst_TarnAddFiles::folderReachedThroughLink()
+{
+    QVERIFY(QDir().mkpath(m_dir->filePath("real/src")));
+    QVERIFY(QDir().mkpath(m_dir->filePath("l")));
+    QVERIFY(QDir().mkpath(m_dir->filePath("a/b/elsewhere")));
+    QVERIFY(QFile::link(m_dir->filePath("real"), m_dir->filePath("l/ink")));
+    QVERIFY(QFile::link(m_dir->filePath("a/b/elsewhere"), m_dir->filePath("real/src/sub")));
+    const QByteArray tarn = "let app! : Executable {\n  .sources += ./main.cpp\n}\n";
+    QVERIFY(writeFile(m_dir->filePath("real/src/TARN"), tarn));
+    for (const char *name : {"real/src/main.cpp", "real/src/x.cpp", "real/src/y.cpp",
+                             "a/b/elsewhere/z.cpp"}) {
+        QVERIFY(writeFile(m_dir->filePath(name), "int x;\n"));
+    }
+    const QString root = m_dir->filePath("l/ink/src/");
+    m_project.reset(new Project(root + "TARN"));
+    RecordingSink sink;
+    QVERIFY(m_project->parse(gccParams(m_dir->filePath("build")), &sink));
+    const Product p = m_project->getProducts(0, false).value(0);
+    QVERIFY(p.isValid());
+    // y.cpp is named through the real folder.
+    QCOMPARE(describe(addFiles(p, {root + "x.cpp", root + "new.cpp", root + "sub/z.cpp",
+                                   m_dir->filePath("real/src/y.cpp")})),
+             QString());
+    QCOMPARE(readFile(m_dir->filePath("real/src/TARN")),
+             QByteArray("let app! : Executable {\n  .sources += ./main.cpp\n"
+                        "    .sources += [\n        ./x.cpp\n        ./new.cpp\n"
+                        "        ./sub/z.cpp\n        ./y.cpp\n    ]\n}\n"));
+    m_project.reset(new Project(root + "TARN"));
+    QVERIFY(m_project->parse(gccParams(m_dir->filePath("build")), &sink));
+    QCOMPARE(m_project->getProducts(0, false).value(0).getSources(false, false),
+             QStringList({root + "main.cpp", root + "x.cpp", root + "new.cpp", root + "sub/z.cpp",
+                          root + "y.cpp"}));
 }
 
 void tst_TarnAddFiles::parseWithText_data()
