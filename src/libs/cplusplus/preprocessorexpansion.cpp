@@ -114,6 +114,13 @@ bool Preprocessor::expandMacro(PreprocessorToken *tk, const Macro *macro)
                 || m_state.expansionStatus == InsideExpansion)) {
         // The "(" may follow the expansion that produced the name.
         keptMarkers.append(*tk);
+        if (m_state.expansionStatus == InsideExpansion) {
+            // Past its end the text is the file's: read as a call written
+            // there, or a name after it would be expanded inside the block
+            // and its tokens taken as written in the file.
+            m_state.readingRaw = true;
+            m_state.argumentsFromFile = true;
+        }
         collected = collectArguments(tk, &arguments, &keptMarkers);
     }
     --m_expansionDepth;

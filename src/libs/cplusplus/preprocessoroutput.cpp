@@ -132,10 +132,13 @@ void Preprocessor::writeToken(const PreprocessorToken &tk)
 {
     bool forced = false;
     if (m_state.expansionStatus == InsideExpansion) {
-        if (tk.fromExpansion && !tk.generatedByExpansion) {
+        // A kept comment gets no entry: the reader sets comments aside
+        // before it takes one, so the tokens after it would take the wrong
+        // places.
+        if (!tk.isComment() && tk.fromExpansion && !tk.generatedByExpansion) {
             const int column = int(tk.byteStart - lineStart(tk));
             m_state.expansionTokenPositions.append(qMakePair(int(tk.line()), column));
-        } else {
+        } else if (!tk.isComment()) {
             m_state.expansionTokenPositions.append(qMakePair(0, -1));
         }
     } else if (m_state.expansionStatus == ExpansionDone) {
@@ -166,6 +169,10 @@ void Preprocessor::writeComment(const PreprocessorToken &tk)
     countLines(tk);
     writeLeadingSpace(tk, true);
     output().append(tk.bytesBegin(), int(tk.byteLength));
+    // Inside an expansion no line break comes before what follows, which
+    // a line comment would take in.
+    if (m_state.expansionStatus != Idle && (tk.is(T_CPP_COMMENT) || tk.is(T_CPP_DOXY_COMMENT)))
+        startNewOutputLine();
 }
 
 void Preprocessor::countLines(const PreprocessorToken &tk)

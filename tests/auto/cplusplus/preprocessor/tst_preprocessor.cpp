@@ -2,11 +2,15 @@
 
 #include <testlib/requiretool.h>
 
+#include <cplusplus/document.h>
 #include <cplusplus/environment.h>
 #include <cplusplus/macro.h>
 #include <cplusplus/preprocessor.h>
+#include <cplusplus/snapshot.h>
+#include <cplusplus/translationunit.h>
 
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -20,6 +24,8 @@ class tst_Preprocessor : public QObject
 private slots:
     void output_data();
     void output();
+    void tokensReadBackInPlace_data();
+    void tokensReadBackInPlace();
     void conditionRunSpacing();
     void longTokensSurvive();
     void longLineWithManyExpansions();
@@ -86,6 +92,87 @@ static QByteArray tokensOf(const QByteArray &output)
             text += line + ' ';
     }
     return text.simplified();
+}
+
+
+void tst_Preprocessor::tokensReadBackInPlace_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<bool>("editor");
+
+    const QByteArray head = "#define A 1\n#define F(a) [a]\n#define G F\n";
+    const QList<QPair<const char *, QByteArray>> rows = {
+        {"object-like", head + "int x = A; int y;\n"},
+        {"call-across-lines", head + "int x = F(\n y\n) + z;\nw\n"},
+        {"comment-before-arguments", head + "F /* c\n\n */ (1) q\nr\n"},
+        {"line-comment-before-arguments", head + "F // c\n(1) q\nr\n"},
+        {"raw-string-lines", head + "R\"(x\ny)\" A q\n"},
+        {"tabs", head + "\tA\tq\n"},
+        // The look for a "(" after a name out of an expansion goes on into
+        // the file; what it finds there is the file's text.
+        {"name-from-expansion-then-macro", head + "G\nA\n"},
+        {"name-from-expansion-then-macro-same-line", head + "G A q\n r\n"},
+        {"name-from-expansion-then-directive", head + "G\n#if 0\n#endif\nA q\n"},
+        {"name-from-expansion-called", head + "G(A) q\n r\n"},
+        {"name-from-expansion-comments-then-name", head + "G // c\n /* c\n */ F(A) q\n r\n"},
+        {"name-from-expansion-comment-in-arguments",
+         "#define F(a, b) [a b]\n#define G F\nG(x /* c\n */, y) q\nr\n"},
+    };
+    for (const auto &row : rows) {
+        QTest::addRow("%s", row.first) << row.second << false;
+        QTest::addRow("%s-editor", row.first) << row.second << true;
+    }
+
+    // Pieces in random order, the same each run.
+    const QList<QByteArray> pieces = {
+        "A", "F(x)", "F(\n y)", "/* c */", "/* c\n */", "// c\n", "\n", "\n\n\n\n\n\n\n\n\n",
+        "q", "\t", "  ", "\"s\"", "E", "\n#if 0\nz\n#endif\n", "R\"(a\nb)\"", "G", "F(A)", "F",
+        "(", ")", "\\\n", "#", "B", "\n#define A 2\n", "F(/*c*/x)", "F /* c */ (y)"};
+    QRandomGenerator random(7);
+    for (int n = 0; n < 300; ++n) {
+        QByteArray source = head + "#define E\n#define B A A\n";
+        for (int k = 1 + random.bounded(12); k > 0; --k)
+            source += pieces.at(random.bounded(pieces.size())) + ' ';
+        source += "\nlast\n";
+        QTest::addRow("random-%d", n) << source << false;
+        QTest::addRow("random-%d-editor", n) << source << true;
+    }
+}
+
+// Each token that the translation unit reads back from the output, but
+// those an expansion made, stands at its line and column in the source.
+void tst_Preprocessor::tokensReadBackInPlace()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(bool, editor);
+
+    Document::Ptr doc;
+    if (editor) {
+        doc = Snapshot().preprocessedDocument(source, Utils::FileName::fromString("f.c"));
+    } else {
+        doc = Document::create("f.c");
+        doc->setUtf8Source(preprocess(source));
+    }
+    doc->tokenize();
+    const TranslationUnit *unit = doc->translationUnit();
+    const QStringList lines = QString::fromUtf8(source).split('\n');
+    QStringList misplaced;
+    for (unsigned i = 1; i < unit->tokenCount(); ++i) {
+        const Token &tk = unit->tokenAt(i);
+        if (tk.kind == T_EOF_SYMBOL || tk.generatedByExpansion)
+            continue;
+        int line = 0;
+        int column = 0;
+        unit->getTokenStartPosition(i, &line, &column);
+        const QString at = line >= 1 && line <= lines.size() ? lines.at(line - 1).mid(column - 1)
+                                                            : QString();
+        // A string literal spells its contents.
+        const QString text = QString::fromUtf8(unit->spell(i)).section('\n', 0, 0);
+        const int found = at.indexOf(text);
+        if (tk.isStringLiteral() ? found < 0 || found > 3 : found != 0)
+            misplaced << QString("%1@%2:%3").arg(text).arg(line).arg(column);
+    }
+    QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(", ") + "\n" + doc->utf8Source()));
 }
 
 void tst_Preprocessor::output_data()
@@ -328,6 +415,9 @@ void tst_Preprocessor::nestedCalls_data()
     QTest::newRow("pasted-operand-stays")
             << QByteArray("#define ONE 1\n#define cat(a, b) a ## b\ncat(ONE, 2) cat(2, ONE) ONE\n")
             << QByteArray("ONE2 2ONE 1");
+    QTest::newRow("name-from-expansion")
+            << QByteArray("#define A 1\n#define F(a) [a]\n#define G F\nG(A) G A G\n(A)\n")
+            << QByteArray("[1] F 1 [1]");
     QTest::newRow("variadic-rest")
             << q + "#define V(...) [__VA_ARGS__]\nV(q(V(1)), q(2))\n" << QByteArray("[[1], 2]");
 }
