@@ -303,7 +303,13 @@ public:
         // Lambda expressions: this kind and the seven after it, one per
         // reading context (see lambdaCacheKind).
         LambdaExpression = 7,
-        TypeTraitArguments = 15
+        TypeTraitArguments = 15,
+        // Whether a complete cast starts at a "(" (see completeCastFollows):
+        // this kind and the three after it, one per reading context.
+        CompleteCast = 16,
+        // Whether «(T)» before "++" or "--" casts (see castsIncrement), at
+        // its ")": as CompleteCast.
+        CastsIncrement = 20
     };
 
     // The node is an AST node or, for ExpressionList, a list cell.
@@ -395,6 +401,20 @@ private:
     // Inside template arguments: whether the current token may follow a
     // template-id.
     bool isTemplateArgumentFollower();
+    // At "(": whether a cast with type, ")" and operand starts here; the
+    // cursor stays.
+    bool completeCastFollows();
+    // At the ")" of «(T)» before "++" or "--": whether they begin the cast's
+    // operand, rather than apply to «(T)»; the cursor stays.
+    bool castsIncrement();
+    // After that ")": the operand castsIncrement read, for a reading with
+    // diagnostics blocked as its own was.
+    bool takeIncrementOperand(unsigned closeParen, ExpressionAST *&node);
+    ASTCacheKind castsIncrementKind() const
+    {
+        return ASTCacheKind(CastsIncrement + (inTemplateArguments ? 1 : 0)
+                            + (inFunctionBody ? 2 : 0));
+    }
     // A nesting limit was hit (the shared guard, the expression depth or the
     // block depth). Until the next recovery skip or the end of the current
     // declaration at top level or in a linkage body, only the first

@@ -215,20 +215,9 @@ bool Parser::parseCastExpression(ExpressionAST *&node)
                 isCast = false;
                 break;
             case T_PLUS_PLUS:
-            case T_MINUS_MINUS: {
-                const unsigned closeParen = tokenIndex;
-                consumeToken();
-                ExpressionAST *operand = nullptr;
-                bool parsed;
-                {
-                    ErrorBlocker blocker(translationUnit);
-                    parsed = parseUnaryExpression(operand);
-                }
-                rewind(closeParen);
-                UnaryExpressionAST *unary = operand ? operand->asUnaryExpression() : nullptr;
-                isCast = parsed && (!unary || unary->expression);
+            case T_MINUS_MINUS:
+                isCast = castsIncrement();
                 break;
-            }
             default:
                 break;
             }
@@ -236,7 +225,7 @@ bool Parser::parseCastExpression(ExpressionAST *&node)
         if (isCast) {
             const unsigned closeParen = consumeToken();
             ExpressionAST *operand = nullptr;
-            if (parseCastExpression(operand)) {
+            if (takeIncrementOperand(closeParen, operand) || parseCastExpression(operand)) {
                 CastExpressionAST *ast = new (pool) CastExpressionAST;
                 ast->open_paren_token = openParen;
                 ast->type_id = typeId;
@@ -254,6 +243,44 @@ bool Parser::parseCastExpression(ExpressionAST *&node)
         storeCached(TypeId, openParen + 1, nullptr, tokenIndex, false);
     rewind(openParen);
     return parseUnaryExpression(node);
+}
+
+// Memoised: in «(a)++ + (b)++ + ...» the operand read here holds the next
+// «(T)++», which the cast's own reading of the operand meets again, so that
+// each one more would double the work.
+bool Parser::castsIncrement()
+{
+    const unsigned closeParen = tokenIndex;
+    if (const ASTCacheEntry *entry = findCached(castsIncrementKind(), closeParen))
+        return entry->result;
+    consumeToken();
+    ExpressionAST *operand = nullptr;
+    bool parsed;
+    {
+        ErrorBlocker blocker(translationUnit);
+        parsed = parseUnaryExpression(operand);
+    }
+    UnaryExpressionAST *unary = operand ? operand->asUnaryExpression() : nullptr;
+    const bool casts = parsed && (!unary || unary->expression);
+    // A trial given up inside it read the operand another way.
+    if (!abandonTemplateIdTrials)
+        storeCached(castsIncrementKind(), closeParen, casts ? operand : nullptr, tokenIndex, casts);
+    rewind(closeParen);
+    return casts;
+}
+
+// The operand was read with diagnostics blocked: a reading with them on
+// reads it again.
+bool Parser::takeIncrementOperand(unsigned closeParen, ExpressionAST *&node)
+{
+    if (!translationUnit->errorsBlocked())
+        return false;
+    const ASTCacheEntry *entry = findCached(castsIncrementKind(), closeParen);
+    if (!entry || !entry->result || !entry->node)
+        return false;
+    node = static_cast<ExpressionAST *>(entry->node);
+    rewind(entry->endIndex);
+    return true;
 }
 
 // unary-expression

@@ -349,20 +349,8 @@ bool Parser::parseNameId(NameAST *&node)
     // «x < y + 1 > (int) z» compares when a complete cast follows.
     ExpressionListAST *arguments = templateId->template_argument_list;
     if (LA() == T_LPAREN && arguments && !arguments->next && arguments->value
-        && arguments->value->asBinaryExpression()) {
-        const unsigned openParen = tokenIndex;
-        ExpressionAST *expression = nullptr;
-        bool parsed;
-        {
-            ErrorBlocker blocker(translationUnit);
-            parsed = parseCastExpression(expression);
-        }
-        CastExpressionAST *cast = parsed && expression ? expression->asCastExpression() : nullptr;
-        if (cast && cast->open_paren_token && cast->type_id && cast->close_paren_token
-            && cast->expression) {
-            return parseWithoutTemplateId();
-        }
-        rewind(openParen);
+        && arguments->value->asBinaryExpression() && completeCastFollows()) {
+        return parseWithoutTemplateId();
     }
 
     const int kind = LA();
@@ -392,6 +380,32 @@ bool Parser::parseNameId(NameAST *&node)
         node = name;
         return true;
     }
+}
+
+// Memoised: the cast's operand of «a < b + 1 > (int) a < b + 1 > (int) ...»
+// holds the check at the next "(", which the reading of the chain meets
+// again, so that each check would read the rest of the chain once more.
+bool Parser::completeCastFollows()
+{
+    const unsigned openParen = tokenIndex;
+    const ASTCacheKind kind = ASTCacheKind(CompleteCast + (inTemplateArguments ? 1 : 0)
+                                           + (inFunctionBody ? 2 : 0));
+    if (const ASTCacheEntry *entry = findCached(kind, openParen))
+        return entry->result;
+    ExpressionAST *expression = nullptr;
+    bool parsed;
+    {
+        ErrorBlocker blocker(translationUnit);
+        parsed = parseCastExpression(expression);
+    }
+    CastExpressionAST *cast = parsed && expression ? expression->asCastExpression() : nullptr;
+    const bool complete = cast && cast->open_paren_token && cast->type_id
+                          && cast->close_paren_token && cast->expression;
+    // A trial given up inside it read the operand another way.
+    if (!abandonTemplateIdTrials)
+        storeCached(kind, openParen, nullptr, tokenIndex, complete);
+    rewind(openParen);
+    return complete;
 }
 
 // operator-function-id: "operator" overloadable-operator; fails without

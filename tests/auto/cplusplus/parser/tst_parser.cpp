@@ -1,4 +1,5 @@
 #include <cplusplus/ast.h>
+#include <cplusplus/astvisitor.h>
 #include <cplusplus/control.h>
 #include <cplusplus/literals.h>
 #include <cplusplus/lookupcontext.h>
@@ -174,6 +175,8 @@ private slots:
     void templateArguments();
     void shiftRightClosingTwoListsIsSplit();
     void droppedTemplateIdsStayLinear();
+    void castChecksStayLinear_data();
+    void castChecksStayLinear();
     void failedTrialLeavesShiftWhole_data();
     void failedTrialLeavesShiftWhole();
     void literalOperatorName_data();
@@ -499,6 +502,51 @@ void tst_Parser::droppedTemplateIdsStayLinear()
     QVERIFY(parser.parseTranslationUnit(ast));
     QVERIFY2(parser.ruleEntryCount() < 4 * u.unit.tokenCount(),
              QByteArray::number(parser.ruleEntryCount()).constData());
+}
+
+void tst_Parser::castChecksStayLinear_data()
+{
+    QTest::addColumn<QByteArray>("link");
+    QTest::addColumn<int>("links");
+    QTest::addColumn<int>("casts");
+    // After each «a < b + 1 >» a complete cast follows, whose operand holds
+    // the next one: the check at each "(" is met by the check before it and
+    // again by the reading of the chain.
+    QTest::newRow("cast-to-int") << QByteArray("a < b + 1 > (int) ") << 300 << 1;
+    QTest::newRow("cast-of-unary-plus") << QByteArray("a < b + 1 > (c) + ") << 300 << 1;
+    QTest::newRow("no-cast") << QByteArray("a < b + 1 > c + ") << 300 << 0;
+    // «(a)++ + (b)++»: whether "++" begins the operand of a cast is read
+    // ahead, and the operand holds the next such question. Each link
+    // doubled the work, so a few already tell.
+    QTest::newRow("cast-of-increment") << QByteArray("(a)++ + ") << 20 << 1;
+    QTest::newRow("cast-of-decrement") << QByteArray("(a)-- - ") << 20 << 1;
+}
+
+void tst_Parser::castChecksStayLinear()
+{
+    QFETCH(QByteArray, link);
+    QFETCH(int, links);
+    QFETCH(int, casts);
+    Unit u("void f() { x = " + repeated(link, links) + "z; }", true);
+    Parser parser(&u.unit);
+    TranslationUnitAST *ast = nullptr;
+    QVERIFY(parser.parseTranslationUnit(ast));
+    QVERIFY2(u.diagnostics.messages.isEmpty(), qPrintable(u.diagnostics.messages.mid(0, 3).join('\n')));
+    QVERIFY2(parser.consumedTokenCount() < 8 * u.unit.tokenCount(),
+             QByteArray::number(parser.consumedTokenCount()).constData());
+
+    // Every link is still read as before.
+    struct Counter : ASTVisitor
+    {
+        using ASTVisitor::ASTVisitor;
+        bool visit(CastExpressionAST *) override { ++casts; return true; }
+        bool visit(TemplateIdAST *) override { ++templateIds; return true; }
+        int casts = 0;
+        int templateIds = 0;
+    } counter(&u.unit);
+    counter.accept(ast);
+    QCOMPARE(counter.casts, casts * links);
+    QCOMPARE(counter.templateIds, 0);
 }
 
 void tst_Parser::shiftRightClosingTwoListsIsSplit()
