@@ -174,11 +174,52 @@ Enum *enumOfCondition(const CppQuickFixInterface &interface, SwitchStatementAST 
     return enumFromLookupItems(results, typeOfExpression->context());
 }
 
+// The innermost function body the symbol is declared in, if any.
+Scope *enclosingFunctionBody(Symbol *symbol)
+{
+    for (Scope *s = symbol->enclosingScope(); s; s = s->enclosingScope()) {
+        if (s->asBlock() || s->asFunction())
+            return s;
+    }
+    return nullptr;
+}
+
+bool isWithin(Scope *scope, Scope *outer)
+{
+    for (; scope; scope = scope->enclosingScope()) {
+        if (scope == outer)
+            return true;
+    }
+    return false;
+}
+
+// Whether the labels may be written from the scope without template
+// arguments: only inside the class templates around the enumeration.
+bool seesTemplatesOf(Enum *e, Scope *scope)
+{
+    for (Scope *s = e->enclosingScope(); s; s = s->enclosingScope()) {
+        if (s->isClass() && s->enclosingScope() && s->enclosingScope()->isTemplate()
+                && !isWithin(scope, s)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The label for an enumerator: a scoped one needs its enumeration's name,
-// and as much of the rest as the switch's scope does not see.
+// and as much of the rest as the switch's scope does not see. Empty when
+// no label can be written from the switch.
 QString labelName(Declaration *enumerator, Enum *e, Scope *scope, const LookupContext &context)
 {
     Overview prettyPrint;
+    if (!seesTemplatesOf(e, scope))
+        return QString();
+    // Only code in that body sees the enumeration, and the class of an
+    // out-of-class member function is no qualifier of it.
+    if (Scope *body = enclosingFunctionBody(e)) {
+        const QList<const Name *> names = LookupContext::fullyQualifiedName(enumerator);
+        return prettyPrint.prettyNameList(names.mid(LookupContext::enclosingPath(body).size()));
+    }
     if (!e->isScoped())
         return prettyPrint.prettyNameList(LookupContext::fullyQualifiedName(enumerator));
     Control *control = context.bindings()->control().data();
@@ -227,7 +268,10 @@ void CompleteSwitchCaseStatement::match(const CppQuickFixInterface &interface,
                         prettyPrint.prettyNameList(LookupContext::fullyQualifiedName(decl)))) {
                 continue;
             }
-            values << labelName(decl, e, scope, typeOfExpression.context());
+            const QString label = labelName(decl, e, scope, typeOfExpression.context());
+            if (label.isEmpty())
+                return;
+            values << label;
         }
         if (!values.isEmpty()) {
             result.append(QuickFixOperation::Ptr(new CompleteSwitchCaseStatementOp(

@@ -53,10 +53,14 @@ private slots:
     void completes();
     void offersNothing_data();
     void offersNothing();
+    void offersNothingForTemplateArguments();
     void completesScopedEnum_data();
     void completesScopedEnum();
+    void completesCompilableLabels_data();
+    void completesCompilableLabels();
 
 private:
+    void checkCompletesAndCompiles();
     TestLib::QuickFixTestCase m_case;
 };
 
@@ -191,6 +195,19 @@ void tst_SwitchQuickFix::offersNothing_data()
     QTest::newRow("body-not-compound") << QByteArray("    @switch (c)\n    case Red: break;\n");
 }
 
+void tst_SwitchQuickFix::offersNothingForTemplateArguments()
+{
+    // "W::A" names no type outside W: the labels would need W's arguments.
+    QString error;
+    QVERIFY2(m_case.load({{"main.cpp",
+                           "template <class T> struct W { enum E { A, B }; };\n"
+                           "void g(W<int>::E e)\n{\n    @switch (e) {\n    }\n}\n",
+                           QByteArray()}},
+                         &error),
+             qPrintable(error));
+    QVERIFY(!m_case.offers().contains(QLatin1String(completeSwitch)));
+}
+
 void tst_SwitchQuickFix::offersNothing()
 {
     QFETCH(QByteArray, source);
@@ -259,9 +276,8 @@ void tst_SwitchQuickFix::completesScopedEnum_data()
                        "        break;\n    case Mode::Off:\n        break;\n    }\n}\n";
 }
 
-// A scoped enumerator is only known by its qualified name; the result must
-// compile.
-void tst_SwitchQuickFix::completesScopedEnum()
+// Completes the row's source into its expected text, which must compile.
+void tst_SwitchQuickFix::checkCompletesAndCompiles()
 {
     QFETCH(QByteArray, source);
     QFETCH(QByteArray, expected);
@@ -274,6 +290,59 @@ void tst_SwitchQuickFix::completesScopedEnum()
     VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("g++").isEmpty(), "g++");
     QString messages;
     QVERIFY2(compiles(expected, &messages), qPrintable(messages));
+}
+
+// A scoped enumerator is only known by its qualified name; the result must
+// compile.
+void tst_SwitchQuickFix::completesScopedEnum()
+{
+    checkCompletesAndCompiles();
+}
+
+void tst_SwitchQuickFix::completesCompilableLabels_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray klass = "struct S { void g(); };\n";
+    QTest::newRow("free-function")
+            << QByteArray("void f()\n{\n    enum L { A, B };\n    L l = A;\n    @switch (l) {\n"
+                          "    }\n}\n")
+            << QByteArray("void f()\n{\n    enum L { A, B };\n    L l = A;\n    switch (l) {\n"
+                          "    case A:\n        break;\n    case B:\n        break;\n    }\n}\n");
+    // The member function's class does not qualify what is declared in its body.
+    QTest::newRow("member-function")
+            << klass + "void S::g()\n{\n    enum L { A, B };\n    L l = A;\n    @switch (l) {\n"
+                       "    case A: break;\n    }\n}\n"
+            << klass + "void S::g()\n{\n    enum L { A, B };\n    L l = A;\n    switch (l) {\n"
+                       "    case B:\n        break;\n    case A: break;\n    }\n}\n";
+    QTest::newRow("scoped-in-member-function")
+            << klass + "void S::g()\n{\n    enum class L { A, B };\n    L l = L::A;\n"
+                       "    @switch (l) {\n    }\n}\n"
+            << klass + "void S::g()\n{\n    enum class L { A, B };\n    L l = L::A;\n"
+                       "    switch (l) {\n    case L::A:\n        break;\n    case L::B:\n"
+                       "        break;\n    }\n}\n";
+    QTest::newRow("class-template-member")
+            << QByteArray("template <class T>\nstruct W\n{\n    enum E { A, B };\n    E e;\n"
+                          "    void g()\n    {\n        @switch (e) {\n        }\n    }\n};\n")
+            << QByteArray("template <class T>\nstruct W\n{\n    enum E { A, B };\n    E e;\n"
+                          "    void g()\n    {\n        switch (e) {\n        case W::A:\n"
+                          "            break;\n        case W::B:\n            break;\n        }\n"
+                          "    }\n};\n");
+    QTest::newRow("local-class-in-member-function")
+            << klass + "void S::g()\n{\n    struct Local { enum E { A, B }; };\n"
+                       "    Local::E e = Local::A;\n    @switch (e) {\n    }\n}\n"
+            << klass + "void S::g()\n{\n    struct Local { enum E { A, B }; };\n"
+                       "    Local::E e = Local::A;\n    switch (e) {\n    case Local::A:\n"
+                       "        break;\n    case Local::B:\n        break;\n    }\n}\n";
+}
+
+// The labels compile where the switch is: an enumeration declared in a
+// function body is seen from that body only, and a class template's own
+// members may leave out its arguments.
+void tst_SwitchQuickFix::completesCompilableLabels()
+{
+    checkCompletesAndCompiles();
 }
 
 QTEST_MAIN(tst_SwitchQuickFix)
