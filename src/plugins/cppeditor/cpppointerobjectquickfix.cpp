@@ -6,6 +6,7 @@
 #include <cplusplus/lookupitem.h>
 #include <cplusplus/overview.h>
 #include <cplusplus/symbol.h>
+#include <cplusplus/symbols.h>
 #include <cplusplus/token.h>
 #include <cplusplus/translationunit.h>
 #include <cplusplus/typeofexpression.h>
@@ -153,6 +154,55 @@ bool pointerItselfUsed(const CppQuickFixInterface &interface, Symbol *symbol)
     return false;
 }
 
+// Whether "&" in front of a reference's initializer gives the address of
+// the object the reference is bound to: a name, "*p", "a[i]", "s.m", or a
+// call that returns an lvalue reference.
+bool denotesObject(ExpressionAST *expression, const CppQuickFixInterface &interface)
+{
+    if (NestedExpressionAST *nested = expression->asNestedExpression())
+        return nested->expression && denotesObject(nested->expression, interface);
+    if (expression->asIdExpression() || expression->asArrayAccess()
+            || expression->asMemberAccess()) {
+        return true;
+    }
+    const CppRefactoringFilePtr file = interface.currentFile();
+    if (UnaryExpressionAST *unary = expression->asUnaryExpression())
+        return file->tokenAt(unary->unary_op_token).kind == T_STAR;
+    CallAST *call = expression->asCall();
+    if (!call || !call->base_expression)
+        return false;
+    // The call's own type comes without its reference: ask the function.
+    TypeOfExpression typeOfExpression;
+    typeOfExpression.init(interface.semanticInfo().doc, interface.snapshot());
+    const QList<LookupItem> items
+            = typeOfExpression(file->textOf(call->base_expression).toUtf8(),
+                               file->scopeAt(call->firstToken()), TypeOfExpression::Preprocess);
+    Symbol *declaration = items.isEmpty() ? nullptr : items.first().declaration();
+    Function *function = declaration ? declaration->type()->asFunctionType() : nullptr;
+    const ReferenceType *reference
+            = function && function->returnType().type()
+            ? function->returnType()->asReferenceType() : nullptr;
+    return reference && !reference->isRvalueReference();
+}
+
+// Whether a lambda captures the variable by copy, "[f]": a lambda that
+// copied the object has no counterpart capturing the pointer.
+bool capturedByCopy(const CppQuickFixInterface &interface, Symbol *symbol)
+{
+    const Document::Ptr document = interface.semanticInfo().doc;
+    if (!document)
+        return false;
+    ASTPath astPath(document);
+    for (const SemanticInfo::Use &use : interface.semanticInfo().localUses.value(symbol)) {
+        AST *operand = nullptr;
+        AST *parent = useParent(astPath(use.line, use.column), &operand);
+        CaptureAST *capture = parent ? parent->asCapture() : nullptr;
+        if (capture && !capture->amp_token && !capture->initializer)
+            return true;
+    }
+    return false;
+}
+
 class ConvertFromAndToPointerOp : public CppQuickFixOperation
 {
 public:
@@ -249,6 +299,11 @@ private:
             // The declaration itself.
             if (!operand)
                 continue;
+            // "[&p]" refers to the object as it did to the pointer.
+            if (CaptureAST *capture = parent ? parent->asCapture() : nullptr) {
+                if (capture->amp_token)
+                    continue;
+            }
             if (MemberAccessAST *memberAccess = parent ? parent->asMemberAccess() : nullptr) {
                 if (memberAccess->base_expression == operand
                         && m_file->tokenAt(memberAccess->access_token).kind == T_ARROW) {
@@ -395,8 +450,8 @@ private:
             // A reference's object is the one it names; a variable's is a
             // copy of it.
             IdExpressionAST *idExpression = initializer->asIdExpression();
-            if (idExpression && m_mode == FromReference)
-                changes.insert(m_file->startOf(idExpression), QLatin1String("&"));
+            if (m_mode == FromReference && denotesObject(initializer, *this))
+                changes.insert(m_file->startOf(initializer), QLatin1String("&"));
             else if (idExpression)
                 addNewExpression(idExpression, changes);
             else if (CallAST *call = initializer->asCall())
@@ -412,6 +467,12 @@ private:
             if (!operand) {
                 if (!m_isAutoDeclaration)
                     changes.insert(m_file->startOf(idAST), QLatin1String("*"));
+                continue;
+            }
+            // "[&f]" becomes "[f]": the copied pointer points to the same object.
+            if (CaptureAST *capture = parent ? parent->asCapture() : nullptr) {
+                if (capture->amp_token)
+                    removeCharacterAt(m_file->startOf(capture->amp_token), changes);
                 continue;
             }
             if (MemberAccessAST *memberAccess = parent ? parent->asMemberAccess() : nullptr) {
@@ -570,7 +631,18 @@ void ConvertFromAndToPointer::match(const CppQuickFixInterface &interface,
         return;
     }
 
+    // A reference becomes a pointer to the object it is bound to; only a
+    // call's temporary, bound to a const reference, is copied with "new".
+    if (mode == ConvertFromAndToPointerOp::FromReference && initializer
+            && !denotesObject(initializer, interface)
+            && (!initializer->asCall()
+                || typeNameOf(simpleDeclaration, interface.currentFile()).isEmpty())) {
+        return;
+    }
+
     if (mode == ConvertFromAndToPointerOp::FromPointer && pointerItselfUsed(interface, symbol))
+        return;
+    if (mode != ConvertFromAndToPointerOp::FromPointer && capturedByCopy(interface, symbol))
         return;
 
     const int priority = path.size() - 1;

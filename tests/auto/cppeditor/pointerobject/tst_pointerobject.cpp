@@ -180,6 +180,47 @@ void tst_PointerObject::converts_data()
             << toPointer
             << QByteArray("    Foo *r = &global;\n"
                           "    r->bar();\n");
+    // The pointer points to what the reference named, never to a copy.
+    QTest::newRow("reference-to-dereferenced-pointer")
+            << QByteArray("    Foo *p = &global;\n"
+                          "    Foo &@r = *p;\n"
+                          "    r.bar();\n")
+            << toPointer
+            << QByteArray("    Foo *p = &global;\n"
+                          "    Foo *r = &*p;\n"
+                          "    r->bar();\n");
+    QTest::newRow("reference-to-element")
+            << QByteArray("    Foo &@r = self(&global)[0];\n"
+                          "    r.bar();\n")
+            << toPointer
+            << QByteArray("    Foo *r = &self(&global)[0];\n"
+                          "    r->bar();\n");
+    QTest::newRow("reference-to-member")
+            << QByteArray("    int &@v = global.value;\n"
+                          "    v = 1;\n")
+            << toPointer
+            << QByteArray("    int *v = &global.value;\n"
+                          "    *v = 1;\n");
+    QTest::newRow("reference-from-reference-call")
+            << QByteArray("    Foo &@r = pass(global);\n"
+                          "    r.bar();\n")
+            << toPointer
+            << QByteArray("    Foo *r = &pass(global);\n"
+                          "    r->bar();\n");
+    QTest::newRow("captured-by-reference")
+            << QByteArray("    Foo @f;\n"
+                          "    auto l = [&f] { f.bar(); };\n")
+            << toPointer
+            << QByteArray("    Foo *f;\n"
+                          "    auto l = [f] { f->bar(); };\n");
+    QTest::newRow("pointer-captured-by-reference")
+            << QByteArray("    Foo *@p = new Foo;\n"
+                          "    auto l = [&p] { p->bar(); };\n"
+                          "    auto m = [p] { p->bar(); };\n")
+            << toStack
+            << QByteArray("    Foo p;\n"
+                          "    auto l = [&p] { p.bar(); };\n"
+                          "    auto m = [&p] { p.bar(); };\n");
     QTest::newRow("auto-object")
             << QByteArray("    auto @f = Foo();\n"
                           "    f.bar();\n")
@@ -227,6 +268,11 @@ void tst_PointerObject::offersNothing_data()
     QTest::newRow("parameter") << inFunction("    (void)@x;\n");
     QTest::newRow("array-new")
             << inFunction("    Foo *@p = new Foo[4];\n    p[1].bar();\n    delete[] p;\n");
+    // A copy in the lambda has no pointer counterpart.
+    QTest::newRow("captured-by-copy")
+            << inFunction("    Foo @f;\n    auto l = [f] { (void)f.value; };\n");
+    QTest::newRow("reference-to-conditional")
+            << inFunction("    Foo &@r = x ? global : *self(nullptr);\n    r.bar();\n");
     QTest::newRow("global")
             << QByteArray("struct Foo { void bar(); };\n"
                           "Foo *@g = nullptr;\n"
