@@ -19,6 +19,7 @@
 #include <utils/orbassert.h>
 
 #include <QCoreApplication>
+#include <QSet>
 
 #include <algorithm>
 
@@ -330,6 +331,19 @@ bool connectTargetReplacement(const CppQuickFixInterface &interface, ExpressionA
     Symbol *method = item.declaration();
     ORB_ASSERT(method, return false);
 
+    // "&Sender::changed" does not compile when the class declares more than
+    // one "changed": the pointer's type would have to be spelled out.
+    QSet<Symbol *> overloads;
+    for (const LookupItem &other : methodResults) {
+        Symbol *declaration = other.declaration();
+        if (other.scope() == baseClassScope && declaration && declaration->type().isValid()
+                && declaration->type()->asFunctionType()) {
+            overloads.insert(declaration);
+        }
+    }
+    if (overloads.size() > 1)
+        return false;
+
     Control *control = context.bindings()->control().data();
     const Name *name = LookupContext::shortestName(method,
                                                    scope ? context.parentBinding(scope) : nullptr,
@@ -342,6 +356,23 @@ bool connectTargetReplacement(const CppQuickFixInterface &interface, ExpressionA
     *replacement = QLatin1Char('&')
             + CppCodeStyleSettings::overviewForProjectCodeStyle().prettyName(name);
     return true;
+}
+
+// The smart pointer's accessor behind the object expression; one that is
+// not a postfix expression is put in parentheses, or the accessor would
+// take only its last operand.
+void appendAccess(const CppRefactoringFilePtr &file, ExpressionAST *object,
+                  const QString &accessText, Utils::ChangeSet *changes)
+{
+    const int end = file->endOf(object);
+    if (accessText.isEmpty() || object->asIdExpression() || object->asMemberAccess()
+            || object->asCall() || object->asArrayAccess() || object->asNestedExpression()) {
+        changes->replace(end, end, accessText);
+        return;
+    }
+    const int start = file->startOf(object);
+    changes->replace(start, start, QLatin1String("("));
+    changes->replace(end, end, QLatin1Char(')') + accessText);
 }
 
 } // anonymous namespace
@@ -453,10 +484,10 @@ void ConvertQt4Connect::match(const CppQuickFixInterface &interface, TextEditor:
             continue;
 
         Utils::ChangeSet changes;
-        changes.replace(file->endOf(sender), file->endOf(sender), senderAccess);
+        appendAccess(file, sender, senderAccess, &changes);
         changes.replace(file->startOf(signal), file->endOf(signal), newSignal);
         if (receiver)
-            changes.replace(file->endOf(receiver), file->endOf(receiver), receiverAccess);
+            appendAccess(file, receiver, receiverAccess, &changes);
         else
             newMethod.prepend(QLatin1String("this, "));
         changes.replace(file->startOf(method), file->endOf(method), newMethod);

@@ -27,11 +27,16 @@ QByteArray connectCase(const QByteArray &statement)
            "    static bool connect(const QObject *, const char *, const QObject *, const char *);\n"
            "    bool connect(const QObject *, const char *, const char *) const;\n"
            "    static bool disconnect(const QObject *, const char *, const QObject *, const char *);\n"
+           "    void update();\n"
+           "    void repaint();\n"
+           "    void repaint(int);\n"
            "};\n"
            "class Sender : public QObject\n"
            "{\n"
            "signals:\n"
            "    void changed(int);\n"
+           "    void picked(int);\n"
+           "    void picked(const char *);\n"
            "};\n"
            "class SubSender : public Sender\n"
            "{\n"
@@ -53,6 +58,8 @@ QByteArray connectCase(const QByteArray &statement)
            "    void run(Sender *sender, SubSender *sub, Pointer pointer, Handle handle);\n"
            "public slots:\n"
            "    void update(int);\n"
+           "    void redraw();\n"
+           "    void redraw(int);\n"
            "};\n"
            "void Receiver::run(Sender *sender, SubSender *sub, Pointer pointer, Handle handle)\n"
            "{\n"
@@ -165,6 +172,9 @@ void tst_QtQuickFixes::convertConnect_data()
     QTest::newRow("smart pointer")
             << QByteArray("conn@ect(pointer, SIGNAL(changed(int)), this, SLOT(update(int)));")
             << QByteArray("connect(pointer.data(), &Sender::changed, this, &Receiver::update);");
+    QTest::newRow("smart pointer behind an operator")
+            << QByteArray("conn@ect(*&pointer, SIGNAL(changed(int)), this, SLOT(update(int)));")
+            << QByteArray("connect((*&pointer).data(), &Sender::changed, this, &Receiver::update);");
     QTest::newRow("smart pointer without accessor")
             << QByteArray("conn@ect(handle, SIGNAL(changed(int)), this, SLOT(update(int)));")
             << QByteArray();
@@ -173,6 +183,16 @@ void tst_QtQuickFixes::convertConnect_data()
             << QByteArray();
     QTest::newRow("misspelled signal")
             << QByteArray("conn@ect(sender, SIGNAL(chanegd(int)), this, SLOT(update(int)));")
+            << QByteArray();
+    // The pointer to an overloaded member does not say which one it is.
+    QTest::newRow("overloaded signal")
+            << QByteArray("conn@ect(sender, SIGNAL(picked(int)), this, SLOT(update(int)));")
+            << QByteArray();
+    QTest::newRow("overloaded slot")
+            << QByteArray("conn@ect(sender, SIGNAL(changed(int)), this, SLOT(redraw(int)));")
+            << QByteArray();
+    QTest::newRow("overloaded inherited slot")
+            << QByteArray("conn@ect(sender, SIGNAL(changed(int)), SLOT(repaint(int)));")
             << QByteArray();
     QTest::newRow("already pointers")
             << QByteArray("conn@ect(sender, &Sender::changed, this, &Receiver::update);")
