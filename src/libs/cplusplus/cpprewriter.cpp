@@ -188,6 +188,9 @@ void Rewrite::RewriteType::visit(Function *type)
     function->copy(type);
     function->setConst(type->isConst());
     function->setVolatile(type->isVolatile());
+    // Like the cv-qualifiers, these tell the function from its overloads.
+    function->setVariadic(type->isVariadic());
+    function->setRefQualifier(type->refQualifier());
     function->setName(m_rewrite->rewriteName(type->name()));
     function->setReturnType(m_rewrite->rewriteType(type->returnType()));
     for (int i = 0; i < type->argumentCount(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "cppeditorwidget.h"
 #include "cppfunctiondecldeflink.h"
+#include "cppquickfixhelpers.h"
 
 #include <cplusplus/ast.h>
 #include <cplusplus/classornamespace.h>
@@ -471,9 +472,17 @@ public:
             printer.spaceInOperatorName = declText.contains(QLatin1Char(' '));
         }
 
-        const Name *name = withTemplateArguments(
-                    LookupContext::shortestName(m_decl, targetCoN, control), m_decl, control);
-        QString defText = printer.prettyType(type, name) + QLatin1String("\n{\n\n}");
+        // Only a friend of a class of the global namespace gets here.
+        const Name *name = m_decl->isFriend()
+                ? m_decl->unqualifiedName()
+                : withTemplateArguments(LookupContext::shortestName(m_decl, targetCoN, control),
+                                        m_decl, control);
+        QString signature = printer.prettyType(type, name);
+        // The printer leaves out the ref-qualifier and exception specification.
+        const QString qualifiers = functionQualifierText(currentFile(), m_declAST);
+        if (!qualifiers.isEmpty())
+            signature += QLatin1Char(' ') + qualifiers;
+        QString defText = signature + QLatin1String("\n{\n\n}");
         if (m_defpos == OutsideClass && isHeaderFile(m_loc.fileName())
                 && needsInlineKeyword(m_decl, m_declarationAST,
                                       semanticInfo().doc->translationUnit())) {
@@ -657,7 +666,11 @@ void InsertDeclFromDef::match(const CppQuickFixInterface &interface, TextEditor:
     }
 
     const QString fileName = QString::fromUtf8(matchingClass->fileName());
-    const QString decl = declarationTextFor(fun);
+    QString decl = declarationTextFor(fun);
+    // In front of the ";\n": a declaration without them would not match.
+    const QString qualifiers = functionQualifierText(file, funDef->declarator);
+    if (!qualifiers.isEmpty())
+        decl.insert(decl.size() - 2, QLatin1Char(' ') + qualifiers);
     static const InsertionPointLocator::AccessSpec kinds[] = {
         InsertionPointLocator::Public, InsertionPointLocator::PublicSlot,
         InsertionPointLocator::Protected, InsertionPointLocator::ProtectedSlot,
@@ -710,7 +723,8 @@ void InsertDefFromDecl::match(const CppQuickFixInterface &interface, TextEditor:
     const CppRefactoringFilePtr file = interface.currentFile();
     const QString fileName = file->fileName();
     Scope *enclosingScope = enclosingNonTemplateScope(decl);
-    const bool isMember = enclosingScope && enclosingScope->isClass();
+    const bool isFriend = decl->isFriend();
+    const bool isMember = enclosingScope && enclosingScope->isClass() && !isFriend;
     auto offer = [&](const InsertionLocation &loc, DefinitionPosition defpos,
                      const QString &targetFileName, bool freeFunction) {
         result << TextEditor::QuickFixOperation::Ptr(
@@ -719,7 +733,7 @@ void InsertDefFromDecl::match(const CppQuickFixInterface &interface, TextEditor:
     };
 
     // In the implementation file.
-    if (isHeaderFile(fileName)) {
+    if (isHeaderFile(fileName) && (!isFriend || isFriendOfGlobalClass(decl))) {
         const CppRefactoringChanges refactoring(interface.snapshot());
         const InsertionPointLocator locator(refactoring);
         for (const InsertionLocation &location : locator.methodDefinition(decl, false, QString())) {

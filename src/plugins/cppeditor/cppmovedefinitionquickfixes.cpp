@@ -139,9 +139,17 @@ QString movedDefinitionSignature(const CppQuickFixInterface *assist,
         printer.spaceInOperatorName = text.contains(QLatin1Char(' '));
     }
 
-    const Name *name = LookupContext::shortestName(func, targetBinding, control);
+    // A friend is no member of its class.
+    const Name *name = func->isFriend() ? func->unqualifiedName()
+                                        : LookupContext::shortestName(func, targetBinding,
+                                                                      control);
     const FullySpecifiedType type = rewriteType(func->type(), &env, control);
-    return printer.prettyType(type, name);
+    QString signature = printer.prettyType(type, name);
+    // The printer leaves them out, and the copied text starts behind them.
+    const QString qualifiers = functionQualifierText(fromFile, declarator);
+    if (!qualifiers.isEmpty())
+        signature += QLatin1Char(' ') + qualifiers;
+    return signature;
 }
 
 // Moves definitions out of a class body or a header, one change set per file.
@@ -268,10 +276,18 @@ bool isInsideTemplate(Symbol *symbol)
     return false;
 }
 
+// A friend defined in a class of a namespace would name another function
+// once defined outside it.
+bool isMovableFriend(Function *function)
+{
+    return !function->isFriend() || isFriendOfGlobalClass(function);
+}
+
 bool isMovableDefinition(DeclarationAST *member)
 {
     FunctionDefinitionAST *definition = member ? member->asFunctionDefinition() : nullptr;
-    return definition && definition->symbol && !definition->symbol->isGenerated();
+    return definition && definition->symbol && !definition->symbol->isGenerated()
+            && isMovableFriend(definition->symbol);
 }
 
 class MoveAllFuncDefOutsideOp : public CppQuickFixOperation
@@ -410,8 +426,10 @@ void MoveFuncDefOutside::match(const CppQuickFixInterface &interface, TextEditor
             }
         }
     }
-    if (!funcAST || !funcAST->symbol || isInsideTemplate(funcAST->symbol))
+    if (!funcAST || !funcAST->symbol || isInsideTemplate(funcAST->symbol)
+            || !isMovableFriend(funcAST->symbol)) {
         return;
+    }
 
     bool isHeaderFile = false;
     const QString cppFileName = pairedFile(interface.fileName(), &isHeaderFile);

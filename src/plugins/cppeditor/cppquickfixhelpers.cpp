@@ -8,6 +8,7 @@
 #include <cplusplus/symbols.h>
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTextDocument>
 
 namespace CppEditor::Internal {
@@ -86,6 +87,39 @@ void applyToEditedFile(const CppQuickFixInterface &request, const Utils::ChangeS
     for (const Utils::ChangeSet::Range &range : indentRanges)
         file->appendIndentRange(range);
     file->apply();
+}
+
+QString functionQualifierText(const CppTools::CppRefactoringFilePtr &file,
+                              CPlusPlus::DeclaratorAST *declarator)
+{
+    if (!declarator)
+        return QString();
+    for (CPlusPlus::PostfixDeclaratorListAST *it = declarator->postfix_declarator_list; it;
+         it = it->next) {
+        CPlusPlus::FunctionDeclaratorAST *function
+                = it->value ? it->value->asFunctionDeclarator() : nullptr;
+        if (!function)
+            continue;
+        QStringList parts;
+        if (function->ref_qualifier_token)
+            parts << QString::fromUtf8(file->tokenAt(function->ref_qualifier_token).spell());
+        if (function->exception_specification)
+            parts << file->textOf(function->exception_specification);
+        return parts.join(QLatin1Char(' '));
+    }
+    return QString();
+}
+
+bool isFriendOfGlobalClass(CPlusPlus::Symbol *function)
+{
+    for (CPlusPlus::Scope *scope = function->enclosingScope(); scope;
+         scope = scope->enclosingScope()) {
+        if (scope->isNamespace())
+            return !scope->enclosingScope();
+        if (!scope->isClass())
+            return false;
+    }
+    return false;
 }
 
 QString memberBaseName(const QString &name)

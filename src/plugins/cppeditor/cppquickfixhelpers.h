@@ -17,6 +17,7 @@ class Class;
 class LookupContext;
 class Name;
 class Scope;
+class Symbol;
 } // namespace CPlusPlus
 
 namespace CppEditor::Internal {
@@ -44,6 +45,17 @@ CPlusPlus::Class *classOfName(const CPlusPlus::Name *name, CPlusPlus::Scope *sco
 // Whether the position lies between the parentheses of a function-like
 // macro's use, read from the text: the uses keep only the names' ranges.
 bool isInMacroArgument(const CppQuickFixInterface &interface, int position);
+
+// The ref-qualifier and the exception specification written after a
+// function declarator's cv-qualifiers ("&& noexcept"), as written; empty
+// without them. Printed signatures lack both.
+QString functionQualifierText(const CppTools::CppRefactoringFilePtr &file,
+                              CPlusPlus::DeclaratorAST *declarator);
+
+// A friend function is defined by its plain name in the namespace around
+// its class; a definition away from the class reaches that namespace only
+// when it is the global one.
+bool isFriendOfGlobalClass(CPlusPlus::Symbol *function);
 
 // A member's name without its decorations: m_value, mValue and _value_ all
 // give value. A name of underscores only gives an empty name.

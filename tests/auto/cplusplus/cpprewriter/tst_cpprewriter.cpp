@@ -24,6 +24,8 @@ private slots:
     void minimalNames_data();
     void minimalNames();
     void functionArguments();
+    void functionQualifiers_data();
+    void functionQualifiers();
     void notFoundIsCopied();
     void substitutionMap_data();
     void substitutionMap();
@@ -150,6 +152,45 @@ void tst_CppRewriter::functionArguments()
     QCOMPARE(Overview().prettyType(argument->type()), QString("B"));
     QVERIFY(!after->argumentAt(1)->name());
     QCOMPARE(Overview().prettyType(after->returnType()), QString("int"));
+}
+
+void tst_CppRewriter::functionQualifiers_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<bool>("isConst");
+    QTest::addColumn<bool>("isVariadic");
+    QTest::addColumn<int>("refQualifier");
+
+    QTest::newRow("variadic")
+        << QByteArray("struct A { void f(int n, ...); };\n@\n") << false << true
+        << int(Function::NoRefQualifier);
+    QTest::newRow("lvalue ref-qualifier")
+        << QByteArray("struct A { void f() const &; };\n@\n") << true << false
+        << int(Function::LvalueRefQualifier);
+    QTest::newRow("rvalue ref-qualifier")
+        << QByteArray("struct A { void f() &&; };\n@\n") << false << false
+        << int(Function::RvalueRefQualifier);
+}
+
+// What tells a member function from its overloads survives the rewrite.
+void tst_CppRewriter::functionQualifiers()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(bool, isConst);
+    QFETCH(bool, isVariadic);
+    QFETCH(int, refQualifier);
+
+    const CppSnippet s(source);
+    MinimalNamesAt place(s);
+    Control control;
+    Symbol *f = s.symbol("f");
+    QVERIFY(f);
+    const FullySpecifiedType rewritten = rewriteType(f->type(), &place.env, &control);
+    Function *after = rewritten->asFunctionType();
+    QVERIFY(after && after != f->type()->asFunctionType());
+    QCOMPARE(after->isConst(), isConst);
+    QCOMPARE(after->isVariadic(), isVariadic);
+    QCOMPARE(int(after->refQualifier()), refQualifier);
 }
 
 // A name the target place cannot find is re-made part by part in the

@@ -170,6 +170,15 @@ void tst_InsertDeclDef::offers_data()
             << Files{quickFixFile("a.h", "void @f();\n"), quickFixFile("a.cpp", "#include \"a.h\"\n")}
             << QStringList{"Add Definition in a.cpp", "Add Definition Here"}
             << QStringList{"Add Definition in a.cpp", "Add Definition Here"};
+    // A friend's only other place is its namespace's, which a qualified
+    // definition does not reach.
+    QTest::newRow("friend")
+            << Files{quickFixFile("a.cpp", "class A\n{\n    friend void @g(A &a);\n};\n")}
+            << QStringList{"Add Definition Here"} << QStringList{"Add Definition Here"};
+    QTest::newRow("friend of a class in a namespace")
+            << Files{quickFixFile("a.h", "namespace N {\nclass A\n{\n    friend void @g(A &a);\n};\n}\n"),
+                     quickFixFile("a.cpp", "#include \"a.h\"\n")}
+            << QStringList{"Add Definition Here"} << QStringList{"Add Definition Here"};
     QTest::newRow("free function in a source")
             << Files{quickFixFile("a.cpp", "void @f();\n")}
             << QStringList{"Add Definition Here"} << QStringList{"Add Definition Here"};
@@ -196,6 +205,11 @@ void tst_InsertDeclDef::perform_data()
             << Files{quickFixFile("a.cpp", "#include \"a.h\"\nvoid A::@f(int x) {}\n"),
                      quickFixFile("a.h", "class A\n{\n    int m;\n};\n",
                                   "class A\n{\n    int m;\n    \npublic:\n    void f(int x);\n};\n")}
+            << "Add public Declaration";
+    QTest::newRow("declaration keeps noexcept and ref-qualifier")
+            << Files{quickFixFile("a.cpp", "#include \"a.h\"\nint A::@f(int x) const && noexcept { return x; }\n"),
+                     quickFixFile("a.h", "class A\n{\n};\n",
+                                  "class A\n{\npublic:\n    int f(int x) const && noexcept;\n};\n")}
             << "Add public Declaration";
     QTest::newRow("private slots declaration")
             << Files{quickFixFile("a.cpp", "#include \"a.h\"\nvoid A::@f(int x) {}\n"),
@@ -278,6 +292,34 @@ void tst_InsertDeclDef::perform_data()
                                   "struct A\n{\n    bool operator ==(const A &o) const;\n};\n\n"
                                   "bool A::operator ==(const A &o) const\n{\n    \n}\n")}
             << "Add Definition Outside Class";
+
+    // What else tells the definition's function from an overload.
+    QTest::newRow("outside class, variadic")
+            << Files{quickFixFile("a.cpp", "struct A\n{\n    void @f(...);\n};\n",
+                                  "struct A\n{\n    void f(...);\n};\n\n"
+                                  "void A::f(...)\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("outside class, ref-qualified")
+            << Files{quickFixFile("a.cpp", "struct A\n{\n    int @f() const &;\n    int f() &&;\n};\n",
+                                  "struct A\n{\n    int f() const &;\n    int f() &&;\n};\n\n"
+                                  "int A::f() const &\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("outside class, noexcept")
+            << Files{quickFixFile("a.cpp", "struct A\n{\n    void @f(int a) noexcept(true);\n};\n",
+                                  "struct A\n{\n    void f(int a) noexcept(true);\n};\n\n"
+                                  "void A::f(int a) noexcept(true)\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("in the source, noexcept")
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    void @f() noexcept;\n};\n"),
+                     quickFixFile("a.cpp", "#include \"a.h\"\n",
+                                  "#include \"a.h\"\n\nvoid A::f() noexcept\n{\n    \n}\n", false)}
+            << "Add Definition in a.cpp";
+    // A friend is no member: its definition is not qualified by the class.
+    QTest::newRow("friend in the source")
+            << Files{quickFixFile("a.h", "class A\n{\n    friend void @g(A &a);\n};\n"),
+                     quickFixFile("a.cpp", "#include \"a.h\"\n",
+                                  "#include \"a.h\"\n\nvoid g(A &a)\n{\n    \n}\n", false)}
+            << "Add Definition in a.cpp";
 
     QTest::newRow("inside class")
             << Files{quickFixFile("a.h", "class A\n{\npublic:\n    void @f(int a = 0);\n};\n",

@@ -194,6 +194,12 @@ void tst_MoveDefinition::offers_data()
             << Files{File{"a.cpp", "class A\n{\n    int f(int x);\n    int m;\n};\n\n"
                                    "int A::@f(int x) { int y = x; return m + y; }\n"}}
             << QStringList{"Move Definition to Class"};
+    QTest::newRow("friend of a class in a namespace")
+            << Files{File{"a.cpp", "namespace N {\nstruct A\n{\n    friend void @g(A &) { }\n};\n}\n"}}
+            << QStringList();
+    QTest::newRow("class name, only a friend of a class in a namespace")
+            << Files{File{"a.cpp", "namespace N {\nstruct @A\n{\n    friend void g(A &) { }\n};\n}\n"}}
+            << QStringList();
     QTest::newRow("free function in a header, declared before")
             << Files{File{"a.h", "int f(int x);\n\nint @f(int x) { return x; }\n"}}
             << QStringList();
@@ -232,6 +238,25 @@ void tst_MoveDefinition::perform_data()
             << Files{File{"a.cpp", "struct A\n{\n    bool @operator ==(const A &) const { return true; }\n};\n",
                           "struct A\n{\n    bool operator ==(const A &) const;\n};\n\n"
                           "bool A::operator ==(const A &) const { return true; }\n"}}
+            << "Move Definition Outside Class";
+    // What tells the function from an overload goes along.
+    QTest::newRow("noexcept kept")
+            << Files{File{"a.cpp", "struct A\n{\n    void @f() noexcept(true) { }\n};\n",
+                          "struct A\n{\n    void f() noexcept(true);\n};\n\n"
+                          "void A::f() noexcept(true) { }\n"}}
+            << "Move Definition Outside Class";
+    QTest::newRow("ref-qualifier kept")
+            << Files{File{"a.cpp", "struct A\n{\n    int @f() const & { return 1; }\n    int f() &&;\n};\n",
+                          "struct A\n{\n    int f() const &;\n    int f() &&;\n};\n\n"
+                          "int A::f() const & { return 1; }\n"}}
+            << "Move Definition Outside Class";
+    QTest::newRow("variadic kept")
+            << Files{File{"a.cpp", "struct A\n{\n    void @f(...) { }\n};\n",
+                          "struct A\n{\n    void f(...);\n};\n\nvoid A::f(...) { }\n"}}
+            << "Move Definition Outside Class";
+    QTest::newRow("friend is no member")
+            << Files{File{"a.cpp", "struct A\n{\n    friend void @g(A &) { }\n};\n",
+                          "struct A\n{\n    friend void g(A &);\n};\n\nvoid g(A &) { }\n"}}
             << "Move Definition Outside Class";
     QTest::newRow("member initializers kept")
             << Files{File{"a.cpp", "class A\n{\npublic:\n    @A(int x) : m(x), n(2) {}\n    int m;\n    int n;\n};\n",
