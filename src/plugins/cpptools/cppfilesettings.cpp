@@ -133,9 +133,13 @@ bool CppFileSettings::licenseKeywordReplacement(const QString &keyword, QString 
     return false;
 }
 
+// Copies into a new string: rewriting in place moves the rest of the text
+// on every keyword.
 void CppFileSettings::rewriteLicenseKeywords(QString *text)
 {
     bool changed = false;
+    QString result;
+    result.reserve(text->size());
     int pos = 0;
     while (pos < text->size()) {
         const int start = text->indexOf(QLatin1Char('%'), pos);
@@ -144,25 +148,28 @@ void CppFileSettings::rewriteLicenseKeywords(QString *text)
         const int end = text->indexOf(QLatin1Char('%'), start + 1);
         if (end < 0)
             break;
+        result += text->midRef(pos, start - pos);
         if (end == start + 1) {
-            text->remove(start, 1);
-            pos = start + 1;
+            result += QLatin1Char('%');
+            pos = end + 1;
             continue;
         }
         const QString keyword = text->mid(start, end - start + 1);
         QString replacement;
         if (licenseKeywordReplacement(keyword, &replacement)) {
-            text->replace(start, keyword.size(), replacement);
+            result += replacement;
             changed = true;
-            pos = start + replacement.size();
         } else {
-            pos = end + 1;
+            result += keyword;
         }
+        pos = end + 1;
     }
+    result += text->midRef(pos);
     // The expander reads backslashes as escapes, so a rewritten template
     // keeps its own ones literal.
     if (changed)
-        text->replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        result.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    *text = result;
 }
 
 QString CppFileSettings::licenseTemplate()

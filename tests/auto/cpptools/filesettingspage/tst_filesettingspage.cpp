@@ -29,6 +29,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 using namespace CppTools::Internal;
@@ -116,6 +117,8 @@ private slots:
     void editWriteFails();
     void keywords_data();
     void keywords();
+    void keywordRewriteIsLinear_data();
+    void keywordRewriteIsLinear();
     void environmentKeywordExpands();
     void shortDateFormat_data();
     void shortDateFormat();
@@ -598,6 +601,39 @@ void tst_FileSettingsPage::keywords()
     QCOMPARE(QLocale().dateFormat(QLocale::ShortFormat), QString("dd.MM.yy"));
     CppFileSettings::rewriteLicenseKeywords(&text);
     QTEST(text, "rewritten");
+}
+
+void tst_FileSettingsPage::keywordRewriteIsLinear_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("rewritten");
+    QTest::newRow("protected percents") << "%%" << "%";
+    QTest::newRow("keywords") << "%DAY%" << "%{CurrentDate:d}";
+    QTest::newRow("unknown keywords") << "%FOO%" << "%FOO%";
+}
+
+// Eight times the template may take about eight times the work, not sixty-four.
+void tst_FileSettingsPage::keywordRewriteIsLinear()
+{
+    QFETCH(QString, unit);
+    QFETCH(QString, rewritten);
+    const auto cost = [&](int count) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 5; ++run) {
+            QString text = unit.repeated(count);
+            QElapsedTimer timer;
+            timer.start();
+            CppFileSettings::rewriteLicenseKeywords(&text);
+            best = qMin(best, qMax<qint64>(timer.nsecsElapsed(), 1));
+            if (text != rewritten.repeated(count))
+                return qint64(-1);
+        }
+        return best;
+    };
+    const qint64 small = cost(25000);
+    const qint64 large = cost(200000);
+    QVERIFY(small > 0 && large > 0);
+    QVERIFY2(large < 24 * small, qPrintable(QString("%1 against %2").arg(large).arg(small)));
 }
 
 // Only the expander's own variable comes out of a template's "%$NAME%":
