@@ -497,12 +497,19 @@ Utils::ChangeSet FunctionDeclDefLink::computeChanges(const Snapshot &snapshot, i
                 UseMinimalNames useMinimalNames(binding);
                 env.enter(&useMinimalNames);
                 const FullySpecifiedType type = rewriteType(newReturnType, &env, control);
-                const QString replacement = overview.prettyType(type, targetFunction->name());
-                SpecifierAST *first = firstReturnTypeSpecifier(*targetFile, targetSpecifiers);
-                const int start = first ? targetFile->startOf(first)
-                                        : targetFile->startOf(targetDeclarator);
-                changes.replace(start, targetFile->startOf(targetFunctionDeclarator->open_paren_token),
-                                replacement);
+                // "auto f() -> T" keeps its form; only T is written anew.
+                if (TrailingReturnTypeAST *trailing = targetFunctionDeclarator->trailing_return_type) {
+                    changes.replace(targetFile->endOf(trailing->arrow_token), targetFile->endOf(trailing),
+                                    QLatin1Char(' ') + overview.prettyType(type));
+                } else {
+                    const QString replacement = overview.prettyType(type, targetFunction->name());
+                    SpecifierAST *first = firstReturnTypeSpecifier(*targetFile, targetSpecifiers);
+                    const int start = first ? targetFile->startOf(first)
+                                            : targetFile->startOf(targetDeclarator);
+                    changes.replace(start,
+                                    targetFile->startOf(targetFunctionDeclarator->open_paren_token),
+                                    replacement);
+                }
             }
         }
     }
@@ -546,6 +553,17 @@ Utils::ChangeSet FunctionDeclDefLink::computeChanges(const Snapshot &snapshot, i
         return shifted();
     const int newCount = writtenParameterCount(newFunction);
 
+    // A trailing "..." (with its comma) is no parameter declaration: the list
+    // is rewritten in front of it, and it stays at the end.
+    int listEnd = targetFile->startOf(targetFunctionDeclarator->close_paren_token);
+    if (ParameterDeclarationClauseAST *clause = targetFunctionDeclarator->parameter_declaration_clause) {
+        if (const unsigned ellipsis = clause->ellipsis_token) {
+            listEnd = targetFile->startOf(ellipsis);
+            if (!targetParameters.isEmpty() && targetFile->tokenAt(ellipsis - 1).kind == T_COMMA)
+                listEnd = targetFile->startOf(ellipsis - 1);
+        }
+    }
+
     const auto argumentAt = [](Function *function, int index) -> Symbol * {
         return index < function->argumentCount() ? function->argumentAt(index) : nullptr;
     };
@@ -556,6 +574,11 @@ Utils::ChangeSet FunctionDeclDefLink::computeChanges(const Snapshot &snapshot, i
     std::fill(newToOld.begin(), newToOld.end(), -1);
     std::fill(oldToNew.begin(), oldToNew.end(), -1);
     const auto map = [&](int oldIndex, int newIndex) {
+        // The "void" of "(void)" stands for no parameter: it matches only itself.
+        if ((oldIndex >= sourceFunction->argumentCount())
+                != (newIndex >= newFunction->argumentCount())) {
+            return;
+        }
         oldToNew[oldIndex] = newIndex;
         newToOld[newIndex] = oldIndex;
     };
@@ -655,7 +678,7 @@ Utils::ChangeSet FunctionDeclDefLink::computeChanges(const Snapshot &snapshot, i
                     paramStart = file.endOf(comma);
                 }
             }
-            int paramEnd = file.startOf(targetFunctionDeclarator->close_paren_token);
+            int paramEnd = listEnd;
             if (i + 1 < existingCount) {
                 if (const unsigned comma = commaTokenBetween(file, targetParamAst,
                                                              targetParameters.at(i + 1))) {
@@ -732,9 +755,17 @@ Utils::ChangeSet FunctionDeclDefLink::computeChanges(const Snapshot &snapshot, i
         newParameters += normalizeParameterLeadingSpace(text, k == 0);
     }
     if (parametersChanged) {
-        changes.replace(file.endOf(targetFunctionDeclarator->open_paren_token),
-                        file.startOf(targetFunctionDeclarator->close_paren_token),
-                        newParameters);
+        const int closeParenStart = file.startOf(targetFunctionDeclarator->close_paren_token);
+        QString ellipsis = file.textOf(listEnd, closeParenStart);
+        if (!ellipsis.isEmpty()) {
+            const bool hasComma = ellipsis.startsWith(QLatin1Char(','));
+            if (newParameters.isEmpty() && hasComma)
+                ellipsis = ellipsis.mid(1).trimmed();
+            else if (!newParameters.isEmpty() && !hasComma && existingCount == 0)
+                ellipsis.prepend(QLatin1String(", "));
+        }
+        changes.replace(file.endOf(targetFunctionDeclarator->open_paren_token), closeParenStart,
+                        newParameters + ellipsis);
     }
 
     // Renaming the uses in the target's body.

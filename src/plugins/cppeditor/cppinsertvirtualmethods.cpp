@@ -346,16 +346,19 @@ QString accessLabel(int access)
                 static_cast<InsertionPointLocator::AccessSpec>(access));
 }
 
-bool isPresentInClass(const Class *clazz, const Function *func)
+bool isPresentInClass(const Class *clazz, const Function *func, const FullySpecifiedType &type)
 {
-    const Identifier *id = func->name() ? func->name()->identifier() : nullptr;
-    if (!id)
+    if (!func->name())
         return false;
+    // Operators and conversions have no identifier; their whole names compare.
+    const Name *name = func->name()->identifier();
+    if (!name)
+        name = func->name();
     for (int i = 0; i < clazz->memberCount(); ++i) {
         Symbol *symbol = clazz->memberAt(i);
-        if (!symbol->name() || !symbol->name()->match(id))
+        if (!symbol->name() || !symbol->name()->match(name))
             continue;
-        if (symbol->type().match(func->type()))
+        if (symbol->type().match(type))
             return true;
     }
     return false;
@@ -398,6 +401,21 @@ InsertVirtualMethodsOp::InsertVirtualMethodsOp(const CppQuickFixInterface &inter
     m_declarationPosition = end - 1;
     m_definitionPosition = end + 1;
 
+    const auto recordTemplateArguments = [this](const Class *baseClass,
+                                                const TemplateNameId *arguments) {
+        const Template *templ = baseClass->enclosingTemplate();
+        if (!templ || !arguments)
+            return;
+        TemplateArguments bound;
+        const int count = qMin(templ->templateParameterCount(), arguments->templateArgumentCount());
+        for (int i = 0; i < count; ++i) {
+            const Name *parameter = templ->templateParameterAt(i)->name();
+            if (parameter && arguments->templateArgumentAt(i).isValid())
+                bound.append({parameter, arguments->templateArgumentAt(i)});
+        }
+        m_templateArguments.insert(baseClass, bound);
+    };
+
     // The base classes, breadth first, each once; the farthest first.
     Class *theClass = m_classSpecifier->symbol;
     const LookupContext &context = interface.context();
@@ -421,6 +439,7 @@ InsertVirtualMethodsOp::InsertVirtualMethodsOp(const CppQuickFixInterface &inter
                             && !baseClasses.contains(baseClass)) {
                         baseClasses.prepend(baseClass);
                         queue.enqueue(baseBinding);
+                        recordTemplateArguments(baseClass, base->templateId());
                     }
                 }
             }
@@ -478,7 +497,20 @@ InsertVirtualMethodsOp::InsertVirtualMethodsOp(const CppQuickFixInterface &inter
                 }
             }
 
-            const bool funcExistsInClass = isPresentInClass(theClass, func);
+            FullySpecifiedType declaredType = func->type();
+            if (const auto bound = m_templateArguments.constFind(clazz);
+                    bound != m_templateArguments.cend() && !bound->isEmpty()) {
+                SubstitutionContext env;
+                env.setContext(context);
+                env.switchScope(clazz->enclosingScope());
+                SubstitutionMap templateArguments;
+                for (const auto &binding : *bound)
+                    templateArguments.bind(binding.first, binding.second);
+                env.enter(&templateArguments);
+                declaredType = rewriteType(func->type(), &env,
+                                           context.bindings()->control().data());
+            }
+            const bool funcExistsInClass = isPresentInClass(theClass, func, declaredType);
 
             QString itemName = printer.prettyType(func->type(), name);
             if (func->isPureVirtual())
@@ -595,6 +627,11 @@ void InsertVirtualMethodsOp::perform()
             env.setContext(context());
             env.switchScope(classItem->classSymbol->enclosingScope());
             env.enter(&useMinimalNames);
+            // The arguments are written as the class under the cursor gives them.
+            SubstitutionMap templateArguments;
+            for (const auto &binding : m_templateArguments.value(classItem->classSymbol))
+                templateArguments.bind(binding.first, binding.second);
+            env.enter(&templateArguments);
             const FullySpecifiedType type = rewrittenDeclarationType(func, &env, control);
 
             QString declaration = printer.prettyType(type, func->unqualifiedName());

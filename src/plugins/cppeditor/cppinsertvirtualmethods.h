@@ -2,10 +2,13 @@
 
 #include "cppquickfix.h"
 
+#include <cplusplus/fullyspecifiedtype.h>
 #include <texteditor/format.h>
 
 #include <QAbstractItemModel>
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QSortFilterProxyModel>
 #include <QString>
 
@@ -13,6 +16,7 @@ namespace CPlusPlus {
 class Class;
 class ClassSpecifierAST;
 class Function;
+class Name;
 } // namespace CPlusPlus
 
 namespace CppEditor::Internal {
@@ -150,6 +154,9 @@ private:
     int m_declarationPosition = 0;
     int m_definitionPosition = 0;
     unsigned m_offeredCount = 0;
+    // A template base's parameters bound to the arguments the class gives it.
+    using TemplateArguments = QList<QPair<const CPlusPlus::Name *, CPlusPlus::FullySpecifiedType>>;
+    QHash<const CPlusPlus::Class *, TemplateArguments> m_templateArguments;
 };
 
 } // namespace CppEditor::Internal

@@ -229,6 +229,11 @@ void tst_InsertVirtualMethods::collected_data()
                                   "    virtual bool event(int *e);\n};\n"
                                   "class @W : public QObject\n{\n};\n")}
             << QStringList{"QObject: event(int *) : bool"};
+    QTest::newRow("template base, declared with the argument")
+            << Files{quickFixFile("a.h", "template<class T>\nclass A\n{\npublic:\n    virtual void f(T t) = 0;\n"
+                                  "    virtual void g(T t) = 0;\n};\n"
+                                  "class @C : public A<int>\n{\n    void f(int t);\n};\n")}
+            << QStringList{"A: f(T) = 0 : void [x] (in class)", "A: g(T) = 0 : void [x]"};
 }
 
 void tst_InsertVirtualMethods::collected()
@@ -322,6 +327,29 @@ void tst_InsertVirtualMethods::perform_data()
                                   "    int f(int a = 1) Q_DECL_OVERRIDE;\n    void g(char c) Q_DECL_OVERRIDE;\n};"
                                   "\n\nint C::f(int a)\n{\n}\n\nvoid C::g(char c)\n{\n}\n")}
             << 4 << false << QString("Q_DECL_OVERRIDE") << three << QStringList{"0"} << QString();
+
+    // Operators have no identifier; the class's own declaration still counts.
+    const QByteArray ops = "class A\n{\npublic:\n    virtual bool operator==(const A &o) const = 0;\n"
+                           "    virtual operator bool() const = 0;\n    virtual void f() = 0;\n};\n";
+    QTest::newRow("operators declared already are not written again")
+            << Files{quickFixFile("a.h", ops + "class @C : public A\n{\n    bool operator==(const A &o) const;\n"
+                                  "    operator bool() const;\n};\n",
+                                  ops + "class C : public A\n{\n    bool operator==(const A &o) const;\n"
+                                  "    operator bool() const;\n    \n    // A interface\npublic:\n    void f();\n};\n")}
+            << 1 << false << QString() << three << QStringList() << QString();
+    const QByteArray tmpl = "template<class T>\nclass A\n{\npublic:\n    virtual void f(T t) = 0;\n};\n";
+    QTest::newRow("template base, its arguments substituted")
+            << Files{quickFixFile("a.h", tmpl + "class @C : public A<int>\n{\n};\n",
+                                  tmpl + "class C : public A<int>\n{\n    \n    // A interface\npublic:\n"
+                                  "    void f(int t);\n};\n")}
+            << 1 << false << QString() << three << QStringList() << QString();
+    const QByteArray tmpl2 = "struct X {};\ntemplate<class T, class U>\nclass A\n{\npublic:\n"
+                             "    virtual T *f(const U &u) = 0;\n};\n";
+    QTest::newRow("template base with two arguments, definitions outside")
+            << Files{quickFixFile("a.h", tmpl2 + "class @C : public A<X, int>\n{\n};\n",
+                                  tmpl2 + "class C : public A<X, int>\n{\n    \n    // A interface\npublic:\n"
+                                  "    X *f(const int &u);\n};\n\nX *C::f(const int &u)\n{\n}\n")}
+            << 4 << false << QString() << three << QStringList() << QString();
 }
 
 void tst_InsertVirtualMethods::perform()

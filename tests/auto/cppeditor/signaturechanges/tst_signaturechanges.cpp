@@ -119,6 +119,64 @@ void tst_SignatureChanges::apply_data()
             << "static int" << "static long"
             << QByteArray("#include \"a.h\"\nlong C::f() { return 0; }\n");
 
+    // The counterpart's "..." is no parameter and stays at the end of its list.
+    const QByteArray variadic = "void @f(int a, long b, ...);\n";
+    const QByteArray variadicDef = "#include \"a.h\"\nvoid f(int x, long y, ...) {}\n";
+    QTest::newRow("variadic, swapped")
+            << variadic << variadicDef << "int a, long b" << "long b, int a"
+            << QByteArray("#include \"a.h\"\nvoid f(long y, int x, ...) {}\n");
+    QTest::newRow("variadic, parameter added")
+            << variadic << variadicDef << "long b," << "long b, char c,"
+            << QByteArray("#include \"a.h\"\nvoid f(int x, long y, char c, ...) {}\n");
+    QTest::newRow("variadic, parameter removed")
+            << variadic << variadicDef << "int a, long b" << "int a"
+            << QByteArray("#include \"a.h\"\nvoid f(int x, ...) {}\n");
+    QTest::newRow("variadic, all parameters removed")
+            << variadic << variadicDef << "int a, long b, " << ""
+            << QByteArray("#include \"a.h\"\nvoid f(...) {}\n");
+    QTest::newRow("variadic, renamed")
+            << variadic << variadicDef << "long b" << "long c"
+            << QByteArray("#include \"a.h\"\nvoid f(int x, long c, ...) {}\n");
+    QTest::newRow("only variadic, parameter added")
+            << QByteArray("void @f(...);\n") << QByteArray("#include \"a.h\"\nvoid f(...) {}\n")
+            << "..." << "int a, ..."
+            << QByteArray("#include \"a.h\"\nvoid f(int a, ...) {}\n");
+    QTest::newRow("variadic without comma, parameter added")
+            << QByteArray("void @f(int a...);\n")
+            << QByteArray("#include \"a.h\"\nvoid f(int x...) {}\n")
+            << "int a..." << "int a, int b..."
+            << QByteArray("#include \"a.h\"\nvoid f(int x, int b...) {}\n");
+
+    // "(void)" is a parameter declaration without a parameter.
+    QTest::newRow("void becomes a parameter")
+            << QByteArray("void @f(void);\n") << QByteArray("#include \"a.h\"\nvoid f(void) {}\n")
+            << "void)" << "int a)"
+            << QByteArray("#include \"a.h\"\nvoid f(int a) {}\n");
+    QTest::newRow("void becomes an unnamed parameter")
+            << QByteArray("void @f(void);\n") << QByteArray("#include \"a.h\"\nvoid f(void) {}\n")
+            << "void)" << "int)"
+            << QByteArray("#include \"a.h\"\nvoid f(int) {}\n");
+    QTest::newRow("parameter becomes void")
+            << QByteArray("void @f(int a);\n") << QByteArray("#include \"a.h\"\nvoid f(int x) {}\n")
+            << "int a" << "void"
+            << QByteArray("#include \"a.h\"\nvoid f(void) {}\n");
+
+    QTest::newRow("trailing return type")
+            << QByteArray("auto @f() -> int;\n")
+            << QByteArray("#include \"a.h\"\nauto f() -> int { return 0; }\n")
+            << "-> int" << "-> long"
+            << QByteArray("#include \"a.h\"\nauto f() -> long { return 0; }\n");
+    QTest::newRow("trailing return type in the counterpart only")
+            << QByteArray("int @f();\n")
+            << QByteArray("#include \"a.h\"\nauto f() -> int { return 0; }\n")
+            << "int" << "long"
+            << QByteArray("#include \"a.h\"\nauto f() -> long { return 0; }\n");
+    QTest::newRow("trailing return type in the edited declaration only")
+            << QByteArray("auto @f() -> int;\n")
+            << QByteArray("#include \"a.h\"\nint f() { return 0; }\n")
+            << "-> int" << "-> long"
+            << QByteArray("#include \"a.h\"\nlong f() { return 0; }\n");
+
     QTest::newRow("same file, offset shift")
             << QByteArray("int @f(int a);\nint f(int a) { return a; }\n")
             << QByteArray()
