@@ -161,6 +161,14 @@ void tst_CppHighlighter::formats_data()
     row("code after a comment's end", {"/* a", "b */ x;"}, "C~CCw.O");
     row("doxygen comment's end", {"/*! a", " \\param x */"}, "w@@@@@@wDwDD");
     row("trailing blanks", {"x;  "}, ".Oww");
+    row("astral character in a string", {QString::fromUtf8("\"\xF0\x9F\x98\x80 a\" x;")},
+        "SSSwSSw.O");
+    row("astral character in a comment", {QString::fromUtf8("/* \xF0\x9F\x98\x80 */ x;")},
+        "CC~CC~CCw.O");
+    row("non-ascii label", {QString::fromUtf8("\xC3\xA9: x;")}, "LOw.O");
+    row("doxygen line comment", {"/// \\return x"}, "DDDw@@@@@@@wD");
+    row("non-ascii upper-case macro", {QString::fromUtf8("Q_\xC3\x89")}, "TTT");
+    row("astral identifier", {QString::fromUtf8("\xF0\x9D\x90\x80 = 1;")}, "..wOwNO");
 }
 
 void tst_CppHighlighter::formats()

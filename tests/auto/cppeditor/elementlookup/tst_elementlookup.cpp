@@ -37,7 +37,11 @@ const char header[] =
         "struct Loop2 : Loop1 {};\n"
         "struct Loop1 : Loop2 {};\n"
         "struct Declared;\n"
-        "struct Declared : DA {};\n";
+        "struct Declared : DA {};\n"
+        "template <typename T> struct Box { T v; };\n"
+        "template <typename T> T pick(T a) { return a; }\n"
+        "enum class Color { Red, Green = 2 };\n"
+        "struct Wide { int gr\xC3\xB6\xC3\x9F" "e; };\n";
 
 const char forwardHeader[] = "#pragma once\nclass Later;\n";
 
@@ -65,7 +69,15 @@ const char source[] =
         "    return plain;\n"
         "}\n"
         "bool check(int limit = 5, bool strict = true) { return strict; }\n"
-        "int count(int limit = 6) { return limit; }\n";
+        "int count(int limit = 6) { return limit; }\n"
+        "void wider(const char *s)\n"
+        "{\n"
+        "    s = \"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"; int gap = ANSWER + MAX(gap, 1);\n"
+        "    Box<int> box;\n"
+        "    int chosen = pick(3);\n"
+        "    Color color = Color::Green;\n"
+        "    Wide w; w.gr\xC3\xB6\xC3\x9F" "e = Color::Red;\n"
+        "}\n";
 
 // "class|category|candidates|doc mark|tool tip" of an element.
 QString describe(const QSharedPointer<CppElement> &element)
@@ -203,6 +215,24 @@ void tst_ElementLookup::element_data()
     QTest::newRow("literal") << "8L" << 0 << "unknown|9|||long";
     QTest::newRow("type-other-than-return-type") << "5," << 0 << "unknown|9|||int";
     QTest::newRow("return-type-of-scope") << "limit = 6" << 8 << "";
+    QTest::newRow("implicit-enumerator-value") << "X;" << 0 << "enumerator|1|N::X,X|E|N::E X = 0";
+    // Macro uses and scopes count UTF-16 units, whatever the bytes before them.
+    QTest::newRow("macro-after-non-ascii")
+            << "ANSWER + MAX(gap" << 1 << "macro|3|ANSWER|ANSWER|#define ANSWER 42";
+    QTest::newRow("function-macro-after-non-ascii")
+            << "MAX(gap" << 2 << "macro|3|MAX|MAX|#define MAX(a, b) ((a) < (b) ? (b) : (a))";
+    QTest::newRow("macro-argument-after-non-ascii")
+            << "gap, 1" << 0 << "variable|9|gap|gap|int gap";
+    QTest::newRow("class-template") << "Box<int> box" << 0 << "class|0|Box|Box|Box";
+    QTest::newRow("function-template")
+            << "pick(3)" << 0 << "function|5|pick,pick|pick(T)|T pick(T a)";
+    QTest::newRow("scoped-enumerator") << "Red;" << 0
+            << "enumerator|1|Color::Red,Red|Color|Color Red = 0";
+    QTest::newRow("scoped-enumerator-with-value") << "Green;" << 0
+            << "enumerator|1|Color::Green,Green|Color|Color Green = 2";
+    const QString member = QString::fromUtf8("gr\xC3\xB6\xC3\x9F" "e");
+    QTest::newRow("non-ascii-member") << QString::fromUtf8("\xC3\x9F" "e =") << 0
+            << QString("variable|9|Wide::%1,%1|%1|int Wide::%1").arg(member);
 }
 
 void tst_ElementLookup::element()

@@ -82,6 +82,24 @@ QByteArray manyUsesSource(int uses)
 
 const int manyUses = 250;
 
+// Characters of two and four UTF-8 bytes before the marks on a line, and a
+// call that a macro makes.
+const char wideSource[] =
+        "#define GAP 3\n"                                              // 1
+        "struct W { int m(); };\n"                                     // 2
+        "int f(W &w, const char *s)\n"                                 // 3
+        "{\n"                                                          // 4
+        "    s = \"\xC3\xA9\"; int n = w.m() + GAP;\n"                 // 5
+        "    s = \"\xF0\x9F\x98\x80\"; return n + w.m() + GAP;\n"      // 6
+        "}\n"                                                          // 7
+        "int g()\n"                                                    // 8
+        "{\n"                                                          // 9
+        "    int caf\xC3\xA9 = 1; return caf\xC3\xA9;\n"                 // 10
+        "}\n"                                                          // 11
+        // The call the macro makes has no text of its own to mark.
+        "#define CALL(o) o.m()\n"                                      // 12
+        "int h(W &w) { return CALL(w) + w.m(); }\n";                   // 13
+
 // "line:column text" of every selection (line 1-based, column 0-based), in
 // document order.
 QStringList describe(const QList<QTextEdit::ExtraSelection> &selections)
@@ -171,6 +189,8 @@ private slots:
     void synchronousUpdateSupersedesRunningSearch();
     void manyReferences_data();
     void manyReferences();
+    void marksOnWideAndExpandedText_data();
+    void marksOnWideAndExpandedText();
 
 private:
     void putCursor(const QString &marker, int offset = 0, int occurrence = 0);
@@ -186,6 +206,7 @@ private:
     TestLib::FollowSymbolProject m_project;
     CppEditorWidget *m_widget = nullptr;
     CppEditorWidget *m_many = nullptr;
+    CppEditorWidget *m_wide = nullptr;
 };
 
 void tst_UseSelections::initTestCase()
@@ -195,9 +216,12 @@ void tst_UseSelections::initTestCase()
     QVERIFY(m_project.write("guards.h", guardsHeader));
     QVERIFY(m_project.write("a.cpp", source));
     QVERIFY(m_project.write("many.cpp", manyUsesSource(manyUses)));
-    QVERIFY(m_project.index({"a.cpp", "guards.h", "many.cpp"}));
+    QVERIFY(m_project.write("wide.cpp", wideSource));
+    QVERIFY(m_project.index({"a.cpp", "guards.h", "many.cpp", "wide.cpp"}));
     m_many = m_project.open("many.cpp");
     QVERIFY(m_many);
+    m_wide = m_project.open("wide.cpp");
+    QVERIFY(m_wide);
     m_widget = m_project.open("a.cpp");
     QVERIFY(m_widget);
     m_widget->show();
@@ -460,6 +484,43 @@ void tst_UseSelections::manyReferences()
     for (int i = 0; i < 2 * manyUses; ++i)
         QCoreApplication::processEvents();
     QCOMPARE(spy.finishedCount, 0);
+}
+
+void tst_UseSelections::marksOnWideAndExpandedText_data()
+{
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("reference") << "m() +" << 0
+                               << QStringList{"2:15 m", "5:23 m", "6:27 m", "13:33 m"};
+    QTest::newRow("local") << "n +" << 0 << QStringList{"5:17 n", "6:21 n"};
+    QTest::newRow("local-in-macro-argument") << "w.m(); }" << 0
+                                             << QStringList{"13:9 w", "13:26 w", "13:31 w"};
+    QTest::newRow("non-ascii-local") << QString::fromUtf8("caf\xC3\xA9;") << 1
+                                     << QStringList{QString::fromUtf8("10:8 caf\xC3\xA9"),
+                                                    QString::fromUtf8("10:25 caf\xC3\xA9")};
+    QTest::newRow("macro") << "GAP;" << 1
+                           << QStringList{"1:8 GAP", "5:29 GAP", "6:33 GAP"};
+}
+
+// Marks are placed by UTF-16 columns, whatever the bytes before them, and
+// only on text that is there.
+void tst_UseSelections::marksOnWideAndExpandedText()
+{
+    QFETCH(QString, marker);
+    QFETCH(int, offset);
+    QFETCH(QStringList, expected);
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_wide->isSemanticInfoValidExceptLocalUses(), 30000);
+    CppUseSelectionsUpdater updater(m_wide);
+    QTextCursor cursor = m_wide->textCursor();
+    cursor.setPosition(TestLib::FollowSymbolProject::position(m_wide->document(), marker, offset));
+    m_wide->setTextCursor(cursor);
+    updater.update(CppUseSelectionsUpdater::Synchronous);
+
+    QCOMPARE(describe(m_wide->extraSelections(TextEditorWidget::CodeSemanticsSelection)),
+             expected);
 }
 
 QTEST_MAIN(tst_UseSelections)
