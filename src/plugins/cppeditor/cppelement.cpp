@@ -102,6 +102,7 @@ void CppClass::collectBases(Symbol *declaration, const LookupContext &context)
     QSet<ClassOrNamespace *> visited;
     QQueue<QPair<ClassOrNamespace *, CppClass *>> queue;
     queue.enqueue({binding, this});
+    int listedCount = 0;
     while (!queue.isEmpty()) {
         const QPair<ClassOrNamespace *, CppClass *> current = queue.dequeue();
         visited.insert(current.first);
@@ -116,6 +117,8 @@ void CppClass::collectBases(Symbol *declaration, const LookupContext &context)
                         || listed.contains(symbolBinding)) {
                     continue;
                 }
+                if (listedCount++ == maxListedBases)
+                    return;
                 listed.insert(symbolBinding);
                 current.second->bases.append(CppClass(symbol));
                 queue.enqueue({symbolBinding, &current.second->bases.last()});

@@ -67,6 +67,10 @@ public:
 
     // Breadth first; a class already processed is not listed again, so a
     // cycle of invalid code ends.
+    // Bases reached along several paths show under each; stacked diamonds
+    // double the tree per level, so it stops at this many entries.
+    static constexpr int maxListedBases = 10000;
+
     void collectBases(CPlusPlus::Symbol *declaration, const CPlusPlus::LookupContext &context);
     void collectDerived(CPlusPlus::Symbol *declaration, const CPlusPlus::Snapshot &snapshot);
 

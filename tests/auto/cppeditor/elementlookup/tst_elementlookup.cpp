@@ -77,7 +77,23 @@ const char source[] =
         "    int chosen = pick(3);\n"
         "    Color color = Color::Green;\n"
         "    Wide w; w.gr\xC3\xB6\xC3\x9F" "e = Color::Red;\n"
-        "}\n";
+        "}\n"
+        "#include \"stacked.h\"\n"
+        "void stackedUse() { S14 stacked; }\n";
+
+// Diamonds stacked 14 high: listing every base under each path that reaches
+// it would make 2^16 - 3 entries.
+QByteArray stackedDiamonds()
+{
+    QByteArray text = "#pragma once\nstruct S0 {};\n";
+    for (int i = 1; i <= 14; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray below = QByteArray::number(i - 1);
+        text += "struct L" + n + " : S" + below + " {};\nstruct R" + n + " : S" + below
+                + " {};\nstruct S" + n + " : L" + n + ", R" + n + " {};\n";
+    }
+    return text;
+}
 
 // "class|category|candidates|doc mark|tool tip" of an element.
 QString describe(const QSharedPointer<CppElement> &element)
@@ -140,6 +156,7 @@ private slots:
     void link();
     void classTrees_data();
     void classTrees();
+    void stackedDiamondsAreBounded();
     void diagnostic();
     void qualifiedNameSuffixes_data();
     void qualifiedNameSuffixes();
@@ -159,8 +176,9 @@ void tst_ElementLookup::initTestCase()
     QVERIFY(m_project.write("a.h", header));
     QVERIFY(m_project.write("fwd.h", forwardHeader));
     QVERIFY(m_project.write("later.h", laterHeader));
+    QVERIFY(m_project.write("stacked.h", stackedDiamonds()));
     QVERIFY(m_project.write("a.cpp", source));
-    QVERIFY(m_project.index({"a.cpp", "a.h", "fwd.h", "later.h"}));
+    QVERIFY(m_project.index({"a.cpp", "a.h", "fwd.h", "later.h", "stacked.h"}));
     m_editor = m_project.open("a.cpp");
     QVERIFY(m_editor);
 }
@@ -300,6 +318,25 @@ void tst_ElementLookup::classTrees()
     QVERIFY(klass);
     QVERIFY(klass->bases.isEmpty());
     QVERIFY(klass->derived.isEmpty());
+}
+
+static int entries(const QList<CppClass> &classes)
+{
+    int count = classes.size();
+    for (const CppClass &klass : classes)
+        count += entries(klass.bases);
+    return count;
+}
+
+// The nearest bases are listed whole; the tree stops growing at the limit.
+void tst_ElementLookup::stackedDiamondsAreBounded()
+{
+    const QSharedPointer<CppElement> element = run("S14 stacked", 0, true);
+    const auto klass = element.dynamicCast<CppClass>();
+    QVERIFY2(klass, qPrintable(describe(element)));
+    QCOMPARE(tree(klass->bases, true).left(12), QStringLiteral("L14(S13(L13("));
+    const int count = entries(klass->bases);
+    QVERIFY2(count > 1000 && count <= CppClass::maxListedBases, qPrintable(QString::number(count)));
 }
 
 void tst_ElementLookup::diagnostic()
