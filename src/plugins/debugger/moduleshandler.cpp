@@ -31,6 +31,10 @@ static Utils::ElfData readElfData(const QString &path)
 {
     static QHash<QString, CachedElfData> cache;
     const QFileInfo info(path);
+    // Only a regular file can be a loaded module: opening a FIFO would wait
+    // for a writer, and a device could be read without end.
+    if (info.exists() && !info.isFile())
+        return Utils::ElfData();
     const qint64 size = info.exists() ? info.size() : -1;
     const QDateTime lastModified = info.lastModified();
     auto it = cache.find(path);

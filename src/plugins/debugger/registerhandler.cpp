@@ -114,8 +114,14 @@ void RegisterValue::fromString(const QByteArray &text, RegisterFormat format)
     v.u64[0] = v.u64[1] = 0;
     int pos = 0;
     const int n = text.size();
-    if (text.startsWith("0x"))
-        pos = 2;
+    // Numbers are shown padded with blanks; in character format a blank is
+    // a character of its own.
+    if (format != CharacterFormat) {
+        while (pos < n && text.at(pos) == ' ')
+            ++pos;
+    }
+    if (text.mid(pos, 2) == "0x")
+        pos += 2;
     bool negative = false;
     if (pos < n && text.at(pos) == '-') {
         negative = true;
@@ -283,7 +289,16 @@ bool RegisterItem::setData(int column, const QVariant &value, int role)
 {
     if (column != 1 || role != Qt::EditRole)
         return false;
-    m_reg.value.fromString(value.toString().toLatin1(), m_format);
+    const QString text = value.toString();
+    // Views commit an editor nobody typed in; not every shown text reads
+    // back as the same value (lanes joined by a comma, say).
+    if (text == data(column, Qt::EditRole).toString())
+        return true;
+    RegisterValue parsed;
+    parsed.fromString(text.toLatin1(), m_format);
+    if (!parsed.known)
+        return false;
+    m_reg.value = parsed;
     sendValueToEngine();
     return true;
 }
@@ -299,7 +314,10 @@ void RegisterItem::sendValueToEngine()
     auto handler = static_cast<RegisterHandler *>(model());
     if (!handler || !handler->engine())
         return;
-    const QByteArray hex = m_reg.value.toString(m_reg.kind, m_reg.size, HexadecimalFormat);
+    // The digits of the bytes: a floating-point register's number text
+    // behind "0x" would be read as something else.
+    const RegisterKind kind = m_reg.kind == FloatRegister ? IntegerRegister : m_reg.kind;
+    const QByteArray hex = m_reg.value.toString(kind, m_reg.size, HexadecimalFormat);
     handler->engine()->setRegisterValue(m_reg.name, QLatin1String("0x") + QString::fromLatin1(hex));
 }
 
@@ -406,8 +424,15 @@ bool RegisterEditItem::setData(int column, const QVariant &value, int role)
     ORB_ASSERT(parent(), return false);
     ORB_ASSERT(parent()->parent(), return false);
     auto reg = static_cast<RegisterItem *>(parent()->parent());
+    const QString text = value.toString();
+    // An unprintable character's lane shows an empty text.
+    if (text == data(column, Qt::EditRole).toString())
+        return true;
+    // The other lanes of an unreadable register are not known either.
+    if (!reg->m_reg.value.known)
+        return false;
     RegisterValue lane;
-    lane.fromString(value.toString().toLatin1(), m_subFormat);
+    lane.fromString(text.toLatin1(), m_subFormat);
     if (!reg->m_reg.value.setSubValue(m_subSize, m_index, lane))
         return false;
     reg->sendValueToEngine();
@@ -445,6 +470,8 @@ void RegisterHandler::updateRegister(const Register &reg)
         item->m_reg.description = reg.description;
     if (item->m_reg.value == reg.value) {
         item->m_changed = false;
+        // Unreadable contents read as zero: only the flag tells them apart.
+        item->m_reg.value.known = reg.value.known;
         return;
     }
     item->m_changed = true;

@@ -12,6 +12,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 using namespace Debugger::Internal;
 
 namespace {
@@ -70,6 +78,52 @@ QList<GdbMi> librariesLoaded()
     return records;
 }
 
+// Tells whether someone sat blocked reading the FIFO once a long while has
+// passed, and lets that reader go with an end of file.
+class BlockedReaderProbe
+{
+public:
+    explicit BlockedReaderProbe(const QString &fifo)
+        : m_fifo(QFile::encodeName(fifo))
+        , m_thread([this] { watch(); })
+    {}
+    ~BlockedReaderProbe() { release(); }
+
+    // True when a reader was found waiting.
+    bool release()
+    {
+        {
+            const std::lock_guard<std::mutex> locker(m_mutex);
+            m_released = true;
+            m_changed.notify_all();
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_readerWaited;
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock<std::mutex> locker(m_mutex);
+        if (m_changed.wait_for(locker, std::chrono::seconds(10), [this] { return m_released; }))
+            return;
+        // A non-blocking writer opens only while a reader holds the FIFO.
+        const int fd = ::open(m_fifo.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            m_readerWaited = true;
+            ::close(fd);
+        }
+    }
+
+    const QByteArray m_fifo;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_released = false;
+    bool m_readerWaited = false;
+    std::thread m_thread;
+};
+
 } // namespace
 
 class tst_ModulesHandler : public QObject
@@ -84,6 +138,7 @@ private slots:
     void bulkRefreshRemovesUnreported();
     void addressesAndSymbolsRead();
     void changedFileIsReadAgain();
+    void specialFileIsNotRead();
     void realGdbLibraries();
 };
 
@@ -304,6 +359,28 @@ void tst_ModulesHandler::changedFileIsReadAgain()
     ModulesHandler other;
     other.updateModule(makeModule(path));
     QCOMPARE(text(other, path, 3), QLatin1String("Plain"));
+}
+
+// A debugger reports whatever path the program names; a FIFO there must not
+// stop the IDE waiting for a writer, nor a device feed it without end.
+void tst_ModulesHandler::specialFileIsNotRead()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fifo = dir.filePath(QLatin1String("libfifo.so"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    ModulesHandler handler;
+    BlockedReaderProbe probe(fifo);
+    handler.updateModule(makeModule(fifo, 0x1000, 0x2000));
+    QVERIFY2(!probe.release(), "the module file was read as a FIFO");
+    QCOMPARE(text(handler, fifo, 3), QLatin1String("Unknown"));
+    QCOMPARE(text(handler, fifo, 4), QLatin1String("0x1000"));
+
+    const QString zero = QLatin1String("/dev/zero");
+    handler.updateModule(makeModule(zero));
+    QCOMPARE(text(handler, zero, 3), QLatin1String("Unknown"));
+    QCOMPARE(handler.model()->rowCount(), 2);
 }
 
 void tst_ModulesHandler::realGdbLibraries()

@@ -108,8 +108,17 @@ private slots:
     void viewsOfAnEightByteRegister();
     void vectorRegisterLanes();
     void updatesMarkChanges();
+    void readabilityFollowsReports_data();
+    void readabilityFollowsReports();
     void editsAreSentInHex_data();
     void editsAreSentInHex();
+    void floatEditsAreSentInHex_data();
+    void floatEditsAreSentInHex();
+    void unchangedEditsKeepTheValue_data();
+    void unchangedEditsKeepTheValue();
+    void paddedEdits_data();
+    void paddedEdits();
+    void editsWithoutAValue();
     void formatsAndMap();
     void itemsWithoutParents();
     void realGdbRegisters();
@@ -375,6 +384,48 @@ void tst_RegisterHandler::updatesMarkChanges()
     QCOMPARE(layouts, 1);
 }
 
+// Unreadable contents read as zero, so only the flag tells them from a real 0.
+void tst_RegisterHandler::readabilityFollowsReports_data()
+{
+    QTest::addColumn<bool>("firstKnown");
+    QTest::addColumn<bool>("secondKnown");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("lane");
+
+    QTest::newRow("unreadable, then zero") << false << true << "0000000000000000" << "       0";
+    QTest::newRow("zero, then unreadable") << true << false << "[inaccessible]"
+                                           << "[inaccessible]";
+    QTest::newRow("zero twice") << true << true << "0000000000000000" << "       0";
+    QTest::newRow("unreadable twice") << false << false << "[inaccessible]" << "[inaccessible]";
+}
+
+void tst_RegisterHandler::readabilityFollowsReports()
+{
+    QFETCH(bool, firstKnown);
+    QFETCH(bool, secondKnown);
+    QFETCH(QString, shown);
+    QFETCH(QString, lane);
+
+    RegisterHandler handler;
+    QSignalSpy changed(&handler, &RegisterHandler::registerChanged);
+    Register reg = makeRegister("rax", 8, 0);
+    reg.value.known = firstKnown;
+    handler.updateRegister(reg);
+    reg.value.known = secondKnown;
+    handler.updateRegister(reg);
+
+    const QModelIndex row = handler.index(0, 0);
+    QCOMPARE(row.siblingAtColumn(1).data().toString(), shown);
+    // The [i4s] view, its lanes and the edit text follow the register.
+    const QModelIndex view = handler.index(3, 0, row);
+    QCOMPARE(view.data().toString(), QLatin1String("[i4s]"));
+    QCOMPARE(handler.index(0, 1, view).data().toString(), lane);
+    QCOMPARE(row.siblingAtColumn(1).data(Qt::EditRole).toString(), shown);
+    // The contents did not change.
+    QVERIFY(!row.data(RegisterChangedRole).toBool());
+    QCOMPARE(changed.count(), 0);
+}
+
 void tst_RegisterHandler::editsAreSentInHex_data()
 {
     QTest::addColumn<int>("format");
@@ -413,6 +464,158 @@ void tst_RegisterHandler::editsAreSentInHex()
     QVERIFY(!handler.setData(row, text, Qt::EditRole));
     QVERIFY(!handler.setData(target, text, Qt::DisplayRole));
     QCOMPARE(engine.sent.size(), 1);
+}
+
+// A floating-point register shows its number but is set by its bytes.
+void tst_RegisterHandler::floatEditsAreSentInHex_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<quint64>("value");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("sent");
+
+    QTest::newRow("single") << QByteArray("s0") << 4 << quint64(0x3fc00000) << "40200000"
+                            << "1.5" << "s0=0x40200000";
+    QTest::newRow("double") << QByteArray("d1") << 8 << quint64(0x3ff8000000000000)
+                            << "4004000000000000" << "1.5" << "d1=0x4004000000000000";
+    QTest::newRow("small bits") << QByteArray("s2") << 4 << quint64(0x3fc00000) << "2"
+                                << "1.5" << "s2=0x00000002";
+    // Ten bytes already went out as hexadecimal digits.
+    QTest::newRow("extended") << QByteArray("st0") << 10 << quint64(0x11) << "ffff0000000000000001"
+                              << "00000000000000000011" << "st0=0xffff0000000000000001";
+}
+
+void tst_RegisterHandler::floatEditsAreSentInHex()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(int, size);
+    QFETCH(quint64, value);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(QString, sent);
+
+    RegisterEngine engine;
+    RegisterHandler handler(&engine);
+    handler.updateRegister(makeRegister(name, size, value, 0, FloatRegister));
+    const QModelIndex cell = handler.index(0, 1);
+    QCOMPARE(cell.data().toString(), shown);
+    QCOMPARE(handler.rowCount(handler.index(0, 0)), 0);
+    QVERIFY(handler.setData(cell, text, Qt::EditRole));
+    QCOMPARE(engine.sent, QStringList(sent));
+}
+
+// A view commits its editor's text even when nothing was typed; the text a
+// value is shown with must read back as the same value.
+void tst_RegisterHandler::unchangedEditsKeepTheValue_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<quint64>("low");
+    QTest::addColumn<quint64>("high");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("view"); // -1: the register row itself
+    QTest::addColumn<int>("lane");
+
+    QTest::newRow("row in hex") << 8 << quint64(0x401026) << quint64(0) << 1 << -1 << 0;
+    QTest::newRow("row in decimal") << 8 << quint64(0x401026) << quint64(0) << 2 << -1 << 0;
+    QTest::newRow("row in octal") << 8 << quint64(0x401026) << quint64(0) << 4 << -1 << 0;
+    QTest::newRow("vector row in decimal") << 16 << quint64(5) << quint64(7) << 2 << -1 << 0;
+    QTest::newRow("[i8s] lane") << 8 << quint64(0xfffffffffffffff0) << quint64(0) << 1 << 0 << 0;
+    QTest::newRow("[i4s] lane") << 8 << quint64(0xffffffff) << quint64(0) << 1 << 3 << 0;
+    QTest::newRow("[i4u] lane") << 8 << quint64(0x1234) << quint64(0) << 1 << 4 << 0;
+    QTest::newRow("[i2s] lane") << 8 << quint64(0xfff00000) << quint64(0) << 1 << 6 << 1;
+    QTest::newRow("[i1c] printable lane") << 8 << quint64(0x41) << quint64(0) << 1 << 11 << 0;
+    QTest::newRow("[i1c] non-printable lane") << 8 << quint64(0x07) << quint64(0) << 1 << 11 << 0;
+}
+
+void tst_RegisterHandler::unchangedEditsKeepTheValue()
+{
+    QFETCH(int, size);
+    QFETCH(quint64, low);
+    QFETCH(quint64, high);
+    QFETCH(int, format);
+    QFETCH(int, view);
+    QFETCH(int, lane);
+
+    RegisterEngine engine;
+    RegisterHandler handler(&engine);
+    handler.updateRegister(makeRegister("rax", size, low, high));
+    handler.setNumberFormat("rax", RegisterFormat(format));
+    const QModelIndex row = handler.index(0, 0);
+    const QModelIndex target = view < 0 ? row.siblingAtColumn(1)
+                                        : handler.index(lane, 1, handler.index(view, 0, row));
+    const QString before = row.siblingAtColumn(1).data().toString();
+    handler.setNumberFormat("rax", HexadecimalFormat);
+    const QString hex = row.siblingAtColumn(1).data().toString();
+    handler.setNumberFormat("rax", RegisterFormat(format));
+
+    QVERIFY(handler.setData(target, target.data(Qt::EditRole), Qt::EditRole));
+    QCOMPARE(row.siblingAtColumn(1).data().toString(), before);
+    for (const QString &sent : qAsConst(engine.sent))
+        QCOMPARE(sent, QLatin1String("rax=0x") + hex);
+}
+
+// Blanks before a number are the padding of the text it was shown with.
+void tst_RegisterHandler::paddedEdits_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("view");
+    QTest::addColumn<int>("lane");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("sent");
+
+    QTest::newRow("[i4s] lane") << 1 << 3 << 0 << "      -2" << "rax=0x00000000fffffffe";
+    QTest::newRow("[i4u] lane 1") << 1 << 4 << 1 << "      17" << "rax=0x0000001100000011";
+    QTest::newRow("row in decimal") << 2 << -1 << 0 << "   255" << "rax=0x00000000000000ff";
+    QTest::newRow("row in hex") << 1 << -1 << 0 << "  0x2a" << "rax=0x000000000000002a";
+    // In character format a blank is a character.
+    QTest::newRow("[i1c] blank") << 1 << 11 << 0 << " " << "rax=0x0000000000000020";
+}
+
+void tst_RegisterHandler::paddedEdits()
+{
+    QFETCH(int, format);
+    QFETCH(int, view);
+    QFETCH(int, lane);
+    QFETCH(QString, text);
+    QFETCH(QString, sent);
+
+    RegisterEngine engine;
+    RegisterHandler handler(&engine);
+    handler.updateRegister(makeRegister("rax", 8, 0x11));
+    handler.setNumberFormat("rax", RegisterFormat(format));
+    const QModelIndex row = handler.index(0, 0);
+    const QModelIndex target = view < 0 ? row.siblingAtColumn(1)
+                                        : handler.index(lane, 1, handler.index(view, 0, row));
+    QVERIFY(handler.setData(target, text, Qt::EditRole));
+    QCOMPARE(engine.sent, QStringList(sent));
+}
+
+// Nothing the debugger could read is sent, and nothing is claimed done.
+void tst_RegisterHandler::editsWithoutAValue()
+{
+    RegisterEngine engine;
+    RegisterHandler handler(&engine);
+    handler.updateRegister(makeRegister("rax", 8, 0x11));
+    Register unreadable = makeRegister("rbx", 8, 0);
+    unreadable.value.known = false;
+    handler.updateRegister(unreadable);
+
+    const QModelIndex rax = handler.index(0, 1);
+    QVERIFY(!handler.setData(rax, QString(), Qt::EditRole));
+    QCOMPARE(rax.data().toString(), QLatin1String("0000000000000011"));
+
+    const QModelIndex rbx = handler.index(1, 0);
+    const QModelIndex laneOfRbx = handler.index(0, 1, handler.index(2, 0, rbx));
+    QCOMPARE(laneOfRbx.data().toString(), QLatin1String("[inaccessible]"));
+    QVERIFY(!handler.setData(laneOfRbx, QLatin1String("5"), Qt::EditRole));
+    QCOMPARE(rbx.siblingAtColumn(1).data().toString(), QLatin1String("[inaccessible]"));
+    QCOMPARE(engine.sent, QStringList());
+
+    // The row itself takes a whole new value.
+    QVERIFY(handler.setData(rbx.siblingAtColumn(1), QLatin1String("5"), Qt::EditRole));
+    QCOMPARE(engine.sent, QStringList("rbx=0x0000000000000005"));
 }
 
 void tst_RegisterHandler::formatsAndMap()
