@@ -116,8 +116,6 @@ private slots:
     void floatEditsAreSentInHex();
     void unchangedEditsKeepTheValue_data();
     void unchangedEditsKeepTheValue();
-    void paddedEdits_data();
-    void paddedEdits();
     void editsWithoutAValue();
     void formatsAndMap();
     void itemsWithoutParents();
@@ -441,6 +439,13 @@ void tst_RegisterHandler::editsAreSentInHex_data()
     QTest::newRow("row in decimal") << 2 << -1 << 0 << "0x1F" << "rax=0x0000000000000019";
     QTest::newRow("row in octal") << 4 << -1 << 0 << "777" << "rax=0x00000000000001ff";
     QTest::newRow("row in binary") << 5 << -1 << 0 << "1010" << "rax=0x000000000000000a";
+    // Decimal edit texts are padded with blanks.
+    QTest::newRow("padded [i4s] lane") << 1 << 3 << 0 << "      -2" << "rax=0x00000000fffffffe";
+    QTest::newRow("padded [i4u] lane 1") << 1 << 4 << 1 << "      17" << "rax=0x0000001100000011";
+    QTest::newRow("padded row in decimal") << 2 << -1 << 0 << "   255" << "rax=0x00000000000000ff";
+    QTest::newRow("padded row in hex") << 1 << -1 << 0 << "  0x2a" << "rax=0x000000000000002a";
+    // In character format a blank is a character.
+    QTest::newRow("[i1c] blank") << 1 << 11 << 0 << " " << "rax=0x0000000000000020";
 }
 
 void tst_RegisterHandler::editsAreSentInHex()
@@ -557,41 +562,6 @@ void tst_RegisterHandler::unchangedEditsKeepTheValue()
 }
 
 // Blanks before a number are the padding of the text it was shown with.
-void tst_RegisterHandler::paddedEdits_data()
-{
-    QTest::addColumn<int>("format");
-    QTest::addColumn<int>("view");
-    QTest::addColumn<int>("lane");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("sent");
-
-    QTest::newRow("[i4s] lane") << 1 << 3 << 0 << "      -2" << "rax=0x00000000fffffffe";
-    QTest::newRow("[i4u] lane 1") << 1 << 4 << 1 << "      17" << "rax=0x0000001100000011";
-    QTest::newRow("row in decimal") << 2 << -1 << 0 << "   255" << "rax=0x00000000000000ff";
-    QTest::newRow("row in hex") << 1 << -1 << 0 << "  0x2a" << "rax=0x000000000000002a";
-    // In character format a blank is a character.
-    QTest::newRow("[i1c] blank") << 1 << 11 << 0 << " " << "rax=0x0000000000000020";
-}
-
-void tst_RegisterHandler::paddedEdits()
-{
-    QFETCH(int, format);
-    QFETCH(int, view);
-    QFETCH(int, lane);
-    QFETCH(QString, text);
-    QFETCH(QString, sent);
-
-    RegisterEngine engine;
-    RegisterHandler handler(&engine);
-    handler.updateRegister(makeRegister("rax", 8, 0x11));
-    handler.setNumberFormat("rax", RegisterFormat(format));
-    const QModelIndex row = handler.index(0, 0);
-    const QModelIndex target = view < 0 ? row.siblingAtColumn(1)
-                                        : handler.index(lane, 1, handler.index(view, 0, row));
-    QVERIFY(handler.setData(target, text, Qt::EditRole));
-    QCOMPARE(engine.sent, QStringList(sent));
-}
-
 // Nothing the debugger could read is sent, and nothing is claimed done.
 void tst_RegisterHandler::editsWithoutAValue()
 {
