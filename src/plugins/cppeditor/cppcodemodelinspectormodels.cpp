@@ -310,15 +310,28 @@ SymbolsModel::SymbolsModel(QObject *parent)
 void SymbolsModel::load(const Document::Ptr &document)
 {
     ORB_ASSERT(document, ;);
-    emit layoutAboutToBeChanged();
-    m_document = document;
-    emit layoutChanged();
+    setDocument(document);
 }
 
 void SymbolsModel::clear()
 {
+    setDocument(Document::Ptr());
+}
+
+void SymbolsModel::setDocument(const Document::Ptr &document)
+{
     emit layoutAboutToBeChanged();
-    m_document.clear();
+    // The indexes views keep (current, selected, expanded) point at symbols of
+    // the held document, which may be freed with it.
+    if (document != m_document) {
+        const QModelIndexList kept = persistentIndexList();
+        QModelIndexList dropped;
+        dropped.reserve(kept.size());
+        for (int i = 0; i < kept.size(); ++i)
+            dropped.append(QModelIndex());
+        changePersistentIndexList(kept, dropped);
+    }
+    m_document = document;
     emit layoutChanged();
 }
 

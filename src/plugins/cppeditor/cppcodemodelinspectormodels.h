@@ -158,6 +158,8 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
+    void setDocument(const CPlusPlus::Document::Ptr &document);
+
     CPlusPlus::Document::Ptr m_document;
 };
 

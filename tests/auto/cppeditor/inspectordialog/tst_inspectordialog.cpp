@@ -114,6 +114,7 @@ private slots:
     void noDocumentBeforeTheFirstParse();
     void wildcardFilterAndClear();
     void documentTabs();
+    void symbolsOfAReplacedDocument();
     void projectParts();
     void refreshShowsTheNewPicture();
     void workingCopyShowsTheEditorsText();
@@ -322,6 +323,47 @@ void tst_InspectorDialog::documentTabs()
     QCOMPARE(general->rowCount(), 0);
     QVERIFY(dialog->findChild<QPlainTextEdit *>("docPreprocessedSourceEdit")
                 ->toPlainText().isEmpty());
+}
+
+// The symbols view keeps its current item across a refresh; once the
+// document it came from has been replaced and freed, that item must go.
+void tst_InspectorDialog::symbolsOfAReplacedDocument()
+{
+    CppEditor::Internal::CppEditorWidget *widget = m_project.open("shape.cpp");
+    QVERIFY(widget);
+    const unsigned revision = widget->semanticInfo().revision;
+    QWidget *dialog = newDialog();
+    // The editor's own document alone.
+    dialog->findChild<QComboBox *>("snapshotSelector")->setCurrentIndex(3);
+    auto symbols = dialog->findChild<QTreeView *>("docSymbolsView");
+    const QAbstractItemModel *model = symbols->model();
+    const QModelIndex function = model->index(0, 0);
+    QCOMPARE(function.data().toString(), QString("Shape::area"));
+    const QModelIndex inner = model->index(0, 0, function);
+    QVERIFY(inner.isValid());
+    symbols->expand(function);
+    symbols->setCurrentIndex(inner);
+
+    // At the end, so that the editor's own cursor stays where later tests
+    // expect it when the file is opened again.
+    QTextCursor edit(widget->document());
+    edit.movePosition(QTextCursor::End);
+    edit.insertText("// edit\n");
+    QTRY_VERIFY_WITH_TIMEOUT(widget->semanticInfo().revision != revision, 30000);
+    dialog->findChild<QPushButton *>("refreshButton")->click();
+
+    const auto symbolsShown = [model](auto &&self, const QModelIndex &parent) -> QSet<void *> {
+        QSet<void *> shown;
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex index = model->index(row, 0, parent);
+            shown.insert(index.internalPointer());
+            shown += self(self, index);
+        }
+        return shown;
+    };
+    const QModelIndex current = symbols->currentIndex();
+    QVERIFY(!current.isValid()
+            || symbolsShown(symbolsShown, QModelIndex()).contains(current.internalPointer()));
 }
 
 void tst_InspectorDialog::projectParts()

@@ -91,6 +91,8 @@ private slots:
     void symbolNames();
     void symbolParents();
     void symbolsWithoutDocument();
+    void symbolsReloadDropsOldIndexes_data();
+    void symbolsReloadDropsOldIndexes();
     void tokens();
     void tokensNullAndEmptyUnit();
     void projectParts();
@@ -430,6 +432,49 @@ void tst_InspectorModels::symbolsWithoutDocument()
     // A document that was never parsed has no symbols.
     model.load(Document::create("/p/empty.cpp"));
     QCOMPARE(model.rowCount(), 0);
+}
+
+// An index a view keeps (expanded or current item) points at a symbol of the
+// document shown before; once that document is gone, so must be the index.
+// Showing the same document again keeps it.
+void tst_InspectorModels::symbolsReloadDropsOldIndexes_data()
+{
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("other document") << "other" << false;
+    QTest::newRow("cleared") << "none" << false;
+    QTest::newRow("same document") << "same" << true;
+}
+
+void tst_InspectorModels::symbolsReloadDropsOldIndexes()
+{
+    QFETCH(QString, next);
+    QFETCH(bool, kept);
+
+    SymbolsModel model;
+    Document::Ptr document = parsedDocument("/p/a.cpp", "namespace N {\nclass C { int m; };\n}\n");
+    model.load(document);
+    const QModelIndex n = model.index(0, 0);
+    const QPersistentModelIndex c(model.index(0, 0, n));
+    const QPersistentModelIndex m(model.index(0, 1, c));
+    QVERIFY(m.isValid());
+
+    if (next == "same") {
+        model.load(document);
+    } else {
+        document.reset();
+        if (next == "none")
+            model.clear();
+        else
+            model.load(parsedDocument("/p/b.cpp", "int x;\nint y;\n"));
+    }
+
+    QCOMPARE(c.isValid(), kept);
+    QCOMPARE(m.isValid(), kept);
+    QCOMPARE(m.parent().isValid(), kept);
+    if (kept)
+        QCOMPARE(m.parent().internalPointer(), c.internalPointer());
 }
 
 void tst_InspectorModels::tokens()
