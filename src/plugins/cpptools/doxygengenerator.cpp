@@ -45,7 +45,14 @@ QString DoxygenGenerator::generate(QTextCursor cursor)
     if (!document)
         return QString();
     const QChar c = document->characterAt(cursor.position());
-    if (!c.isLetter() && c != QLatin1Char('_'))
+    uint codePoint = c.unicode();
+    // A letter outside the basic plane is a surrogate pair in the document.
+    if (c.isHighSurrogate()) {
+        const QChar low = document->characterAt(cursor.position() + 1);
+        if (low.isLowSurrogate())
+            codePoint = QChar::surrogateToUcs4(c, low);
+    }
+    if (!QChar::isLetter(codePoint) && c != QLatin1Char('_'))
         return QString();
 
     // Each line is lexed on its own, starting from its beginning, so that a

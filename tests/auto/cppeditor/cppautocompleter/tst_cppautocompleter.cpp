@@ -69,6 +69,11 @@ void tst_CppAutoCompleter::isInComment_data()
     QTest::newRow("blank line inside a comment") << "/* a\n  |  \n*/" << true;
     QTest::newRow("blank line in code") << "x;\n  |  " << false;
     QTest::newRow("code after a comment's end") << "/* a\nb */ x|;" << false;
+    QTest::newRow("continued line comment") << "x; // a \\\n  b| c" << true;
+    QTest::newRow("code behind non-BMP text") << QString::fromUtf8("s = \"\U0001F600\"; |x;")
+                                              << false;
+    QTest::newRow("comment behind non-BMP text")
+        << QString::fromUtf8("s = \"\U0001F600\"; /* |x */") << true;
 }
 
 void tst_CppAutoCompleter::isInComment()
@@ -92,6 +97,11 @@ void tst_CppAutoCompleter::isInString_data()
     QTest::newRow("raw string") << "s = R\"(a|b)\";" << true;
     QTest::newRow("string at the end of its line") << "s = \"abc\"|" << false;
     QTest::newRow("continued string at the end of its line") << "s = \"a\\\nbc|" << true;
+    QTest::newRow("raw string on its second line") << "s = R\"(a\nb|c)\";" << true;
+    QTest::newRow("non-BMP text before the cursor")
+        << QString::fromUtf8("f(\"\U0001F600\U0001F600|\");") << true;
+    QTest::newRow("after a string behind non-BMP text")
+        << QString::fromUtf8("f(\"\U0001F600\", |x);") << false;
 }
 
 void tst_CppAutoCompleter::isInString()

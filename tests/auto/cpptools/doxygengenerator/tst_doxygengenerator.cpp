@@ -66,6 +66,28 @@ void tst_DoxygenGenerator::generate_data()
         << "@void f(const char *s = \";{\", int b);" << qt << false << true << true
         << "\n * \\brief f\n * \\param s\n * \\param b\n */";
 
+    QTest::newRow("non-ascii-names")
+        << QString::fromUtf8("@int gr\u00f6\u00dfe(int \u00e4, int b);") << qt << false << true
+        << true << QString::fromUtf8("\n * \\brief gr\u00f6\u00dfe\n * \\param \u00e4\n"
+                                     " * \\param b\n * \\return \n */");
+    // The end token is found in UTF-16 units: a non-ASCII text before it
+    // must not cut the candidate short or run past it.
+    QTest::newRow("non-ascii-before-end")
+        << QString::fromUtf8("@void f(const char *s = \"\u00e4\u00f6\u00fc\u20ac\", int b); int g;")
+        << qt << false << true << true
+        << "\n * \\brief f\n * \\param s\n * \\param b\n */";
+    // A letter outside the basic plane starts with a surrogate.
+    QTest::newRow("non-bmp-letter") << QString::fromUtf8("@\U0001D465f(int a);") << qt << false
+        << true << true << QString::fromUtf8("\n * \\brief \U0001D465f\n * \\param a\n */");
+    QTest::newRow("block-comment-before-end") << "@void f(int a /* ; { */, int b);" << qt << false
+        << true << true << "\n * \\brief f\n * \\param a\n * \\param b\n */";
+    QTest::newRow("template") << "@template <typename T> T f(T a);" << qt << false << true << true
+        << "\n *\n */";
+    QTest::newRow("trailing-return") << "@auto f(int a) -> int;" << qt << false << true << true
+        << "\n * \\brief f\n * \\param a\n * \\return \n */";
+    QTest::newRow("indented-tabs") << "\t\t@int f();" << java << true << true << true
+        << "\t\t/**\n\t\t * @brief f\n\t\t * @return \n\t\t */";
+
     QTest::newRow("class-head") << "@class Foo : public Bar {" << qt << false << true << true
         << "\n * \\brief The Foo class\n */";
     QTest::newRow("struct") << "@struct Foo {" << qt << false << true << true
