@@ -228,10 +228,12 @@ bool parseDisassemblyFunctionHeader(const QString &line, QString *function, quin
         || line.at(0).isSpace()) {
         return false;
     }
-    int functionEnd = line.indexOf(QLatin1Char(' '));
+    // Template names hold blanks ("<int> >"): the name and its offset end
+    // where the file part begins, not at the first blank.
+    int functionEnd = line.indexOf(QLatin1String(" ["));
     if (functionEnd < 0)
         functionEnd = line.size() - 1;
-    const int offsetPos = line.indexOf(QLatin1String("+0x"));
+    const int offsetPos = line.leftRef(functionEnd).indexOf(QLatin1String("+0x"));
     if (offsetPos > 0) {
         *function = line.left(offsetPos);
         const int digitsStart = offsetPos + 3;
@@ -255,6 +257,28 @@ bool parseDisassemblyFunctionHeader(const QString &line, QString *function, quin
     return true;
 }
 
+static bool isHexDigits(const QString &text, int from, int to)
+{
+    for (int i = from; i < to; ++i) {
+        const ushort c = text.at(i).unicode();
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+            return false;
+    }
+    return true;
+}
+
+// "00401000 " or "00000001`40001000 ": code without line information, whose
+// digits would otherwise be taken for a source line number.
+static bool startsWithAddress(const QString &line)
+{
+    if (line.size() <= 8 || !isHexDigits(line, 0, 8))
+        return false;
+    if (line.at(8) == QLatin1Char(' '))
+        return true;
+    return line.size() > 17 && line.at(8) == QLatin1Char('`') && isHexDigits(line, 9, 17)
+           && line.at(17) == QLatin1Char(' ');
+}
+
 // instruction := [source-line " "] address " " hex-bytes " "+ text, as in
 // "   42 00000001`40001000 cc              int     3"
 bool parseDisassemblyInstructionLine(const QString &line, DisassemblerLine *result,
@@ -264,7 +288,9 @@ bool parseDisassemblyInstructionLine(const QString &line, DisassemblerLine *resu
     if (line.size() <= 5)
         return false;
     int addressStart = 0;
-    if (line.at(5).isDigit()) {
+    if (startsWithAddress(line)) {
+        // No source line number.
+    } else if (line.at(5).isDigit()) {
         *sourceLine = line.left(5).trimmed().toInt();
         addressStart = 5;
     } else if (line.at(4).isDigit()) {

@@ -166,6 +166,23 @@ void tst_CdbMemory::functionHeader_data()
                                        << quint64(0) << QString();
     QTest::newRow("offset not a number") << "mod!func+0xzz:" << true << "mod!func" << quint64(0)
                                          << QString();
+    // Template names hold blanks; a file name may hold "+0x" or a bracket.
+    const QString vector = QLatin1String("app!std::vector<int,std::allocator<int> >");
+    QTest::newRow("template, offset") << vector + "::push_back+0x1a [c:\\v.h @ 12]:" << true
+                                      << vector + "::push_back" << quint64(0x1a) << "c:\\v.h";
+    QTest::newRow("template operator[], offset")
+        << vector + "::operator[]+0x10 [c:\\v.h @ 3]:" << true << vector + "::operator[]"
+        << quint64(0x10) << "c:\\v.h";
+    QTest::newRow("template, no offset") << vector + "::size [c:\\v.h @ 7]:" << true
+                                         << vector + "::size" << quint64(0) << "c:\\v.h";
+    QTest::newRow("template, no file") << vector + "::size:" << true << vector + "::size"
+                                       << quint64(0) << QString();
+    QTest::newRow("offset text in the file name") << "mod!func [c:\\x+0x1\\a.cpp @ 3]:" << true
+                                                  << "mod!func" << quint64(0)
+                                                  << "c:\\x+0x1\\a.cpp";
+    QTest::newRow("bracket in the file name")
+        << "mod!func+0x4 [c:\\old [2]\\a.cpp @ 3]:" << true << "mod!func" << quint64(4)
+        << "c:\\old [2]\\a.cpp";
     QTest::newRow("instruction") << "00401000 cc int 3:" << false << "" << quint64(0) << "";
     QTest::newRow("indented") << " mod!func:" << false << "" << quint64(0) << "";
     QTest::newRow("no colon") << "mod!func" << false << "" << quint64(0) << "";
@@ -209,6 +226,19 @@ void tst_CdbMemory::instructionLine_data()
                                  << "mov     ebp,esp";
     QTest::newRow("no source line") << "      00401002 55              push    ebp" << true << 0
                                     << quint64(0x401002) << QByteArray("\x55") << "push    ebp";
+    // Code without line information: the address starts the line.
+    QTest::newRow("32-bit address first") << "00401000 55              push    ebp" << true << 0
+                                          << quint64(0x401000) << QByteArray("\x55")
+                                          << "push    ebp";
+    QTest::newRow("64-bit address first")
+        << "00007ffc`5c46c0e0 4c8bd1          mov     r10,rcx" << true << 0
+        << quint64(0x7ffc5c46c0e0) << QByteArray("\x4c\x8b\xd1") << "mov     r10,rcx";
+    QTest::newRow("64-bit address first, digit at 5")
+        << "00000001`40001000 cc              int     3" << true << 0 << quint64(0x140001000)
+        << QByteArray("\xcc") << "int     3";
+    QTest::newRow("source line joined to the address")
+        << "   4200401000 cc              int     3" << true << 42 << quint64(0x401000)
+        << QByteArray("\xcc") << "int     3";
     QTest::newRow("address not hexadecimal") << "   42 0040zz00 cc              int     3"
                                              << false << 42 << quint64(0) << QByteArray() << "";
     QTest::newRow("no raw bytes") << "   42 00401000" << false << 42 << quint64(0) << QByteArray()
