@@ -8,8 +8,10 @@
 #include <cplusplus/control.h>
 #include <cplusplus/cpprewriter.h>
 #include <cplusplus/createbindings.h>
-#include <cplusplus/lookupcontext.h>
+#include <cplusplus/lexer.h>
 #include <cplusplus/literals.h>
+#include <cplusplus/lookupcontext.h>
+#include <cplusplus/lookupitem.h>
 #include <cplusplus/names.h>
 #include <cplusplus/overview.h>
 #include <cplusplus/simplelexer.h>
@@ -208,6 +210,40 @@ bool isCopyableType(const FullySpecifiedType &type, Scope *scope,
     return true;
 }
 
+// Whether the name lexes as a keyword ("m_default", "m_and"), which cannot
+// name a function or a parameter.
+bool isKeyword(const QString &name, const Document::Ptr &doc)
+{
+    const LanguageFeatures features = doc && doc->translationUnit()
+            ? doc->translationUnit()->languageFeatures() : LanguageFeatures();
+    const QByteArray utf8 = name.toUtf8();
+    return Lexer::classify(utf8.constData(), utf8.size(), features) != T_IDENTIFIER
+            || Lexer::classifyOperator(utf8.constData(), utf8.size()) != T_IDENTIFIER;
+}
+
+// Whether the type names an array through typedefs: such a member is
+// neither returned nor assigned.
+bool isArrayThroughTypedef(const FullySpecifiedType &type, Scope *scope,
+                           const CppQuickFixInterface &interface, int depth = 0)
+{
+    if (!type.type() || depth > 8)
+        return false;
+    if (type->isArrayType())
+        return true;
+    const NamedType *named = type->asNamedType();
+    if (!named || !named->name())
+        return false;
+    for (const LookupItem &item : interface.context().lookup(named->name(), scope)) {
+        Symbol *declaration = item.declaration();
+        if (declaration && declaration->isTypedef()
+                && isArrayThroughTypedef(declaration->type(), declaration->enclosingScope(),
+                                         interface, depth + 1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QString upperFirst(const QString &text)
 {
     if (text.isEmpty())
@@ -246,6 +282,7 @@ public:
         , m_getterName(other.m_getterName)
         , m_setterName(other.m_setterName)
         , m_variableString(other.m_variableString)
+        , m_baseNameIsKeyword(other.m_baseNameIsKeyword)
         , m_offerQuickFix(other.m_offerQuickFix)
     {
         ORB_ASSERT(isValid(), return);
@@ -289,6 +326,9 @@ private:
     }
 
     void analyse(const CppQuickFixInterface &interface);
+    bool typeNamesUnqualified(const QString &name) const;
+    bool usesTypeDeclaredFrom(int position) const;
+    QString declarationsBehindMember(QString declarations, int *position) const;
     // The return type and the class's name as they resolve at a
     // definition's place.
     void namesAt(const CppRefactoringFilePtr &file, const InsertionLocation &location,
@@ -306,6 +346,7 @@ private:
     QString m_getterName;
     QString m_setterName;
     QString m_variableString;
+    bool m_baseNameIsKeyword = false;
     bool m_offerQuickFix = true;
 };
 
@@ -353,6 +394,13 @@ void GenerateGetterSetterOperation::analyse(const CppQuickFixInterface &interfac
         return;
     }
 
+    // An anonymous union or struct cannot hold member functions.
+    if ((!m_classSpecifier->name || m_classSpecifier->name->asAnonymousName())
+            && !m_classDecl->declarator_list) {
+        m_offerQuickFix = false;
+        return;
+    }
+
     const Identifier *variableId = m_variableName->name ? m_variableName->name->identifier()
                                                         : nullptr;
     Class *klass = m_classSpecifier->symbol;
@@ -365,10 +413,18 @@ void GenerateGetterSetterOperation::analyse(const CppQuickFixInterface &interfac
     if (m_baseName.isEmpty())
         m_baseName = QLatin1String("value");
 
-    if (m_baseName == m_variableString || classHasGetPrefixedMember(klass))
+    m_baseNameIsKeyword = isKeyword(m_baseName, interface.semanticInfo().doc);
+    // A function named after its class would be taken for a constructor.
+    const Identifier *classId = klass->name() ? klass->name()->identifier() : nullptr;
+    const bool baseNameIsClassName = classId
+            && m_baseName == QString::fromUtf8(classId->chars(), int(classId->size()));
+    // Nor may it hide the type the member is declared with ("point m_point").
+    if (m_baseName == m_variableString || m_baseNameIsKeyword || baseNameIsClassName
+            || typeNamesUnqualified(m_baseName) || classHasGetPrefixedMember(klass)) {
         m_getterName = QLatin1String("get") + upperFirst(m_baseName);
-    else
+    } else {
         m_getterName = m_baseName;
+    }
     m_setterName = QLatin1String("set") + upperFirst(m_baseName);
 
     bool hasGetter = false;
@@ -406,7 +462,8 @@ void GenerateGetterSetterOperation::analyse(const CppQuickFixInterface &interfac
         m_offerQuickFix = false;
         return;
     }
-    if (!isCopyableType(m_symbol->type(), m_symbol->enclosingScope(), interface)) {
+    if (!isCopyableType(m_symbol->type(), m_symbol->enclosingScope(), interface)
+            || isArrayThroughTypedef(m_symbol->type(), m_symbol->enclosingScope(), interface)) {
         m_offerQuickFix = false;
         return;
     }
@@ -422,6 +479,93 @@ void GenerateGetterSetterOperation::analyse(const CppQuickFixInterface &interfac
     } else {
         setKind(isConst ? GetterKind : GetterSetterKind);
     }
+}
+
+// Whether the member's declaration uses the name without a qualifier before it.
+bool GenerateGetterSetterOperation::typeNamesUnqualified(const QString &name) const
+{
+    const CppRefactoringFilePtr file = currentFile();
+    const Document::Ptr doc = file ? file->cppDocument() : Document::Ptr();
+    TranslationUnit *unit = doc ? doc->translationUnit() : nullptr;
+    if (!unit)
+        return false;
+    const QByteArray utf8 = name.toUtf8();
+    for (unsigned i = m_variableDecl->firstToken(); i < m_declaratorId->firstToken(); ++i) {
+        const Token &token = unit->tokenAt(i);
+        if (token.kind == T_IDENTIFIER && token.literal
+                && QByteArray(token.literal->chars(), int(token.literal->size())) == utf8
+                && (i == 0 || unit->tokenKind(i - 1) != T_COLON_COLON)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the member's declaration names a type of its class that is
+// declared at or after the position.
+bool GenerateGetterSetterOperation::usesTypeDeclaredFrom(int position) const
+{
+    const CppRefactoringFilePtr file = currentFile();
+    const Document::Ptr doc = file ? file->cppDocument() : Document::Ptr();
+    TranslationUnit *unit = doc ? doc->translationUnit() : nullptr;
+    const Class *klass = m_classSpecifier->symbol;
+    if (!unit || !klass)
+        return false;
+    for (unsigned i = m_variableDecl->firstToken(); i < m_declaratorId->firstToken(); ++i) {
+        const Token &token = unit->tokenAt(i);
+        if (token.kind != T_IDENTIFIER || !token.literal)
+            continue;
+        const QByteArray name(token.literal->chars(), int(token.literal->size()));
+        for (int j = 0; j < klass->memberCount(); ++j) {
+            const Symbol *member = klass->memberAt(j);
+            if (!member->isTypedef() && !member->asClass() && !member->asEnum()
+                    && !member->asForwardClassDeclaration() && !member->asTemplate()) {
+                continue;
+            }
+            const Identifier *id = member->name() ? member->name()->identifier() : nullptr;
+            if (id && QByteArray(id->chars(), int(id->size())) == name
+                    && file->position(int(member->line()), int(member->column())) >= position) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The declarations right after the member, in a public section of their own
+// that hands the members after them back their access.
+QString GenerateGetterSetterOperation::declarationsBehindMember(QString declarations,
+                                                                int *position) const
+{
+    const CppRefactoringFilePtr file = currentFile();
+    *position = file->endOf(m_variableDecl);
+    declarations.chop(1);
+    if (m_symbol->isPublic())
+        return QLatin1Char('\n') + declarations;
+
+    QString access = QStringLiteral("private:");
+    bool membersFollow = false;
+    bool behind = false;
+    for (DeclarationListAST *it = m_classSpecifier->member_specifier_list; it; it = it->next) {
+        DeclarationAST *member = it->value;
+        if (!member)
+            continue;
+        if (member == m_variableDecl) {
+            behind = true;
+            continue;
+        }
+        AccessDeclarationAST *label = member->asAccessDeclaration();
+        if (behind) {
+            membersFollow = !label;
+            break;
+        }
+        if (label)
+            access = file->textOf(label);
+    }
+    QString text = QStringLiteral("\n\npublic:\n") + declarations;
+    if (membersFollow)
+        text += QStringLiteral("\n\n") + access;
+    return text;
 }
 
 void GenerateGetterSetterOperation::namesAt(const CppRefactoringFilePtr &file,
@@ -481,20 +625,29 @@ void GenerateGetterSetterOperation::perform()
     ORB_ASSERT(declLocation.isValid(), return);
 
     FullySpecifiedType parameterType = type;
+    // A reference member takes its own reference type: a reference to it
+    // would not compile.
     if (!(type->isIntegerType() || type->isFloatType() || type->isPointerType()
-          || type->isEnumType())) {
+          || type->isEnumType() || type->isReferenceType())) {
         Control *control = context().bindings()->control().data();
         FullySpecifiedType constType = type;
         constType.setConst(true);
         parameterType = control->referenceType(constType, false);
     }
-    const QString parameterName = m_baseName != m_variableString ? m_baseName
-                                                                 : QStringLiteral("value");
+    const QString parameterName = m_baseName != m_variableString && !m_baseNameIsKeyword
+            ? m_baseName : QStringLiteral("value");
     const QString parameter = printer.prettyType(parameterType, parameterName);
 
     const bool isStatic = m_symbol->isStatic();
     FullySpecifiedType getterType = type;
     getterType.setConst(false);
+    // The member names an lvalue, which an rvalue reference cannot return.
+    if (const ReferenceType *reference = type->asReferenceType()) {
+        if (reference->isRvalueReference()) {
+            Control *control = context().bindings()->control().data();
+            getterType = control->referenceType(reference->elementType(), false);
+        }
+    }
 
     const bool wantGetter = m_kind == GetterSetterKind || m_kind == GetterKind;
     const bool wantSetter = (m_kind == GetterSetterKind || m_kind == SetterKind)
@@ -506,20 +659,24 @@ void GenerateGetterSetterOperation::perform()
     const QString setterBody = QStringLiteral("\n{\n%1 = %2;\n}")
             .arg(m_variableString, parameterName);
 
-    QString declaration = declLocation.prefix();
+    QString declarations;
     if (wantGetter) {
-        declaration += QStringLiteral("%1%2()%3")
+        declarations += QStringLiteral("%1%2()%3")
                 .arg(staticKeyword, printer.prettyType(getterType, m_getterName), constKeyword);
-        declaration += behindClass ? QStringLiteral(";\n") : getterBody + QLatin1Char('\n');
+        declarations += behindClass ? QStringLiteral(";\n") : getterBody + QLatin1Char('\n');
     }
     if (wantSetter) {
-        declaration += QStringLiteral("%1void %2(%3)").arg(staticKeyword, m_setterName, parameter);
-        declaration += behindClass ? QStringLiteral(";\n") : setterBody + QLatin1Char('\n');
+        declarations += QStringLiteral("%1void %2(%3)").arg(staticKeyword, m_setterName, parameter);
+        declarations += behindClass ? QStringLiteral(";\n") : setterBody + QLatin1Char('\n');
     }
-    declaration += declLocation.suffix();
 
-    const int declPosition = currentFile->position(std::max(1, int(declLocation.line())),
-                                                   int(declLocation.column()));
+    int declPosition = currentFile->position(std::max(1, int(declLocation.line())),
+                                             int(declLocation.column()));
+    QString declaration = declLocation.prefix() + declarations + declLocation.suffix();
+    // A return or parameter type of the class declared further down is not
+    // known yet at the public section: the declarations follow the member.
+    if (usesTypeDeclaredFrom(declPosition))
+        declaration = declarationsBehindMember(declarations, &declPosition);
     Utils::ChangeSet currentChanges;
     currentChanges.insert(declPosition, declaration);
 

@@ -110,6 +110,20 @@ void tst_GetterSetter::offers_data()
     QTest::newRow("member whose header type copies")
             << QByteArray("#include \"n.h\"\nclass A\n{\n    N m_@n;\n};\n") << all
             << QByteArray("struct N\n{\n    N();\n    N(const N &) = default;\n};\n");
+    QTest::newRow("array through a typedef")
+            << QByteArray("typedef int Row[4];\ntypedef Row Rows;\nclass A\n{\n    Rows m_@rows;\n};\n")
+            << QStringList() << QByteArray();
+    QTest::newRow("bit-field")
+            << QByteArray("class A\n{\n    int m_@flag : 1;\n};\n") << all << QByteArray();
+    QTest::newRow("anonymous union")
+            << QByteArray("class A\n{\n    union {\n        int m_@i;\n        float m_f;\n    };\n};\n")
+            << QStringList() << QByteArray();
+    QTest::newRow("anonymous struct")
+            << QByteArray("class A\n{\n    struct {\n        int m_@i;\n    };\n};\n")
+            << QStringList() << QByteArray();
+    QTest::newRow("unnamed class with a variable")
+            << QByteArray("class A\n{\n    struct {\n        int m_@i;\n    } m_s;\n};\n")
+            << all << QByteArray();
     QTest::newRow("typedef")
             << QByteArray("class A\n{\n    typedef int @size_type;\n};\n") << QStringList()
             << QByteArray();
@@ -230,6 +244,79 @@ void tst_GetterSetter::perform_data()
                                   "            m_depth = depth;\n        }\n    };\n};\n")}
             << setter;
 
+    QTest::newRow("keyword base name")
+            << Files{quickFixFile("a.cpp", "class A\n{\npublic:\n    bool m_@default;\n};\n",
+                                  "class A\n{\npublic:\n    bool m_default;\n    bool getDefault() const;\n"
+                                  "    void setDefault(bool value);\n};\n\n"
+                                  "bool A::getDefault() const\n{\n    return m_default;\n}\n\n"
+                                  "void A::setDefault(bool value)\n{\n    m_default = value;\n}\n")}
+            << both;
+    QTest::newRow("alternative operator base name")
+            << Files{quickFixFile("a.cpp", "class A\n{\npublic:\n    int and_@;\n};\n",
+                                  "class A\n{\npublic:\n    int and_;\n    void setAnd(int value);\n};\n\n"
+                                  "void A::setAnd(int value)\n{\n    and_ = value;\n}\n")}
+            << setter;
+    QTest::newRow("base name of the class")
+            << Files{quickFixFile("a.cpp", "struct value\n{\n    int value_@;\n};\n",
+                                  "struct value\n{\n    int value_;\n    \npublic:\n    int getValue() const;\n};\n\n"
+                                  "int value::getValue() const\n{\n    return value_;\n}\n")}
+            << getter;
+    QTest::newRow("base name of the member's type")
+            << Files{quickFixFile("a.cpp", "struct point {};\nnamespace N { struct size {}; }\n"
+                                  "class A\n{\npublic:\n    point m_@point;\n};\n",
+                                  "struct point {};\nnamespace N { struct size {}; }\n"
+                                  "class A\n{\npublic:\n    point m_point;\n    point getPoint() const;\n};\n\n"
+                                  "point A::getPoint() const\n{\n    return m_point;\n}\n")}
+            << getter;
+    QTest::newRow("base name of the member's qualified type")
+            << Files{quickFixFile("a.cpp", "namespace N { struct size {}; }\n"
+                                  "class A\n{\npublic:\n    N::size m_@size;\n};\n",
+                                  "namespace N { struct size {}; }\n"
+                                  "class A\n{\npublic:\n    N::size m_size;\n    N::size size() const;\n};\n\n"
+                                  "N::size A::size() const\n{\n    return m_size;\n}\n")}
+            << getter;
+    QTest::newRow("reference member")
+            << Files{quickFixFile("a.cpp", "class A\n{\npublic:\n    A(int &r) : m_r(r) {}\n"
+                                  "    int &m_@r;\n};\n",
+                                  "class A\n{\npublic:\n    A(int &r) : m_r(r) {}\n    int &m_r;\n"
+                                  "    void setR(int &r);\n};\n\n"
+                                  "void A::setR(int &r)\n{\n    m_r = r;\n}\n")}
+            << setter;
+    QTest::newRow("non-ASCII name")
+            << Files{quickFixFile("a.cpp", "class A\n{\npublic:\n    int m_\xc3\xa4@rger;\n};\n",
+                                  "class A\n{\npublic:\n    int m_\xc3\xa4rger;\n    int \xc3\xa4rger() const;\n};\n\n"
+                                  "int A::\xc3\xa4rger() const\n{\n    return m_\xc3\xa4rger;\n}\n")}
+            << getter;
+    QTest::newRow("second declarator")
+            << Files{quickFixFile("a.cpp", "class A\n{\npublic:\n    int m_a, m_@b;\n};\n",
+                                  "class A\n{\npublic:\n    int m_a, m_b;\n    void setB(int b);\n};\n\n"
+                                  "void A::setB(int b)\n{\n    m_b = b;\n}\n")}
+            << setter;
+    QTest::newRow("rvalue reference member")
+            << Files{quickFixFile("a.cpp", "class A\n{\npublic:\n    int &&m_@r;\n};\n",
+                                  "class A\n{\npublic:\n    int &&m_r;\n    int &r() const;\n};\n\n"
+                                  "int &A::r() const\n{\n    return m_r;\n}\n")}
+            << getter;
+    QTest::newRow("private type declared below the public section")
+            << Files{quickFixFile("a.cpp", "class A\n{\npublic:\n    void f();\nprivate:\n"
+                                  "    enum State { Off, On };\n    State m_@state;\n};\n",
+                                  "class A\n{\npublic:\n    void f();\nprivate:\n"
+                                  "    enum State { Off, On };\n    State m_state;\n    \npublic:\n"
+                                  "    State state() const;\n};\n\n"
+                                  "A::State A::state() const\n{\n    return m_state;\n}\n")}
+            << getter;
+    QTest::newRow("private type, members behind")
+            << Files{quickFixFile("a.cpp", "template <typename T> class QList {};\n"
+                                  "class A\n{\npublic:\n    void f();\nprivate slots:\n"
+                                  "    void g();\nprivate:\n    struct Item {};\n    QList<Item> m_@items;\n"
+                                  "    int m_count;\n};\n",
+                                  "template <typename T> class QList {};\n"
+                                  "class A\n{\npublic:\n    void f();\nprivate slots:\n"
+                                  "    void g();\nprivate:\n    struct Item {};\n    QList<Item> m_items;\n    \n"
+                                  "public:\n    void setItems(const QList<Item> &items);\n    \nprivate:\n"
+                                  "    int m_count;\n};\n\n"
+                                  "void A::setItems(const QList<Item> &items)\n{\n    m_items = items;\n}\n")}
+            << setter;
     QTest::newRow("header with its source")
             << Files{quickFixFile("a.h", "class A\n{\npublic:\n    int m_@count;\n};\n",
                                   "class A\n{\npublic:\n    int m_count;\n    int count() const;\n"
