@@ -433,8 +433,9 @@ Utils::ChangeSet FunctionDeclDefLink::computeChanges(const Snapshot &snapshot, i
     TypeOfExpression typeOfExpression;
     typeOfExpression.init(sourceDocument, snapshot);
     QString newDeclText = sourceRange.selectedText();
+    // A selection ends its lines with paragraph separators.
     for (QChar &c : newDeclText) {
-        if (c.toLatin1() == 0)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
             c = QLatin1Char('\n');
     }
     newDeclText.append(QLatin1String("{}"));

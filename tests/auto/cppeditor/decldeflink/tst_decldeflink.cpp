@@ -61,6 +61,7 @@ private slots:
 
     void markerAndClickFromDeclaration();
     void markerFromDefinition();
+    void nonLatin1ParameterName();
     void noLinkOutsideSignature_data();
     void noLinkOutsideSignature();
     void nameEditEndsLink();
@@ -132,6 +133,25 @@ void tst_DeclDefLink::markerAndClickFromDeclaration()
     auto target = qobject_cast<TextEditor::TextEditorWidget *>(current->widget());
     QVERIFY(target);
     QCOMPARE(target->textCursor().blockNumber(), 1);
+}
+
+// Names outside Latin-1 reach the counterpart as typed.
+void tst_DeclDefLink::nonLatin1ParameterName()
+{
+    QString error;
+    QVERIFY2(m_case.load({quickFixFile("a.h", "void @f(int a);\n",
+                                       "void f(int \xd0\xb4\xd0\xbb\xd0\xb8\xd0\xbd\xd0\xb0);\n"),
+                          quickFixFile("a.cpp", "#include \"a.h\"\nvoid f(int a) { a = 1; }\n",
+                                       "#include \"a.h\"\nvoid f(int \xd0\xb4\xd0\xbb\xd0\xb8\xd0\xbd\xd0\xb0)"
+                                       " { \xd0\xb4\xd0\xbb\xd0\xb8\xd0\xbd\xd0\xb0 = 1; }\n")},
+                         &error), qPrintable(error));
+    CppEditorWidget *widget = m_case.editorWidget();
+    const QSharedPointer<FunctionDeclDefLink> link = waitForLink();
+    QVERIFY(link);
+    replaceText(widget, "int a", QString::fromUtf8("int \xd0\xb4\xd0\xbb\xd0\xb8\xd0\xbd\xd0\xb0"));
+    QTRY_VERIFY_WITH_TIMEOUT(link->isMarkerShown(), 30000);
+    widget->applyDeclDefLinkChanges(false);
+    QVERIFY2(m_case.matchesExpected(&error), qPrintable(error));
 }
 
 void tst_DeclDefLink::markerFromDefinition()
