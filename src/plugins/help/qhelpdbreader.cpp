@@ -88,9 +88,24 @@ static bool forEachRow(Utils::SqliteDatabase &db, const QByteArray &statement,
                        const QStringList &leading, const QStringList &attributes,
                        const RowHandler &handleRow)
 {
-    QByteArray sql = statement;
-    for (int i = 1; i < attributes.size(); ++i)
-        sql += " INTERSECT " + statement;
+    // SQLite refuses a compound of more than 500 terms: past that the
+    // branches are grouped, each group a compound of its own.
+    const int group = 250;
+    QByteArray sql;
+    if (attributes.size() <= group) {
+        sql = statement;
+        for (int i = 1; i < attributes.size(); ++i)
+            sql += " INTERSECT " + statement;
+    } else {
+        for (int first = 0; first < attributes.size(); first += group) {
+            if (first)
+                sql += " INTERSECT ";
+            sql += "SELECT * FROM (" + statement;
+            for (int i = first + 1; i < qMin(first + group, int(attributes.size())); ++i)
+                sql += " INTERSECT " + statement;
+            sql += ')';
+        }
+    }
     SqliteStatement q(db, sql);
     int index = 0;
     const int branches = attributes.isEmpty() ? 1 : int(attributes.size());

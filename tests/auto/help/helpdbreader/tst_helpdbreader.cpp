@@ -34,6 +34,7 @@ private slots:
     void refusedFiles_data();
     void refusedFiles();
     void cutQueryGivesNothing();
+    void manyAttributes();
     void realDocumentation_data();
     void realDocumentation();
 
@@ -443,6 +444,34 @@ void tst_HelpDBReader::cutQueryGivesNothing()
     QCOMPARE(reader.contentsForFilter({}).size(), 1);
     QVERIFY(reader.contentsForFilter({QStringLiteral("example")}).isEmpty());
     QCOMPARE(reader.indicesForFilter({QStringLiteral("example")}).size(), 3);
+}
+
+// Each attribute is one term of the query's compound, and SQLite takes at most
+// 500 terms in one.
+void tst_HelpDBReader::manyAttributes()
+{
+    const QString copy = changedCopy(
+                QStringLiteral("many-attributes"),
+                "INSERT INTO FilterAttributeTable (Name) WITH RECURSIVE r(x) AS (SELECT 1 "
+                "UNION ALL SELECT x+1 FROM r WHERE x<600) SELECT 'many' || x FROM r; "
+                "INSERT INTO IndexFilterTable (FilterAttributeId, IndexId) SELECT c.Id, a.Id "
+                "FROM FilterAttributeTable c, IndexTable a "
+                "WHERE c.Name LIKE 'many%' AND a.Name='say \"hi\"';");
+    QVERIFY(!copy.isEmpty());
+    QHelpDBReader reader(copy, QStringLiteral("test"));
+    QVERIFY(reader.init());
+    const QString hi = QStringLiteral("say \"hi\"");
+    QStringList attributes = {QStringLiteral("example"), QStringLiteral("second")};
+    for (int i = 1; i <= 600; ++i)
+        attributes << QStringLiteral("many%1").arg(i);
+    QCOMPARE(reader.indicesForFilter(attributes), QStringList{hi});
+    QCOMPARE(reader.indexIds(attributes).size(), 1);
+    QMultiMap<QString, QUrl> links;
+    reader.linksForKeyword(hi, attributes, links);
+    QCOMPARE(links.size(), 1);
+    // One attribute the keyword lacks leaves it out.
+    attributes << QStringLiteral("O'Brien");
+    QVERIFY(reader.indicesForFilter(attributes).isEmpty());
 }
 
 void tst_HelpDBReader::realDocumentation_data()
