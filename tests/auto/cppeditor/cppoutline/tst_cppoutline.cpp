@@ -162,6 +162,20 @@ QStringList useContextMenu(QTreeView *view, const QString &entry)
     return shown;
 }
 
+// Templates list their declaration's members; names need not be Latin.
+const char templatesSource[] =
+        "namespace N {\n"
+        "template <typename T> class Box\n"
+        "{\n"
+        "public:\n"
+        "    T get() const;\n"
+        "    struct Inner { int k; };\n"
+        "};\n"
+        "template <typename T> T Box<T>::get() const { return T(); }\n"
+        "}\n"
+        "template <typename U> void release(U u) {}\n"
+        "struct \xc3\x84rger { int \xc3\xbc; };\n";
+
 } // namespace
 
 class tst_CppOutline : public QObject
@@ -206,8 +220,9 @@ void tst_CppOutline::initTestCase()
     QVERIFY(m_project.write("qobject.h", qobjectHeader));
     QVERIFY(m_project.write("shapes.cpp", shapesSource()));
     QVERIFY(m_project.write("empty.cpp", ""));
+    QVERIFY(m_project.write("templates.cpp", templatesSource));
     QVERIFY(m_project.write("notes.txt", "plain\n"));
-    QVERIFY(m_project.index({"qobject.h", "shapes.cpp", "empty.cpp"}));
+    QVERIFY(m_project.index({"qobject.h", "shapes.cpp", "empty.cpp", "templates.cpp"}));
 
     Core::ICore::mainWindow()->resize(1000, 700);
     Core::ICore::mainWindow()->show();
@@ -292,6 +307,11 @@ void tst_CppOutline::treeHidesPromptAndGeneratedRows_data()
             << "shapes.cpp"
             << QStringList{"global", "Shapes", "  Widget", "    paint()", "    width",
                            "  Widget::paint()", "  helper(int)"};
+    QTest::newRow("templates-and-non-latin-names")
+            << "templates.cpp"
+            << QStringList{"N", "  Box<T>", "    get()", "    Inner", "      k", "  Box<T>::get",
+                           "release<U>(U)", QString::fromUtf8("\xc3\x84rger"),
+                           QString::fromUtf8("  \xc3\xbc")};
 }
 
 void tst_CppOutline::treeHidesPromptAndGeneratedRows()

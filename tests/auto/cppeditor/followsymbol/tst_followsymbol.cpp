@@ -180,6 +180,45 @@ const char sourceWidgets[] =
         "    void fill(Action *action) { addAction(action); }\n"            // 15
         "};\n";                                                             // 16
 
+// Text outside the basic Latin letters before the names, a line that starts
+// inside a comment, overloads beside using declarations, and the overloads of
+// members with short names taken by address.
+const char headerProbe[] =
+        "#pragma once\n"                                    // 1
+        "#define PROBE_VALUE 7\n"                           // 2
+        "class Probe\n"                                     // 3
+        "{\n"                                               // 4
+        "public:\n"                                         // 5
+        "    /* Gr\xc3\xb6\xc3\x9f" "e */ void resize(int w);\n" // 6
+        "    void valueChanged(int v);\n"                   // 7
+        "};\n";                                             // 8
+
+const char sourceProbe[] =
+        "#include \"probe.h\"\n"                            // 1
+        "/* Gr\xc3\xb6\xc3\x9f" "e */ void Probe::resize(int w) {}\n" // 2
+        "void connect(Probe *, const char *);\n"            // 3
+        "void probe(Probe *p)\n"                            // 4
+        "{\n"                                               // 5
+        "    /* \xc3\xa4 */ int v = PROBE_VALUE;\n"          // 6
+        "    /* comment\n"                                  // 7
+        "       \xc3\xb6 */ connect(p, SIGNAL(valueChanged(int)));\n" // 8
+        "    p->resize(v);\n"                               // 9
+        "}\n"                                               // 10
+        "// resize(1) is called above\n"                    // 11
+        "const char *text = \"resize(\";\n"                  // 12
+        "namespace Lib { int pick(int n); }\n"              // 13
+        "using Lib::pick;\n"                                // 14
+        "int pick(int a, int b);\n"                         // 15
+        "int pickBoth() { return pick(1, 2); }\n"           // 16
+        "namespace Io { namespace Text { int take(int n); } }\n" // 17
+        "namespace Io { using Text::take;\n"                // 18
+        "int take(int a, int b);\n"                         // 19
+        "int both() { return take(1, 2); } }\n"             // 20
+        "struct Sig { void a(const char *); void a(int); "
+        "void ab(const char *); void ab(int); };\n"        // 21
+        "void takeSig(void (Sig::*m)(int));\n"              // 22
+        "void connectSig() { takeSig(&Sig::a); takeSig(&Sig::ab); }\n"; // 23
+
 } // namespace
 
 // Follow symbol on a small project parsed by the real model manager, asked
@@ -214,10 +253,14 @@ void tst_FollowSymbol::initTestCase()
     QVERIFY(m_project.write("uselist.cpp", sourceUseList));
     QVERIFY(m_project.write("widgets.h", headerWidgets));
     QVERIFY(m_project.write("widgets.cpp", sourceWidgets));
+    QVERIFY(m_project.write("probe.h", headerProbe));
+    QVERIFY(m_project.write("probe.cpp", sourceProbe));
+    QVERIFY(m_project.write("empty.cpp", ""));
     QVERIFY(m_project.index({"a.cpp", "a.h", "sub/b.h", "list.h", "list.cpp", "uselist.cpp",
-                             "widgets.h", "widgets.cpp"}));
+                             "widgets.h", "widgets.cpp", "probe.h", "probe.cpp", "empty.cpp"}));
     for (const QString &name : {QString("a.h"), QString("a.cpp"), QString("uselist.cpp"),
-                                QString("widgets.h"), QString("widgets.cpp")}) {
+                                QString("widgets.h"), QString("widgets.cpp"), QString("probe.h"),
+                                QString("probe.cpp"), QString("empty.cpp")}) {
         CppEditorWidget *widget = m_project.open(name);
         QVERIFY2(widget, qPrintable(name));
         m_editors.insert(name, widget);
@@ -352,6 +395,33 @@ void tst_FollowSymbol::link_data()
     QTest::newRow("template-const-member-through-using-declaration")
             << "widgets.cpp" << "of(&ComboBox::highlighted" << 1 << 0 << true
             << "widgets.h:15:34 of";
+
+    QTest::newRow("non-latin-before-declaration")
+            << "probe.h" << "resize(int" << 1 << 0 << true << "probe.cpp:2:24 resize";
+    QTest::newRow("non-latin-before-definition")
+            << "probe.cpp" << "resize(int" << 1 << 0 << true << "probe.h:6:21 resize";
+    QTest::newRow("non-latin-before-macro-use")
+            << "probe.cpp" << "PROBE_VALUE;" << 1 << 0 << true << "probe.h:2:0 PROBE_VALUE";
+    QTest::newRow("non-latin-before-call")
+            << "probe.cpp" << "resize(v)" << 1 << 0 << true << "probe.cpp:2:24 resize";
+    QTest::newRow("signal-on-line-starting-in-comment")
+            << "probe.cpp" << "valueChanged(int)" << 3 << 0 << true
+            << "probe.h:7:9 valueChanged";
+    QTest::newRow("empty-document") << "empty.cpp" << "" << 0 << 0 << true << "";
+    QTest::newRow("document-end") << "probe.cpp" << "text =" << 18 << 0 << true << "";
+    QTest::newRow("name-in-comment") << "probe.cpp" << "resize(1)" << 1 << 0 << true << "";
+    QTest::newRow("name-in-string") << "probe.cpp" << "resize(\"" << 1 << 0 << true << "";
+    // A using declaration is on the way only to what it brings in.
+    QTest::newRow("overload-beside-using-declaration")
+            << "probe.cpp" << "pick(1, 2)" << 1 << 0 << true << "probe.cpp:15:4 pick";
+    QTest::newRow("overload-beside-using-declaration-in-namespace")
+            << "probe.cpp" << "take(1, 2)" << 1 << 0 << true << "probe.cpp:19:4 take";
+    QTest::newRow("member-pointer-overload-one-letter")
+            << "probe.cpp" << "a);" << 0 << 0 << true << "probe.cpp:21:40 a";
+    QTest::newRow("member-pointer-overload-one-letter-after")
+            << "probe.cpp" << "a);" << 1 << 0 << true << "probe.cpp:21:40 a";
+    QTest::newRow("member-pointer-overload-two-letters")
+            << "probe.cpp" << "ab);" << 0 << 0 << true << "probe.cpp:21:76 ab";
 }
 
 void tst_FollowSymbol::link()

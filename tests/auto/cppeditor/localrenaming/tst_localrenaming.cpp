@@ -151,6 +151,8 @@ private slots:
     void editElsewhereEndsTheMode();
     void clipboardAndSelectAll_data();
     void clipboardAndSelectAll();
+    void usesSharingALine_data();
+    void usesSharingALine();
 
 private:
     TestLib::SettingsEnvironment m_environment;
@@ -418,6 +420,50 @@ void tst_LocalRenaming::clipboardAndSelectAll()
         // The cursor ends at the name's start, the anchor at its end.
         QCOMPARE(editor.textCursor().position(), editor.textCursor().selectionStart());
     }
+}
+
+// Uses before and after the renamed one on its line: each rewrite moves the
+// uses behind it.
+void tst_LocalRenaming::usesSharingALine_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QTestEventList>("events");
+    QTest::addColumn<QString>("after");
+
+    const QString text = QLatin1String("int main()\n{\n    int %1 = 0;\n    %2 = %3 + %4;\n"
+                                       "    return %5;\n}\n");
+    QTest::newRow("type-in-middle-use") << text.arg("count", "count", "cou|nt", "count", "count")
+                                        << typed("er")
+                                        << text.arg("couernt", "couernt", "couer|nt", "couernt",
+                                                    "couernt");
+    QTest::newRow("type-before-use") << text.arg("count", "count", "count", "|count", "count")
+                                     << typed("my")
+                                     << text.arg("mycount", "mycount", "mycount", "my|count",
+                                                 "mycount");
+    QTest::newRow("erase-to-nothing-then-type")
+            << text.arg("count", "|count", "count", "count", "count")
+            << pressed({Qt::Key_Delete, Qt::Key_Delete, Qt::Key_Delete, Qt::Key_Delete,
+                        Qt::Key_Delete, Qt::Key_A, Qt::Key_B})
+            << text.arg("ab", "ab|", "ab", "ab", "ab");
+}
+
+void tst_LocalRenaming::usesSharingALine()
+{
+    QFETCH(QString, before);
+    QFETCH(QTestEventList, events);
+    QFETCH(QString, after);
+
+    RenamingEditor editor;
+    editor.bind(before);
+    QVERIFY(editor.startOn("count"));
+    events.simulate(&editor);
+    QCOMPARE(editor.marked(), after);
+    QVERIFY(editor.renaming.isActive());
+    QCOMPARE(editor.marks().size(), 5);
+    QTest::keyClick(&editor, Qt::Key_Escape);
+    editor.undo();
+    // One undo takes the whole renaming back.
+    QCOMPARE(editor.toPlainText(), QString(before).remove('|'));
 }
 
 QTEST_MAIN(tst_LocalRenaming)

@@ -11,6 +11,8 @@
 #include <cpptools/cppmodelmanager.h>
 #include <cpptools/cppsemanticinfo.h>
 
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
 #include <core/editormanager/editormanager.h>
 #include <core/icore.h>
 #include <texteditor/codeassist/genericproposalmodel.h>
@@ -23,6 +25,7 @@
 #include <testlib/followsymbolproject.h>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QDir>
 #include <QTextBlock>
 #include <QtTest>
@@ -55,7 +58,13 @@ const char header[] =
         "{\n"                                  // 15
         "public:\n"                            // 16
         "    virtual void solo();\n"           // 17
-        "};\n";                                // 18
+        "};\n"                                 // 18
+        "class Pane\n"                         // 19
+        "{\n"                                  // 20
+        "public:\n"                            // 21
+        "    virtual void show();\n"           // 22
+        "    void open();\n"                   // 23
+        "};\n";                                // 24
 
 const char source[] =
         "#include \"a.h\"\n"                   // 1
@@ -69,7 +78,22 @@ const char source[] =
         "    obj.draw();\n"                    // 9
         "    p->Base::draw();\n"               // 10
         "    lone->solo();\n"                  // 11
-        "}\n";                                 // 12
+        "}\n"                                  // 12
+        "void Pane::show() {}\n"               // 13
+        "void Pane::open()\n"                  // 14
+        "{\n"                                  // 15
+        "    show();\n"                        // 16
+        "}\n"                                  // 17
+        "void useRef(Base &ref)\n"             // 18
+        "{\n"                                  // 19
+        "    ref.draw();\n"                    // 20
+        "}\n"                                  // 21
+        "class Tab\n"                          // 22
+        "{\n"                                  // 23
+        "public:\n"                            // 24
+        "    virtual void show() {}\n"         // 25
+        "    void open() { show(); }\n"        // 26
+        "};\n";                                // 27
 
 Symbol *member(Scope *scope, const QByteArray &name)
 {
@@ -105,12 +129,16 @@ private slots:
     void cleanup();
     void processorProposals_data();
     void processorProposals();
+    void pointerCallListsOverrides_data();
     void pointerCallListsOverrides();
     void pointerCallOnlyMarked();
     void callsThatJump_data();
     void callsThatJump();
+    void singleOverrideOpensAtOnce_data();
     void singleOverrideOpensAtOnce();
     void hintRowDoesNothing();
+    void followKeyPicksTheCurrentRowWhileSearching();
+    void pickedRowOpensInTheNextSplit();
 
 private:
     FollowSymbolUnderCursor::Link follow(const QString &marker, int offset,
@@ -239,9 +267,21 @@ void tst_VirtualFunctionProposals::processorProposals()
     delete full->model();
 }
 
+void tst_VirtualFunctionProposals::pointerCallListsOverrides_data()
+{
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<int>("offset");
+
+    QTest::newRow("through-pointer") << "p->draw" << 4;
+    QTest::newRow("through-reference") << "ref.draw" << 5;
+}
+
 void tst_VirtualFunctionProposals::pointerCallListsOverrides()
 {
-    const FollowSymbolUnderCursor::Link link = follow("p->draw", 4);
+    QFETCH(QString, marker);
+    QFETCH(int, offset);
+
+    const FollowSymbolUnderCursor::Link link = follow(marker, offset);
     QCOMPARE(m_widget->document()->toPlainText().mid(link.begin, link.end - link.begin),
              QString("draw"));
     QVERIFY(link.fileName.isEmpty());
@@ -281,11 +321,28 @@ void tst_VirtualFunctionProposals::callsThatJump()
     QVERIFY(!TestLib::shownPopup<TextEditor::GenericProposalWidget>());
 }
 
+void tst_VirtualFunctionProposals::singleOverrideOpensAtOnce_data()
+{
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("line");
+
+    QTest::newRow("through-pointer") << "lone->solo" << 7 << 5;
+    // Called unqualified inside a member: through the member's class.
+    QTest::newRow("unqualified-in-member") << "show();" << 1 << 13;
+    QTest::newRow("unqualified-in-member-defined-in-class") << "show(); }" << 1 << 25;
+}
+
 void tst_VirtualFunctionProposals::singleOverrideOpensAtOnce()
 {
-    const FollowSymbolUnderCursor::Link link = follow("lone->solo", 7);
+    QFETCH(QString, marker);
+    QFETCH(int, offset);
+    QFETCH(int, line);
+
+    const FollowSymbolUnderCursor::Link link = follow(marker, offset);
     QVERIFY(link.fileName.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(m_widget->textCursor().blockNumber() + 1, 5, 30000);
+    QCOMPARE(link.end - link.begin, 4);
+    QTRY_COMPARE_WITH_TIMEOUT(m_widget->textCursor().blockNumber() + 1, line, 30000);
     QTRY_VERIFY(!TestLib::shownPopup<TextEditor::GenericProposalWidget>());
 }
 
@@ -302,6 +359,67 @@ void tst_VirtualFunctionProposals::hintRowDoesNothing()
     QCOMPARE(m_widget->textCursor().position(), 3);
     QCOMPARE(Core::EditorManager::visibleEditors().size(), editors);
     QCOMPARE(Core::EditorManager::currentDocument(), m_widget->textDocument());
+}
+
+// The follow-symbol key pressed again before the search's answer is in opens
+// the current row, and no list comes back when the answer would have.
+void tst_VirtualFunctionProposals::followKeyPicksTheCurrentRowWhileSearching()
+{
+    Core::Command *command = Core::ActionManager::command("TextEditor.FollowSymbolUnderCursor");
+    QVERIFY(command);
+    const QKeySequence sequence = command->keySequence();
+    QCOMPARE(sequence.count(), 1);
+
+    const FollowSymbolUnderCursor::Link link = follow("p->draw", 4);
+    QVERIFY(link.fileName.isEmpty());
+    QWidget *popup = TestLib::shownPopup<TextEditor::GenericProposalWidget>();
+    QVERIFY(popup);
+    QCOMPARE(rows(popup), QStringList({"Base::draw", "...searching overrides"}));
+    auto view = popup->findChild<QAbstractItemView *>();
+    QVERIFY(view);
+
+    QKeyEvent shortcut(QEvent::ShortcutOverride, sequence[0] & ~Qt::KeyboardModifierMask,
+                       Qt::KeyboardModifiers(sequence[0] & Qt::KeyboardModifierMask));
+    QApplication::sendEvent(view, &shortcut);
+    QVERIFY(shortcut.isAccepted());
+
+    QCOMPARE(m_widget->textCursor().blockNumber() + 1, 2);
+    QTRY_VERIFY(!TestLib::shownPopup<TextEditor::GenericProposalWidget>());
+    // Nor does the search's list come later.
+    QTest::qWait(200);
+    QVERIFY(!TestLib::shownPopup<TextEditor::GenericProposalWidget>());
+}
+
+// The split that was current keeps its place; the other one shows the row.
+void tst_VirtualFunctionProposals::pickedRowOpensInTheNextSplit()
+{
+    Core::EditorManager::activateEditorForDocument(m_widget->textDocument());
+    m_widget->gotoLine(7, 0);
+    QCOMPARE(Core::EditorManager::visibleEditors().size(), 1);
+    FollowSymbolUnderCursor::Link link;
+    link.fileName = m_project.path("a.cpp");
+    link.line = 3;
+    link.column = 5;
+
+    VirtualFunctionProposalItem(link, true).apply(m_widget, 0);
+
+    const QList<Core::IEditor *> visible = Core::EditorManager::visibleEditors();
+    QCOMPARE(visible.size(), 2);
+    Core::IEditor *opened = Core::EditorManager::currentEditor();
+    QVERIFY(opened && visible.contains(opened));
+    QCOMPARE(opened->currentLine(), 3);
+    QCOMPARE(opened->currentColumn(), 6);
+    Core::IEditor *other = visible.at(visible.at(0) == opened ? 1 : 0);
+    QCOMPARE(other->currentLine(), 7);
+
+    Core::Command *removeSplits = Core::ActionManager::command("Vortane.RemoveAllSplits");
+    QVERIFY(removeSplits && removeSplits->action());
+    removeSplits->action()->trigger();
+    QCOMPARE(Core::EditorManager::visibleEditors().size(), 1);
+    // Either editor may be the one that stays.
+    m_widget = qobject_cast<CppEditorWidget *>(
+                Core::EditorManager::visibleEditors().first()->widget());
+    QVERIFY(m_widget);
 }
 
 QTEST_MAIN(tst_VirtualFunctionProposals)
