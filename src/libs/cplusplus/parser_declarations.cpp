@@ -37,6 +37,49 @@ bool allowsDeclarationWithoutDeclarator(TranslationUnit *unit, SpecifierListAST 
     return true;
 }
 
+bool isStorageClassOrCvQualifier(int kind)
+{
+    switch (kind) {
+    case T_CONST:
+    case T_VOLATILE:
+    case T_EXTERN:
+    case T_MUTABLE:
+    case T_REGISTER:
+    case T_STATIC:
+    case T___THREAD:
+    case T_THREAD_LOCAL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// «static union { int u; };»: an anonymous union takes a storage class and
+// cv-qualifiers, before or after it, without a declarator; a typedef needs
+// a name.
+bool isAnonymousUnionDeclaration(TranslationUnit *unit, SpecifierListAST *specifiers)
+{
+    bool unionSeen = false;
+    for (SpecifierListAST *it = specifiers; it; it = it->next) {
+        SpecifierAST *specifier = it->value;
+        if (!specifier)
+            return false;
+        if (ClassSpecifierAST *klass = specifier->asClassSpecifier()) {
+            if (unionSeen || unit->tokenAt(klass->class_key_token).kind != T_UNION
+                || !klass->name || !klass->name->asAnonymousName()) {
+                return false;
+            }
+            unionSeen = true;
+        } else if (SimpleSpecifierAST *simple = specifier->asSimpleSpecifier()) {
+            if (!isStorageClassOrCvQualifier(unit->tokenAt(simple->specifier_token).kind))
+                return false;
+        } else if (!specifier->asAttributeSpecifier()) {
+            return false;
+        }
+    }
+    return unionSeen;
+}
+
 } // namespace
 
 bool Parser::parseTranslationUnit(TranslationUnitAST *&node)
@@ -621,7 +664,8 @@ bool Parser::parseSimpleDeclaration(DeclarationAST *&node, ClassSpecifierAST *de
         }
     }
     if (!declarator
-        && !allowsDeclarationWithoutDeclarator(translationUnit, specifiers, languageFeatures.cxx11))
+        && !allowsDeclarationWithoutDeclarator(translationUnit, specifiers, languageFeatures.cxx11)
+        && !isAnonymousUnionDeclaration(translationUnit, specifiers))
         return false;
 
     if (LA() != T_COMMA && LA() != T_SEMICOLON && !complexSeen) {
