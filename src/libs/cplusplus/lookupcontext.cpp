@@ -181,25 +181,36 @@ bool lookupInFunction(const LookupContext &context, const Name *name, Function *
     return !candidates->isEmpty();
 }
 
+// A class local to a function body, or nested in one, is reached through the
+// body's binding: the path of names from the namespace would find a class of
+// the same name there.
+ClassOrNamespace *localClassBinding(CreateBindings *bindings, Scope *scope, Block *block)
+{
+    QList<const Name *> path;
+    for (Scope *s = scope; s != block; s = s->enclosingScope()) {
+        if (!s || !s->name())
+            return nullptr;
+        path.prepend(s->name());
+    }
+    ClassOrNamespace *e = path.isEmpty() ? nullptr : bindings->lookupType(block);
+    ClassOrNamespace *binding = e ? e->lookupType(path.first(), block) : nullptr;
+    for (int i = 1; binding && i < path.size(); ++i)
+        binding = binding->memberType(path.at(i));
+    return binding;
+}
+
 bool lookupInClassOrNamespace(const LookupContext &context, const Name *name, Scope *scope,
                               QList<LookupItem> *candidates)
 {
     CreateBindings *bindings = context.bindings().data();
-    if (ClassOrNamespace *b = bindings->lookupType(scope)) {
-        if (replacedByLookupIn(b, name, candidates))
-            return true;
-        *candidates = context.lookupThroughUsingDeclarations(name, b);
-        if (!candidates->isEmpty())
-            return true;
-    }
-    // A class local to a function body is reached through the body's binding.
     Block *block = scope->enclosingBlock();
-    if (!block)
+    ClassOrNamespace *b = block ? localClassBinding(bindings, scope, block)
+                                : bindings->lookupType(scope);
+    if (!b)
         return false;
-    if (ClassOrNamespace *e = bindings->lookupType(block)) {
-        if (ClassOrNamespace *local = e->lookupType(scope->name(), block))
-            *candidates = local->lookup(name);
-    }
+    if (replacedByLookupIn(b, name, candidates))
+        return true;
+    *candidates = context.lookupThroughUsingDeclarations(name, b);
     return !candidates->isEmpty();
 }
 
@@ -353,14 +364,21 @@ ClassOrNamespace *LookupContext::lookupType(const Name *name, Scope *scope,
         enclosingBinding = nullptr;
         typedefsBeingResolved.clear();
     }
-    if (ClassOrNamespace *b = m_bindings->lookupType(scope, enclosingBinding))
-        return b->lookupType(name);
-    // A local class is found from the block it is declared in, and so are
-    // the types seen from its member functions.
     Class *klass = scope->asClass();
-    if (!klass && scope->enclosingScope() && scope->enclosingScope()->asClass())
+    const bool classMember = !klass && scope->enclosingScope() && scope->enclosingScope()->asClass();
+    // The path of names of a local class would find a namespace class of the
+    // same name.
+    const bool local = (klass || classMember) && scope->enclosingBlock();
+    if (!local || enclosingBinding) {
+        if (ClassOrNamespace *b = m_bindings->lookupType(scope, enclosingBinding))
+            return b->lookupType(name);
+    }
+    // A local class is found from the block it is declared in, a class nested
+    // in it from that class, and so are the types seen from their member
+    // functions.
+    if (classMember)
         return lookupType(name, scope->enclosingScope(), enclosingBinding, typedefsBeingResolved);
-    if (!klass || !klass->enclosingScope() || !klass->enclosingScope()->asBlock())
+    if (!local)
         return nullptr;
     ClassOrNamespace *c = lookupType(klass->name(), klass->enclosingScope(), enclosingBinding,
                                      typedefsBeingResolved);

@@ -191,6 +191,34 @@ void tst_FindUsages::usages_data()
         << QByteArray("void f() { struct L { int @m; void h() { @m = 0; } }; L l; l.@m = 1; }\n"
                       "void g() { struct L { int m; int n; }; L l; l.m = 1; }\n")
         << "L::m" << 0;
+    QTest::newRow("a member of a class nested in a local class")
+        << QByteArray("void f() { struct L { struct N { int @m; }; }; L::N n; n.@m = 1; }\n")
+        << "L::N::m" << 0;
+    // A namespace class and a local class of one name, with a nested class each.
+    QTest::newRow("a namespace class's member, not a local class's of the same name")
+        << QByteArray("struct L { struct N { int m; }; int @k; };\n"
+                      "void g(L::N n, L l) { n.m = 1; l.@k = 2; }\n"
+                      "void f() { struct L { struct N { int m; }; int k;\n"
+                      "void h() { k = 0; } }; L::N n; n.m = 1; L l; l.k = 2; }\n")
+        << "L::k" << 0;
+    QTest::newRow("a local class's member, not a namespace class's of the same name")
+        << QByteArray("struct L { struct N { int m; }; int k; };\n"
+                      "void g(L::N n, L l) { n.m = 1; l.k = 2; }\n"
+                      "void f() { struct L { struct N { int m; }; int @k;\n"
+                      "void h() { @k = 0; } }; L::N n; n.m = 1; L l; l.@k = 2; }\n")
+        << "L::k" << 1;
+    QTest::newRow("a namespace class's nested member, not a local one's of the same name")
+        << QByteArray("struct L { struct N { int @m; }; int k; };\n"
+                      "void g(L::N n, L l) { n.@m = 1; l.k = 2; }\n"
+                      "void f() { struct L { struct N { int m; }; int k;\n"
+                      "void h() { k = 0; } }; L::N n; n.m = 1; L l; l.k = 2; }\n")
+        << "L::N::m" << 0;
+    QTest::newRow("a local class's nested member, not a namespace one's of the same name")
+        << QByteArray("struct L { struct N { int m; }; int k; };\n"
+                      "void g(L::N n, L l) { n.m = 1; l.k = 2; }\n"
+                      "void f() { struct L { struct N { int @m; }; int k;\n"
+                      "void h() { k = 0; } }; L::N n; n.@m = 1; L l; l.k = 2; }\n")
+        << "L::N::m" << 1;
     QTest::newRow("a local enum's enumerator, not another function's")
         << QByteArray("int f() { enum E { @One }; return @One; }\n"
                       "int g() { enum E { One }; return One; }\n")

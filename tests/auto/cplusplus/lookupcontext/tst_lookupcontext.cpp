@@ -202,6 +202,19 @@ void tst_LookupContext::lookup_data()
     QTest::newRow("a local class's member from its member function")
         << QByteArray("int q;\nvoid f() { struct L { int q; void g() { @ } }; }\n")
         << QByteArray("q") << QStringList{"L::q:2"};
+    QTest::newRow("a member of a class nested in a local class")
+        << QByteArray("int m;\nvoid f() { struct L { struct N { int m; @ }; }; }\n")
+        << QByteArray("m") << QStringList{"L::N::m:2"};
+    QTest::newRow("a local class's member, not a global class's of the same name")
+        << QByteArray("struct L { int m; };\nvoid f() { struct L { int m; @ }; }\n")
+        << QByteArray("m") << QStringList{"L::m:2"};
+    QTest::newRow("a nested local class's member, not a global class's of the same name")
+        << QByteArray("struct L { struct N { int m; }; };\n"
+                      "void f() { struct L { struct N { int m; @ }; }; }\n")
+        << QByteArray("m") << QStringList{"L::N::m:2"};
+    QTest::newRow("a nested local class's member from its member function")
+        << QByteArray("int m;\nvoid f() { struct L { struct N { int m; void g() { @ } }; }; }\n")
+        << QByteArray("m") << QStringList{"L::N::m:2"};
     QTest::newRow("a template parameter")
         << QByteArray("struct T {};\ntemplate <class T> struct S { void f() { @ } };\n")
         << QByteArray("T") << QStringList{"T:2"};
@@ -290,6 +303,19 @@ void tst_LookupContext::lookupType_data()
     QTest::newRow("from a member function of a local class")
         << QByteArray("void f() { struct L { struct M {}; void g() { @ } }; }\n")
         << QByteArray("M") << QString("L::M");
+    QTest::newRow("from inside a class nested in a local class")
+        << QByteArray("void f() { struct L { struct N { struct P {}; @ }; }; }\n")
+        << QByteArray("P") << QString("L::N::P");
+    QTest::newRow("from a member function of a class nested in a local class")
+        << QByteArray("void f() { struct L { struct N { struct P {}; void g() { @ } }; }; }\n")
+        << QByteArray("P") << QString("L::N::P");
+    QTest::newRow("not a member type of a namespace class named as the local class")
+        << QByteArray("struct L { struct P {}; };\nvoid f() { struct L { @ }; }\n")
+        << QByteArray("P") << QString();
+    QTest::newRow("not a member type of a namespace class named as the nested local class")
+        << QByteArray("struct L { struct N { struct P {}; }; };\n"
+                      "void f() { struct L { struct N { void g() { @ } }; }; }\n")
+        << QByteArray("P") << QString();
     QTest::newRow("a namespace from a class")
         << QByteArray("namespace N { }\nstruct A { @ };\n") << QByteArray("N")
         << QString("N");
