@@ -1,13 +1,11 @@
 #include "procinterrupt.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <limits>
-#include <type_traits>
+#include "processinterruptsystem.h"
 
-#include <sys/types.h>
-#include <unistd.h>
+#include <projectexplorer/projectexplorerconstants.h>
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace Debugger::Internal {
 
@@ -16,39 +14,80 @@ QString msgCannotInterrupt(qint64 processId, const QString &reason)
     return QString::fromLatin1("Cannot interrupt process %1: %2").arg(processId).arg(reason);
 }
 
-bool isWow64Process(void *)
+bool isWow64Process(void *processHandle)
 {
-    return false;
+    return ProcessInterruptSystem::host().isWow64Process(processHandle);
 }
 
-// kill() treats 0 and negative values as process groups, and a value that does
-// not fit pid_t would wrap into one; neither may reach it, nor our own pid.
-static QString refusalReason(qint64 processId)
+// GDB on a 32-bit process under 64-bit Windows, and a 32-bit CDB, need the
+// break delivered by a 32-bit caller; a small helper program does that.
+static bool usesHelper(ProcessInterruptSystem &system, void *processHandle,
+                       DebuggerEngineType engineType, bool engineIs64Bit)
 {
-    static_assert(std::is_signed<pid_t>::value, "pid_t is signed");
-    if (processId <= 0)
-        return QString::fromLatin1("Invalid process id.");
-    if (processId > qint64(std::numeric_limits<pid_t>::max()))
-        return QString::fromLatin1("The process id is out of range.");
-    if (pid_t(processId) == getpid())
-        return QString::fromLatin1("The process is the IDE itself.");
-    return QString();
+    switch (engineType) {
+    case GdbEngineType:
+        return system.isWow64Process(processHandle);
+    case CdbEngineType:
+        return !engineIs64Bit;
+    default:
+        return false;
+    }
+}
+
+static bool breakWithHelper(ProcessInterruptSystem &system, qint64 processId, QString *reason)
+{
+    const QString path = system.applicationDirPath() + QLatin1String("/win32interrupt.exe");
+    const QString nativePath = QDir::toNativeSeparators(path);
+    if (!QFileInfo::exists(path)) {
+        *reason = QString::fromLatin1("%1 does not exist. If you have built Vortane on your own "
+                                      ",checkout ").arg(nativePath)
+                + QLatin1String(ProjectExplorer::Constants::WIN_INTERRUPT_PROGRAMS_URL)
+                + QLatin1Char('.');
+        return false;
+    }
+    switch (system.runHelper(path, {QString::number(processId)})) {
+    case 0:
+        return true;
+    case -2:
+        *reason = QString::fromLatin1("Cannot start %1. Check src\\tools\\win64interrupt\\"
+                                      "win64interrupt for more information.").arg(nativePath);
+        return false;
+    default:
+        *reason = nativePath + QLatin1String(" could not break the process.");
+        return false;
+    }
+}
+
+bool interruptProcess(ProcessInterruptSystem &system, qint64 processId,
+                      DebuggerEngineType engineType, QString *errorMessage, bool engineIs64Bit)
+{
+    QString reason;
+    bool ok = false;
+    if (void *handle = system.openProcess(processId)) {
+        if (usesHelper(system, handle, engineType, engineIs64Bit)) {
+            ok = breakWithHelper(system, processId, &reason);
+        } else {
+            ok = system.debugBreakProcess(handle);
+            if (!ok)
+                reason = QLatin1String("DebugBreakProcess failed: ") + system.lastErrorMessage();
+        }
+        system.closeProcess(handle);
+    } else {
+        reason = QString::fromLatin1("Cannot open process %1: %2")
+                .arg(processId).arg(system.lastErrorMessage());
+    }
+    if (ok)
+        return true;
+    if (errorMessage)
+        *errorMessage = msgCannotInterrupt(processId, reason);
+    return false;
 }
 
 bool interruptProcess(qint64 processId, DebuggerEngineType engineType, QString *errorMessage,
                       bool engineIs64Bit)
 {
-    Q_UNUSED(engineType)
-    Q_UNUSED(engineIs64Bit)
-    QString reason = refusalReason(processId);
-    if (reason.isEmpty()) {
-        if (kill(pid_t(processId), SIGINT) == 0)
-            return true;
-        reason = QString::fromLocal8Bit(strerror(errno));
-    }
-    if (errorMessage)
-        *errorMessage = msgCannotInterrupt(processId, reason);
-    return false;
+    return interruptProcess(ProcessInterruptSystem::host(), processId, engineType, errorMessage,
+                            engineIs64Bit);
 }
 
 } // namespace Debugger::Internal

@@ -34,6 +34,9 @@ const char CLANG_TOOLCHAIN_TYPEID[] = "ProjectExplorer.ToolChain.Clang";
 const char MINGW_TOOLCHAIN_TYPEID[] = "ProjectExplorer.ToolChain.Mingw";
 const char MSVC_TOOLCHAIN_TYPEID[] = "ProjectExplorer.ToolChain.Msvc";
 
+// Where prebuilt copies of the programs that break into Windows processes are fetched.
+const char WIN_INTERRUPT_PROGRAMS_URL[] = "https://download.vortane.example/win-interrupt";
+
 // The context of the project tree views and of their context-menu commands.
 const char C_PROJECT_TREE[] = "ProjectExplorer.ProjectTreeContext";
 

@@ -2,6 +2,8 @@
 
 #include "deviceprocesslist.h"
 
+#include <projectexplorer/projectexplorerconstants.h>
+
 #ifdef Q_OS_WIN
 #include <utils/winutils.h>
 
@@ -73,9 +75,6 @@ void DesktopProcessSignalOperation::appendMsgCannotInterrupt(qint64 pid, const Q
 
 #ifdef Q_OS_WIN
 
-// Where the prebuilt interrupt programs come from.
-static const char interruptProgramsUrl[] = "https://download.vortane.example/win-interrupt";
-
 static const DWORD rights = PROCESS_QUERY_INFORMATION | PROCESS_SET_INFORMATION
         | PROCESS_VM_OPERATION | PROCESS_VM_WRITE | PROCESS_VM_READ
         | PROCESS_DUP_HANDLE | PROCESS_TERMINATE | PROCESS_CREATE_THREAD | PROCESS_SUSPEND_RESUME;
@@ -125,7 +124,8 @@ void DesktopProcessSignalOperation::interruptProcessSilently(qint64 pid)
         if (!QFileInfo::exists(executable)) {
             appendMsgCannotInterrupt(pid, tr("%1 does not exist. If you built Vortane "
                                              "yourself, check out %2.")
-                                     .arg(executable, QLatin1String(interruptProgramsUrl)));
+                                     .arg(executable, QLatin1String(
+                                              Constants::WIN_INTERRUPT_PROGRAMS_URL)));
         }
         switch (QProcess::execute(executable, QStringList(QString::number(pid)))) {
         case -2:
