@@ -80,6 +80,15 @@ public:
 
 } // namespace
 
+// A shell that exits with 42 on SIGINT, started and ready.
+static bool startTrappingChild(QProcess *child)
+{
+    const QString sh = QStandardPaths::findExecutable("sh");
+    child->start(sh, {"-c", "trap 'exit 42' INT; echo ready; while :; do sleep 0.05; done"});
+    return child->waitForStarted() && child->waitForReadyRead(5000)
+            && child->readAll() == "ready\n";
+}
+
 class tst_ProcInterrupt : public QObject
 {
     Q_OBJECT
@@ -268,13 +277,9 @@ void tst_ProcInterrupt::interruptsTrappingChild_data()
 void tst_ProcInterrupt::interruptsTrappingChild()
 {
     QFETCH(int, engineType);
-    const QString sh = QStandardPaths::findExecutable("sh");
-    VORTANE_REQUIRE_TOOL(!sh.isEmpty(), "sh");
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("sh").isEmpty(), "sh");
     QProcess child;
-    child.start(sh, {"-c", "trap 'exit 42' INT; echo ready; while :; do sleep 0.05; done"});
-    QVERIFY(child.waitForStarted());
-    QVERIFY(child.waitForReadyRead(5000));
-    QCOMPARE(child.readAll(), QByteArray("ready\n"));
+    QVERIFY(startTrappingChild(&child));
 
     QString error = "untouched";
     QVERIFY(interruptProcess(child.processId(), DebuggerEngineType(engineType), &error));
@@ -329,12 +334,9 @@ void tst_ProcInterrupt::cdbHereWithoutHelper()
     const QString helper = QCoreApplication::applicationDirPath() + "/win32interrupt.exe";
     if (QFileInfo::exists(helper))
         QSKIP("a helper lies next to the test");
-    const QString sh = QStandardPaths::findExecutable("sh");
-    VORTANE_REQUIRE_TOOL(!sh.isEmpty(), "sh");
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("sh").isEmpty(), "sh");
     QProcess child;
-    child.start(sh, {"-c", "trap 'exit 42' INT; echo ready; while :; do sleep 0.05; done"});
-    QVERIFY(child.waitForStarted());
-    QVERIFY(child.waitForReadyRead(5000));
+    QVERIFY(startTrappingChild(&child));
 
     QString error;
     QVERIFY(!interruptProcess(child.processId(), CdbEngineType, &error, false));
