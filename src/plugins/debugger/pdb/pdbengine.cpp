@@ -281,7 +281,8 @@ void PdbEngine::applyBreakpointLine(const QByteArray &line)
     const int pos2 = line.lastIndexOf(':');
     ORB_ASSERT(pos2 != -1 && pos2 > pos1, return);
     const QByteArray number = line.mid(11, pos1 - 11).trimmed();
-    const QString fileName = QString::fromLatin1(line.mid(pos1 + 4, pos2 - pos1 - 4));
+    // pdb echoes the name in the encoding insertBreakpoint sent it in.
+    const QString fileName = QString::fromLocal8Bit(line.mid(pos1 + 4, pos2 - pos1 - 4));
     const int lineNumber = line.mid(pos2 + 1).trimmed().toInt();
     const Breakpoint bp = breakHandler()->breakpointAtFileAndLine(fileName, lineNumber, false);
     if (!bp.isValid())
@@ -344,8 +345,9 @@ void PdbEngine::executeDebuggerCommand(const QString &command, DebuggerLanguage 
         showMessage(QLatin1String("PDB PROCESS NOT RUNNING, PLAIN CMD IGNORED: ") + command);
         return;
     }
-    // Typed commands go to pdb as they stand.
-    writeDirectCommand(command.toLatin1());
+    // Typed commands go to pdb as they stand, in the encoding the
+    // interpreter reads its standard input in.
+    writeDirectCommand(command.toLocal8Bit());
 }
 
 bool PdbEngine::canHandleToolTip(const DebuggerToolTipContext &context) const
@@ -375,12 +377,16 @@ void PdbEngine::readPdbStandardError()
 void PdbEngine::handleOutput(const QByteArray &data)
 {
     m_pendingOutput.append(data);
+    // A long unfinished line (a progress bar redrawn with carriage returns)
+    // is searched for its end only in what arrived since.
     int pos;
-    while ((pos = m_pendingOutput.indexOf('\n')) != -1) {
+    while ((pos = m_pendingOutput.indexOf('\n', m_pendingScanned)) != -1) {
         const QByteArray line = m_pendingOutput.left(pos).trimmed();
         m_pendingOutput.remove(0, pos + 1);
+        m_pendingScanned = 0;
         handleOutputLine(line);
     }
+    m_pendingScanned = m_pendingOutput.size();
 }
 
 void PdbEngine::handleOutputLine(const QByteArray &data)

@@ -89,6 +89,7 @@ private:
 
     QProcess m_proc;
     QByteArray m_pendingOutput;
+    int m_pendingScanned = 0; // bytes of m_pendingOutput known to hold no line feed
     QString m_interpreterPath;
 };
 

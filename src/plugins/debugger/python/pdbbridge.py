@@ -73,6 +73,22 @@ def childrenOf(value):
     return [(k, v) for k, v in list(members.items())[:CHILD_LIMIT]]
 
 
+class LineTracker:
+    """Standard output that knows whether its last line is complete."""
+
+    def __init__(self, stream):
+        self._stream = stream
+        self.atLineStart = True
+
+    def write(self, text):
+        if text:
+            self.atLineStart = text.endswith('\n')
+        return self._stream.write(text)
+
+    def __getattr__(self, name):
+        return getattr(self._stream, name)
+
+
 class Bridge(pdb.Pdb):
     def __init__(self):
         # nosigint: the bridge's own SIGINT handler stays in place.
@@ -116,6 +132,10 @@ class Bridge(pdb.Pdb):
         self.forget()
 
     def reply(self, text):
+        # The script's output shares the channel: a reply stuck to the end
+        # of an unfinished line would not be read as one.
+        if not getattr(self.stdout, 'atLineStart', True):
+            text = '\n' + text
         self.stdout.write(text + '\n')
         self.stdout.flush()
 
@@ -272,9 +292,12 @@ def main():
     if len(sys.argv) < 2:
         sys.stderr.write('usage: pdbbridge.py SCRIPT [ARGUMENTS...]\n')
         return 2
-    script = os.path.realpath(sys.argv[1])
+    # The script keeps the name it was given, as breakpoints and editors
+    # name it; only the import path goes through links, as python's does.
+    script = os.path.abspath(sys.argv[1])
     sys.argv = [script] + sys.argv[2:]
-    sys.path[0] = os.path.dirname(script)
+    sys.path[0] = os.path.dirname(os.path.realpath(script))
+    sys.stdout = LineTracker(sys.stdout)
     bridge = Bridge()
     bridge.mainpyfile = bridge.canonic(script)
     bridge._wait_for_mainpyfile = True

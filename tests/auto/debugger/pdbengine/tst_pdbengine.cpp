@@ -18,6 +18,7 @@
 #include <testlib/messageboxes.h>
 #include <testlib/requiretool.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -155,6 +156,11 @@ private slots:
     void modulesAndSymbols();
     void replyLines();
     void breakpointLineReadByLastColon();
+    void nonAsciiScriptFolder();
+    void symlinkedScriptFolder();
+    void stopAfterUnfinishedOutputLine();
+    void consoleCommandText_data();
+    void consoleCommandText();
     void modulePaths_data();
     void modulePaths();
     void unreadableScript();
@@ -468,6 +474,107 @@ void tst_PdbEngine::breakpointLineReadByLastColon()
     QCOMPARE(bp.response().lineNumber, 40);
     // Without " at " the line is skipped.
     s.engine->handleOutput("Breakpoint 13 nowhere\n");
+    QCOMPARE(s.engine->state(), InferiorStopOk);
+}
+
+void tst_PdbEngine::nonAsciiScriptFolder()
+{
+    // pdb confirms the breakpoint with the file name as it was sent; a name
+    // read back differently leaves the breakpoint unnumbered and a removal
+    // would not reach pdb.
+    PdbSession s;
+    const QString folder
+        = s.dir.filePath(QString::fromUtf8("d\xc3\xa9j\xc3\xa0 \xe6\x97\xa5\xe6\x9c\xac"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString script = folder + QLatin1String("/t.py");
+    QVERIFY(QFile::copy(QLatin1String(VORTANE_PDBENGINE_DATA "/t.py"), script));
+    breakHandler()->appendBreakpoint(lineBreakpoint(script, 5));
+    s.start(m_python, script);
+    QVERIFY2(s.stoppedIn(QLatin1String("<module>"), 1), qPrintable(s.engine->log()));
+    QCOMPARE(s.top().file, script);
+    const Breakpoint bp = breakHandler()->allBreakpoints().value(0);
+    QTRY_COMPARE(int(bp.state()), int(BreakpointInserted));
+    QCOMPARE(bp.response().id.majorPart(), 1);
+    QCOMPARE(bp.response().fileName, script);
+
+    s.engine->continueInferior();
+    QVERIFY2(s.stoppedIn(QLatin1String("add"), 5), qPrintable(s.engine->log()));
+    bp.removeBreakpoint();
+    QTRY_VERIFY(s.engine->wrote("clear 1"));
+    s.engine->continueInferior();
+    QTRY_VERIFY_WITH_TIMEOUT(s.guard && s.engine->logged(QLatin1String("2:done 11 1")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.finished(), 15000);
+}
+
+// The script keeps the name it was started by: breakpoints set on that
+// name hold, and the stack shows the file the editor has open.
+void tst_PdbEngine::symlinkedScriptFolder()
+{
+    PdbSession s;
+    QVERIFY(QDir().mkpath(s.dir.filePath(QLatin1String("real"))));
+    QVERIFY(QFile::link(s.dir.filePath(QLatin1String("real")),
+                        s.dir.filePath(QLatin1String("link"))));
+    QVERIFY(QFile::copy(QLatin1String(VORTANE_PDBENGINE_DATA "/t.py"),
+                        s.dir.filePath(QLatin1String("real/t.py"))));
+    const QString script = s.dir.filePath(QLatin1String("link/t.py"));
+    breakHandler()->appendBreakpoint(lineBreakpoint(script, 5));
+    s.start(m_python, script);
+    QVERIFY2(s.stoppedIn(QLatin1String("<module>"), 1), qPrintable(s.engine->log()));
+    QCOMPARE(s.top().file, script);
+    const Breakpoint bp = breakHandler()->allBreakpoints().value(0);
+    QTRY_COMPARE(int(bp.state()), int(BreakpointInserted));
+    s.engine->continueInferior();
+    QVERIFY2(s.stoppedIn(QLatin1String("add"), 5), qPrintable(s.engine->log()));
+    QCOMPARE(s.top().file, script);
+}
+
+// The script shares standard output with the bridge: a reply after output
+// without a final line feed still starts a line of its own.
+void tst_PdbEngine::stopAfterUnfinishedOutputLine()
+{
+    PdbSession s;
+    const QString script = s.dir.filePath(QLatin1String("partial.py"));
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("import sys\n"
+               "sys.stdout.write('Name: ')\n"
+               "x = 1\n"
+               "print('done', x)\n");
+    file.close();
+    breakHandler()->appendBreakpoint(lineBreakpoint(script, 3));
+    s.start(m_python, script);
+    QVERIFY2(s.stoppedIn(QLatin1String("<module>"), 1), qPrintable(s.engine->log()));
+    QTRY_COMPARE(int(breakHandler()->allBreakpoints().value(0).state()), int(BreakpointInserted));
+    s.engine->continueInferior();
+    QVERIFY2(s.stoppedIn(QLatin1String("<module>"), 3), qPrintable(s.engine->log()));
+    QVERIFY(s.engine->logged(QLatin1String("2:Name:")));
+    s.engine->continueInferior();
+    QTRY_VERIFY_WITH_TIMEOUT(s.guard && s.engine->logged(QLatin1String("2:done 1")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.finished(), 15000);
+}
+
+void tst_PdbEngine::consoleCommandText_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("output");
+
+    QTest::newRow("ascii") << "p ord('a')" << "97";
+    QTest::newRow("latin-1") << QString::fromUtf8("p ord('\xc3\xa9')") << "233";
+    QTest::newRow("beyond latin-1") << QString::fromUtf8("p ord('\xe6\x97\xa5')") << "26085";
+    QTest::newRow("beyond the bmp") << QString::fromUtf8("p ord('\xf0\x9f\x98\x80')") << "128512";
+}
+
+void tst_PdbEngine::consoleCommandText()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, output);
+
+    PdbSession s;
+    s.start(m_python, s.script("t.py"));
+    QVERIFY(s.stoppedIn(QLatin1String("<module>"), 1));
+    s.engine->executeDebuggerCommand(command, CppLanguage);
+    QVERIFY2(QTest::qWaitFor([&] { return s.engine->logged(QLatin1String("2:") + output); }, 15000),
+             qPrintable(s.engine->log()));
     QCOMPARE(s.engine->state(), InferiorStopOk);
 }
 
