@@ -11,12 +11,29 @@
 #include <utils/orbassert.h>
 #include <utils/pathchooser.h>
 
+#include <QDir>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 using namespace ProjectExplorer;
 
 namespace GenericProjectManager::Internal {
+
+namespace {
+
+// The text as typed, with "/" separators and "~/" expanded. Not cleaned: a
+// ".." after a macro or a variable belongs to the expanded path, and
+// cleaning now would drop the macro with it.
+QString typedPath(const Utils::PathChooser *chooser)
+{
+    QString path = QDir::fromNativeSeparators(chooser->lineEdit()->text());
+    if (path.startsWith(QLatin1String("~/")))
+        path = QDir::homePath() + path.mid(1);
+    return path;
+}
+
+} // namespace
 
 CustomExecutableConfigurationWidget::CustomExecutableConfigurationWidget(
         CustomExecutableRunConfiguration *rc, ApplyMode mode)
@@ -108,14 +125,14 @@ void CustomExecutableConfigurationWidget::environmentWasChanged()
 void CustomExecutableConfigurationWidget::executableEdited()
 {
     m_ignoreChange = true;
-    m_runConfiguration->setExecutable(m_executableChooser->rawFileName().toString());
+    m_runConfiguration->setExecutable(typedPath(m_executableChooser));
     m_ignoreChange = false;
 }
 
 void CustomExecutableConfigurationWidget::workingDirectoryEdited()
 {
     m_ignoreChange = true;
-    m_runConfiguration->setBaseWorkingDirectory(m_workingDirectory->rawFileName().toString());
+    m_runConfiguration->setBaseWorkingDirectory(typedPath(m_workingDirectory));
     m_ignoreChange = false;
 }
 
@@ -131,9 +148,9 @@ void CustomExecutableConfigurationWidget::apply()
 {
     ORB_ASSERT(m_mode == DelayedApply, return);
     m_ignoreChange = true;
-    m_runConfiguration->setExecutable(m_executableChooser->rawFileName().toString());
+    m_runConfiguration->setExecutable(typedPath(m_executableChooser));
     m_runConfiguration->setCommandLineArguments(m_temporaryArgumentsAspect->unexpandedArguments());
-    m_runConfiguration->setBaseWorkingDirectory(m_workingDirectory->rawFileName().toString());
+    m_runConfiguration->setBaseWorkingDirectory(typedPath(m_workingDirectory));
     m_runConfiguration->setRunMode(m_temporaryTerminalAspect->runMode());
     m_ignoreChange = false;
 }

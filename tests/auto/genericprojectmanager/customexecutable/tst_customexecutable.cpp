@@ -93,6 +93,8 @@ private slots:
     void runAsksOnce();
     void deletedWhileAsking();
     void panelAppliesAtOnce();
+    void typedPathsKept_data();
+    void typedPathsKept();
 
 private:
     // A generic-like project in its own folder with a target on the test kit;
@@ -434,6 +436,64 @@ void tst_CustomExecutable::panelAppliesAtOnce()
 
     rc->setBaseWorkingDirectory("%{sourceDir}");
     QCOMPARE(choosers.at(1)->lineEdit()->text(), QString("%{sourceDir}"));
+}
+
+// What is stored is what was typed: a ".." after a macro or a variable
+// belongs to the expanded path and must not eat the macro.
+void tst_CustomExecutable::typedPathsKept_data()
+{
+    QTest::addColumn<bool>("dialog");
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("workingDirectory");
+    QTest::addColumn<QString>("storedExecutable");
+    QTest::addColumn<QString>("expandedWorkingDirectory"); // "<project>" replaced
+
+    QTest::newRow("panel-macro-dotdot") << false << "%{sourceDir}/../tool" << "%{buildDir}/.."
+                                        << "%{sourceDir}/../tool" << "<project>";
+    QTest::newRow("dialog-macro-dotdot") << true << "%{buildDir}/../tool" << "%{buildDir}/../x"
+                                         << "%{buildDir}/../tool" << "<project>/x";
+    QTest::newRow("panel-variable-dotdot") << false << "$HOME/../tool" << "%{sourceDir}"
+                                           << "$HOME/../tool" << "<project>";
+    QTest::newRow("panel-home") << false << "~/bin/tool" << "%{buildDir}"
+                                << QDir::homePath() + "/bin/tool" << "<project>/build";
+    QTest::newRow("dialog-home") << true << "~/bin/tool" << "%{buildDir}"
+                                 << QDir::homePath() + "/bin/tool" << "<project>/build";
+}
+
+void tst_CustomExecutable::typedPathsKept()
+{
+    QFETCH(bool, dialog);
+    QFETCH(QString, executable);
+    QFETCH(QString, workingDirectory);
+    QFETCH(QString, storedExecutable);
+    QFETCH(QString, expandedWorkingDirectory);
+
+    Target *target = addTarget("p");
+    CustomExecutableRunConfiguration *rc = addRunConfiguration(target);
+    std::unique_ptr<QWidget> panel;
+    QPointer<CustomExecutableDialog> asking;
+    QWidget *form = nullptr;
+    if (dialog) {
+        QCOMPARE(rc->ensureConfigured(), RunConfiguration::Waiting);
+        asking = openDialogs().value(0);
+        QVERIFY(asking);
+        form = asking;
+    } else {
+        panel.reset(rc->createConfigurationWidget());
+        form = panel.get();
+    }
+    auto choosers = form->findChildren<Utils::PathChooser *>();
+    QCOMPARE(choosers.size(), 2);
+    choosers.at(0)->lineEdit()->setText(executable);
+    choosers.at(1)->lineEdit()->setText(workingDirectory);
+    if (dialog) {
+        okButton(asking)->click();
+        QTRY_VERIFY(asking.isNull());
+    }
+    QCOMPARE(rc->rawExecutable(), storedExecutable);
+    QCOMPARE(rc->baseWorkingDirectory(), workingDirectory);
+    expandedWorkingDirectory.replace("<project>", target->project()->projectDirectory().toString());
+    QCOMPARE(rc->workingDirectory(), expandedWorkingDirectory);
 }
 
 QTEST_MAIN(tst_CustomExecutable)
