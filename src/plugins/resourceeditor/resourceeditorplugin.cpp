@@ -1,5 +1,6 @@
 #include "resourceeditorplugin.h"
 
+#include "qrceditor/qrceditor.h"
 #include "resourceeditorfactory.h"
 #include "resourceeditorw.h"
 #include "resourcefilenode.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QUndoStack>
 
 // Q_INIT_RESOURCE declares a function: it must not stand in a namespace.
 static void initResourceEditorResources()
@@ -49,6 +51,13 @@ namespace ResourceEditor::Internal {
 namespace {
 
 const char resourceEditorContext[] = "Qt4.ResourceEditor";
+
+// While a dialog asks, the tree may be rebuilt (the file changed on disk)
+// and the node asked about deleted: only a node still current is used.
+bool isStillCurrent(const Node *node)
+{
+    return ProjectTree::currentNode() == node;
+}
 
 } // namespace
 
@@ -161,6 +170,15 @@ bool ResourceEditorPlugin::initialize(const QStringList &arguments, QString *err
     }
     connect(ProjectTree::instance(), &ProjectTree::currentNodeChanged, this,
             &ResourceEditorPlugin::updateContextActions);
+    // One pair of actions serves every resource editor, each with a history
+    // of its own: the one that becomes current says what it can do.
+    connect(Core::EditorManager::instance(), &Core::EditorManager::currentEditorChanged, this,
+            [this](Core::IEditor *editor) {
+        if (auto resourceEditor = qobject_cast<ResourceEditorW *>(editor)) {
+            const QUndoStack *history = resourceEditor->resourceEditor()->commandHistory();
+            onUndoStackChanged(resourceEditor, history->canUndo(), history->canRedo());
+        }
+    });
     return true;
 }
 
@@ -208,8 +226,10 @@ void ResourceEditorPlugin::addPrefixContextMenu()
     if (!topLevel)
         return;
     PrefixLangDialog dialog(tr("Add Prefix"), QString(), QString(), Core::ICore::mainWindow());
-    if (dialog.exec() != QDialog::Accepted || dialog.prefix().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.prefix().isEmpty()
+        || !isStillCurrent(topLevel)) {
         return;
+    }
     topLevel->addPrefix(dialog.prefix(), dialog.lang());
 }
 
@@ -220,8 +240,10 @@ void ResourceEditorPlugin::renamePrefixContextMenu()
         return;
     PrefixLangDialog dialog(tr("Rename Prefix"), folder->prefix(), folder->lang(),
                             Core::ICore::mainWindow());
-    if (dialog.exec() != QDialog::Accepted || dialog.prefix().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.prefix().isEmpty()
+        || !isStillCurrent(folder)) {
         return;
+    }
     folder->renamePrefix(dialog.prefix(), dialog.lang());
 }
 
@@ -234,7 +256,7 @@ void ResourceEditorPlugin::removePrefixContextMenu()
             QMessageBox::Question, Core::ICore::mainWindow(), tr("Remove Prefix"),
             tr("Remove prefix %1 and all its files?").arg(folder->displayName()),
             QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes)
+    if (answer != QMessageBox::Yes || !isStillCurrent(folder))
         return;
     folder->resourceNode()->removePrefix(folder->prefix(), folder->lang());
 }

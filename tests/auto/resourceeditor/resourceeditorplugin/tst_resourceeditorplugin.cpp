@@ -1,3 +1,4 @@
+#include <resourceeditor/qrceditor/qrceditor.h>
 #include <resourceeditor/resourceeditorplugin.h>
 #include <resourceeditor/resourceeditorw.h>
 #include <resourceeditor/resourcefilenode.h>
@@ -7,7 +8,13 @@
 #include <core/editormanager/editormanager.h>
 #include <extensionsystem/pluginmanager.h>
 #include <extensionsystem/pluginspec.h>
+#include <projectexplorer/flatmodel.h>
+#include <projectexplorer/foldernode.h>
+#include <projectexplorer/projectnode.h>
 #include <projectexplorer/projecttree.h>
+#include <projectexplorer/projecttreeview.h>
+#include <projectexplorer/projecttreewidget.h>
+#include <projectexplorer/sessionmanager.h>
 #include <utils/mimetypes/mimedatabase.h>
 
 #include <testlib/fakeproject.h>
@@ -16,7 +23,13 @@
 #include "../resourcetest.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <memory>
@@ -36,6 +49,9 @@ private slots:
     void contextActions_data();
     void contextActions();
     void undoFollowsCurrentEditor();
+    void undoFollowsSwitchToEditor();
+    void prefixGoneWhileAsking_data();
+    void prefixGoneWhileAsking();
 
 private:
     Node *node(const QString &kind) const;
@@ -152,6 +168,108 @@ void tst_ResourceEditorPlugin::undoFollowsCurrentEditor()
     m_plugin->onUndoStackChanged(first, true, false);
     QVERIFY(undo->isEnabled());
     QVERIFY(!redo->isEnabled());
+}
+
+// Each resource editor has a history of its own: switching to one shows
+// whether it can undo, not what the previous one could.
+void tst_ResourceEditorPlugin::undoFollowsSwitchToEditor()
+{
+    QVERIFY(ResourceTest::writeFile(m_dir.filePath("s.qrc"), "<RCC/>"));
+    QVERIFY(ResourceTest::writeFile(m_dir.filePath("t.qrc"), "<RCC/>"));
+    auto first = qobject_cast<ResourceEditorW *>(
+            Core::EditorManager::openEditor(m_dir.filePath("s.qrc")));
+    auto second = qobject_cast<ResourceEditorW *>(
+            Core::EditorManager::openEditor(m_dir.filePath("t.qrc")));
+    QVERIFY(first && second);
+    QAction *undo = nullptr;
+    QAction *redo = nullptr;
+    for (QAction *action : m_plugin->findChildren<QAction *>()) {
+        if (action->text() == "&Undo")
+            undo = action;
+        if (action->text() == "&Redo")
+            redo = action;
+    }
+    QVERIFY(undo && redo);
+    QCOMPARE(Core::EditorManager::currentEditor(), second);
+    second->resourceEditor()->commandHistory()->push(new QUndoCommand);
+    QVERIFY(undo->isEnabled());
+
+    Core::EditorManager::activateEditor(first);
+    QCOMPARE(Core::EditorManager::currentEditor(), first);
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    Core::EditorManager::activateEditor(second);
+    QVERIFY(undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    second->resourceEditor()->onUndo();
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(redo->isEnabled());
+    Core::EditorManager::activateEditor(first);
+    QVERIFY(!redo->isEnabled());
+}
+
+// The prefix node goes while its dialog or question is open (the file
+// changed on disk): the answer must not reach the node that is no more.
+void tst_ResourceEditorPlugin::prefixGoneWhileAsking_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("change") << "Change Prefix...";
+    QTest::newRow("remove") << "Remove Prefix...";
+}
+
+void tst_ResourceEditorPlugin::prefixGoneWhileAsking()
+{
+    QFETCH(QString, action);
+
+    const QString qrc = m_dir.filePath("u.qrc");
+    QVERIFY(ResourceTest::writeFile(qrc, "<RCC><qresource prefix=\"/gone\"/></RCC>"));
+    // The session owns the project and its tree from here on.
+    auto project = new TestLib::FakeProject("q", {}, m_dir.filePath("q.pro"));
+    ProjectNode *root = project->rootProjectNode();
+    auto top = new ResourceTopLevelNode(Utils::FileName::fromString(qrc), root);
+    root->addFolderNodes({top});
+    top->update();
+    SessionManager::addProject(project);
+
+    QWidget window;
+    auto layout = new QVBoxLayout(&window);
+    auto tree = new ProjectExplorer::Internal::ProjectTreeWidget;
+    layout->addWidget(tree);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    tree->setFocus();
+    QTRY_VERIFY(tree->hasFocus());
+    FolderNode *prefix = top->subFolderNodes().value(0);
+    QVERIFY(prefix);
+    tree->treeView()->setCurrentIndex(tree->model()->indexOfNode(prefix));
+    QTRY_COMPARE(ProjectTree::currentNode(), static_cast<Node *>(prefix));
+
+    QAction *trigger = nullptr;
+    for (QAction *candidate : m_plugin->findChildren<QAction *>()) {
+        if (candidate->text() == action)
+            trigger = candidate;
+    }
+    QVERIFY(trigger && trigger->isEnabled());
+    const QByteArray changed("<RCC><qresource prefix=\"/other\"/></RCC>");
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        ResourceTest::writeFile(qrc, changed);
+        top->update();
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto dialog = qobject_cast<PrefixLangDialog *>(modal)) {
+            dialog->findChild<QLineEdit *>()->setText("/renamed");
+            answered = true;
+            dialog->accept();
+        } else if (auto box = qobject_cast<QMessageBox *>(modal)) {
+            answered = true;
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    trigger->trigger();
+    QVERIFY(answered);
+    QCOMPARE(ResourceTest::readFile(qrc), changed);
+    SessionManager::removeProject(project);
 }
 
 int main(int argc, char **argv)

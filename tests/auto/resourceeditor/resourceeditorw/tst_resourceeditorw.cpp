@@ -44,6 +44,7 @@ private slots:
     void openAutoSaved();
     void openFailure();
     void saving();
+    void savingElsewhere();
     void autoSave();
     void failedSave();
     void reload();
@@ -123,6 +124,23 @@ void tst_ResourceEditorW::saving()
     QVERIFY(changed.count() >= 1);
     QVERIFY(readFile(path("copy.qrc")).contains("/new/prefix1"));
     QCOMPARE(readFile(path("r.qrc")), contents);
+}
+
+// The entries still name the same files when the resource file moves, and
+// the auto-saved copy beside it names them as the file would.
+void tst_ResourceEditorW::savingElsewhere()
+{
+    QString error;
+    QCOMPARE(m_document->open(&error, path("r.qrc"), path("r.qrc")), OpenResult::Opened);
+    QVERIFY(QDir().mkpath(path("sub")));
+    QVERIFY(m_document->save(&error, path("r.qrc.autosave"), true));
+    QVERIFY(m_document->save(&error, path("sub/r.qrc"), false));
+    QCOMPARE(readFile(path("r.qrc.autosave")), saved);
+    QCOMPARE(readFile(path("sub/r.qrc")),
+             QByteArray("<RCC>\n    <qresource prefix=\"/\">\n        <file>../a.png</file>\n"
+                        "    </qresource>\n</RCC>\n"));
+    const RelativeResourceModel *model = m_document->model();
+    QCOMPARE(model->file(model->index(0, 0, model->index(0, 0))), path("a.png"));
 }
 
 // An auto-save writes a copy and leaves the document as it was.
