@@ -56,6 +56,7 @@ private slots:
 private:
     Node *node(const QString &kind) const;
     QStringList shownActions() const;
+    QAction *pluginAction(const QString &text) const;
 
     QTemporaryDir m_dir;
     ResourceEditorPlugin *m_plugin = nullptr;
@@ -143,20 +144,24 @@ void tst_ResourceEditorPlugin::contextActions()
     QCOMPARE(shownActions(), shown);
 }
 
+
+QAction *tst_ResourceEditorPlugin::pluginAction(const QString &text) const
+{
+    for (QAction *action : m_plugin->findChildren<QAction *>()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
 // Only the current resource editor decides about Undo and Redo.
 void tst_ResourceEditorPlugin::undoFollowsCurrentEditor()
 {
     auto first = qobject_cast<ResourceEditorW *>(
             Core::EditorManager::openEditor(m_dir.filePath("r.qrc")));
     QVERIFY(first);
-    QAction *undo = nullptr;
-    QAction *redo = nullptr;
-    for (QAction *action : m_plugin->findChildren<QAction *>()) {
-        if (action->text() == "&Undo")
-            undo = action;
-        if (action->text() == "&Redo")
-            redo = action;
-    }
+    QAction *undo = pluginAction("&Undo");
+    QAction *redo = pluginAction("&Redo");
     QVERIFY(undo && redo);
     m_plugin->onUndoStackChanged(first, false, true);
     QVERIFY(!undo->isEnabled());
@@ -181,14 +186,8 @@ void tst_ResourceEditorPlugin::undoFollowsSwitchToEditor()
     auto second = qobject_cast<ResourceEditorW *>(
             Core::EditorManager::openEditor(m_dir.filePath("t.qrc")));
     QVERIFY(first && second);
-    QAction *undo = nullptr;
-    QAction *redo = nullptr;
-    for (QAction *action : m_plugin->findChildren<QAction *>()) {
-        if (action->text() == "&Undo")
-            undo = action;
-        if (action->text() == "&Redo")
-            redo = action;
-    }
+    QAction *undo = pluginAction("&Undo");
+    QAction *redo = pluginAction("&Redo");
     QVERIFY(undo && redo);
     QCOMPARE(Core::EditorManager::currentEditor(), second);
     second->resourceEditor()->commandHistory()->push(new QUndoCommand);
