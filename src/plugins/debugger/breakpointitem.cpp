@@ -243,18 +243,29 @@ void Breakpoint::setThreadSpec(int spec) const
     }
 }
 
+// Parts the engine's side cannot show to differ: engines report the file they
+// found, the function they resolved, and so on. Only the engine knows what it set.
+static bool placeChanged(const BreakpointParameters &from, const BreakpointParameters &to)
+{
+    return from.fileName != to.fileName
+           || (from.changedParts(to)
+               & (FunctionChanged | AddressChanged | TypeChanged | PathUsageChanged
+                  | TracepointChanged | OneShotChanged | ModuleChanged));
+}
+
 void Breakpoint::setParameters(const BreakpointParameters &params) const
 {
     BreakpointItem *b = m_item.data();
     if (!b || b->m_params == params)
         return;
+    const bool moved = placeChanged(b->m_params, params);
     b->m_params = params;
     if (b->m_engine)
         b->m_engine->updateBreakpointMarker(*this);
     b->destroyMarker();
     b->updateMarker();
     b->update();
-    if (b->needsChange() && b->m_engine && b->m_state != BreakpointNew
+    if ((moved || b->needsChange()) && b->m_engine && b->m_state != BreakpointNew
             && !isLeaving(b->m_state)) {
         b->setState(BreakpointChangeRequested);
         b->m_handler->scheduleSync();

@@ -233,6 +233,9 @@ protected:
     BreakpointModelId m_deletedOneShotId;
     // A fork breakpoint is two catches in gdb; the second's gdb number.
     QHash<BreakpointModelId, QByteArray> m_vforkCatchNumbers;
+    // What each breakpoint was set with: gdb's answer names the file or
+    // function it found, not the one it was asked for.
+    QHash<BreakpointModelId, BreakpointParameters> m_insertedParameters;
     bool m_inLocalsUpdate = false;
     bool m_fetchRunsCalls = true; // evaluators that call functions are sent
     // Only the selected thread may run for the bridge's calls.
@@ -317,6 +320,11 @@ protected:
     void handleBreakCommandsChanged(const DebuggerResponse &response, Breakpoint bp);
     void handleBreakLineChanged(const DebuggerResponse &response, Breakpoint bp);
     void handleBreakThreadChanged(const DebuggerResponse &response, Breakpoint bp);
+    void handleBreakPlaceChanged(const DebuggerResponse &response, Breakpoint bp);
+    // Set elsewhere, or of another kind, than gdb has it: only a new one will do.
+    bool placeChanged(const Breakpoint &bp) const;
+    // gdb refused to set it: it ends as a refused insertion, with gdb's reason.
+    void insertionRefused(const DebuggerResponse &response, const Breakpoint &bp);
     // A refused change: gdb keeps its value, the user sees gdb's reason.
     bool changeFailed(const DebuggerResponse &response, const Breakpoint &bp);
     void handleBreakpointModified(const GdbMi &result);

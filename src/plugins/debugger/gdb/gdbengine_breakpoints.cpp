@@ -43,6 +43,19 @@ static void dropRemovedMeanwhile(GdbEngine *engine, const Breakpoint &bp, const 
     bp.notifyBreakpointRemoveOk();
 }
 
+// gdb deleted the breakpoint for good: it is set anew as the parameters now
+// are. The old number is gone (gdb's notice of a new catch or watchpoint must
+// find the breakpoint, a removal must wait for the new number), and so are
+// the commands, which follow as a change.
+static void setAnew(GdbEngine *engine, const Breakpoint &bp, BreakpointResponse br)
+{
+    br.id = BreakpointResponseId();
+    br.command.clear();
+    bp.setResponse(br);
+    bp.notifyBreakpointNeedsReinsertion();
+    engine->insertBreakpoint(bp);
+}
+
 // What a CLI command set for a breakpoint removed meanwhile: gdb's notice of
 // it, read before the reply, gave its number.
 static QByteArray numberSetMeanwhile(const DebuggerResponse &response, const Breakpoint &bp)
@@ -126,6 +139,7 @@ void GdbEngine::insertBreakpoint(Breakpoint bp)
     bp.notifyBreakpointInsertProceeding();
 
     const BreakpointParameters data = bp.parameters();
+    m_insertedParameters.insert(bp.id(), data);
     if (!data.isCppBreakpoint()) {
         DebuggerCommand command("insertInterpreterBreakpoint", ScriptCall | NeedsStoppedInferior);
         bp.fillCommandArguments(&command);
@@ -282,14 +296,27 @@ void GdbEngine::handleCliBreakInsertReply(const DebuggerResponse &response, Brea
     }
     if (response.resultClass == ResultDone)
         bp.notifyBreakpointInsertOk();
+    else if (bp.state() == BreakpointInsertProceeding)
+        insertionRefused(response, bp);
+}
+
+void GdbEngine::insertionRefused(const DebuggerResponse &response, const Breakpoint &bp)
+{
+    const QString message = QString::fromLocal8Bit(response.data["msg"].data());
+    showMessage(message, ChannelError);
+    showStatusMessage(message, 5000);
+    m_insertedParameters.remove(bp.id());
+    bp.notifyBreakpointInsertFailed();
 }
 
 // What the insertion could not say (a condition, the commands, and for a
 // catch all of them) follows as a change.
 void GdbEngine::finishInsertion(const Breakpoint &bp)
 {
-    if (bp.needsChange() && bp.response().id.isValid()) {
-        bp.notifyBreakpointChangeAfterInsertNeeded();
+    if ((bp.needsChange() || placeChanged(bp)) && bp.response().id.isValid()) {
+        // Changed by the user meanwhile: the change is already asked for.
+        if (bp.state() != BreakpointChangeRequested)
+            bp.notifyBreakpointChangeAfterInsertNeeded();
         changeBreakpoint(bp);
     } else {
         bp.notifyBreakpointInsertOk();
@@ -299,10 +326,20 @@ void GdbEngine::finishInsertion(const Breakpoint &bp)
 // A fork breakpoint stands even when only its fork catch could be set.
 void GdbEngine::handleCatchInsertReply(const DebuggerResponse &response, Breakpoint bp)
 {
-    if (!bp.isValid() || bp.state() != BreakpointInsertProceeding)
+    if (!bp.isValid())
         return;
-    if (response.resultClass == ResultDone || bp.response().id.isValid())
+    const bool set = response.resultClass == ResultDone || bp.response().id.isValid();
+    // Removed meanwhile: what was set is deleted by the removal, nothing else is.
+    if (!set && bp.state() == BreakpointRemoveRequested) {
+        dropRemovedMeanwhile(this, bp, QByteArray());
+        return;
+    }
+    if (bp.state() != BreakpointInsertProceeding)
+        return;
+    if (set)
         finishInsertion(bp);
+    else
+        insertionRefused(response, bp);
 }
 
 void GdbEngine::handleWatchInsertReply(const DebuggerResponse &response, Breakpoint bp)
@@ -313,6 +350,8 @@ void GdbEngine::handleWatchInsertReply(const DebuggerResponse &response, Breakpo
     if (response.resultClass != ResultDone) {
         if (removed)
             dropRemovedMeanwhile(this, bp, QByteArray());
+        else if (bp.state() == BreakpointInsertProceeding)
+            insertionRefused(response, bp);
         return;
     }
     BreakpointResponse br = bp.response();
@@ -533,7 +572,12 @@ void GdbEngine::changeBreakpoint(Breakpoint bp)
         sendBreakpointCommand(head + bpnr + tail, bp, handler);
     };
 
-    if (!response.pending && data.threadSpec != response.threadSpec) {
+    if (placeChanged(bp)) {
+        // gdb moves no breakpoint and changes no kind: set anew, with both catches.
+        sendBreakpointCommand("-break-delete " + withVforkCatch(bp, bpnr), bp,
+                              &GdbEngine::handleBreakPlaceChanged);
+        m_vforkCatchNumbers.remove(bp.id());
+    } else if (!response.pending && data.threadSpec != response.threadSpec) {
         // Set anew, with both catches.
         sendBreakpointCommand("-break-delete " + withVforkCatch(bp, bpnr), bp,
                               &GdbEngine::handleBreakThreadChanged);
@@ -644,9 +688,7 @@ void GdbEngine::handleBreakLineChanged(const DebuggerResponse &response, Breakpo
         // set, it would keep gdb's answer for the new line from being read.
         br.correctedLineNumber = 0;
     }
-    bp.setResponse(br);
-    bp.notifyBreakpointNeedsReinsertion();
-    insertBreakpoint(bp);
+    setAnew(this, bp, br);
 }
 
 void GdbEngine::handleBreakThreadChanged(const DebuggerResponse &response, Breakpoint bp)
@@ -659,9 +701,50 @@ void GdbEngine::handleBreakThreadChanged(const DebuggerResponse &response, Break
     }
     BreakpointResponse br = bp.response();
     br.threadSpec = bp.parameters().threadSpec;
-    bp.setResponse(br);
-    bp.notifyBreakpointNeedsReinsertion();
-    insertBreakpoint(bp);
+    setAnew(this, bp, br);
+}
+
+void GdbEngine::handleBreakPlaceChanged(const DebuggerResponse &response, Breakpoint bp)
+{
+    if (changeFailed(response, bp))
+        return;
+    if (bp.state() == BreakpointRemoveRequested) {
+        dropRemovedMeanwhile(this, bp, QByteArray());
+        return;
+    }
+    BreakpointResponse br = bp.response();
+    const BreakpointParameters data = bp.parameters();
+    br.threadSpec = data.threadSpec;
+    br.lineNumber = data.lineNumber;
+    br.correctedLineNumber = 0;
+    br.expression = data.expression;
+    setAnew(this, bp, br);
+}
+
+bool GdbEngine::placeChanged(const Breakpoint &bp) const
+{
+    const auto sent = m_insertedParameters.constFind(bp.id());
+    if (sent == m_insertedParameters.constEnd())
+        return false;
+    const BreakpointParameters data = bp.parameters();
+    // The bridge's numbers are no gdb numbers to delete.
+    if (!data.isCppBreakpoint() || !sent->isCppBreakpoint())
+        return false;
+    if (data.type != sent->type || data.tracepoint != sent->tracepoint
+            || data.oneShot != sent->oneShot) {
+        return true;
+    }
+    switch (data.type) {
+    case BreakpointByFileAndLine:
+        return data.fileName != sent->fileName || data.pathUsage != sent->pathUsage;
+    case BreakpointByFunction:
+        return data.functionName != sent->functionName;
+    case BreakpointByAddress:
+    case WatchpointAtAddress:
+        return data.address != sent->address;
+    default:
+        return false;
+    }
 }
 
 // --- Removal
@@ -686,6 +769,7 @@ void GdbEngine::removeBreakpoint(Breakpoint bp)
         runCommand(DebuggerCommand("-break-delete " + withVforkCatch(bp, br.id.toByteArray()),
                                    BreakpointFlags));
         m_vforkCatchNumbers.remove(bp.id());
+        m_insertedParameters.remove(bp.id());
         bp.notifyBreakpointRemoveOk();
     }
     // Otherwise the insertion's reply deletes it.
@@ -748,6 +832,11 @@ void GdbEngine::handleBreakpointNotice(const QByteArray &asyncClass, const GdbMi
                 continue;
             }
             handler->adoptEngineBreakpoint(br, this);
+            // Set by gdb as the model now has it.
+            if (const Breakpoint adopted = handler->breakpointByResponseId(br.id);
+                    adopted.isValid() && !m_insertedParameters.contains(adopted.id())) {
+                m_insertedParameters.insert(adopted.id(), adopted.parameters());
+            }
             for (const GdbMi &location : bkpt["locations"].children()) {
                 BreakpointResponse sub;
                 sub.type = br.type;
@@ -764,6 +853,7 @@ void GdbEngine::handleBreakpointNotice(const QByteArray &asyncClass, const GdbMi
                 m_deletedOneShotNumber = result["id"].data();
                 m_deletedOneShotId = bp.id();
             }
+            m_insertedParameters.remove(bp.id());
             bp.dropEngineDeletedBreakpoint();
         }
     } else if (asyncClass == "breakpoint-modified") {

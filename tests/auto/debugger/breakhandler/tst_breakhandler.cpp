@@ -105,6 +105,7 @@ public:
 } // namespace
 
 Q_DECLARE_METATYPE(Debugger::Internal::BreakpointState)
+Q_DECLARE_METATYPE(Debugger::Internal::BreakpointParameters)
 
 class tst_BreakHandler : public QObject
 {
@@ -120,6 +121,8 @@ private slots:
     void removal();
     void changesKeepRemoval_data();
     void changesKeepRemoval();
+    void placeChangesReachEngine_data();
+    void placeChangesReachEngine();
     void engineEndReleasesOrDeletes();
     void subLocations();
     void hitMessages();
@@ -305,7 +308,8 @@ void tst_BreakHandler::changesKeepRemoval_data()
         {BreakpointRemoveProceeding, "remove proceeding"},
         {BreakpointDead, "insert failed"}};
     for (const auto &state : states) {
-        for (const char *change : {"enabled", "condition", "ignore", "thread", "parameters"}) {
+        for (const char *change : {"enabled", "condition", "ignore", "thread", "parameters",
+                                   "file"}) {
             QTest::newRow(qPrintable(QString::fromLatin1("%1, %2").arg(state.second, change)))
                     << state.first << QString::fromLatin1(change);
         }
@@ -336,6 +340,10 @@ void tst_BreakHandler::changesKeepRemoval()
         bp.setIgnoreCount(3);
     } else if (change == "thread") {
         bp.setThreadSpec(2);
+    } else if (change == "file") {
+        BreakpointParameters p = bp.parameters();
+        p.fileName = QLatin1String("/src/b.cpp");
+        bp.setParameters(p);
     } else {
         BreakpointParameters p = bp.parameters();
         p.lineNumber = 5;
@@ -343,6 +351,69 @@ void tst_BreakHandler::changesKeepRemoval()
     }
     QCOMPARE(bp.state(), state);
     QVERIFY(!handler.isSyncScheduled());
+    restorePluginHook();
+}
+
+void tst_BreakHandler::placeChangesReachEngine_data()
+{
+    QTest::addColumn<BreakpointParameters>("changed");
+    QTest::addColumn<bool>("requested");
+
+    const BreakpointParameters original = fileAndLine("/src/a.cpp", 4);
+    BreakpointParameters p = original;
+    p.fileName = QLatin1String("/src/b.cpp");
+    QTest::newRow("file") << p << true;
+    p = original;
+    p.pathUsage = UseFullPath;
+    QTest::newRow("path usage") << p << true;
+    p = original;
+    p.type = BreakpointByFunction;
+    p.functionName = QLatin1String("main");
+    QTest::newRow("type") << p << true;
+    p = original;
+    p.functionName = QLatin1String("main");
+    QTest::newRow("function") << p << true;
+    p = original;
+    p.address = 0x401000;
+    QTest::newRow("address") << p << true;
+    p = original;
+    p.oneShot = true;
+    QTest::newRow("one shot") << p << true;
+    p = original;
+    p.tracepoint = true;
+    QTest::newRow("tracepoint") << p << true;
+    p = original;
+    p.module = QLatin1String("libfoo.so");
+    QTest::newRow("module") << p << true;
+    // Nothing an engine sets.
+    p = original;
+    p.message = QLatin1String("hit");
+    QTest::newRow("message") << p << false;
+}
+
+// Only the engine knows where it set the breakpoint: a new place (or kind)
+// of an inserted one is a change the engine is asked for.
+void tst_BreakHandler::placeChangesReachEngine()
+{
+    QFETCH(BreakpointParameters, changed);
+    QFETCH(bool, requested);
+
+    BreakHandler::setSynchronizeHook({});
+    BreakHandler handler;
+    TestLib::DebuggerTestEngine engine;
+    handler.appendBreakpointInternal(fileAndLine("/src/a.cpp", 4));
+    const Breakpoint bp = last(handler);
+    driveTo(bp, &engine, BreakpointInserted);
+    BreakpointResponse response = bp.response();
+    response.assignParameters(bp.parameters());
+    bp.setResponse(response);
+    QVERIFY(!bp.needsChange());
+    QTRY_COMPARE(handler.isSyncScheduled(), false);
+
+    bp.setParameters(changed);
+    QVERIFY(bp.parameters() == changed);
+    QCOMPARE(bp.state(), requested ? BreakpointChangeRequested : BreakpointInserted);
+    QCOMPARE(handler.isSyncScheduled(), requested);
     restorePluginHook();
 }
 

@@ -133,11 +133,18 @@ private slots:
     void watchpointReplies_data();
     void watchpointReplies();
     void watchedExpressionChanged();
+    void setAnewKeepsCommands_data();
+    void setAnewKeepsCommands();
+    void placeChanged_data();
+    void placeChanged();
+    void refusedInsertion_data();
+    void refusedInsertion();
     void notices();
     void forkChangesReachBothCatches();
     void realGdb();
     void realGdbStops();
     void realGdbCatchesFork();
+    void realGdbOtherFile();
 };
 
 void tst_GdbBreakpoints::insertTexts_data()
@@ -358,6 +365,10 @@ void tst_GdbBreakpoints::removedBeforeCliReply_data()
     // Nothing was set: nothing is to be deleted, and no second try is made.
     QTest::newRow("refused -break-insert") << fileLine("/src/basic.cpp", 12) << false
         << QByteArray("-break-insert") << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("refused watch") << watch << false << QByteArray("watch")
+        << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("refused catch") << BreakpointParameters(BreakpointAtSyscall) << false
+        << QByteArray("catch syscall") << QByteArray() << QByteArray() << QByteArray();
 }
 
 // The user removes a breakpoint while gdb is still setting it by a CLI
@@ -658,12 +669,164 @@ void tst_GdbBreakpoints::watchedExpressionChanged()
     QCOMPARE(s.engine->commands().last(), QByteArray("-break-delete 4"));
     s.engine->reply("-break-delete", "^done");
     QCOMPARE(s.engine->commands().last(), QByteArray("watch h"));
+    // gdb's notice of the new watchpoint is this one's, not one of its own.
+    s.engine->handleResponse("=breakpoint-created,bkpt={number=\"5\",type=\"hw watchpoint\","
+                             "disp=\"keep\",enabled=\"y\",what=\"h\",times=\"0\"}");
     s.engine->handleResponse("~\"Hardware watchpoint 5: h\\n\"");
     s.engine->reply("watch", "^done");
     QCOMPARE(bp.state(), BreakpointInserted);
     QCOMPARE(bp.response().id.majorPart(), 5);
     QCOMPARE(bp.response().expression, QString("h"));
     QVERIFY(!bp.needsChange());
+    QTRY_COMPARE(s.handler.allBreakpoints().size(), 1);
+}
+
+void tst_GdbBreakpoints::setAnewKeepsCommands_data()
+{
+    QTest::addColumn<bool>("otherFile");
+    QTest::newRow("line") << false;
+    QTest::newRow("file") << true;
+}
+
+// gdb's new breakpoint starts without the old one's commands: they follow.
+void tst_GdbBreakpoints::setAnewKeepsCommands()
+{
+    QFETCH(bool, otherFile);
+    Session s;
+    BreakpointParameters p = fileLine("/src/basic.cpp", 12);
+    p.command = QLatin1String("print i");
+    const Breakpoint bp = s.inserted(p, basicRecord);
+    s.engine->reply("-break-commands 1", "^done");
+    QCOMPARE(bp.state(), BreakpointInserted);
+
+    p = bp.parameters();
+    if (otherFile)
+        p.fileName = QLatin1String("/src/other.cpp");
+    else
+        p.lineNumber = 20;
+    bp.setParameters(p);
+    s.engine->changeBreakpoint(bp);
+    s.engine->reply("-break-delete 1", "^done");
+    QByteArray record = basicRecord;
+    record.replace("number=\"1\"", "number=\"2\"").replace("line=\"12\"",
+                                                        otherFile ? "line=\"12\"" : "line=\"20\"");
+    s.engine->reply("-break-insert", "^done,bkpt={" + record + "}");
+    QCOMPARE(s.engine->commands().last(), QByteArray("-break-commands 2 \"print i\""));
+    s.engine->reply("-break-commands 2", "^done");
+    QCOMPARE(bp.state(), BreakpointInserted);
+    QVERIFY(!bp.needsChange());
+}
+
+void tst_GdbBreakpoints::placeChanged_data()
+{
+    QTest::addColumn<BreakpointParameters>("params");
+    QTest::addColumn<BreakpointParameters>("changed");
+    QTest::addColumn<bool>("duringInsertion");
+    QTest::addColumn<QByteArray>("insert");
+
+    const BreakpointParameters file = fileLine("/src/basic.cpp", 12);
+    BreakpointParameters p = file;
+    p.fileName = QLatin1String("/src/other.cpp");
+    QTest::newRow("file") << file << p << false
+                          << QByteArray("-break-insert  -f \"\\\"other.cpp\\\":12\"");
+    QTest::newRow("file during insertion")
+            << file << p << true << QByteArray("-break-insert  -f \"\\\"other.cpp\\\":12\"");
+    p = file;
+    p.pathUsage = UseFullPath;
+    QTest::newRow("path usage")
+            << file << p << false << QByteArray("-break-insert  -f \"\\\"/src/basic.cpp\\\":12\"");
+    p = file;
+    p.oneShot = true;
+    QTest::newRow("one shot")
+            << file << p << false << QByteArray("-break-insert  -f -t \"\\\"basic.cpp\\\":12\"");
+    BreakpointParameters function(BreakpointByFunction);
+    function.functionName = QLatin1String("main");
+    p = function;
+    p.functionName = QLatin1String("helper");
+    QTest::newRow("function") << function << p << false << QByteArray("-break-insert  -f \"helper\"");
+    BreakpointParameters address(BreakpointByAddress);
+    address.address = 0x401136;
+    p = address;
+    p.address = 0x401200;
+    QTest::newRow("address") << address << p << false << QByteArray("-break-insert  -f *0x401200");
+}
+
+// What gdb cannot change in place (where the breakpoint is, or its kind)
+// is deleted in gdb and set anew.
+void tst_GdbBreakpoints::placeChanged()
+{
+    QFETCH(BreakpointParameters, params);
+    QFETCH(BreakpointParameters, changed);
+    QFETCH(bool, duringInsertion);
+    QFETCH(QByteArray, insert);
+    Session s;
+    const Breakpoint bp = s.add(params);
+    s.engine->insertBreakpoint(bp);
+    if (duringInsertion)
+        bp.setParameters(changed);
+    s.engine->reply("-break-insert", "^done,bkpt={" + basicRecord + "}");
+    if (!duringInsertion) {
+        QCOMPARE(bp.state(), BreakpointInserted);
+        bp.setParameters(changed);
+        QCOMPARE(bp.state(), BreakpointChangeRequested);
+        s.engine->changeBreakpoint(bp);
+    }
+    QCOMPARE(bp.state(), BreakpointChangeProceeding);
+    QCOMPARE(s.engine->commands().last(), QByteArray("-break-delete 1"));
+    s.engine->reply("-break-delete", "^done");
+    QCOMPARE(bp.state(), BreakpointInsertProceeding);
+    QCOMPARE(s.engine->commands().last(), insert);
+    QByteArray record = basicRecord;
+    record.replace("number=\"1\"", "number=\"2\"");
+    const int sentBefore = s.engine->sent.size();
+    s.engine->reply(insert, "^done,bkpt={" + record + "}");
+    QCOMPARE(s.engine->sent.size(), sentBefore);
+    QCOMPARE(bp.state(), BreakpointInserted);
+    QCOMPARE(bp.response().id, BreakpointResponseId(2));
+
+    // Set where the user wants it, a change of the condition alone stays in place.
+    bp.setCondition("i > 1");
+    s.engine->changeBreakpoint(bp);
+    QCOMPARE(s.engine->commands().last(), QByteArray("-break-condition 2 \"i > 1\""));
+}
+
+void tst_GdbBreakpoints::refusedInsertion_data()
+{
+    QTest::addColumn<BreakpointParameters>("params");
+    QTest::addColumn<QByteArrayList>("refused");
+
+    BreakpointParameters p(WatchpointAtExpression);
+    p.expression = QLatin1String("nosuchvar");
+    QTest::newRow("watch expression") << p << QByteArrayList{"watch"};
+    p = BreakpointParameters(WatchpointAtAddress);
+    p.address = 0x10;
+    QTest::newRow("watch address") << p << QByteArrayList{"watch"};
+    QTest::newRow("exec") << BreakpointParameters(BreakpointAtExec)
+                          << QByteArrayList{"catch exec"};
+    QTest::newRow("syscall") << BreakpointParameters(BreakpointAtSyscall)
+                             << QByteArrayList{"catch syscall"};
+    QTest::newRow("fork") << BreakpointParameters(BreakpointAtFork)
+                          << QByteArrayList{"catch fork", "catch vfork"};
+    p = fileLine("/src/basic.cpp", 12);
+    p.threadSpec = 5;
+    QTest::newRow("break") << p << QByteArrayList{"-break-insert", "break "};
+}
+
+// A breakpoint gdb refuses to set ends as one refused before it reached gdb:
+// dead, with gdb's reason shown.
+void tst_GdbBreakpoints::refusedInsertion()
+{
+    QFETCH(BreakpointParameters, params);
+    QFETCH(QByteArrayList, refused);
+    Session s;
+    const Breakpoint bp = s.add(params);
+    s.engine->insertBreakpoint(bp);
+    for (const QByteArray &command : refused)
+        s.engine->reply(command, "^error,msg=\"No symbol \\\"nosuchvar\\\" in current context.\"");
+    QCOMPARE(bp.state(), BreakpointDead);
+    const QString reason = QLatin1String("No symbol \"nosuchvar\" in current context.");
+    QVERIFY(s.engine->logged(reason, ChannelError));
+    QVERIFY(s.engine->logged(reason, ChannelStatusBar));
 }
 
 void tst_GdbBreakpoints::notices()
@@ -937,6 +1100,44 @@ void tst_GdbBreakpoints::realGdbCatchesFork()
     e.removeBreakpoint(fork);
     QCOMPARE(e.commands().last(), "-break-delete " + both);
     QTRY_COMPARE_WITH_TIMEOUT(s.handler.allBreakpoints().size(), 0, 10000);
+}
+
+// Moved from a file the program lacks (gdb holds it pending) to the same
+// line of the program's source: the program stops there.
+void tst_GdbBreakpoints::realGdbOtherFile()
+{
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gdb").isEmpty(), "gdb");
+    Session s;
+    QVERIFY(s.startRealGdb(VORTANE_GDB_LOCALS));
+    BreakpointEngine &e = *s.engine;
+    const QString source = QLatin1String(VORTANE_GDB_LOCALS_SOURCE);
+
+    const Breakpoint bp = s.add(fileLine(QLatin1String("/elsewhere/notbuilt.cpp"), 33));
+    e.insertBreakpoint(bp);
+    QTRY_COMPARE_WITH_TIMEOUT(bp.state(), BreakpointInserted, 10000);
+    QVERIFY(bp.response().pending);
+    BreakpointParameters p = bp.parameters();
+    p.fileName = source;
+    bp.setParameters(p);
+    QCOMPARE(bp.state(), BreakpointChangeRequested);
+    e.changeBreakpoint(bp);
+    QTRY_COMPARE_WITH_TIMEOUT(bp.state(), BreakpointInserted, 10000);
+    QVERIFY(!bp.response().pending);
+    QVERIFY(bp.response().fileName.endsWith(QLatin1String("locals.cpp")));
+
+    // gdb refuses to watch what the program lacks.
+    BreakpointParameters w(WatchpointAtExpression);
+    w.expression = QLatin1String("nosuchvariable");
+    const Breakpoint watch = s.add(w);
+    e.insertBreakpoint(watch);
+    QTRY_COMPARE_WITH_TIMEOUT(watch.state(), BreakpointDead, 10000);
+    QVERIFY(e.loggedContaining(QLatin1String("nosuchvariable"), ChannelError));
+
+    e.setState(EngineRunRequested, true);
+    e.runCommand(DebuggerCommand("-exec-run"));
+    QTRY_VERIFY_WITH_TIMEOUT(e.logged(hitText(bp), ChannelStatusBar), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(e.state(), InferiorStopOk, 5000);
+    QCOMPARE(s.handler.allBreakpoints().size(), 2);
 }
 
 QTEST_MAIN(tst_GdbBreakpoints)
