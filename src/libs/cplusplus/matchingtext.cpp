@@ -87,6 +87,35 @@ static int startOfTemplateArguments(const BackwardsScanner &tk, int index)
     }
 }
 
+// The index of the token before the attribute specifiers that end at index
+// ("[[nodiscard]]", "alignas(16)", "__attribute__((packed))"), or index when
+// none ends there.
+static int skipAttributesBackwards(const BackwardsScanner &tk, int index)
+{
+    for (;;) {
+        const int kind = tk[index].kind;
+        if (kind == T_RPAREN) {
+            const int lparen = tk.startOfMatchingBrace(index + 1);
+            if (lparen == index + 1)
+                return index;
+            const int before = tk[lparen - 1].kind;
+            const bool declspec = before == T_IDENTIFIER
+                                  && tk.textRef(lparen - 1) == QLatin1String("__declspec");
+            if (before != T_ALIGNAS && before != T___ATTRIBUTE__ && !declspec)
+                return index;
+            index = lparen - 2;
+        } else if (kind == T_RBRACKET && tk[index - 1].kind == T_RBRACKET) {
+            // "[[" ... "]]" as one pair, not a subscript ending in another.
+            const int outer = tk.startOfMatchingBrace(index + 1);
+            if (outer == index + 1 || tk.startOfMatchingBrace(index) != outer + 1)
+                return index;
+            index = outer - 1;
+        } else {
+            return index;
+        }
+    }
+}
+
 bool MatchingText::shouldInsertMatchingText(QChar lookAhead)
 {
     switch (lookAhead.unicode()) {
@@ -170,16 +199,19 @@ QString MatchingText::insertParagraphSeparator(const QTextCursor &cursor)
 
     const QString closeWithNewline = shouldInsertNewline(cursor) ? QStringLiteral("};\n")
                                                                  : QStringLiteral("};");
-    const Token token = tk[lbraceIndex - 1];
+    // struct alignas(8) {
+    const int tokenIndex = skipAttributesBackwards(tk, lbraceIndex - 1);
+    const Token token = tk[tokenIndex];
 
     // extern "C" {
-    if (token.isStringLiteral() && tk[lbraceIndex - 2].kind == T_EXTERN)
+    if (token.isStringLiteral() && tk[tokenIndex - 1].kind == T_EXTERN)
         return QStringLiteral("}");
 
     // class A {, struct S : Base<T> {, enum class E : int {, namespace N {
     if (token.kind == T_IDENTIFIER || token.kind == T_GREATER || token.kind == T_GREATER_GREATER
         || token.isPrimitiveType()) {
-        for (int i = lbraceIndex - 1;; --i) {
+        for (int i = tokenIndex;; --i) {
+            i = skipAttributesBackwards(tk, i);
             const int kind = tk[i].kind;
             if (kind == T_EOF_SYMBOL)
                 break;
@@ -206,14 +238,14 @@ QString MatchingText::insertParagraphSeparator(const QTextCursor &cursor)
 
     if (token.kind == T_CLASS || token.kind == T_STRUCT || token.kind == T_UNION
         || token.kind == T_ENUM) {
-        if (tk[lbraceIndex - 2].kind == T_TYPEDEF)
+        if (tk[tokenIndex - 1].kind == T_TYPEDEF)
             return QStringLiteral("}");
         return QStringLiteral("};");
     }
 
     if (token.kind == T_RPAREN) {
-        const int lparenIndex = tk.startOfMatchingBrace(lbraceIndex);
-        if (lparenIndex == lbraceIndex)
+        const int lparenIndex = tk.startOfMatchingBrace(tokenIndex + 1);
+        if (lparenIndex == tokenIndex + 1)
             return QString();
         const int before = tk[lparenIndex - 1].kind;
         if (before == T_IF || before == T_FOR || before == T_WHILE)

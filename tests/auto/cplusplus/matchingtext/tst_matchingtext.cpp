@@ -178,6 +178,24 @@ void tst_MatchingText::insertParagraphSeparator_data()
     QTest::newRow("text-after-cursor") << "class A {| int x;" << "";
     QTest::newRow("no-brace") << "int x = 1;|" << "";
     QTest::newRow("comment-skipped") << "class A { // note|" << "};\n";
+    // Attributes and export macros stand between the class key and the name.
+    QTest::newRow("alignas") << "struct alignas(16) V {|" << "};\n";
+    QTest::newRow("alignas-nested-parens") << "struct alignas(alignof(T)) V {|" << "};\n";
+    QTest::newRow("attribute-list") << "class [[nodiscard]] R {|" << "};\n";
+    QTest::newRow("attribute-list-arguments") << "class [[deprecated(\"old\")]] R {|" << "};\n";
+    QTest::newRow("gnu-attribute") << "struct __attribute__((packed)) P {|" << "};\n";
+    QTest::newRow("declspec") << "class __declspec(dllexport) W {|" << "};\n";
+    QTest::newRow("export-macro") << "class Q_DECL_EXPORT W {|" << "};\n";
+    QTest::newRow("attributes-and-base") << "struct [[deprecated]] D : B {|" << "};\n";
+    QTest::newRow("attributes-and-template-base")
+        << "struct alignas(8) [[nodiscard]] D : B<int> {|" << "};\n";
+    QTest::newRow("attribute-anonymous-struct") << "struct alignas(8) {|" << "};";
+    QTest::newRow("attribute-typedef-struct") << "typedef struct __attribute__((packed)) {|" << "}";
+    QTest::newRow("attribute-namespace") << "namespace [[deprecated]] N {|" << "}";
+    QTest::newRow("attribute-function") << "[[nodiscard]] int f() {|" << "}\n";
+    QTest::newRow("attribute-if") << "if (x) [[likely]] {|" << "}";
+    QTest::newRow("elaborated-return-type") << "struct S make(int x) override {|" << "}";
+    QTest::newRow("lambda-returning-struct") << "auto l = [](int x) -> S {|" << "}";
 }
 
 void tst_MatchingText::insertParagraphSeparator()
