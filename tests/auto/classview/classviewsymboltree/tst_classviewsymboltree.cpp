@@ -76,6 +76,16 @@ QStringList rows(const QStandardItem *item)
     return lines;
 }
 
+// Whether every row below item, at any depth, belongs to the model.
+bool rowsInModel(const QStandardItem *item, const QStandardItemModel *model)
+{
+    for (int i = 0; i < item->rowCount(); ++i) {
+        if (item->child(i)->model() != model || !rowsInModel(item->child(i), model))
+            return false;
+    }
+    return true;
+}
+
 QStandardItem *row(const QString &name, int kind = Icons::Class,
                    const QList<QStandardItem *> &children = {})
 {
@@ -119,6 +129,8 @@ private slots:
     void syncItemChildren_data();
     void syncItemChildren();
     void syncKeepsEqualRows();
+    void syncChangesRowsInRuns_data();
+    void syncChangesRowsInRuns();
 };
 
 void tst_ClassViewSymbolTree::location()
@@ -344,6 +356,11 @@ void tst_ClassViewSymbolTree::syncItemChildren_data()
     QTest::newRow("remove-between") << QStringList{"A", "B", "C"} << QStringList{"A", "C"};
     QTest::newRow("replace-all") << QStringList{"A", "B"} << QStringList{"C", "D"};
     QTest::newRow("nested") << QStringList{"A>x", "A>z", "B"} << QStringList{"A>y", "A>z", "B>w"};
+    QTest::newRow("alternating") << QStringList{"A", "C", "E", "G"}
+                                 << QStringList{"B", "C", "D", "G", "H"};
+    QTest::newRow("runs") << QStringList{"A", "B", "C", "F", "G", "H"}
+                          << QStringList{"A", "D", "E", "F", "I", "J"};
+    QTest::newRow("new-rows-with-rows") << QStringList{"A"} << QStringList{"A", "B>x", "B>y", "C>z"};
 }
 
 static void build(QStandardItem *root, const QStringList &spec)
@@ -378,6 +395,7 @@ void tst_ClassViewSymbolTree::syncItemChildren()
 
     ClassView::Internal::syncItemChildren(model.invisibleRootItem(), &target);
     QCOMPARE(rows(model.invisibleRootItem()), rows(&target));
+    QVERIFY(rowsInModel(model.invisibleRootItem(), &model));
 
     ClassView::Internal::syncItemChildren(nullptr, &target);
     ClassView::Internal::syncItemChildren(model.invisibleRootItem(), nullptr);
@@ -405,6 +423,80 @@ void tst_ClassViewSymbolTree::syncKeepsEqualRows()
     // An equal row keeps its own data; only its rows follow the target.
     QCOMPARE(variantListToLocations(kept->data(LocationsRole).toList()),
              QSet<SymbolLocation>({SymbolLocation("old.h", 1, 0)}));
+}
+
+static QStringList names(const QString &prefix, int from, int count)
+{
+    QStringList list;
+    for (int i = from; i < from + count; ++i)
+        list.append(prefix + QString("%1").arg(i, 4, 10, QChar('0')));
+    return list;
+}
+
+void tst_ClassViewSymbolTree::syncChangesRowsInRuns_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("removals");
+    QTest::addColumn<int>("insertions");
+
+    // Each removal or insertion shifts the rows after it: their number
+    // follows the runs of changed rows, not the rows.
+    const int n = 1000;
+    const QStringList all = names("a", 0, n);
+    QTest::newRow("unchanged") << all << all << 0 << 0;
+    QTest::newRow("clear") << all << QStringList() << 1 << 0;
+    // One more for the rows of the new row "a0000".
+    QTest::newRow("fill") << QStringList() << (all + names("a0000>m", 0, 3)) << 0 << 2;
+    QTest::newRow("append") << names("a", 0, n / 2) << all << 0 << 1;
+    QTest::newRow("drop-tail") << all << names("a", 0, n / 2) << 1 << 0;
+    // "a0700x..." sorts between "a0700" and "a0701".
+    QTest::newRow("move-block") << all
+                                << (names("a", 0, 250) + names("a", 500, 201)
+                                    + names("a0700x", 0, 250) + names("a", 701, 299))
+                                << 1 << 1;
+    QTest::newRow("replace-rows-of-kept-row")
+        << (names("K>c", 0, n) + QStringList("z")) << (names("K>d", 0, n) + QStringList("z"))
+        << 1 << 1;
+}
+
+void tst_ClassViewSymbolTree::syncChangesRowsInRuns()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(int, removals);
+    QFETCH(int, insertions);
+
+    QStandardItemModel model;
+    build(model.invisibleRootItem(), before);
+    // A view keeps the expansion and selection of rows that stay through
+    // persistent indexes.
+    QHash<QString, QStandardItem *> itemsBefore;
+    QHash<QString, QPersistentModelIndex> indexesBefore;
+    for (int i = 0; i < model.rowCount(); ++i) {
+        const QString name = model.item(i)->data(NameRole).toString();
+        itemsBefore.insert(name, model.item(i));
+        indexesBefore.insert(name, QPersistentModelIndex(model.index(i, 0)));
+    }
+    QStandardItem target;
+    build(&target, after);
+
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    ClassView::Internal::syncItemChildren(model.invisibleRootItem(), &target);
+
+    QCOMPARE(rows(model.invisibleRootItem()), rows(&target));
+    QCOMPARE(removed.count(), removals);
+    QCOMPARE(inserted.count(), insertions);
+    for (int i = 0; i < model.rowCount(); ++i) {
+        QStandardItem *now = model.item(i);
+        const QString name = now->data(NameRole).toString();
+        QStandardItem *was = itemsBefore.value(name);
+        QVERIFY(!was || was == now);
+        if (was)
+            QCOMPARE(QModelIndex(indexesBefore.value(name)), now->index());
+    }
+    QVERIFY(rowsInModel(model.invisibleRootItem(), &model));
 }
 
 QTEST_MAIN(tst_ClassViewSymbolTree)
