@@ -14,6 +14,9 @@
 #include "overview.h"
 
 #include <QDebug>
+#include <QSet>
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -107,6 +110,47 @@ void usingDeclarationsIn(const LookupContext &context, const Name *name, Scope *
     }
 }
 
+bool isFunctionItem(const LookupItem &item)
+{
+    Symbol *declaration = item.declaration();
+    if (Template *templ = declaration ? declaration->asTemplate() : nullptr)
+        declaration = templ->declaration();
+    return declaration && declaration->type()->isFunctionType();
+}
+
+bool onlyFunctions(const QList<LookupItem> &items)
+{
+    return !items.isEmpty() && std::all_of(items.cbegin(), items.cend(), isFunctionItem);
+}
+
+// Functions a namespace or body declares overload the functions its using
+// declaration of the name brings in, so a call must see both sets. A class
+// already finds its bases' members; names other than functions do not mix.
+void addUsingDeclaredOverloads(const QList<LookupItem> &brought, QList<LookupItem> *candidates)
+{
+    bool bringsFunctions = false;
+    for (const LookupItem &item : brought) {
+        const Symbol *declaration = item.declaration();
+        if (declaration && declaration->isUsingDeclaration()) {
+            if (declaration->enclosingScope() && declaration->enclosingScope()->asClass())
+                return;
+        } else if (!isFunctionItem(item)) {
+            return;
+        } else {
+            bringsFunctions = true;
+        }
+    }
+    if (!bringsFunctions)
+        return;
+    QSet<const Symbol *> known;
+    for (const LookupItem &candidate : *candidates)
+        known.insert(candidate.declaration());
+    for (const LookupItem &item : brought) {
+        if (!known.contains(item.declaration()))
+            candidates->append(item);
+    }
+}
+
 // The helpers below each handle one kind of scope of a lookup from a scope
 // outwards; they answer true when the candidates are the lookup's result.
 
@@ -130,8 +174,14 @@ bool lookupInBlock(const LookupContext &context, const Name *name, Block *block,
                    QList<LookupItem> *candidates)
 {
     CreateBindings *bindings = context.bindings().data();
-    if (foundInOwnScope(bindings, name, block, candidates))
+    if (foundInOwnScope(bindings, name, block, candidates)) {
+        if ((name->isNameId() || name->isTemplateNameId()) && onlyFunctions(*candidates)) {
+            QList<LookupItem> brought;
+            usingDeclarationsIn(context, name, block, &brought);
+            addUsingDeclaredOverloads(brought, candidates);
+        }
         return true;
+    }
     if (!candidates->isEmpty())
         return false;
     for (int i = 0; i < block->memberCount(); ++i) {
@@ -208,8 +258,11 @@ bool lookupInClassOrNamespace(const LookupContext &context, const Name *name, Sc
                                 : bindings->lookupType(scope);
     if (!b)
         return false;
-    if (replacedByLookupIn(b, name, candidates))
+    if (replacedByLookupIn(b, name, candidates)) {
+        if (scope->asNamespace() && onlyFunctions(*candidates))
+            addUsingDeclaredOverloads(context.lookupThroughUsingDeclarations(name, b), candidates);
         return true;
+    }
     *candidates = context.lookupThroughUsingDeclarations(name, b);
     return !candidates->isEmpty();
 }

@@ -667,6 +667,23 @@ UsingDeclaration *usingDeclarationInClasses(const LookupContext &context,
     return nullptr;
 }
 
+// What a using declaration of a namespace or body names; a body's qualifier
+// is looked up from its namespace, as the lookup does.
+QList<LookupItem> namedByUsingDeclaration(const LookupContext &context, UsingDeclaration *u,
+                                          Scope *scope)
+{
+    const QualifiedNameId *q = u->name() ? u->name()->asQualifiedNameId() : nullptr;
+    if (!q || !q->name())
+        return {};
+    Scope *from = scope && scope->asBlock() ? scope->enclosingNamespace() : scope;
+    ClassOrNamespace *qualifier = q->base() && from ? context.lookupType(q->base(), from)
+                                                    : nullptr;
+    if (qualifier)
+        return qualifier->lookup(q->name());
+    ClassOrNamespace *global = context.globalBinding();
+    return global ? global->lookup(q) : QList<LookupItem>();
+}
+
 // The class a name used alone in the scope is looked up in first.
 ClassOrNamespace *enclosingClassBinding(const LookupContext &context, Scope *scope)
 {
@@ -732,12 +749,12 @@ UsingDeclaration *usingDeclarationOnTheWay(TypeOfExpression &typeOfExpression,
     }
 
     // Blocks and namespaces: their using declarations come with what they
-    // bring in.
+    // bring in, and beside the overloads the scope declares itself.
     const QList<LookupItem> items = context.lookup(name, scope);
     for (const LookupItem &item : items) {
         UsingDeclaration *u = item.declaration() ? item.declaration()->asUsingDeclaration()
                                                  : nullptr;
-        if (u && bringsIn(items, declaration))
+        if (u && bringsIn(namedByUsingDeclaration(context, u, item.scope()), declaration))
             return u;
     }
     if (ClassOrNamespace *binding = enclosingClassBinding(context, scope))

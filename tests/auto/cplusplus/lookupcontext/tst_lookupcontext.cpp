@@ -177,6 +177,30 @@ void tst_LookupContext::lookup_data()
     QTest::newRow("a using directive in a block")
         << QByteArray("namespace N { int z; }\nvoid f() { using namespace N; @ }\n")
         << QByteArray("z") << QStringList{"N::z:1"};
+    // Functions a scope declares overload those its using declaration names.
+    QTest::newRow("a using declaration beside the namespace's own overload")
+        << QByteArray("namespace N { int t(int); }\nnamespace M {\nusing N::t;\n"
+                      "int t(int, int); @ }\n")
+        << QByteArray("t") << QStringList{"M::t:4", "N::t:1", "using M::N::t:3"};
+    QTest::newRow("a qualified name through a using declaration beside an overload")
+        << QByteArray("namespace N { int t(int); }\nnamespace M {\nint t(int, int);\n"
+                      "using N::t; }\nvoid f() { @ }\n")
+        << QByteArray("M::t") << QStringList{"M::t:3", "N::t:1", "using M::N::t:4"};
+    QTest::newRow("a global using declaration beside a global overload")
+        << QByteArray("namespace N { int t(int); }\nusing N::t;\nint t(int, int);\n"
+                      "void f() { @ }\n")
+        << QByteArray("t") << QStringList{"t:3", "N::t:1"};
+    QTest::newRow("a using declaration beside a function declared in a body")
+        << QByteArray("namespace N { int t(int); }\nvoid f() {\nusing N::t;\n"
+                      "int t(int, int); @ }\n")
+        << QByteArray("t") << QStringList{"t:4", "N::t:1", "using N::t:3"};
+    QTest::newRow("a using declaration naming nothing beside an overload")
+        << QByteArray("namespace M {\nusing Missing::t;\nint t(int, int); @ }\n")
+        << QByteArray("t") << QStringList{"M::t:3"};
+    QTest::newRow("a namespace's own class hides a using-declared function")
+        << QByteArray("namespace N { int t(int); }\nnamespace M {\nusing N::t;\n"
+                      "struct t {}; @ }\n")
+        << QByteArray("t") << QStringList{"M::t:4"};
     QTest::newRow("a local unscoped enum's enumerator")
         << QByteArray("int e1;\nvoid f() {\nenum E { e1 }; @ }\n") << QByteArray("e1")
         << QStringList{"e1:3"};

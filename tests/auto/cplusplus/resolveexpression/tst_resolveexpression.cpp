@@ -114,6 +114,8 @@ private slots:
     void ranking();
     void overloads_data();
     void overloads();
+    void overloadsBesideUsingDeclaration_data();
+    void overloadsBesideUsingDeclaration();
     void structuredBindings_data();
     void structuredBindings();
     void replacedDot_data();
@@ -1009,6 +1011,60 @@ void tst_ResolveExpression::overloads()
     QVERIFY2(r.snippet().diagnostics().isEmpty(),
              qPrintable(r.snippet().diagnostics().join('\n')));
     const QStringList results = printed(r.resolve(true));
+    QVERIFY2(!results.isEmpty(), expression.constData());
+    QCOMPARE(results.first(), first);
+}
+
+// A using declaration and a declaration of the scope both name overloads of
+// one function: the call takes the one its arguments fit, wherever it was
+// declared.
+void tst_ResolveExpression::overloadsBesideUsingDeclaration_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QString>("first");
+
+    const QByteArray inNamespace = "namespace Text { char take(int); }\n"
+                                   "namespace App {\nusing Text::take;\nlong take(int, int);\n"
+                                   "void f() { $ } }\n";
+    QTest::newRow("namespace-using-declared") << inNamespace << QByteArray("take(3)") << "char";
+    QTest::newRow("namespace-own") << inNamespace << QByteArray("take(3, 4)") << "long";
+    const QByteArray ownFirst = "namespace Text { char take(int); }\n"
+                                "namespace App {\nlong take(int, int);\nusing Text::take;\n"
+                                "void f() { $ } }\n";
+    QTest::newRow("own-declared-first-using-declared") << ownFirst << QByteArray("take(3)")
+                                                       << "char";
+    QTest::newRow("own-declared-first-own") << ownFirst << QByteArray("take(3, 4)") << "long";
+    const QByteArray global = "namespace Text { char take(int); }\n"
+                              "using Text::take;\nlong take(int, int);\nvoid f() { $ }\n";
+    QTest::newRow("global-using-declared") << global << QByteArray("take(3)") << "char";
+    QTest::newRow("global-own") << global << QByteArray("take(3, 4)") << "long";
+    QTest::newRow("qualified-using-declared")
+            << QByteArray("namespace Text { char take(int); }\n"
+                          "namespace App {\nusing Text::take;\nlong take(int, int); }\n"
+                          "void f() { $ }\n")
+            << QByteArray("App::take(3)") << "char";
+    QTest::newRow("block-using-declared")
+            << QByteArray("namespace Text { char take(int); }\n"
+                          "void f() { using Text::take; long take(int, int); $ }\n")
+            << QByteArray("take(3)") << "char";
+    QTest::newRow("member-using-declared")
+            << QByteArray("struct B { char take(int); };\n"
+                          "struct D : B { using B::take; long take(int, int); };\n"
+                          "void f() { D d; $ }\n")
+            << QByteArray("d.take(3)") << "char";
+}
+
+void tst_ResolveExpression::overloadsBesideUsingDeclaration()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, expression);
+    QFETCH(QString, first);
+
+    const Resolution r(source, expression);
+    QVERIFY2(r.snippet().diagnostics().isEmpty(),
+             qPrintable(r.snippet().diagnostics().join('\n')));
+    const QStringList results = printed(r.resolve());
     QVERIFY2(!results.isEmpty(), expression.constData());
     QCOMPARE(results.first(), first);
 }

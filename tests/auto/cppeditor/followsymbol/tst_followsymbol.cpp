@@ -217,7 +217,9 @@ const char sourceProbe[] =
         "struct Sig { void a(const char *); void a(int); "
         "void ab(const char *); void ab(int); };\n"        // 21
         "void takeSig(void (Sig::*m)(int));\n"              // 22
-        "void connectSig() { takeSig(&Sig::a); takeSig(&Sig::ab); }\n"; // 23
+        "void connectSig() { takeSig(&Sig::a); takeSig(&Sig::ab); }\n"  // 23
+        "namespace Io { int one() { return take(3); } }\n"  // 24
+        "int pickOne() { return pick(1); }\n";              // 25
 
 } // namespace
 
@@ -416,6 +418,11 @@ void tst_FollowSymbol::link_data()
             << "probe.cpp" << "pick(1, 2)" << 1 << 0 << true << "probe.cpp:15:4 pick";
     QTest::newRow("overload-beside-using-declaration-in-namespace")
             << "probe.cpp" << "take(1, 2)" << 1 << 0 << true << "probe.cpp:19:4 take";
+    // ... and the overload the arguments fit may be the one it brings in.
+    QTest::newRow("using-declared-overload-in-namespace")
+            << "probe.cpp" << "take(3)" << 1 << 0 << true << "probe.cpp:18:27 take";
+    QTest::newRow("using-declared-overload-at-global-scope")
+            << "probe.cpp" << "pick(1)" << 1 << 0 << true << "probe.cpp:13:20 pick";
     QTest::newRow("member-pointer-overload-one-letter")
             << "probe.cpp" << "a);" << 0 << 0 << true << "probe.cpp:21:40 a";
     QTest::newRow("member-pointer-overload-one-letter-after")
