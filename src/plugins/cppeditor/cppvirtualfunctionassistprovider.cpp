@@ -123,13 +123,20 @@ public:
         ORB_ASSERT(m_params.staticClass, return nullptr);
         ORB_ASSERT(!m_params.snapshot.isEmpty(), return nullptr);
 
-        Class *functionsClass = m_finder.findMatchingClassDeclaration(m_params.function,
-                                                                      m_params.snapshot);
+        // An instance's copy of a template's member lies in no scope, which
+        // the search by class and name needs.
+        Function *declared = CppTools::FunctionUtils::declaredFunction(m_params.function,
+                                                                       m_params.snapshot);
+        Class *functionsClass = m_finder.findMatchingClassDeclaration(declared, m_params.snapshot);
         if (!functionsClass)
             return nullptr;
 
-        const QList<Function *> overrides = CppTools::FunctionUtils::overrides(
+        // The instance's own signature picks the overrides, such as f(int)
+        // for f(T) with T = int; the template's declaration heads the list.
+        QList<Function *> overrides = CppTools::FunctionUtils::overrides(
                     m_params.function, functionsClass, m_params.staticClass, m_params.snapshot);
+        if (declared != m_params.function && !overrides.contains(declared))
+            overrides.prepend(declared);
         if (overrides.isEmpty())
             return nullptr;
 
@@ -145,6 +152,7 @@ public:
 private:
     TextEditor::AssistProposalItem *itemFromFunction(Function *function)
     {
+        function = CppTools::FunctionUtils::declaredFunction(function, m_params.snapshot);
         Symbol *definition = m_finder.findMatchingDefinition(function, m_params.snapshot, false);
         const TextEditor::TextEditorWidget::Link link
                 = CppTools::linkToSymbol(definition ? definition : function);

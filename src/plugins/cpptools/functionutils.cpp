@@ -2,6 +2,7 @@
 
 #include "typehierarchybuilder.h"
 
+#include <cplusplus/document.h>
 #include <cplusplus/lookupcontext.h>
 #include <cplusplus/names.h>
 #include <cplusplus/symbols.h>
@@ -25,6 +26,24 @@ bool isDestructor(const Symbol *symbol)
     return name && name->isDestructorNameId();
 }
 
+// The copy keeps the place it was written at, where the template's
+// declaration is found.
+Function *templateDeclaration(const Function *copy, const Snapshot &snapshot)
+{
+    if (!copy || copy->enclosingScope() || !copy->name())
+        return nullptr;
+    const Document::Ptr document = snapshot.document(QString::fromUtf8(copy->fileName()));
+    if (!document)
+        return nullptr;
+    Symbol *symbol = document->lastVisibleSymbolAt(copy->line(), copy->column());
+    if (!symbol || symbol->line() != copy->line() || symbol->column() != copy->column()
+            || !symbol->name() || !symbol->name()->match(copy->name())) {
+        return nullptr;
+    }
+    Function *declared = symbol->type()->asFunctionType();
+    return declared && declared->enclosingScope() ? declared : nullptr;
+}
+
 } // namespace
 
 bool FunctionUtils::isVirtualFunction(const Function *function, const LookupContext &context,
@@ -43,12 +62,19 @@ bool FunctionUtils::isVirtualFunction(const Function *function, const LookupCont
         isVirtual = true;
     }
 
-    const QList<LookupItem> results = context.lookup(function->name(), function->enclosingScope());
+    // An instance's copy lies in no scope: it is looked up, and compared,
+    // as the template declares it.
+    const Function *declared = function->enclosingScope()
+            ? nullptr : templateDeclaration(function, context.snapshot());
+    if (!declared)
+        declared = function;
+    const QList<LookupItem> results = context.lookup(function->name(), declared->enclosingScope());
     for (const LookupItem &item : results) {
         Symbol *declaration = item.declaration();
         const Function *candidate = declaration ? declaration->type()->asFunctionType() : nullptr;
-        if (!candidate || candidate == function || isDestructor(candidate) != isDestructor(function)
-                || !function->isSignatureEqualTo(candidate)) {
+        if (!candidate || candidate == function || candidate == declared
+                || isDestructor(candidate) != isDestructor(function)
+                || !declared->isSignatureEqualTo(candidate)) {
             continue;
         }
         if (candidate->isFinal())
@@ -111,6 +137,12 @@ QList<Function *> FunctionUtils::overrides(Function *function, Class *functionsC
         }
     }
     return result;
+}
+
+Function *FunctionUtils::declaredFunction(Function *function, const Snapshot &snapshot)
+{
+    Function *declared = templateDeclaration(function, snapshot);
+    return declared ? declared : function;
 }
 
 } // namespace CppTools

@@ -29,6 +29,12 @@ public:
                                                   CPlusPlus::Class *functionsClass,
                                                   CPlusPlus::Class *staticClass,
                                                   const CPlusPlus::Snapshot &snapshot);
+
+    // A member of a class template's instance is a copy outside any scope;
+    // this gives the template's own declaration of it, and any other
+    // function itself.
+    static CPlusPlus::Function *declaredFunction(CPlusPlus::Function *function,
+                                                 const CPlusPlus::Snapshot &snapshot);
 };
 
 } // namespace CppTools

@@ -8,6 +8,7 @@
 #include <cplusplus/names.h>
 #include <cplusplus/scope.h>
 #include <cplusplus/symbols.h>
+#include <cplusplus/typeofexpression.h>
 #include <cpptools/cppmodelmanager.h>
 #include <cpptools/cppsemanticinfo.h>
 
@@ -64,7 +65,38 @@ const char header[] =
         "public:\n"                            // 21
         "    virtual void show();\n"           // 22
         "    void open();\n"                   // 23
-        "};\n";                                // 24
+        "};\n"                                 // 24
+        "template <class T>\n"                 // 25
+        "struct Holder\n"                      // 26
+        "{\n"                                  // 27
+        "    virtual void hold(T);\n"          // 28
+        "};\n"                                 // 29
+        "struct IntHolder : Holder<int>\n"     // 30
+        "{\n"                                  // 31
+        "    void hold(int) override;\n"       // 32
+        "};\n"                                 // 33
+        "struct DoubleHolder : Holder<double>\n" // 34
+        "{\n"                                  // 35
+        "    void hold(double) override;\n"    // 36
+        "};\n"                                 // 37
+        "template <class T>\n"                 // 38
+        "struct Holder2 : Holder<T>\n"         // 39
+        "{\n"                                  // 40
+        "};\n"                                 // 41
+        "template <class T>\n"                 // 42
+        "struct Ticker\n"                      // 43
+        "{\n"                                  // 44
+        "    virtual void tick();\n"           // 45
+        "};\n"                                 // 46
+        "template <class T>\n"                 // 47
+        "struct Relay : Ticker<T>\n"           // 48
+        "{\n"                                  // 49
+        "    void tick() override;\n"          // 50
+        "};\n"                                 // 51
+        "struct IntRelay : Relay<int>\n"       // 52
+        "{\n"                                  // 53
+        "    void tick() override;\n"          // 54
+        "};\n";                                // 55
 
 const char source[] =
         "#include \"a.h\"\n"                   // 1
@@ -93,7 +125,24 @@ const char source[] =
         "public:\n"                            // 24
         "    virtual void show() {}\n"         // 25
         "    void open() { show(); }\n"        // 26
-        "};\n";                                // 27
+        "};\n"                                 // 27
+        "template <class T> void Holder<T>::hold(T) {}\n" // 28
+        "void IntHolder::hold(int) {}\n"       // 29
+        "void DoubleHolder::hold(double) {}\n" // 30
+        "void useHolder(Holder<int> *h)\n"     // 31
+        "{\n"                                  // 32
+        "    h->hold(1);\n"                    // 33
+        "}\n"                                  // 34
+        "void useHolder2(Holder2<int> *h2)\n"  // 35
+        "{\n"                                  // 36
+        "    h2->hold(2);\n"                   // 37
+        "}\n"                                  // 38
+        "template <class T> void Relay<T>::tick() {}\n" // 39
+        "void IntRelay::tick() {}\n"           // 40
+        "void useRelay(Relay<int> *r)\n"       // 41
+        "{\n"                                  // 42
+        "    r->tick();\n"                     // 43
+        "}\n";                                 // 44
 
 Symbol *member(Scope *scope, const QByteArray &name)
 {
@@ -129,6 +178,7 @@ private slots:
     void cleanup();
     void processorProposals_data();
     void processorProposals();
+    void templateInstanceProposals();
     void pointerCallListsOverrides_data();
     void pointerCallListsOverrides();
     void pointerCallOnlyMarked();
@@ -144,6 +194,7 @@ private:
     FollowSymbolUnderCursor::Link follow(const QString &marker, int offset,
                                          bool resolveTarget = true);
     QString itemText(const TextEditor::AssistProposalItem *item) const;
+    QStringList texts(TextEditor::IAssistProposal *proposal) const;
 
     TestLib::FollowSymbolProject m_project;
     CppEditorWidget *m_widget = nullptr;
@@ -185,6 +236,15 @@ FollowSymbolUnderCursor::Link tst_VirtualFunctionProposals::follow(const QString
     CppTools::CppModelManager *manager = CppTools::CppModelManager::instance();
     return followSymbol.findLink(cursor, resolveTarget, manager->snapshot(), m_widget->semanticInfo().doc,
                                  manager->symbolFinder(), false);
+}
+
+QStringList tst_VirtualFunctionProposals::texts(TextEditor::IAssistProposal *proposal) const
+{
+    QStringList result;
+    auto model = dynamic_cast<TextEditor::GenericProposalModel *>(proposal->model());
+    for (int i = 0; model && i < model->size(); ++i)
+        result << itemText(model->proposalItem(i));
+    return result;
 }
 
 // "text @file:line order" of an item.
@@ -242,13 +302,6 @@ void tst_VirtualFunctionProposals::processorProposals()
     // The processor keeps its own copy.
     provider.clearParameters();
 
-    const auto texts = [this](TextEditor::IAssistProposal *proposal) {
-        QStringList result;
-        auto model = dynamic_cast<TextEditor::GenericProposalModel *>(proposal->model());
-        for (int i = 0; model && i < model->size(); ++i)
-            result << itemText(model->proposalItem(i));
-        return result;
-    };
     const QString first = QString::fromUtf8(className + "::" + functionName)
             + (functionName == "paint" ? " = 0" : "");
 
@@ -267,29 +320,83 @@ void tst_VirtualFunctionProposals::processorProposals()
     delete full->model();
 }
 
+// Through a class template's instance the call resolves to the instance's
+// copy of the member, made for its arguments.
+void tst_VirtualFunctionProposals::templateInstanceProposals()
+{
+    const Snapshot snapshot = CppTools::CppModelManager::instance()->snapshot();
+    const Document::Ptr source = snapshot.document(m_project.path("a.cpp"));
+    const Document::Ptr header = snapshot.document(m_project.path("a.h"));
+    QVERIFY(source && header);
+    Symbol *holder = member(header->globalNamespace(), "Holder");
+    if (holder && holder->asTemplate())
+        holder = holder->asTemplate()->declaration();
+    QVERIFY(holder && holder->asClass());
+
+    auto typeOfExpression = QSharedPointer<TypeOfExpression>::create();
+    typeOfExpression->init(source, snapshot);
+    // As follow symbol does.
+    typeOfExpression->setExpandTemplates(true);
+    const QList<LookupItem> items = (*typeOfExpression)("h->hold", source->scopeAt(33, 5));
+    QCOMPARE(items.size(), 1);
+    QVERIFY(items.first().declaration());
+    Function *function = items.first().declaration()->type()->asFunctionType();
+    QVERIFY(function);
+
+    VirtualFunctionAssistProvider provider;
+    VirtualFunctionAssistProvider::Parameters params;
+    params.function = function;
+    params.staticClass = holder->asClass();
+    params.typeOfExpression = typeOfExpression;
+    params.snapshot = snapshot;
+    params.cursorPosition = 7;
+    QVERIFY(provider.configure(params));
+    std::unique_ptr<TextEditor::IAssistProcessor> processor(provider.createProcessor());
+
+    std::unique_ptr<TextEditor::IAssistProposal> immediate(processor->immediateProposal(nullptr));
+    QVERIFY(immediate);
+    QCOMPARE(texts(immediate.get()),
+             QStringList({"Holder::hold @a.cpp:28 0", "...searching overrides @:0 -1000"}));
+    delete immediate->model();
+
+    std::unique_ptr<TextEditor::IAssistProposal> full(processor->perform(nullptr));
+    QVERIFY(full);
+    QCOMPARE(texts(full.get()),
+             QStringList({"Holder::hold @a.cpp:28 1000", "IntHolder::hold @a.cpp:29 0"}));
+    delete full->model();
+}
+
 void tst_VirtualFunctionProposals::pointerCallListsOverrides_data()
 {
     QTest::addColumn<QString>("marker");
     QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("through-pointer") << "p->draw" << 4;
-    QTest::newRow("through-reference") << "ref.draw" << 5;
+    const QStringList drawRows{"Base::draw", "Derived::draw"};
+    QTest::newRow("through-pointer") << "p->draw" << 4 << "draw" << drawRows;
+    QTest::newRow("through-reference") << "ref.draw" << 5 << "draw" << drawRows;
+    // Only the override for this instance's arguments.
+    QTest::newRow("through-template-instance")
+            << "h->hold" << 3 << "hold" << QStringList{"Holder::hold", "IntHolder::hold"};
+    // Virtual only by what the template overrides.
+    QTest::newRow("overriding-template-instance")
+            << "r->tick" << 3 << "tick" << QStringList{"Relay::tick", "IntRelay::tick"};
 }
 
 void tst_VirtualFunctionProposals::pointerCallListsOverrides()
 {
     QFETCH(QString, marker);
     QFETCH(int, offset);
+    QFETCH(QString, name);
+    QFETCH(QStringList, expected);
 
     const FollowSymbolUnderCursor::Link link = follow(marker, offset);
-    QCOMPARE(m_widget->document()->toPlainText().mid(link.begin, link.end - link.begin),
-             QString("draw"));
+    QCOMPARE(m_widget->document()->toPlainText().mid(link.begin, link.end - link.begin), name);
     QVERIFY(link.fileName.isEmpty());
 
-    QWidget *popup = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((popup = TestLib::shownPopup<TextEditor::GenericProposalWidget>())
-                             && rows(popup) == QStringList({"Base::draw", "Derived::draw"}),
-                             30000);
+    QTRY_COMPARE_WITH_TIMEOUT(rows(TestLib::shownPopup<TextEditor::GenericProposalWidget>()),
+                              expected, 30000);
 }
 
 // Marking the link under the mouse searches nothing and opens no list.
@@ -331,6 +438,8 @@ void tst_VirtualFunctionProposals::singleOverrideOpensAtOnce_data()
     // Called unqualified inside a member: through the member's class.
     QTest::newRow("unqualified-in-member") << "show();" << 1 << 13;
     QTest::newRow("unqualified-in-member-defined-in-class") << "show(); }" << 1 << 25;
+    // Holder<int>'s own overrides do not derive from Holder2<int>.
+    QTest::newRow("inherited-from-template-instance") << "h2->hold" << 4 << 28;
 }
 
 void tst_VirtualFunctionProposals::singleOverrideOpensAtOnce()

@@ -4,6 +4,7 @@
 #include <cplusplus/lookupcontext.h>
 #include <cplusplus/overview.h>
 #include <cplusplus/symbols.h>
+#include <cplusplus/typeofexpression.h>
 
 #include <testlib/cppsnippet.h>
 
@@ -98,6 +99,12 @@ const QByteArray virtuals =
         "struct D : C { void k(int) const; };\n"
         "struct E : A { void f() const; };\n";
 
+const QByteArray instances =
+        "template <class T> struct Ticker { virtual void tick(); };\n"
+        "template <class T> struct Relay : Ticker<T> { void tick() override; void plain(T); };\n"
+        "template <class T> struct Holder { virtual void hold(T); };\n"
+        "void use(Relay<int> *r, Holder<int> *h, A *a) { @ }\n";
+
 } // namespace
 
 class tst_FunctionUtils : public QObject
@@ -114,6 +121,8 @@ private slots:
     void overrides_data();
     void overrides();
     void overridesOfNothing();
+    void instanceMembers_data();
+    void instanceMembers();
 };
 
 void tst_FunctionUtils::derivedHierarchy_data()
@@ -284,6 +293,55 @@ void tst_FunctionUtils::overridesOfNothing()
     QVERIFY(FunctionUtils::overrides(nullptr, a, a, snippet.snapshot()).isEmpty());
     QVERIFY(!FunctionUtils::isVirtualFunction(nullptr, LookupContext(snippet.document(),
                                                                      snippet.snapshot())));
+}
+
+// Through a class template's instance a call reaches the instance's copy of
+// the member, which lies in no scope.
+void tst_FunctionUtils::instanceMembers_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QString>("declared");
+    QTest::addColumn<bool>("isVirtual");
+    QTest::addColumn<QString>("firstVirtual");
+
+    QTest::newRow("declared virtual")
+            << QByteArray("h->hold") << "Holder::hold" << true << "";
+    QTest::newRow("virtual by what the template overrides")
+            << QByteArray("r->tick") << "Relay::tick" << true << "Ticker::tick";
+    QTest::newRow("not virtual")
+            << QByteArray("r->plain") << "Relay::plain" << false << "none";
+    QTest::newRow("no template: the function itself")
+            << QByteArray("a->f") << "A::f" << true << "A::f";
+}
+
+void tst_FunctionUtils::instanceMembers()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(QString, declared);
+    QFETCH(bool, isVirtual);
+    QFETCH(QString, firstVirtual);
+
+    const CppSnippet snippet(virtuals + instances);
+    QVERIFY2(snippet.diagnostics().isEmpty(), qPrintable(snippet.diagnostics().join('\n')));
+    TypeOfExpression typer;
+    typer.init(snippet.document(), snippet.snapshot());
+    typer.setExpandTemplates(true);
+    // The first one is the one follow symbol takes; base members come after.
+    const QList<LookupItem> items = typer(expression, snippet.scope());
+    QVERIFY(!items.isEmpty() && items.first().declaration());
+    Function *function = items.first().declaration()->type()->asFunctionType();
+    QVERIFY(function);
+
+    Function *found = FunctionUtils::declaredFunction(function, snippet.snapshot());
+    QCOMPARE(enclosingClassAndName(found), declared);
+    QCOMPARE(found == function, declared == "A::f");
+    const LookupContext context(snippet.document(), snippet.snapshot());
+    QCOMPARE(FunctionUtils::isVirtualFunction(function, context), isVirtual);
+    if (firstVirtual.isEmpty())
+        return;
+    const Function *first = nullptr;
+    QCOMPARE(FunctionUtils::isVirtualFunction(function, context, &first), isVirtual);
+    QCOMPARE(enclosingClassAndName(first), firstVirtual);
 }
 
 QTEST_GUILESS_MAIN(tst_FunctionUtils)
