@@ -5,8 +5,10 @@
 #include <utils/filereader.h>
 #include <utils/fileutils.h>
 #include <utils/mimetypes/mimedatabase.h>
+#include <utils/textfileformat.h>
 
 #include <QRegularExpression>
+#include <QTextCodec>
 
 namespace CppTools {
 
@@ -207,7 +209,23 @@ QByteArray ProjectPart::readProjectConfigFile(const Ptr &part)
             logSkippedFile(part->projectConfigFile);
         return QByteArray();
     }
-    return QString::fromLocal8Bit(reader.data()).toUtf8();
+    const QByteArray &data = reader.data();
+    const Utils::TextFileFormat format = Utils::TextFileFormat::detect(data);
+    if (format.codec)
+        return format.codec->toUnicode(data).toUtf8();
+    // The program saves it in UTF-8; one that is none was saved in the
+    // locale's encoding, and Latin-1 takes whatever bytes are left.
+    const QTextCodec *candidates[] = {QTextCodec::codecForName("UTF-8"),
+                                      QTextCodec::codecForLocale(),
+                                      QTextCodec::codecForName("ISO-8859-1")};
+    QString text;
+    for (const QTextCodec *codec : candidates) {
+        QTextCodec::ConverterState state;
+        text = codec->toUnicode(data.constData(), data.size(), &state);
+        if (state.invalidChars == 0 && state.remainingChars == 0)
+            break;
+    }
+    return text.toUtf8();
 }
 
 uint qHash(const ProjectPart::HeaderPath &key, uint seed)

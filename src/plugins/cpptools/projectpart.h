@@ -138,7 +138,7 @@ public:
     // the project's defines.
     void updateLanguageFeatures();
 
-    // The config file's text; empty when it cannot be read.
+    // The config file's text in UTF-8; empty when it cannot be read.
     static QByteArray readProjectConfigFile(const Ptr &part);
 
     QString displayName;

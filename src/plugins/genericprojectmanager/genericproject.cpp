@@ -198,14 +198,19 @@ QStringList GenericProject::decodeLines(const QByteArray &data, Utils::TextFileF
         detected.codec = byteOrderCodec(detected.codec, data);
         text = detected.codec->toUnicode(data);
     } else {
-        detected.codec = QTextCodec::codecForLocale();
-        QTextCodec::ConverterState state;
-        text = detected.codec->toUnicode(data.constData(), data.size(), &state);
-        // Latin-1 gives every byte back when written, so that a rewrite keeps
-        // the lines it does not change.
-        if (state.invalidChars > 0 || state.remainingChars > 0) {
-            detected.codec = QTextCodec::codecForName("ISO-8859-1");
-            text = detected.codec->toUnicode(data);
+        // The import writes UTF-8, so does a new list; a list that is no
+        // UTF-8 was written in the locale's encoding and keeps it. Latin-1
+        // gives every byte back when written, so that a rewrite keeps the
+        // lines it does not change.
+        const QTextCodec *candidates[] = {QTextCodec::codecForName("UTF-8"),
+                                          QTextCodec::codecForLocale(),
+                                          QTextCodec::codecForName("ISO-8859-1")};
+        for (const QTextCodec *codec : candidates) {
+            QTextCodec::ConverterState state;
+            text = codec->toUnicode(data.constData(), data.size(), &state);
+            detected.codec = codec;
+            if (state.invalidChars == 0 && state.remainingChars == 0)
+                break;
         }
     }
     if (format)

@@ -57,8 +57,8 @@ public:
     bool setFiles(const QStringList &filePaths);
 
     // The lines of a list file's text: decoded by its byte-order mark, else
-    // by the locale, else, where the locale's encoding does not fit, as
-    // Latin-1; blank lines kept, a final line feed ends the last line.
+    // as UTF-8, else by the locale, else, where neither fits, as Latin-1;
+    // blank lines kept, a final line feed ends the last line.
     // `format` gets what the lines are written back with.
     static QStringList decodeLines(const QByteArray &data,
                                    Utils::TextFileFormat *format = nullptr);

@@ -9,6 +9,7 @@
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 using namespace CppTools;
@@ -90,6 +91,8 @@ private slots:
     void kitToolChainPerLanguage();
     void unions();
     void configFileDefines();
+    void configFileEncoding_data();
+    void configFileEncoding();
     void changes_data();
     void changes();
     void storedInModelManager();
@@ -582,6 +585,56 @@ void tst_ProjectInfo::configFileDefines()
     QCOMPARE(info.defines(), QByteArray("#define A 1\n\n#define FROM_CONFIG \"\xc3\xa4\"\n"
                                         "#define A 1\n\n\n"));
     QCOMPARE(ProjectPart::readProjectConfigFile(info.projectParts().at(1)), QByteArray());
+}
+
+void tst_ProjectInfo::configFileEncoding_data()
+{
+    QTest::addColumn<QByteArray>("localeCodec");
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray utf8("#define G \"caf\xc3\xa9\"\n");
+    QTest::newRow("utf8-in-latin1-locale") << QByteArray("ISO-8859-1") << utf8 << utf8;
+    QTest::newRow("utf8-in-utf8-locale") << QByteArray("UTF-8") << utf8 << utf8;
+    QTest::newRow("latin1-in-latin1-locale")
+        << QByteArray("ISO-8859-1") << QByteArray("#define G \"caf\xe9\"\n") << utf8;
+    QTest::newRow("latin1-in-utf8-locale")
+        << QByteArray("UTF-8") << QByteArray("#define G \"caf\xe9\"\n") << utf8;
+    QTest::newRow("utf8-bom-in-latin1-locale")
+        << QByteArray("ISO-8859-1") << "\xef\xbb\xbf" + utf8 << utf8;
+    QTest::newRow("utf16-bom-in-latin1-locale")
+        << QByteArray("ISO-8859-1")
+        << QTextCodec::codecForName("UTF-16")->fromUnicode(QString::fromUtf8(utf8)) << utf8;
+}
+
+// The configuration file comes to the code model as UTF-8 from the encoding
+// it was saved in, whatever the locale's.
+void tst_ProjectInfo::configFileEncoding()
+{
+    QFETCH(QByteArray, localeCodec);
+    QFETCH(QByteArray, contents);
+    QFETCH(QByteArray, expected);
+
+    struct LocaleCodec
+    {
+        explicit LocaleCodec(const QByteArray &name)
+        {
+            QTextCodec::setCodecForLocale(QTextCodec::codecForName(name));
+        }
+        ~LocaleCodec() { QTextCodec::setCodecForLocale(nullptr); }
+    } locale(localeCodec);
+    QTemporaryDir dir;
+    QFile config(dir.filePath("app.config"));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write(contents);
+    config.close();
+    TestLib::FakeProject project("p");
+    project.ownsTree = true;
+    ProjectInfo info(&project);
+    ProjectPartBuilder builder(info);
+    builder.setConfigFileName(config.fileName());
+    builder.createProjectPartsForFiles({"/p/a.cpp"});
+    QCOMPARE(ProjectPart::readProjectConfigFile(info.projectParts().at(0)), expected);
 }
 
 void tst_ProjectInfo::changes_data()

@@ -1,5 +1,6 @@
 #include <genericprojectmanager/genericproject.h>
 #include <genericprojectmanager/manager.h>
+#include <testlib/localecodec.h>
 #include <testlib/dialoganswerer.h>
 #include <testlib/kitenvironment.h>
 
@@ -92,6 +93,8 @@ private slots:
     void editsAfterOutsideChange_data();
     void editsAfterOutsideChange();
     void unencodableName();
+    void utf8Lists_data();
+    void utf8Lists();
     void tree_data();
     void tree();
     void treeUpdates();
@@ -559,6 +562,43 @@ void tst_GenericProject::unencodableName()
     // The include list, in the locale's encoding, takes its line.
     QCOMPARE(readFile(m_projectDir + "/app.includes"), QByteArray(".\n"));
     QCOMPARE(project->files(Project::AllFiles), QStringList(m_projectDir + "/a.cpp"));
+}
+
+void tst_GenericProject::utf8Lists_data()
+{
+    QTest::addColumn<QByteArray>("localeCodec");
+
+    QTest::newRow("utf8-locale") << QByteArray("UTF-8");
+    QTest::newRow("latin1-locale") << QByteArray("ISO-8859-1");
+}
+
+// Lists in UTF-8, as the import writes them, read as UTF-8 in any locale; a
+// new list is written so too, names outside the locale's encoding included.
+void tst_GenericProject::utf8Lists()
+{
+    QFETCH(QByteArray, localeCodec);
+
+    const TestLib::LocaleCodec locale(localeCodec, m_projectDir);
+    const QString cafe = QString::fromUtf8("caf\xC3\xA9.cpp");
+    const QString added = QString::fromUtf8("\xC3\xBC" "ber/x.cpp");
+    const QString han = QString::fromUtf8("\xE4\xB8\xAD.cpp");
+    setUpFiles({"%P/" + cafe, "%P/a.cpp", "%P/" + added}, {});
+    QVERIFY(writeFile(m_projectDir + "/app.files", (cafe + "\na.cpp").toUtf8()));
+    auto project = openProject();
+    QCOMPARE(project->files(Project::AllFiles),
+             QStringList({m_projectDir + '/' + cafe, m_projectDir + "/a.cpp"}));
+
+    QVERIFY(project->addFiles({m_projectDir + '/' + added, m_projectDir + '/' + han}));
+    QCOMPARE(readFile(m_projectDir + "/app.files"),
+             (cafe + "\na.cpp\n" + added + '\n' + han + '\n').toUtf8());
+    QCOMPARE(readFile(m_projectDir + "/app.includes"),
+             (QString::fromUtf8("\xC3\xBC" "ber\n.\n")).toUtf8());
+    const QStringList expected{m_projectDir + '/' + cafe, m_projectDir + "/a.cpp",
+                               m_projectDir + '/' + added};
+    QCOMPARE(project->files(Project::AllFiles), expected);
+    auto reopened = openProject();
+    QCOMPARE(reopened->files(Project::AllFiles), expected);
+    QCOMPARE(GenericProject::readLines(m_projectDir + "/app.files").value(3), han);
 }
 
 void tst_GenericProject::tree_data()

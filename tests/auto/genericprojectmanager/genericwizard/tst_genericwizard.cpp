@@ -1,4 +1,5 @@
 #include <genericprojectmanager/filesselectionwizardpage.h>
+#include <genericprojectmanager/genericproject.h>
 #include <genericprojectmanager/genericprojectwizard.h>
 #include <genericprojectmanager/genericprojectwizarddialog.h>
 
@@ -15,6 +16,9 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextCodec>
+#include <testlib/localecodec.h>
+
 #include <QtTest>
 
 #include <memory>
@@ -60,6 +64,8 @@ private slots:
     void properties();
     void importsTree_data();
     void importsTree();
+    void namesReadBack_data();
+    void namesReadBack();
     void filtersStored();
     void reentryWaitsForNewScan();
     void backCancelsScan();
@@ -191,6 +197,39 @@ void tst_GenericWizard::importsTree()
     QCOMPARE(readFile(app + "/app.config"),
              QByteArray("// Add predefined macros for your project here. For example:\n"
                         "// #define THE_ANSWER 42\n"));
+}
+
+void tst_GenericWizard::namesReadBack_data()
+{
+    QTest::addColumn<QByteArray>("localeCodec");
+
+    QTest::newRow("utf8-locale") << QByteArray("UTF-8");
+    QTest::newRow("latin1-locale") << QByteArray("ISO-8859-1");
+}
+
+// The lists the import writes name the same files when the project reads
+// them, whatever the locale's encoding.
+void tst_GenericWizard::namesReadBack()
+{
+    QFETCH(QByteArray, localeCodec);
+
+    const TestLib::LocaleCodec locale(localeCodec, m_dir->filePath("app"));
+    const QString cafe = QString::fromUtf8("caf\xC3\xA9.cpp");
+    const QString folder = QString::fromUtf8("\xC3\xBC" "ber");
+    const QString app = m_dir->filePath("app");
+    QVERIFY(writeFile(app + '/' + cafe, "x"));
+    QVERIFY(writeFile(app + '/' + folder + "/h.h", "x"));
+
+    startWizard(app);
+    QVERIFY(waitForScan());
+    QString error;
+    for (const Core::GeneratedFile &file : m_factory.generateFiles(m_wizard.get(), &error))
+        QVERIFY2(file.write(&error), qPrintable(error));
+
+    QStringList files = GenericProject::readLines(app + "/app.files");
+    files.sort();
+    QCOMPARE(files, QStringList({cafe, folder + "/h.h"}));
+    QCOMPARE(GenericProject::readLines(app + "/app.includes"), QStringList(folder));
 }
 
 // "Apply Filter" stores both texts; the next import starts with them.
