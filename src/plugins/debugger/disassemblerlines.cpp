@@ -1,6 +1,8 @@
 #include "disassemblerlines.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -22,10 +24,13 @@ void DisassemblerLines::appendComment(const QString &text)
 
 namespace {
 
-// A mixed listing asks for many lines of one file in a row: keep its lines.
+// A mixed listing asks for many lines of one file in a row: keep its lines,
+// with the size and time they were read at, so that a save shows up.
 struct SourceFileCache
 {
     QString fileName;
+    qint64 size = -1;
+    QDateTime modified;
     QStringList lines;
 };
 
@@ -42,8 +47,14 @@ void DisassemblerLines::appendSourceLine(const QString &fileName, uint lineNumbe
     if (fileName.isEmpty() || lineNumber == 0)
         return;
     SourceFileCache &cache = sourceFileCache();
-    if (fileName != cache.fileName) {
+    // Taken before reading: a save during the read is caught next time.
+    const QFileInfo info(fileName);
+    const qint64 size = info.exists() ? info.size() : -1;
+    const QDateTime modified = info.lastModified();
+    if (fileName != cache.fileName || size != cache.size || modified != cache.modified) {
         cache.fileName = fileName;
+        cache.size = size;
+        cache.modified = modified;
         cache.lines.clear();
         QFile file(fileName);
         if (file.open(QIODevice::ReadOnly))

@@ -23,7 +23,8 @@ public:
 
     void appendLine(const DisassemblerLine &line);
     void appendComment(const QString &text);
-    // One line of the file, read through a cache of the last file read.
+    // One line of the file, read through a cache of the last file read; the
+    // file is read again when its size or modification time changed.
     void appendSourceLine(const QString &fileName, uint lineNumber);
     void appendUnparsed(const QString &text);
 

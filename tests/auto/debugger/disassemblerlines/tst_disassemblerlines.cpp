@@ -2,8 +2,10 @@
 
 #include <testlib/goldenfile.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -67,6 +69,8 @@ private slots:
     void fromString_data();
     void fromString();
     void appendSourceLine();
+    void appendSourceLineAfterSave_data();
+    void appendSourceLineAfterSave();
     void gdbOutput_data();
     void gdbOutput();
 
@@ -307,8 +311,15 @@ void tst_DisassemblerLines::appendSourceLine()
     lines.appendSourceLine(QString(), 1);
     QCOMPARE(describe(lines), QStringList({"S 1 [first]", "S 2 []", "S 3 [third]"}));
 
-    // Consecutive lines of one file come from the cache, not the disk.
-    QVERIFY(write(path, "changed\n"));
+    // Consecutive lines of one file come from the cache, not the disk, while
+    // its size and time stay.
+    const QDateTime modified = QFileInfo(path).lastModified();
+    QVERIFY(write(path, "changed\n\nend"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
     lines.appendSourceLine(path, 1);
     QCOMPARE(describe(lines.at(3)), QString("S 1 [first]"));
 
@@ -317,6 +328,67 @@ void tst_DisassemblerLines::appendSourceLine()
     QCOMPARE(lines.size(), 4);
     lines.appendSourceLine(path, 1);
     QCOMPARE(describe(lines.at(4)), QString("S 1 [changed]"));
+}
+
+void tst_DisassemblerLines::appendSourceLineAfterSave_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<int>("secondsLater");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("saved with other text")
+        << QByteArray("int a;\n") << QByteArray("long value;\n") << false << 10
+        << QStringList{"S 1 [int a;]", "S 1 [long value;]"};
+    QTest::newRow("same size, later time")
+        << QByteArray("aaaa") << QByteArray("bbbb") << false << 10
+        << QStringList{"S 1 [aaaa]", "S 1 [bbbb]"};
+    QTest::newRow("other size, same time")
+        << QByteArray("aaaa") << QByteArray("bbbbbb") << false << 0
+        << QStringList{"S 1 [aaaa]", "S 1 [bbbbbb]"};
+    QTest::newRow("restored an older copy")
+        << QByteArray("aaaa") << QByteArray("bbbb") << false << -3600
+        << QStringList{"S 1 [aaaa]", "S 1 [bbbb]"};
+    QTest::newRow("replaced by another file")
+        << QByteArray("old();\n") << QByteArray("replacement();\n") << true << 10
+        << QStringList{"S 1 [old();]", "S 1 [replacement();]"};
+    QTest::newRow("deleted") << QByteArray("gone\n") << QByteArray() << true << 0
+                             << QStringList{"S 1 [gone]"};
+    // Unchanged size and time: the lines read before still serve.
+    QTest::newRow("same size and time")
+        << QByteArray("aaaa") << QByteArray("bbbb") << false << 0
+        << QStringList{"S 1 [aaaa]", "S 1 [aaaa]"};
+}
+
+// A source file saved while the debugger runs shows its new text in the
+// next listing, not the lines read before the save.
+void tst_DisassemblerLines::appendSourceLineAfterSave()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(bool, replace);
+    QFETCH(int, secondsLater);
+    QFETCH(QStringList, expected);
+    QVERIFY(m_dir.isValid());
+    const QString path = m_dir.filePath(QString("saved-%1.cpp").arg(QTest::currentDataTag()));
+    const QDateTime stamp = QDateTime::currentDateTimeUtc().addSecs(-7200);
+    const auto write = [&](const QByteArray &text, const QDateTime &time) {
+        QFile file(path);
+        // Flushed first, or the buffered write stamps the file again on close.
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size()
+               && file.flush() && file.setFileTime(time, QFileDevice::FileModificationTime);
+    };
+    QVERIFY(write(before, stamp));
+
+    DisassemblerLines lines;
+    lines.appendSourceLine(path, 1);
+    if (replace)
+        QVERIFY(QFile::remove(path));
+    if (!after.isEmpty())
+        QVERIFY(write(after, stamp.addSecs(secondsLater)));
+    lines.appendSourceLine(path, 1);
+    QCOMPARE(describe(lines), expected);
 }
 
 void tst_DisassemblerLines::gdbOutput_data()
