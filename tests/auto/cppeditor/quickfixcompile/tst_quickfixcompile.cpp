@@ -91,6 +91,17 @@ void tst_QuickFixCompile::corpus()
     QString error;
     QVERIFY2(m_harness.check({path, {"-std=gnu++17"}}, options, &counts, &error),
              qPrintable(error));
+    // The mirrored neighbours are as they were: a result compiled with its
+    // changed neighbours in their place put the copies back.
+    const QDir data(QStringLiteral(DATA_DIR));
+    const QDir mirror(m_harness.scratch() + QStringLiteral("/mirror") + data.absolutePath());
+    for (const QString &name : data.entryList({"*.h"}, QDir::Files)) {
+        QFile original(data.filePath(name));
+        QFile copy(mirror.filePath(name));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QVERIFY2(copy.open(QIODevice::ReadOnly), qPrintable(copy.fileName()));
+        QVERIFY2(copy.readAll() == original.readAll(), qPrintable(name));
+    }
     const QString report = QuickFixCompile::report(counts);
     QStringList missing;
     for (const QString &kind : headerWords(text, "kinds")) {

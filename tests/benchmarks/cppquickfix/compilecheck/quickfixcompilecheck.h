@@ -906,22 +906,20 @@ private:
     {
         const QString origDir = home;
         std::vector<Run> runs;
+        std::vector<const QMap<QString, QByteArray> *> runNeighbours;
         for (size_t i = 0; i < variants.size(); ++i) {
             const QString name = folder + QStringLiteral("/v%1/").arg(i) + base;
             m_project.write(name, variants[i].text);
-            // A changed neighbour beside the result is found before the copy's.
-            for (auto it = variants[i].neighbours.cbegin(); it != variants[i].neighbours.cend();
-                 ++it) {
-                m_project.write(folder + QStringLiteral("/v%1/").arg(i) + it.key(), it.value());
-            }
             runs.push_back(compileRun(QFileInfo(m_project.path(name)).absolutePath(), flags, base,
                                       "-fsyntax-only"));
+            runNeighbours.push_back(&variants[i].neighbours);
         }
-        runAll(runs, options.jobs);
+        runBeside(runs, runNeighbours, home, options.jobs);
 
         // The kinds of output each meaning needs, of the original once.
         QMap<Meaning, int> originalRun;
         std::vector<Run> meaningRuns;
+        std::vector<const QMap<QString, QByteArray> *> meaningNeighbours;
         std::vector<std::pair<size_t, Meaning>> meaningOf_;
         // Line numbers move with the text they are in: asserts and messages
         // would tell a new line from a changed meaning.
@@ -962,12 +960,14 @@ private:
             if (!originalRun.contains(meaning)) {
                 originalRun.insert(meaning, int(meaningRuns.size()));
                 meaningRuns.push_back(meaningRun(origDir, meaning));
+                meaningNeighbours.push_back(nullptr);
                 meaningOf_.emplace_back(size_t(-1), meaning);
             }
             meaningRuns.push_back(meaningRun(runs[i].directory, meaning));
+            meaningNeighbours.push_back(&variants[i].neighbours);
             meaningOf_.emplace_back(i, meaning);
         }
-        runAll(meaningRuns, options.jobs);
+        runBeside(meaningRuns, meaningNeighbours, home, options.jobs);
         // Symbols need nm on the objects.
         std::vector<Run> nmRuns;
         std::vector<size_t> nmOf;
@@ -1058,6 +1058,64 @@ private:
         }
     }
 
+    // Runs those without changed neighbours together, then each of the others
+    // alone with its neighbours in place of the copies in the home folder: a
+    // header there that includes a changed one must read it as changed, and
+    // only once. The copies are put back after each.
+    static void runBeside(std::vector<Run> &runs,
+                          const std::vector<const QMap<QString, QByteArray> *> &neighbours,
+                          const QString &home, int jobs)
+    {
+        std::vector<Run> plain;
+        std::vector<size_t> plainOf;
+        for (size_t r = 0; r < runs.size(); ++r) {
+            if (!neighbours[r] || neighbours[r]->isEmpty()) {
+                plain.push_back(runs[r]);
+                plainOf.push_back(r);
+            }
+        }
+        runAll(plain, jobs);
+        for (size_t p = 0; p < plain.size(); ++p)
+            runs[plainOf[p]] = plain[p];
+        for (size_t r = 0; r < runs.size(); ++r) {
+            if (!neighbours[r] || neighbours[r]->isEmpty())
+                continue;
+            QMap<QString, QByteArray> saved;
+            QStringList added;
+            bool written = true;
+            for (auto it = neighbours[r]->cbegin(); it != neighbours[r]->cend(); ++it) {
+                QFile file(QDir(home).filePath(it.key()));
+                if (file.exists()) {
+                    if (!file.open(QIODevice::ReadOnly)) {
+                        written = false;
+                        break;
+                    }
+                    saved.insert(it.key(), file.readAll());
+                    file.close();
+                } else {
+                    added << it.key();
+                }
+                if (!file.open(QIODevice::WriteOnly) || file.write(it.value()) != it.value().size())
+                    written = false;
+            }
+            if (written) {
+                std::vector<Run> one{runs[r]};
+                runAll(one, 1);
+                runs[r] = one.front();
+            } else {
+                runs[r].exitCode = -1;
+                runs[r].errors = "error: cannot put the changed neighbours in " + home.toUtf8();
+            }
+            for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
+                QFile file(QDir(home).filePath(it.key()));
+                if (file.open(QIODevice::WriteOnly))
+                    file.write(it.value());
+            }
+            for (const QString &name : qAsConst(added))
+                QFile::remove(QDir(home).filePath(name));
+        }
+    }
+
     Finding findingFor(const SourceFile &source, const QByteArray &original,
                        const Variant &variant) const
     {
@@ -1086,6 +1144,13 @@ private:
         if (!file.open(QIODevice::WriteOnly))
             return QString();
         file.write(variant.text);
+        // The changed neighbours belong to the result.
+        for (auto it = variant.neighbours.cbegin(); it != variant.neighbours.cend(); ++it) {
+            QFile neighbour(QStringLiteral("%1/%2-%3-%4").arg(options.keepFolder)
+                            .arg(number, 4, 10, QLatin1Char('0')).arg(variant.factory, it.key()));
+            if (neighbour.open(QIODevice::WriteOnly))
+                neighbour.write(it.value());
+        }
         return name;
     }
 
