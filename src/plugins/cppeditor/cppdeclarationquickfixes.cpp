@@ -598,12 +598,28 @@ void RearrangeParamDeclarationList::match(const CppQuickFixInterface &interface,
     if (!paramListNode)
         return;
 
-    if (prevParamListNode && prevParamListNode->value) {
+    // A default argument may not come before a parameter without one: a list
+    // whose defaults all come last must keep them so.
+    bool defaultsLast = true;
+    bool defaultSeen = false;
+    for (ParameterDeclarationListAST *it = paramDeclClause->parameter_declaration_list; it;
+         it = it->next) {
+        const bool hasDefault = it->value && it->value->expression;
+        defaultsLast = defaultsLast && (hasDefault || !defaultSeen);
+        defaultSeen = defaultSeen || hasDefault;
+    }
+    const auto swapKeepsDefaultsLast = [defaultsLast](ParameterDeclarationAST *first,
+                                                      ParameterDeclarationAST *second) {
+        return !defaultsLast || first->expression || !second->expression;
+    };
+    if (prevParamListNode && prevParamListNode->value
+            && swapKeepsDefaultsLast(prevParamListNode->value, paramListNode->value)) {
         result.append(QuickFixOperation::Ptr(new RearrangeParamDeclarationListOp(
             interface, paramListNode->value, prevParamListNode->value,
             RearrangeParamDeclarationListOp::TargetPrevious)));
     }
-    if (paramListNode->next && paramListNode->next->value) {
+    if (paramListNode->next && paramListNode->next->value
+            && swapKeepsDefaultsLast(paramListNode->value, paramListNode->next->value)) {
         result.append(QuickFixOperation::Ptr(new RearrangeParamDeclarationListOp(
             interface, paramListNode->value, paramListNode->next->value,
             RearrangeParamDeclarationListOp::TargetNext)));

@@ -253,6 +253,14 @@ void tst_DeclarationQuickFixes::declarationFix_data()
         << QByteArray("void h(int a, char *@b);\n") << switchNext << QByteArray();
     QTest::newRow("switch-only-parameter")
         << QByteArray("void h(int @a);\n") << switchNext << QByteArray();
+    // A default argument may not move before a parameter without one.
+    QTest::newRow("switch-default-before-plain")
+        << QByteArray("void h(const char *s, int @n = -1);\n") << switchPrevious << QByteArray();
+    QTest::newRow("switch-plain-after-default")
+        << QByteArray("void h(const char *@s, int n = -1);\n") << switchNext << QByteArray();
+    QTest::newRow("switch-both-defaults")
+        << QByteArray("void h(int a = 1, int @b = 2);\n") << switchPrevious
+        << QByteArray("void h(int b = 2, int a = 1);\n");
     // A variable's constructor arguments read like a parameter list.
     QTest::newRow("switch-not-constructor-arguments")
         << QByteArray("struct App { App(int, char **); };\n"
