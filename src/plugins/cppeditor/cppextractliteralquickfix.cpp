@@ -101,14 +101,8 @@ public:
         }
 
         const SeparateDeclaration declaration = findSeparateDeclaration(refactoring);
-        // A function defined outside its class or namespace needs its
-        // declaration changed too: without it the definition would declare
-        // another function.
-        Function *function = m_functionDefinition->symbol;
-        if (!declaration.isValid() && function && function->name()
-                && function->name()->asQualifiedNameId()) {
+        if (!declaration.isValid() && needsSeparateDeclaration())
             return;
-        }
         appendParameter(functionDeclarator, currentFile, &changes, !declaration.isValid());
         if (declaration.isValid()
                 && declaration.file->fileName() == currentFile->fileName()) {
@@ -132,7 +126,47 @@ public:
         currentFile->apply();
     }
 
+    // Whether the declaration that has to change with the definition, if
+    // any, is found.
+    bool isApplicable() const
+    {
+        const CppRefactoringChanges refactoring(snapshot());
+        return !needsSeparateDeclaration() || findSeparateDeclaration(refactoring).isValid();
+    }
+
 private:
+    // A function defined outside its class or namespace, or declared
+    // elsewhere: without its declaration changed too, the definition would
+    // declare another function.
+    bool needsSeparateDeclaration() const
+    {
+        Function *function = m_functionDefinition->symbol;
+        if (!function || !function->name())
+            return false;
+        return function->name()->asQualifiedNameId() || !declarationFileNames(function).isEmpty();
+    }
+
+    // The files of the declarations of the function the current file sees,
+    // its includes' among them.
+    QStringList declarationFileNames(Function *function) const
+    {
+        QStringList names;
+        const Name *name = function->unqualifiedName();
+        for (const LookupItem &item : context().lookup(function->name(),
+                                                       function->enclosingScope())) {
+            Symbol *symbol = item.declaration();
+            if (!symbol || !symbol->asDeclaration() || !symbol->type()->asFunctionType()
+                    || !name || !name->match(symbol->unqualifiedName())
+                    || !symbol->type().match(function->type())) {
+                continue;
+            }
+            const QString fileName = QString::fromUtf8(symbol->fileName());
+            if (!names.contains(fileName))
+                names << fileName;
+        }
+        return names;
+    }
+
     void deduceLiteralTypeName(const Document::Ptr &document)
     {
         Function *function = m_functionDefinition->symbol;
@@ -191,14 +225,28 @@ private:
         return {};
     }
 
-    // A declaration earlier in the file itself, else in the paired header.
+    // A declaration earlier in the file itself, else in the paired header,
+    // else in another header the file includes: one it sees, or one of its
+    // own quoted includes, which the snapshot may not hold yet.
     SeparateDeclaration declarationInNamespace(const CppRefactoringChanges &refactoring,
                                                Namespace *ns, Function *function,
                                                const Name *name) const
     {
-        const QString pairedName
-                = CppTools::Internal::CppToolsPlugin::correspondingHeaderOrSource(fileName());
-        for (const QString &candidate : {fileName(), pairedName}) {
+        QStringList candidates{fileName(),
+                               CppTools::Internal::CppToolsPlugin::correspondingHeaderOrSource(
+                                       fileName())};
+        QStringList others = declarationFileNames(function);
+        if (const Document::Ptr document = semanticInfo().doc) {
+            for (const Document::Include &include : document->resolvedIncludes()) {
+                if (include.type() == Client::QuotedInclude)
+                    others << include.resolvedFileName();
+            }
+        }
+        for (const QString &other : qAsConst(others)) {
+            if (!other.isEmpty() && !candidates.contains(other))
+                candidates << other;
+        }
+        for (const QString &candidate : qAsConst(candidates)) {
             const SeparateDeclaration found
                     = declarationInFile(refactoring, candidate, ns, function, name);
             if (found.isValid())
@@ -497,14 +545,31 @@ void ExtractLiteralAsParameter::match(const CppQuickFixInterface &interface, Tex
     constants.accept(function->function_body);
     if (constants.found)
         return;
+    // A literal in a macro's argument, the chosen one or an equal one that
+    // goes with it, may have to stay a literal: it may be stringized, pasted
+    // or joined to another ("QStringLiteral").
+    Utils::ChangeSet replacements;
+    AST *body = function->function_body;
+    if (NumericLiteralAST *numeric = literal->asNumericLiteral())
+        ReplaceLiterals<NumericLiteralAST>(file, &replacements, numeric).apply(body);
+    else if (StringLiteralAST *string = literal->asStringLiteral())
+        ReplaceLiterals<StringLiteralAST>(file, &replacements, string).apply(body);
+    else if (BoolLiteralAST *boolean = literal->asBoolLiteral())
+        ReplaceLiterals<BoolLiteralAST>(file, &replacements, boolean).apply(body);
+    for (const Utils::ChangeSet::EditOp &replacement : replacements.operationList()) {
+        if (isInMacroArgument(interface, replacement.pos1))
+            return;
+    }
     Function *symbol = function->symbol;
     if (!symbol || hasFixedParameters(symbol, interface.context())
             || hasLongerOverload(symbol, interface.context())
             || isNamedOutsideCalls(*file, symbol, interface.context())) {
         return;
     }
-    result << TextEditor::QuickFixOperation::Ptr(
-                  new ExtractLiteralAsParameterOp(interface, path.size() - 1, literal, function));
+    const auto operation = QSharedPointer<ExtractLiteralAsParameterOp>::create(
+                interface, path.size() - 1, literal, function);
+    if (operation->isApplicable())
+        result << operation;
 }
 
 } // namespace CppEditor::Internal

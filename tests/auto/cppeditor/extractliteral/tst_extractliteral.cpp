@@ -66,6 +66,7 @@ private slots:
     void extract();
     void notOffered_data();
     void notOffered();
+    void notOfferedDeclarationUnchangeable();
     void failedApplyChangesNeitherFile_data();
     void failedApplyChangesNeitherFile();
 
@@ -196,6 +197,51 @@ void tst_ExtractLiteral::extract_data()
          "namespace N {\nint f(int a);\nint f(double a);\n}\n",
          "namespace N {\nint f(int a, int newParameter = 7);\nint f(double a);\n}\n", false}};
 
+    // Defined inside the namespace's block rather than with a qualified name:
+    // the header's declaration still takes the default, or calls of the old
+    // signature would be ambiguous.
+    QTest::newRow("namespace-block-function-declared-in-paired-header") << Files{
+        {"n.cpp",
+         "#include \"n.h\"\n"
+         "namespace N {\n"
+         "int scale(int v) { return v * @3; }\n"
+         "int use() { return scale(1); }\n"
+         "}\n",
+         "#include \"n.h\"\n"
+         "namespace N {\n"
+         "int scale(int v, int newParameter) { return v * newParameter; }\n"
+         "int use() { return scale(1); }\n"
+         "}\n"},
+        {"n.h",
+         "namespace N { int scale(int v); }\n",
+         "namespace N { int scale(int v, int newParameter = 3); }\n", false}};
+
+    // A header that is not the file's pair, as for a module split over sources.
+    QTest::newRow("namespace-block-function-declared-in-included-header") << Files{
+        {"n_formats.cpp",
+         "#include \"n.h\"\n"
+         "namespace N {\n"
+         "int scale(int v) { return v * @3; }\n"
+         "int use() { return scale(1); }\n"
+         "}\n",
+         "#include \"n.h\"\n"
+         "namespace N {\n"
+         "int scale(int v, int newParameter) { return v * newParameter; }\n"
+         "int use() { return scale(1); }\n"
+         "}\n"},
+        {"n.h",
+         "namespace N { int scale(int v); }\n",
+         "namespace N { int scale(int v, int newParameter = 3); }\n", false}};
+    QTest::newRow("namespace-qualified-function-declared-in-included-header") << Files{
+        {"n_formats.cpp",
+         "#include \"n.h\"\n"
+         "int N::scale(int v) { return v * @3; }\n",
+         "#include \"n.h\"\n"
+         "int N::scale(int v, int newParameter) { return v * newParameter; }\n"},
+        {"n.h",
+         "namespace N { int scale(int v); }\n",
+         "namespace N { int scale(int v, int newParameter = 3); }\n", false}};
+
     // A declaration earlier in the file takes the default, as a header's would.
     QTest::newRow("free-function-declared-earlier") << Files{{
         "main.cpp",
@@ -317,6 +363,17 @@ void tst_ExtractLiteral::notOffered_data()
     QTest::newRow("not-a-literal") << QByteArray("int f(int a)\n{\n    return @a;\n}\n");
     QTest::newRow("from-macro-body")
             << QByteArray("#define N 42\nint f()\n{\n    return @N;\n}\n");
+    // A macro's argument may have to be a literal: pasted, stringized or
+    // concatenated with another.
+    QTest::newRow("macro-argument")
+            << QByteArray("#define WIDE(s) L\"\" s\nconst wchar_t *f()\n{\n"
+                          "    return WIDE(@\"ab\");\n}\n");
+    QTest::newRow("equal-literal-in-macro-argument")
+            << QByteArray("#define WIDE(s) L\"\" s\nconst wchar_t *f(const char *&n)\n{\n"
+                          "    n = @\"ab\";\n    return WIDE(\"ab\");\n}\n");
+    QTest::newRow("macro-argument-nested")
+            << QByteArray("#define NAME(n) #n\nconst char *f(int a)\n{\n"
+                          "    return a ? NAME((@3 + 1)) : \"\";\n}\n");
 }
 
 void tst_ExtractLiteral::notOffered()
@@ -325,6 +382,21 @@ void tst_ExtractLiteral::notOffered()
 
     QString error;
     QVERIFY2(m_case.load({{"main.cpp", source, QByteArray()}}, &error), qPrintable(error));
+    QVERIFY2(!m_case.offers().contains(extractOffer), qPrintable(m_case.offers().join(", ")));
+}
+
+// A declaration a macro writes has no parameter list of its own to extend;
+// the definition alone would become a second overload.
+void tst_ExtractLiteral::notOfferedDeclarationUnchangeable()
+{
+    const Files files{
+        {"n_formats.cpp",
+         "#include \"n.h\"\nnamespace N {\nint scale(int v) { return v * @3; }\n}\n",
+         QByteArray()},
+        {"n.h", "#define DECLARE(name) int name(int v);\nnamespace N { DECLARE(scale) }\n",
+         QByteArray(), false}};
+    QString error;
+    QVERIFY2(m_case.load(files, &error), qPrintable(error));
     QVERIFY2(!m_case.offers().contains(extractOffer), qPrintable(m_case.offers().join(", ")));
 }
 
