@@ -478,7 +478,7 @@ public:
                 : withTemplateArguments(LookupContext::shortestName(m_decl, targetCoN, control),
                                         m_decl, control);
         QString signature = printer.prettyType(type, name);
-        // The printer leaves out the ref-qualifier and exception specification.
+        // The printer leaves out the ref-qualifier and noexcept.
         const QString qualifiers = functionQualifierText(currentFile(), m_declAST);
         if (!qualifiers.isEmpty())
             signature += QLatin1Char(' ') + qualifiers;

@@ -46,9 +46,9 @@ CPlusPlus::Class *classOfName(const CPlusPlus::Name *name, CPlusPlus::Scope *sco
 // macro's use, read from the text: the uses keep only the names' ranges.
 bool isInMacroArgument(const CppQuickFixInterface &interface, int position);
 
-// The ref-qualifier and the exception specification written after a
-// function declarator's cv-qualifiers ("&& noexcept"), as written; empty
-// without them. Printed signatures lack both.
+// The ref-qualifier and noexcept written after a function declarator's
+// cv-qualifiers ("&& noexcept"), as written; empty without them. Printed
+// signatures lack both.
 QString functionQualifierText(const CppTools::CppRefactoringFilePtr &file,
                               CPlusPlus::DeclaratorAST *declarator);
 

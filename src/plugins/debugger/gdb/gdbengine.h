@@ -327,6 +327,7 @@ protected:
     void insertionRefused(const DebuggerResponse &response, const Breakpoint &bp);
     // A refused change: gdb keeps its value, the user sees gdb's reason.
     bool changeFailed(const DebuggerResponse &response, const Breakpoint &bp);
+    bool deletionEndsChange(const DebuggerResponse &response, const Breakpoint &bp);
     void handleBreakpointModified(const GdbMi &result);
 
     // --- Variables and expressions (gdbengine_variables.cpp)

@@ -668,16 +668,24 @@ void GdbEngine::handleBreakCommandsChanged(const DebuggerResponse &response, Bre
     changeBreakpoint(bp);
 }
 
+// After the deletion that precedes setting a breakpoint anew: true when
+// nothing is to be set, because gdb refused or the user removed it meanwhile.
+bool GdbEngine::deletionEndsChange(const DebuggerResponse &response, const Breakpoint &bp)
+{
+    if (changeFailed(response, bp))
+        return true;
+    if (bp.state() != BreakpointRemoveRequested)
+        return false;
+    dropRemovedMeanwhile(this, bp, QByteArray());
+    return true;
+}
+
 // After the deletion of a breakpoint whose line or watched expression
 // changed: set anew.
 void GdbEngine::handleBreakLineChanged(const DebuggerResponse &response, Breakpoint bp)
 {
-    if (changeFailed(response, bp))
+    if (deletionEndsChange(response, bp))
         return;
-    if (bp.state() == BreakpointRemoveRequested) {
-        dropRemovedMeanwhile(this, bp, QByteArray());
-        return;
-    }
     BreakpointResponse br = bp.response();
     const BreakpointParameters data = bp.parameters();
     if (data.type == WatchpointAtExpression) {
@@ -693,12 +701,8 @@ void GdbEngine::handleBreakLineChanged(const DebuggerResponse &response, Breakpo
 
 void GdbEngine::handleBreakThreadChanged(const DebuggerResponse &response, Breakpoint bp)
 {
-    if (changeFailed(response, bp))
+    if (deletionEndsChange(response, bp))
         return;
-    if (bp.state() == BreakpointRemoveRequested) {
-        dropRemovedMeanwhile(this, bp, QByteArray());
-        return;
-    }
     BreakpointResponse br = bp.response();
     br.threadSpec = bp.parameters().threadSpec;
     setAnew(this, bp, br);
@@ -706,12 +710,8 @@ void GdbEngine::handleBreakThreadChanged(const DebuggerResponse &response, Break
 
 void GdbEngine::handleBreakPlaceChanged(const DebuggerResponse &response, Breakpoint bp)
 {
-    if (changeFailed(response, bp))
+    if (deletionEndsChange(response, bp))
         return;
-    if (bp.state() == BreakpointRemoveRequested) {
-        dropRemovedMeanwhile(this, bp, QByteArray());
-        return;
-    }
     BreakpointResponse br = bp.response();
     const BreakpointParameters data = bp.parameters();
     br.threadSpec = data.threadSpec;
