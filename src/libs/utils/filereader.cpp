@@ -73,6 +73,26 @@ bool FileReader::openRegularFile(QFile *file, QIODevice::OpenMode mode, QString 
 #endif
 }
 
+bool FileReader::checkRegularFile(const QString &fileName, qint64 maxSize, QString *errorString)
+{
+    const QString nativeName = QDir::toNativeSeparators(fileName);
+    QFile file(fileName);
+    QString openError;
+    if (!openRegularFile(&file, QIODevice::NotOpen, &openError)) {
+        if (errorString)
+            *errorString = tr("Cannot open %1 for reading: %2").arg(nativeName, openError);
+        return false;
+    }
+    const qint64 limit = maxSize < 0 ? largestData : qMin(maxSize, largestData);
+    if (file.size() > limit) {
+        if (errorString)
+            *errorString = tr("Cannot read %1: it is larger than %2 bytes")
+                               .arg(nativeName, QString::number(limit));
+        return false;
+    }
+    return true;
+}
+
 bool FileReader::fetch(const QString &fileName, QIODevice::OpenMode mode)
 {
     return fetch(fileName, mode, -1, nullptr);

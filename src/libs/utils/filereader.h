@@ -36,6 +36,10 @@ public:
     // opening anything else in a way that could block or have side effects.
     // On failure *errorString says why, to follow "Cannot open <file>: ".
     static bool openRegularFile(QFile *file, QIODevice::OpenMode mode, QString *errorString);
+    // For code that is handed a path and opens the file itself (a database,
+    // a settings file, an image decoder): true when it is a regular file of
+    // at most maxSize bytes now. *errorString is whole, as fetch() gives it.
+    static bool checkRegularFile(const QString &fileName, qint64 maxSize, QString *errorString);
 
 private:
     QByteArray m_data;
