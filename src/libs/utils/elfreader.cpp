@@ -1,8 +1,10 @@
 #include "elfreader.h"
 
+#include "filereader.h"
 #include "orbassert.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <cstring>
@@ -116,8 +118,15 @@ ElfMapper::ElfMapper(const ElfReader *reader)
 
 bool ElfMapper::map()
 {
-    if (!file.open(QIODevice::ReadOnly))
+    const QString nativeName = QDir::toNativeSeparators(file.fileName());
+    QString reason;
+    if (!FileReader::openRegularFile(&file, QIODevice::NotOpen, &reason)) {
+        // A missing file is no damaged one; anything else that is no regular
+        // file is refused, not waited on.
+        if (QFileInfo::exists(file.fileName()))
+            errorString = FileReader::tr("Cannot open %1 for reading: %2").arg(nativeName, reason);
         return false;
+    }
 
     fdlen = quint64(file.size());
     start = reinterpret_cast<const char *>(file.map(0, file.size()));
@@ -125,8 +134,14 @@ bool ElfMapper::map()
         return true;
 
     // Mapping refused (or an empty file): read it whole instead.
+    if (file.size() > ElfReader::maxReadSize) {
+        errorString = FileReader::tr("Cannot read %1: it is larger than %2 bytes")
+                          .arg(nativeName, QString::number(ElfReader::maxReadSize));
+        return false;
+    }
     try {
-        raw = file.readAll();
+        // One byte more tells a file that grew since.
+        raw = file.read(file.size() + 1);
     } catch (const std::bad_alloc &) {
         return false;
     }
@@ -261,8 +276,10 @@ ElfReader::Result ElfReader::readIt()
         return Ok;
 
     ElfMapper mapper(this);
-    if (!mapper.map())
+    if (!mapper.map()) {
+        m_errorString = mapper.errorString;
         return Corrupt;
+    }
 
     const quint64 fdlen = mapper.fdlen;
     if (fdlen < 64) {

@@ -75,6 +75,9 @@ class ORBELIN_UTILS_EXPORT ElfReader
     Q_DECLARE_TR_FUNCTIONS(Utils::ElfReader)
 
 public:
+    // A file whose mapping is refused is read into memory up to this size.
+    static constexpr qint64 maxReadSize = 256 * 1024 * 1024;
+
     explicit ElfReader(const QString &binary);
 
     ElfData readHeaders();
@@ -115,6 +118,8 @@ public:
     QByteArray raw;
     const char *start = nullptr;
     quint64 fdlen = 0;
+    // Why map() failed, for a file that is there but refused.
+    QString errorString;
 };
 
 } // namespace Utils

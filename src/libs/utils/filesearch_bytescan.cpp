@@ -1,11 +1,12 @@
 // Reading the files and finding an ASCII term in their bytes.
 #include "filesearch_p.h"
 
+#include "filereader.h"
+
 #include <QFile>
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <utility>
 
 #ifdef __SSE2__
@@ -42,13 +43,13 @@ static bool readContents(const QString &path, QByteArray *data)
     if (fd < 0)
         return false;
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxSearchedFileSize) {
         ::close(fd);
         return false;
     }
-    // What a QByteArray can hold; the size is a first guess, as the file
-    // may change while it is read.
-    const qint64 maxSize = std::numeric_limits<int>::max() - 4096;
+    // The size is a first guess, as the file may change while it is read;
+    // one byte past the limit tells a file that grew beyond it.
+    const qint64 maxSize = maxSearchedFileSize + 1;
     // Reserved, so that shrinking to an empty file keeps the memory.
     const int guess = int(std::min<qint64>(info.st_size + 1, maxSize));
     if (guess > data->capacity())
@@ -70,15 +71,15 @@ static bool readContents(const QString &path, QByteArray *data)
     }
     ::close(fd);
     data->truncate(int(size));
-    return true;
+    return size <= maxSearchedFileSize;
 }
 #else
 static bool readContents(const QString &path, QByteArray *data)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    FileReader reader;
+    if (!reader.fetch(path, QIODevice::NotOpen, maxSearchedFileSize, nullptr))
         return false;
-    *data = file.readAll();
+    *data = reader.data();
     return true;
 }
 #endif

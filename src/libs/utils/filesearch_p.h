@@ -26,8 +26,13 @@ const int maxLineTextLength = 400;
 
 QString clippedLineText(QStringView line);
 
+// Every searching thread holds a file whole: larger ones are skipped, as are
+// FIFOs and devices. No file the editor opens as text is larger.
+const qint64 maxSearchedFileSize = 64 * 1024 * 1024;
+
 // The file's bytes and the encoding that decodes them: the item's, else the
 // locale's, unless a byte order mark says otherwise, as in QTextStream.
+// False for a file that is not read (see maxSearchedFileSize).
 bool readFile(const FileIterator::Item &item, QByteArray *data, QTextCodec **codec);
 QString decoded(const QByteArray &data, QTextCodec *codec);
 // Whether an ASCII term can be looked for in the bytes (see the definition).

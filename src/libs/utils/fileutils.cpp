@@ -285,6 +285,11 @@ bool FileUtils::makeWritable(const FileName &path)
 
 // Follows a chain of links to its end; a chain that does not end within
 // 16 steps (a cycle) gives an empty name.
+bool FileUtils::isResourcePath(const QString &path)
+{
+    return path.startsWith(QLatin1Char(':'));
+}
+
 FileName FileUtils::resolveSymlinks(const FileName &path)
 {
     QFileInfo f = path.toFileInfo();

@@ -82,6 +82,8 @@ public:
     static QString qmakeFriendlyName(const QString &name);
     static bool makeWritable(const FileName &path);
     static FileName resolveSymlinks(const FileName &path);
+    // A file compiled into the program (":/..."): ours, and never a FIFO.
+    static bool isResourcePath(const QString &path);
     // Where sockets, locks and other per-session files go: on Unix a folder
     // that only this user may enter ($XDG_RUNTIME_DIR when it is one, else
     // one made in the temporary folder), empty with a warning when there is

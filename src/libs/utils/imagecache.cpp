@@ -1,9 +1,12 @@
 #include "imagecache.h"
 
+#include "filereader.h"
+#include "fileutils.h"
 #include "orbassert.h"
 #include "stylehelper.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QHash>
 #include <QIconEngine>
@@ -32,16 +35,33 @@ SharedImages &sharedImages()
 }
 
 // Decoded by the format the suffix names: left to guess, Qt first loads every
-// image format plugin to let each look at the contents.
+// image format plugin to let each look at the contents. A file from outside
+// the resources is read first, within the limit, so that no FIFO or device is
+// opened and the decoder sees no more bytes than a picture needs.
 QImage readImage(const QString &fileName)
 {
     const QFileInfo file(fileName);
     if (!file.exists())
         return QImage();
-    QImageReader reader(fileName, file.suffix().toLatin1());
+    const QByteArray format = file.suffix().toLatin1();
+    if (FileUtils::isResourcePath(fileName)) {
+        QImageReader reader(fileName, format);
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        return image.isNull() ? QImage(fileName) : image; // another format's suffix?
+    }
+    FileReader contents;
+    QString errorString;
+    if (!contents.fetch(fileName, QIODevice::NotOpen, ImageCache::maxFileSize, &errorString)) {
+        qWarning("%s", qPrintable(errorString));
+        return QImage();
+    }
+    QBuffer buffer;
+    buffer.setData(contents.data());
+    QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
     const QImage image = reader.read();
-    return image.isNull() ? QImage(fileName) : image; // another format's suffix?
+    return image.isNull() ? QImage::fromData(contents.data()) : image;
 }
 
 QPixmap filled(const QPixmap &pixmap, const QColor &color)

@@ -22,6 +22,11 @@ namespace Utils {
 class ORBELIN_UTILS_EXPORT ImageCache
 {
 public:
+    // A file from outside the resources that is larger, or is no regular
+    // file, gives a null image and a warning; the decoders' own limit on
+    // what a picture may allocate applies besides.
+    static constexpr qint64 maxFileSize = 16 * 1024 * 1024;
+
     static QImage image(const QString &fileName);
     static QPixmap pixmap(const QString &fileName);
 

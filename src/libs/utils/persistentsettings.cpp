@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QRect>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -82,7 +81,7 @@ class ParseContext : public SettingsXmlTags
 {
 public:
     // False when the document is not well-formed.
-    bool parse(QFile &file, QVariantMap *result);
+    bool parse(const QByteArray &document, const QString &fileName, QVariantMap *result);
     QString errorString() const { return m_errorString; }
 
 private:
@@ -101,17 +100,18 @@ private:
     QString m_errorString;
 };
 
-bool ParseContext::parse(QFile &file, QVariantMap *result)
+bool ParseContext::parse(const QByteArray &document, const QString &fileName,
+                         QVariantMap *result)
 {
     m_result.clear();
     m_currentVariableName.clear();
 
-    QXmlStreamReader r(&file);
+    QXmlStreamReader r(document);
     bool stopped = false;
     while (!stopped && !r.atEnd()) {
         switch (r.readNext()) {
         case QXmlStreamReader::StartElement:
-            stopped = handleStartElement(r, file.fileName());
+            stopped = handleStartElement(r, fileName);
             break;
         case QXmlStreamReader::EndElement:
             stopped = handleEndElement(element(r.name()));
@@ -122,10 +122,10 @@ bool ParseContext::parse(QFile &file, QVariantMap *result)
     }
     // Reading the text of an element can meet the error, too.
     if (r.hasError()) {
-        qWarning("Error reading %s:%d: %s", qPrintable(file.fileName()), int(r.lineNumber()),
+        qWarning("Error reading %s:%d: %s", qPrintable(fileName), int(r.lineNumber()),
                  qPrintable(r.errorString()));
         m_errorString = QString::fromLatin1("%1:%2: %3")
-                                .arg(QDir::toNativeSeparators(file.fileName()))
+                                .arg(QDir::toNativeSeparators(fileName))
                                 .arg(r.lineNumber())
                                 .arg(r.errorString());
         result->clear();
@@ -286,14 +286,11 @@ bool PersistentSettingsReader::load(const FileName &fileName)
     m_valueMap.clear();
     m_errorString.clear();
 
-    QFile file(fileName.toString());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        m_errorString = QString::fromLatin1("%1: %2").arg(fileName.toUserOutput(),
-                                                          file.errorString());
+    FileReader reader;
+    if (!reader.fetch(fileName.toString(), QIODevice::Text, maxFileSize, &m_errorString))
         return false;
-    }
     ParseContext ctx;
-    const bool ok = ctx.parse(file, &m_valueMap);
+    const bool ok = ctx.parse(reader.data(), fileName.toString(), &m_valueMap);
     m_errorString = ctx.errorString();
     return ok;
 }
@@ -406,7 +403,8 @@ bool PersistentSettingsWriter::write(const QVariantMap &data, QWidget *parent)
     // A link that is refused stays refused, whatever it points at.
     FileReader current;
     bool ok = (m_links == SymLinks::Follow || !m_fileName.toFileInfo().isSymLink())
-            && current.fetch(m_fileName.toString(), QIODevice::Text)
+            && current.fetch(m_fileName.toString(), QIODevice::Text,
+                             PersistentSettingsReader::maxFileSize, nullptr)
             && undatedDocument(current.data()) == undatedDocument(document);
     if (!ok) {
         FileSaver saver(m_fileName.toString(), QIODevice::Text, m_links);

@@ -20,14 +20,17 @@ public:
 
     QVariant restoreValue(const QString &variable, const QVariant &defaultValue = QVariant()) const;
     QVariantMap restoreValues() const;
-    // False when the file cannot be opened, is not well-formed XML or nests
-    // values deeper than maxNestingDepth; the map is then empty.
+    // False when the file cannot be opened, is not a regular file, holds more
+    // than maxFileSize bytes, is not well-formed XML or nests values deeper
+    // than maxNestingDepth; the map is then empty.
     bool load(const FileName &fileName);
     // Why the last load failed, with the file name; empty after a success.
     QString errorString() const;
 
     // Lists and maps inside one another; what walks a read tree may rely on it.
     static constexpr int maxNestingDepth = 64;
+    // Far above any session or project file, which hold some kilobytes.
+    static constexpr qint64 maxFileSize = 8 * 1024 * 1024;
 
 private:
     QVariantMap m_valueMap;

@@ -1,6 +1,10 @@
 #include "sqlitedatabase.h"
 
+#include "filereader.h"
+
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 
 #include <sqlite3.h>
@@ -34,11 +38,17 @@ SqliteDatabase::~SqliteDatabase()
         sqlite3_shutdown();
 }
 
-bool SqliteDatabase::open(const QString &fileName, bool readOnly)
+bool SqliteDatabase::open(const QString &fileName, bool readOnly, QString *errorString)
 {
     if (m_db) {
         sqlite3_close(m_db);
         m_db = nullptr;
+    }
+    // The library opens the file as it is: a FIFO would keep it waiting for a
+    // writer. A missing file is the library's to report (or, read-write, to make).
+    if (QFileInfo(fileName).isSymLink() || QFileInfo::exists(fileName)) {
+        if (!FileReader::checkRegularFile(fileName, maxFileSize, errorString))
+            return false;
     }
     const QByteArray name = fileName.toUtf8();
     const int rc = readOnly
@@ -47,6 +57,10 @@ bool SqliteDatabase::open(const QString &fileName, bool readOnly)
     if (rc == SQLITE_OK) {
         sqlite3_progress_handler(m_db, progressInterval, &SqliteDatabase::progress, this);
         return true;
+    }
+    if (errorString) {
+        *errorString = QString::fromLatin1("%1: %2").arg(QDir::toNativeSeparators(fileName),
+                                                         QString::fromUtf8(sqlite3_errmsg(m_db)));
     }
     // The library hands out a connection even when opening fails.
     sqlite3_close(m_db);

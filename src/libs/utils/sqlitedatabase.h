@@ -38,8 +38,12 @@ public:
     SqliteDatabase();
     ~SqliteDatabase();
 
-    // A read-write open creates a missing file.
-    bool open(const QString &fileName, bool readOnly);
+    // The largest help files hold some hundred megabytes.
+    static constexpr qint64 maxFileSize = 1024 * 1024 * 1024;
+
+    // A read-write open creates a missing file. Only a regular file of at
+    // most maxFileSize bytes is opened; *errorString says why not.
+    bool open(const QString &fileName, bool readOnly, QString *errorString = nullptr);
     // Runs statements without reading results.
     bool exec(const QByteArray &sql);
     qint64 lastInsertRowId() const;

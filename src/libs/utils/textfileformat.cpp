@@ -181,14 +181,15 @@ static TextFileFormat::ReadResult readBytes(const QString &fileName, const QText
 template <class Target>
 static TextFileFormat::ReadResult readTextFile(const QString &fileName, const QTextCodec *defaultCodec,
                                                Target *target, TextFileFormat *format,
-                                               QString *errorString, QByteArray *decodingErrorSample)
+                                               QString *errorString, QByteArray *decodingErrorSample,
+                                               qint64 maxSize)
 {
     if (decodingErrorSample)
         decodingErrorSample->clear();
 
     QByteArray data;
     const TextFileFormat::ReadResult readResult = readBytes(fileName, defaultCodec, &data,
-                                                            format, errorString);
+                                                            format, errorString, maxSize);
     if (readResult != TextFileFormat::ReadSuccess)
         return readResult;
 
@@ -216,30 +217,30 @@ TextFileFormat::ReadResult TextFileFormat::readFile(const QString &fileName,
                                                     const QTextCodec *defaultCodec,
                                                     QStringList *plainTextList,
                                                     TextFileFormat *format, QString *errorString,
-                                                    QByteArray *decodingErrorSample)
+                                                    QByteArray *decodingErrorSample, qint64 maxSize)
 {
     return readTextFile(fileName, defaultCodec, plainTextList, format, errorString,
-                        decodingErrorSample);
+                        decodingErrorSample, maxSize);
 }
 
 TextFileFormat::ReadResult TextFileFormat::readFile(const QString &fileName,
                                                     const QTextCodec *defaultCodec,
                                                     QString *plainText, TextFileFormat *format,
                                                     QString *errorString,
-                                                    QByteArray *decodingErrorSample)
+                                                    QByteArray *decodingErrorSample, qint64 maxSize)
 {
     return readTextFile(fileName, defaultCodec, plainText, format, errorString,
-                        decodingErrorSample);
+                        decodingErrorSample, maxSize);
 }
 
 TextFileFormat::ReadResult TextFileFormat::readFileInChunks(
         const QString &fileName, const QTextCodec *defaultCodec,
         const std::function<void(const QString &)> &receiver, TextFileFormat *format,
-        QString *errorString, QByteArray *decodingErrorSample)
+        QString *errorString, QByteArray *decodingErrorSample, qint64 maxSize)
 {
     ChunkReceiver target{receiver};
     return readTextFile(fileName, defaultCodec, &target, format, errorString,
-                        decodingErrorSample);
+                        decodingErrorSample, maxSize);
 }
 
 TextFileFormat::ReadResult TextFileFormat::readFileUTF8(const QString &fileName,

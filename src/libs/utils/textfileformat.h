@@ -46,18 +46,23 @@ public:
     // One string per chunk of input.
     bool decode(const QByteArray &data, QStringList *target) const;
 
+    // With a maxSize of zero or more, a file of more bytes gives
+    // ReadTooLargeError, however it grows while it is read.
     static ReadResult readFile(const QString &fileName, const QTextCodec *defaultCodec,
                                QStringList *plainTextList, TextFileFormat *format,
-                               QString *errorString, QByteArray *decodingErrorSample = nullptr);
+                               QString *errorString, QByteArray *decodingErrorSample = nullptr,
+                               qint64 maxSize = -1);
     static ReadResult readFile(const QString &fileName, const QTextCodec *defaultCodec,
                                QString *plainText, TextFileFormat *format,
-                               QString *errorString, QByteArray *decodingErrorSample = nullptr);
+                               QString *errorString, QByteArray *decodingErrorSample = nullptr,
+                               qint64 maxSize = -1);
     // Hands each chunk to `receiver` as soon as it is decoded; `receiver` is
     // not called when the file cannot be read.
     static ReadResult readFileInChunks(const QString &fileName, const QTextCodec *defaultCodec,
                                        const std::function<void(const QString &)> &receiver,
                                        TextFileFormat *format, QString *errorString,
-                                       QByteArray *decodingErrorSample = nullptr);
+                                       QByteArray *decodingErrorSample = nullptr,
+                                       qint64 maxSize = -1);
     static ReadResult readFileUTF8(const QString &fileName, const QTextCodec *defaultCodec,
                                    QByteArray *plainText, QString *errorString);
     // Reads no further than maxSize bytes of the file; a negative one sets none.

@@ -1,9 +1,12 @@
 #include "theme.h"
 #include "theme_p.h"
 
+#include "filereader.h"
+#include "fileutils.h"
 #include "orbassert.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMetaEnum>
 #include <QPalette>
 #include <QSettings>
@@ -175,8 +178,21 @@ void Theme::readSettings(QSettings &settings)
     settings.endGroup();
 }
 
-void Theme::writeSettings(const QString &fileName) const
+bool Theme::canReadFile(const QString &fileName, QString *errorString)
 {
+    return FileUtils::isResourcePath(fileName)
+           || FileReader::checkRegularFile(fileName, maxFileSize, errorString);
+}
+
+bool Theme::writeSettings(const QString &fileName) const
+{
+    // The settings object reads what is there before it writes.
+    QString errorString;
+    if ((QFileInfo(fileName).isSymLink() || QFileInfo::exists(fileName))
+            && !canReadFile(fileName, &errorString)) {
+        qWarning("%s", qPrintable(errorString));
+        return false;
+    }
     QSettings settings(fileName, QSettings::IniFormat);
     // Keys of an earlier version of the file must not survive, or the file
     // would read back as something else than this theme.
@@ -235,6 +251,7 @@ void Theme::writeSettings(const QString &fileName) const
     settings.setValue(QLatin1String("WidgetStyle"),
                       QLatin1String(metaEnum<WidgetStyle>().valueToKey(d->widgetStyle)));
     settings.endGroup();
+    return true;
 }
 
 QPalette Theme::initialPalette()

@@ -211,8 +211,16 @@ public:
     QPalette palette() const;
     static QPalette initialPalette();
 
+    // Theme files hold a few kilobytes.
+    static constexpr qint64 maxFileSize = 1024 * 1024;
+    // Whether a QSettings may be opened on the file: one of the resources,
+    // or a regular file of at most maxFileSize bytes. A settings object reads
+    // a FIFO's end, waiting for it.
+    static bool canReadFile(const QString &fileName, QString *errorString);
+
     void readSettings(QSettings &settings);
-    void writeSettings(const QString &fileName) const;
+    // False, with a warning, when the file there cannot be read (canReadFile).
+    bool writeSettings(const QString &fileName) const;
 
     // The colour and, when it came from the "Palette" group, its name.
     QPair<QColor, QString> readNamedColor(const QString &color) const;

@@ -1,5 +1,6 @@
 #include "winutils.h"
 
+#include "filereader.h"
 #include "orbassert.h"
 
 #include <QDir>
@@ -77,7 +78,7 @@ bool is64BitWindowsBinary(const QString &binary)
     if (!QFileInfo(binary).isExecutable())
         return false;
     QFile file(binary);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!FileReader::openRegularFile(&file, QIODevice::NotOpen, nullptr))
         return false;
     const QByteArray header = file.read(18);
     if (header.size() < 18 || !header.startsWith("\x7f" "ELF"))

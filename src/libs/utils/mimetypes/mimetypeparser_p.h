@@ -100,6 +100,11 @@ struct ORBELIN_UTILS_EXPORT MimeDefinitions
         QList<MimeMagicRuleMatcher> magicMatchers;
     };
 
+    // The shared database is some 2.5 MB.
+    static constexpr qint64 maxFileSize = 16 * 1024 * 1024;
+
+    // Files of the program's resources, else regular files of at most
+    // maxFileSize bytes.
     static MimeDefinitions read(const QString &fileName);
 
     std::vector<Definition> definitions;

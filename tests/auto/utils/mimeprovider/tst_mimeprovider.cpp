@@ -168,7 +168,7 @@ void tst_MimeProvider::loadErrors()
     provider.addFile(writeFile("plugins/good.xml", mimeInfo(mimeType("x/good", ""))));
 
     QTest::ignoreMessage(QtWarningMsg, qPrintable(QString("MimeDatabase: Error loading %1\n"
-                                                          "Cannot open %1: No such file or directory")
+                                                          "Cannot open %1 for reading: No such file or directory")
                                                       .arg(missing)));
     QTest::ignoreMessage(QtWarningMsg,
                          qPrintable(QString("MimeDatabase: Error loading %1\n"
