@@ -62,12 +62,21 @@ QByteArray BaseTextDocument::decodingErrorSample() const
     return d->decodingErrorSample;
 }
 
+// A text file beyond the editors' limit opens in a binary editor; one that
+// grew past it since is a file that cannot be read.
+static BaseTextDocument::ReadResult withinTextLimit(BaseTextDocument::ReadResult result)
+{
+    return result == Utils::TextFileFormat::ReadTooLargeError ? Utils::TextFileFormat::ReadIOError
+                                                              : result;
+}
+
 BaseTextDocument::ReadResult BaseTextDocument::read(const QString &fileName,
                                                     QStringList *plainTextList,
                                                     QString *errorString)
 {
-    d->readResult = Utils::TextFileFormat::readFile(fileName, codec(), plainTextList, &d->format,
-                                                    errorString, &d->decodingErrorSample);
+    d->readResult = withinTextLimit(Utils::TextFileFormat::readFile(
+            fileName, codec(), plainTextList, &d->format, errorString, &d->decodingErrorSample,
+            EditorManager::maxTextFileSize()));
     return d->readResult;
 }
 
@@ -75,8 +84,9 @@ BaseTextDocument::ReadResult BaseTextDocument::read(
         const QString &fileName, const std::function<void(const QString &)> &receiver,
         QString *errorString)
 {
-    d->readResult = Utils::TextFileFormat::readFileInChunks(fileName, codec(), receiver, &d->format,
-                                                            errorString, &d->decodingErrorSample);
+    d->readResult = withinTextLimit(Utils::TextFileFormat::readFileInChunks(
+            fileName, codec(), receiver, &d->format, errorString, &d->decodingErrorSample,
+            EditorManager::maxTextFileSize()));
     return d->readResult;
 }
 

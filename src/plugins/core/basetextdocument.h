@@ -35,6 +35,8 @@ public:
     bool hasDecodingError() const;
     QByteArray decodingErrorSample() const;
 
+    // A file of more than EditorManager::maxTextFileSize() bytes, or one that
+    // is no regular file, is not read: ReadIOError, with the reason.
     // The text arrives in pieces, to be joined by the caller.
     ReadResult read(const QString &fileName, QStringList *plainTextList, QString *errorString);
     // Hands on each piece as soon as it is decoded.

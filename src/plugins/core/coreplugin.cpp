@@ -98,6 +98,13 @@ void CorePlugin::parseArguments(const QStringList &arguments)
     if (themeIndex == -1)
         themeIndex = 0;
 
+    QString themeError;
+    if (themeIndex < availableThemes.size()
+            && !Utils::Theme::canReadFile(availableThemes.at(themeIndex).filePath(), &themeError)) {
+        // The first theme is one of ours.
+        qWarning("%s", qPrintable(themeError));
+        themeIndex = 0;
+    }
     if (themeIndex < availableThemes.size()) {
         const ThemeEntry &entry = availableThemes.at(themeIndex);
         QSettings themeSettings(entry.filePath(), QSettings::IniFormat);

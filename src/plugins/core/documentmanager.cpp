@@ -8,6 +8,7 @@
 #include <core/editormanager/editormanager.h>
 #include <core/editormanager/editormanager_p.h>
 
+#include <utils/filereader.h>
 #include <utils/hostosinfo.h>
 #include <utils/mimetypes/mimedatabase.h>
 #include <utils/orbassert.h>
@@ -588,7 +589,9 @@ bool DocumentManager::saveDocument(IDocument *document, const QString &fileName,
             // The probe must not create the file that the save could not write.
             const bool writable = file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
             file.close();
-            const bool readable = !writable && file.open(QIODevice::ReadOnly);
+            // Only a regular file is opened: a FIFO's open waits for a writer.
+            const bool readable = !writable
+                    && Utils::FileReader::openRegularFile(&file, QIODevice::NotOpen, nullptr);
             *isReadOnly = readable;
             skipMessage = readable;
         }

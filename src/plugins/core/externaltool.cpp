@@ -270,7 +270,7 @@ ExternalTool *ExternalTool::fromFile(const QString &fileName, QString *errorMess
 {
     const QString absFileName = QFileInfo(fileName).absoluteFilePath();
     Utils::FileReader reader;
-    if (!reader.fetch(absFileName, QIODevice::NotOpen, errorMessage))
+    if (!reader.fetch(absFileName, QIODevice::NotOpen, maxFileSize, errorMessage))
         return nullptr;
     ExternalTool *tool = ExternalTool::fromXml(reader.data(), errorMessage, locale);
     if (!tool)

@@ -45,6 +45,9 @@ public:
     void setFileName(const QString &fileName) { m_fileName = fileName; }
     void setPreset(QSharedPointer<ExternalTool> preset) { m_presetTool = preset; }
 
+    // Tool files hold a few hundred bytes.
+    static constexpr qint64 maxFileSize = 1024 * 1024;
+
     static ExternalTool *fromXml(const QByteArray &xml, QString *errorMessage = nullptr,
                                  const QString &locale = QString());
     static ExternalTool *fromFile(const QString &fileName, QString *errorMessage = nullptr,

@@ -29,6 +29,10 @@ static FileIconProviderImplementation *instance()
 
 QIcon FileIconProviderImplementation::iconFor(const QFileInfo &info)
 {
+    // What looks for a FIFO's or a device's type may open it; the plain icon
+    // says enough.
+    if (info.exists() && !info.isDir() && !info.isFile())
+        return QFileIconProvider::icon(QFileIconProvider::File);
     const bool isDir = info.isDir();
     const QString suffix = isDir ? QString() : info.suffix();
     const bool cacheable = !isDir && !suffix.isEmpty();

@@ -16,7 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -443,11 +443,16 @@ static void readMatch(const QXmlStreamAttributes &attributes, UserMimeType *entr
 UserMimeTypeHash MimeTypeSettingsPrivate::readUserModifiedMimeTypes()
 {
     UserMimeTypeHash result;
-    QFile file(modificationsFilePath());
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = modificationsFilePath();
+    Utils::FileReader file;
+    QString errorString;
+    if (!file.fetch(path, QIODevice::NotOpen, maxModificationsFileSize, &errorString)) {
+        if (QFileInfo::exists(path))
+            qWarning("%s", qPrintable(errorString));
         return result;
+    }
 
-    QXmlStreamReader reader(&file);
+    QXmlStreamReader reader(file.data());
     UserMimeType entry;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
@@ -475,10 +480,9 @@ UserMimeTypeHash MimeTypeSettingsPrivate::readUserModifiedMimeTypes()
     }
     if (reader.hasError()) {
         qWarning("Error reading %s: %s at line %lld, column %lld",
-                 qPrintable(QDir::toNativeSeparators(file.fileName())),
+                 qPrintable(QDir::toNativeSeparators(path)),
                  qPrintable(reader.errorString()), reader.lineNumber(), reader.columnNumber());
     }
-    file.close();
     return result;
 }
 
@@ -533,7 +537,8 @@ void MimeTypeSettingsPrivate::writeUserModifiedMimeTypes()
     // Every save of the settings comes here, quitting too: a write that would
     // change nothing is not worth waiting for the disk.
     Utils::FileReader current;
-    if (current.fetch(path) && current.data() == document)
+    if (current.fetch(path, QIODevice::NotOpen, maxModificationsFileSize, nullptr)
+            && current.data() == document)
         return;
 
     // Written beside the old file and renamed over it, so a failed write keeps the old changes.

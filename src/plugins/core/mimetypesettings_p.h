@@ -69,6 +69,9 @@ public:
     MimeTypeSettingsPrivate();
     ~MimeTypeSettingsPrivate() override;
 
+    // The changes to all types the database knows fit in a few megabytes.
+    static constexpr qint64 maxModificationsFileSize = 8 * 1024 * 1024;
+
     static QString modificationsFilePath();
     static UserMimeTypeHash readUserModifiedMimeTypes();
     static void writeUserModifiedMimeTypes();

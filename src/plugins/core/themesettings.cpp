@@ -2,6 +2,8 @@
 
 #include "icore.h"
 
+#include <utils/theme.h>
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -24,10 +26,15 @@ ThemeEntry::ThemeEntry(Id id, const QString &filePath, bool readOnly)
 QString ThemeEntry::displayName() const
 {
     if (m_displayName.isEmpty() && !m_filePath.isEmpty()) {
+        QString errorString;
+        const QString unnamed = QCoreApplication::translate("QCoreApplication", "unnamed");
+        if (!Utils::Theme::canReadFile(m_filePath, &errorString)) {
+            qWarning("%s", qPrintable(errorString));
+            m_displayName = unnamed;
+            return m_displayName;
+        }
         const QSettings settings(m_filePath, QSettings::IniFormat);
-        m_displayName = settings.value(QLatin1String("ThemeName"),
-                                       QCoreApplication::translate("QCoreApplication", "unnamed"))
-                            .toString();
+        m_displayName = settings.value(QLatin1String("ThemeName"), unnamed).toString();
     }
     return m_displayName;
 }

@@ -164,9 +164,15 @@ ThemeSettingsWidget::~ThemeSettingsWidget()
 }
 
 // The editor model holds no gradients: a theme written from it starts as a
-// copy of its file, so that the file's gradients survive.
+// copy of its file, so that the file's gradients survive. Null, with a
+// warning, for a file that cannot be read (Utils::Theme::canReadFile).
 static Utils::Theme *readTheme(const QString &id, const QString &filePath)
 {
+    QString errorString;
+    if (!Utils::Theme::canReadFile(filePath, &errorString)) {
+        qWarning("%s", qPrintable(errorString));
+        return nullptr;
+    }
     auto theme = new Utils::Theme(id);
     QSettings settings(filePath, QSettings::IniFormat);
     theme->readSettings(settings);
@@ -179,6 +185,8 @@ static void writeTheme(const ThemeSettingsTableModel *model, const ThemeEntry &s
     ORB_ASSERT(model, return);
     const std::unique_ptr<Utils::Theme> theme(readTheme(source.id().toString(),
                                                         source.filePath()));
+    if (!theme)
+        return;
     model->toTheme(theme.get());
     if (displayName)
         theme->setDisplayName(*displayName);
@@ -224,8 +232,10 @@ void ThemeSettingsWidget::themeSelected(int index)
         const ThemeEntry entry = d->m_themeListModel->themeAt(index);
         readOnly = entry.readOnly();
         d->m_currentTheme = entry;
-        const std::unique_ptr<Utils::Theme> theme(readTheme(entry.id().toString(),
-                                                            entry.filePath()));
+        std::unique_ptr<Utils::Theme> theme(readTheme(entry.id().toString(),
+                                                      entry.filePath()));
+        if (!theme)
+            theme = std::make_unique<Utils::Theme>(entry.id().toString());
         d->m_ui.editor->initFrom(theme.get());
     }
     d->m_ui.copyButton->setEnabled(index != -1);
@@ -368,6 +378,8 @@ void ThemeSettingsWidget::apply()
         return;
     const QString themeId = d->m_currentTheme.id().toString();
     Utils::Theme *theme = readTheme(themeId, d->m_currentTheme.filePath());
+    if (!theme)
+        return;
     if (const ThemeSettingsTableModel *model = d->m_ui.editor->model();
             model && !d->m_currentTheme.readOnly()) {
         model->toTheme(theme);

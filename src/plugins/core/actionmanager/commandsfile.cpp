@@ -4,11 +4,12 @@
 
 #include <core/dialogs/shortcutsettings.h>
 
+#include <utils/filereader.h>
 #include <utils/filesaver.h>
 #include <utils/orbassert.h>
 
 #include <QDateTime>
-#include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -52,12 +53,17 @@ CommandsFile::CommandsFile(const QString &fileName)
 QMap<QString, QKeySequence> CommandsFile::readScheme() const
 {
     QMap<QString, QKeySequence> result;
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    Utils::FileReader file;
+    QString errorString;
+    if (!file.fetch(m_fileName, QIODevice::Text, maxFileSize, &errorString)) {
+        // A missing file is an empty scheme; anything else is worth a word.
+        if (QFileInfo::exists(m_fileName))
+            qWarning("Keyboard mapping scheme: %s", qPrintable(errorString));
         return result;
+    }
 
     const XmlNames ctx;
-    QXmlStreamReader reader(&file);
+    QXmlStreamReader reader(file.data());
     QString currentId;
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement)

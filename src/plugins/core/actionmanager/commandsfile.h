@@ -15,9 +15,13 @@ struct ShortcutItem;
 class CommandsFile : public QObject
 {
 public:
+    // A scheme lists some thousand shortcuts in a hundred kilobytes.
+    static constexpr qint64 maxFileSize = 4 * 1024 * 1024;
+
     explicit CommandsFile(const QString &fileName);
 
-    // Never fails: an unreadable file gives an empty map.
+    // Never fails: an unreadable file gives an empty map, with a warning when
+    // it is there but no regular file of at most maxFileSize bytes.
     QMap<QString, QKeySequence> readScheme() const;
     bool writeScheme(const QList<ShortcutItem *> &items, QString *errorMessage = nullptr) const;
 

@@ -3,6 +3,7 @@
 #include <core/icore.h>
 #include <core/iwizardfactory.h>
 
+#include <utils/imagecache.h>
 #include <utils/orbassert.h>
 
 #include <QAbstractProxyModel>
@@ -469,7 +470,7 @@ void NewDialog::currentItemChanged(const QModelIndex &index)
 
     if (!factory->descriptionImage().isEmpty()) {
         m_imageLabel->setVisible(true);
-        m_imageLabel->setPixmap(QPixmap(factory->descriptionImage()));
+        m_imageLabel->setPixmap(Utils::ImageCache::pixmap(factory->descriptionImage()));
     } else {
         m_imageLabel->setVisible(false);
     }

@@ -2,6 +2,8 @@
 
 #include <core/icore.h>
 
+#include <utils/filereader.h>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -24,12 +26,29 @@ QString recordPath(const QString &copyName)
     return QDir::cleanPath(QFileInfo(copyName).absoluteFilePath());
 }
 
+// A copy's name can be taken by any file beside a document: only a regular
+// file is read, and no further than the size it has when opened.
 QByteArray contentHash(const QString &fileName)
 {
     QFile file(fileName);
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+    if (!Utils::FileReader::openRegularFile(&file, QIODevice::NotOpen, nullptr))
         return QByteArray();
+    const qint64 size = file.size();
+    QByteArray buffer(int(qMin<qint64>(size + 1, 65536)), Qt::Uninitialized);
+    qint64 done = 0;
+    for (;;) {
+        const qint64 got = file.read(buffer.data(), buffer.size());
+        if (got < 0)
+            return QByteArray();
+        if (got == 0)
+            break;
+        done += got;
+        // A file that grew since is no copy recorded at that size.
+        if (done > size)
+            return QByteArray();
+        hash.addData(buffer.constData(), int(got));
+    }
     return hash.result().toHex();
 }
 
