@@ -2,6 +2,7 @@
 
 #define _POSIX_C_SOURCE 200809L
 
+#include "tnhost.h"
 #include "tnlib.h"
 
 #include <lauxlib.h>
@@ -282,6 +283,33 @@ static void dotty(lua_State *L)
     t_progName = oldProg;
 }
 
+/* luaL_loadfile for a script of a project, read as the engine reads its
+   files: a FIFO or a device fails at once. A first line starting with '#'
+   is skipped as luaL_loadfile skips it, its line break kept. */
+static int loadScript(lua_State *L, const char *fname)
+{
+    if (!fname)
+        return luaL_loadfile(L, NULL);
+    lua_pushfstring(L, "@%s", fname); /* name; before the buffer, as it may raise */
+    char *text = NULL;
+    size_t length = 0;
+    const int result = tn_readFile(fname, TN_MAX_SOURCE_SIZE, &text, &length);
+    if (result != TN_ReadOk) {
+        lua_pop(L, 1);
+        lua_pushfstring(L, "%s: %s", tn_readFailure(result), fname);
+        return LUA_ERRFILE;
+    }
+    size_t skip = 0;
+    if (length > 0 && text[0] == '#') {
+        while (skip < length && text[skip] != '\n')
+            skip++;
+    }
+    const int status = luaL_loadbuffer(L, text + skip, length - skip, lua_tostring(L, -1));
+    free(text);
+    lua_remove(L, -2); /* chunk or message */
+    return status;
+}
+
 static int handleScript(lua_State *L, char **argv, int n)
 {
     const int narg = getargs(L, argv, n); /* args arg */
@@ -289,7 +317,7 @@ static int handleScript(lua_State *L, char **argv, int n)
     const char *fname = argv[n];
     if (strcmp(fname, "-") == 0 && strcmp(argv[n - 1], "--") != 0)
         fname = NULL; /* standard input */
-    int status = luaL_loadfile(L, fname); /* args chunk */
+    int status = loadScript(L, fname); /* args chunk */
     lua_insert(L, -(narg + 1));           /* chunk args */
     if (status == 0)
         status = docall(L, narg, 0);

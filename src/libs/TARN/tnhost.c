@@ -1,4 +1,4 @@
-#define _POSIX_C_SOURCE 200809L
+#define _GNU_SOURCE /* pipe2, F_DUPFD_CLOEXEC, the pidfd system call */
 
 #include "tnhost.h"
 
@@ -10,13 +10,17 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <spawn.h>
+#include <poll.h>
+#include <signal.h>
 #include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 /* Lua-script operations run on several worker threads at once, each needs
@@ -649,13 +653,308 @@ int tn_raise(lua_State *L, const char *format, ...)
     return lua_error(L);
 }
 
+int tn_openRegularFile(const char *osPath, long long *size, int *result)
+{
+    /* anything else is not even opened: opening some devices has effects */
+    struct stat st;
+    if (stat(osPath, &st) == 0 && !S_ISREG(st.st_mode)) {
+        *result = TN_ReadNotRegular;
+        return -1;
+    }
+    /* non-blocking, so that a FIFO put there since does not wait for a writer */
+    int fd;
+    do
+        fd = open(osPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        *result = TN_ReadCannotOpen;
+        return -1;
+    }
+    const int statResult = fstat(fd, &st);
+    if (statResult != 0 || !S_ISREG(st.st_mode)) {
+        const int error = errno;
+        *result = statResult != 0 ? TN_ReadFailed : TN_ReadNotRegular;
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    *size = (long long)st.st_size;
+    return fd;
+}
+
+int tn_readFile(const char *osPath, size_t maxSize, char **data, size_t *length)
+{
+    *data = NULL;
+    *length = 0;
+    long long size = 0;
+    int result = TN_ReadOk;
+    const int fd = tn_openRegularFile(osPath, &size, &result);
+    if (fd < 0)
+        return result;
+    if (size < 0 || (unsigned long long)size > maxSize) {
+        close(fd);
+        return TN_ReadTooLarge;
+    }
+    /* Room for one byte more than the size says: a file that grows shows
+       it, and a /proc file that says 0 is read all the same. */
+    size_t capacity = (size_t)size + 1;
+    size_t used = 0;
+    char *buffer = (char *)malloc(capacity + 1);
+    while (buffer) {
+        if (used == capacity) {
+            if (capacity > maxSize) {
+                result = TN_ReadTooLarge;
+                break;
+            }
+            size_t next = capacity < 4096 ? 4096 : capacity * 2;
+            if (next > maxSize + 1 || next < capacity)
+                next = maxSize + 1;
+            char *grown = (char *)realloc(buffer, next + 1);
+            if (!grown) {
+                result = TN_ReadNoMemory;
+                break;
+            }
+            buffer = grown;
+            capacity = next;
+        }
+        const ssize_t n = read(fd, buffer + used, capacity - used);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            result = TN_ReadFailed;
+            break;
+        }
+        if (n == 0)
+            break;
+        used += (size_t)n;
+    }
+    if (!buffer)
+        result = TN_ReadNoMemory;
+    else if (result == TN_ReadOk && used > maxSize)
+        result = TN_ReadTooLarge;
+    const int error = errno;
+    close(fd);
+    if (result != TN_ReadOk) {
+        free(buffer);
+        errno = error;
+        return result;
+    }
+    buffer[used] = 0;
+    *data = buffer;
+    *length = used;
+    return TN_ReadOk;
+}
+
+const char *tn_readFailure(int result)
+{
+    switch (result) {
+    case TN_ReadCannotOpen:
+        return "cannot open file for reading";
+    case TN_ReadNotRegular:
+        return "cannot read what is not a regular file";
+    case TN_ReadTooLarge:
+        return "file is too big to be read";
+    case TN_ReadNoMemory:
+        return "not enough memory to read file";
+    default:
+        return "error reading file";
+    }
+}
+
+int tn_limitAddressSpace(unsigned long long bytes)
+{
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_AS, &limit) != 0)
+        return -1;
+    rlim_t wanted = (rlim_t)bytes;
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < wanted)
+        wanted = limit.rlim_max;
+    /* the hard limit too, so that the program cannot raise it again */
+    limit.rlim_cur = wanted;
+    limit.rlim_max = wanted;
+    return setrlimit(RLIMIT_AS, &limit);
+}
+
+/* A descriptor numbered above the standard channels, so that the child's
+   dup2 onto 0, 1 and 2 never lands on one of its sources. */
+static int aboveStandardChannels(int fd)
+{
+    if (fd < 0 || fd > 2)
+        return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    close(fd);
+    return moved;
+}
+
+/* The program file for name as posix_spawnp would find it, from malloc. */
+static char *findProgram(const char *name)
+{
+    if (strchr(name, '/'))
+        return strdup(name);
+    const char *path = getenv("PATH");
+    if (!path || !*path)
+        path = "/usr/local/bin:/usr/bin:/bin";
+    const size_t nameLength = strlen(name);
+    for (;;) {
+        const char *colon = strchr(path, ':');
+        const size_t dirLength = colon ? (size_t)(colon - path) : strlen(path);
+        char *candidate = (char *)malloc(dirLength + nameLength + 3);
+        if (!candidate)
+            return NULL;
+        if (dirLength == 0)
+            strcpy(candidate, "./"); /* an empty entry is the current folder */
+        else {
+            memcpy(candidate, path, dirLength);
+            strcpy(candidate + dirLength, "/");
+        }
+        strcat(candidate, name);
+        struct stat st;
+        if (stat(candidate, &st) == 0 && S_ISREG(st.st_mode) && access(candidate, X_OK) == 0)
+            return candidate;
+        free(candidate);
+        if (!colon)
+            return NULL;
+        path = colon + 1;
+    }
+}
+
+typedef struct ChildSetup {
+    const char *program;
+    char *const *argv;
+    int channels[3]; /* -1: /dev/null */
+    int nullFd;
+    int errorFd; /* the child's errno goes here when it cannot start */
+    unsigned long long addressSpace;
+} ChildSetup;
+
+/* Runs in the child between fork and exec: async-signal-safe calls only. */
+static void execChild(const ChildSetup *c)
+{
+    struct sigaction action;
+    memset(&action, 0, sizeof(action));
+    action.sa_handler = SIG_DFL;
+    sigaction(SIGPIPE, &action, NULL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, NULL);
+    if (c->addressSpace == 0 || tn_limitAddressSpace(c->addressSpace) == 0) {
+        int i = 0;
+        for (; i < 3; i++) {
+            const int fd = c->channels[i] < 0 ? c->nullFd : c->channels[i];
+            if (fd != i && dup2(fd, i) < 0)
+                break;
+        }
+        if (i == 3)
+            execv(c->program, c->argv);
+    }
+    const int error = errno;
+    ssize_t written;
+    do
+        written = write(c->errorFd, &error, sizeof(error));
+    while (written < 0 && errno == EINTR);
+    _exit(127);
+}
+
+/* Waits for the child for at most limitMs; kills it there. */
+static int waitLimited(pid_t pid, int limitMs)
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long deadline = (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000 + limitMs;
+    /* a descriptor that turns readable at the child's end, where the kernel
+       has them; else waitpid is asked at growing intervals */
+#ifdef SYS_pidfd_open
+    const int pidFd = (int)syscall(SYS_pidfd_open, pid, 0);
+#else
+    const int pidFd = -1;
+#endif
+    int idleMs = 1;
+    int status = 0;
+    int result = TN_ProgramNotStarted;
+    for (;;) {
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) {
+            result = WIFEXITED(status) ? WEXITSTATUS(status) : TN_ProgramKilled;
+            break;
+        }
+        if (r < 0 && errno != EINTR)
+            break;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long remaining =
+            deadline - ((long long)now.tv_sec * 1000 + now.tv_nsec / 1000000);
+        if (remaining <= 0) {
+            kill(pid, SIGKILL);
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            result = TN_ProgramTimedOut;
+            break;
+        }
+        if (pidFd >= 0) {
+            struct pollfd p = {pidFd, POLLIN, 0};
+            poll(&p, 1, remaining < 1000000 ? (int)remaining : 1000000);
+        } else {
+            const int ms = remaining < idleMs ? (int)remaining : idleMs;
+            const struct timespec pause = {ms / 1000, (long)(ms % 1000) * 1000000L};
+            nanosleep(&pause, NULL);
+            idleMs = idleMs < 25 ? idleMs * 2 : 50;
+        }
+    }
+    if (pidFd >= 0)
+        close(pidFd);
+    return result;
+}
+
+/* Runs argv with the channels given (-1: /dev/null), standard input always
+   from /dev/null, an address space of at most addressSpace bytes (0: as
+   this process) and at most limitMs of time. */
+static int runLimited(char *const *argv, int out, int err, unsigned long long addressSpace,
+                      int limitMs)
+{
+    ChildSetup c = {NULL, argv, {-1, out, err}, -1, -1, addressSpace};
+    int errorPipe[2] = {-1, -1};
+    int result = TN_ProgramNotStarted;
+    c.program = findProgram(argv[0]);
+    c.nullFd = aboveStandardChannels(open("/dev/null", O_RDWR | O_CLOEXEC));
+    if (c.program && c.nullFd >= 0 && pipe2(errorPipe, O_CLOEXEC) == 0) {
+        errorPipe[0] = aboveStandardChannels(errorPipe[0]);
+        c.errorFd = errorPipe[1] = aboveStandardChannels(errorPipe[1]);
+    }
+    if (c.errorFd >= 0 && errorPipe[0] >= 0) {
+        fflush(stdout);
+        fflush(stderr);
+        const pid_t pid = fork();
+        if (pid == 0)
+            execChild(&c);
+        if (pid > 0) {
+            close(errorPipe[1]);
+            errorPipe[1] = -1;
+            int childError = 0;
+            ssize_t n;
+            do
+                n = read(errorPipe[0], &childError, sizeof(childError));
+            while (n < 0 && errno == EINTR);
+            if (n > 0) {
+                while (waitpid(pid, NULL, 0) < 0 && errno == EINTR) {
+                }
+            } else {
+                result = waitLimited(pid, limitMs);
+            }
+        }
+    }
+    for (int i = 0; i < 2; i++) {
+        if (errorPipe[i] >= 0)
+            close(errorPipe[i]);
+    }
+    if (c.nullFd >= 0)
+        close(c.nullFd);
+    free((char *)c.program);
+    return result;
+}
+
 int tn_runCommand(const char *commandLine)
 {
-    fflush(stdout);
-    const int status = system(commandLine);
-    if (status == -1)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    char *const argv[] = {(char *)"/bin/sh", (char *)"-c", (char *)commandLine, NULL};
+    return runLimited(argv, STDOUT_FILENO, STDERR_FILENO, 0, TN_BUILD_COMMAND_TIME_LIMIT_MS);
 }
 
 FILE *tn_openFile(const char *osPath, const char *mode)
@@ -663,27 +962,11 @@ FILE *tn_openFile(const char *osPath, const char *mode)
     return fopen(osPath, mode);
 }
 
-extern char **environ;
-
 int tn_runProgram(const char *const *argv)
 {
-    posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0)
-        return -1;
-    /* the compile test's diagnostics are of no use to anyone */
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    fflush(stdout);
-    pid_t pid;
-    const int res = posix_spawnp(&pid, argv[0], &actions, NULL, (char *const *)argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (res != 0)
-        return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    /* the compile test's output and diagnostics are of no use to anyone */
+    return runLimited((char *const *)argv, -1, -1, TN_COMPILE_TEST_ADDRESS_SPACE,
+                      TN_COMPILE_TEST_TIME_LIMIT_MS);
 }
 
 int tn_writeOwnFile(const char *osPath, const char *data, size_t length)
@@ -896,12 +1179,42 @@ static int isAllowedFlag(const char *name)
     return 0;
 }
 
+/* The kind of file (S_IFREG or S_IFDIR) that the value of opt names, 0
+   for a value that names none. */
+static mode_t pathKind(const char *opt)
+{
+    static const struct {
+        const char *name;
+        mode_t kind;
+    } paths[] = {
+        {"-include", S_IFREG}, {"-imacros", S_IFREG},   {"-I", S_IFDIR}, {"-isystem", S_IFDIR},
+        {"-iquote", S_IFDIR},  {"-idirafter", S_IFDIR}, {"-L", S_IFDIR},
+    };
+    for (size_t i = 0; i < sizeof(paths) / sizeof(paths[0]); i++) {
+        if (strcmp(opt, paths[i].name) == 0)
+            return paths[i].kind;
+    }
+    return 0;
+}
+
+/* False when path names something other than kind: a FIFO or /dev/stdin
+   waits, /dev/zero never ends. A path that names nothing passes, as the
+   compiler reports or skips it. */
+static int namesKind(const char *path, mode_t kind)
+{
+    struct stat st;
+    return stat(path, &st) != 0 || (st.st_mode & S_IFMT) == kind;
+}
+
 /* A value, glued to its option or the next argument: neither a response
    file nor something the driver could read as an option. */
 static int isAllowedValue(const char *opt, const char *value)
 {
     if (value[0] == 0 || value[0] == '@' || value[0] == '-')
         return 0;
+    const mode_t kind = pathKind(opt);
+    if (kind)
+        return namesKind(value, kind);
     if (strcmp(opt, "-x") != 0)
         return 1;
     return strcmp(value, "c") == 0 || strcmp(value, "c++") == 0

@@ -1,4 +1,5 @@
 #include "tnlex.h"
+#include "tnhost.h"
 #include "tnunicode.h"
 
 #include <limits.h>
@@ -125,44 +126,28 @@ TNLexer *tn_createLexerFromString(const char *text, int length, const char *sour
     return l;
 }
 
-TNLexer *tn_createLexerFromFile(const char *path, const char *sourceName)
+TNLexer *tn_createLexerFromBuffer(char *text, size_t length, const char *sourceName)
 {
-    FILE *f = fopen(path, "rb");
-    long size;
-    char *buffer;
-    TNLexer *l;
-    if (!f) {
-        fprintf(stderr, "cannot open file for reading %s\n", path);
-        return NULL;
-    }
-    if (fseek(f, 0, SEEK_END) != 0 || (size = ftell(f)) < 0 || fseek(f, 0, SEEK_SET) != 0) {
-        fprintf(stderr, "cannot determine file size %s\n", path);
-        fclose(f);
-        return NULL;
-    }
-    /* lengths are ints from here on; a directory reports a size near 2^63 */
-    buffer = size < INT_MAX ? (char *)malloc((size_t)size + 1) : NULL;
-    if (!buffer) {
-        fprintf(stderr, "not enough memory to read file %s\n", path);
-        fclose(f);
-        return NULL;
-    }
-    if (fread(buffer, 1, (size_t)size, f) != (size_t)size) {
-        fprintf(stderr, "cannot read file %s\n", path);
-        free(buffer);
-        fclose(f);
-        return NULL;
-    }
-    fclose(f);
-    buffer[size] = 0;
-    l = createLexer(buffer, (size_t)size, sourceName ? sourceName : path);
+    TNLexer *l = createLexer(text, length, sourceName);
     if (!l) {
-        fprintf(stderr, "not enough memory to process file %s\n", path);
-        free(buffer);
+        fprintf(stderr, "not enough memory to process file %s\n", sourceName);
+        free(text);
         return NULL;
     }
     l->ownsBuffer = 1;
     return l;
+}
+
+TNLexer *tn_createLexerFromFile(const char *path, const char *sourceName)
+{
+    char *buffer = NULL;
+    size_t size = 0;
+    const int result = tn_readFile(path, TN_MAX_SOURCE_SIZE, &buffer, &size);
+    if (result != TN_ReadOk) {
+        fprintf(stderr, "%s %s\n", tn_readFailure(result), path);
+        return NULL;
+    }
+    return tn_createLexerFromBuffer(buffer, size, sourceName ? sourceName : path);
 }
 
 static void freeNodes(TNTokenNode *node)
@@ -659,20 +644,29 @@ static void streamLog(TNStackedLexer *s, const char *format, ...)
 
 #define streamFatal(s, ...) (streamLog((s), __VA_ARGS__), exit(1))
 
-TNStackedLexer *tn_createStackedLexer(const char *path, const char *sourceName)
+static TNStackedLexer *createStackedLexer(TNLexer *lexer)
 {
-    TNLexer *lexer = tn_createLexerFromFile(path, sourceName);
     TNStackedLexer *s;
     if (!lexer)
         return NULL;
     s = (TNStackedLexer *)calloc(1, sizeof(TNStackedLexer));
     if (!s) {
-        fprintf(stderr, "not enough memory to create lexer for %s\n", path);
+        fprintf(stderr, "not enough memory to create lexer for %s\n", lexer->source);
         tn_freeLexer(lexer);
         return NULL;
     }
     s->levels[0].lexer = lexer;
     return s;
+}
+
+TNStackedLexer *tn_createStackedLexer(const char *path, const char *sourceName)
+{
+    return createStackedLexer(tn_createLexerFromFile(path, sourceName));
+}
+
+TNStackedLexer *tn_createStackedLexerFromBuffer(char *text, size_t length, const char *sourceName)
+{
+    return createStackedLexer(tn_createLexerFromBuffer(text, length, sourceName));
 }
 
 void tn_freeTokenChain(TNTokenNode *chain)

@@ -67,8 +67,11 @@ typedef struct TNLexer {
 } TNLexer;
 
 TNLexer *tn_createLexerFromString(const char *text, int length, const char *sourceName);
-/* sourceName null: the path is the source name; either must outlive the lexer. */
+/* sourceName null: the path is the source name; either must outlive the lexer.
+   The file is read as tn_readFile reads it; a failure is told on stderr. */
 TNLexer *tn_createLexerFromFile(const char *path, const char *sourceName);
+/* Takes the zero-terminated text from malloc, also on failure. */
+TNLexer *tn_createLexerFromBuffer(char *text, size_t length, const char *sourceName);
 void tn_freeLexer(TNLexer *lexer);
 void tn_lexerReturnComments(TNLexer *lexer);
 /* The highlighter's mode: silent, unterminated comments and strings are complete. */
@@ -113,6 +116,8 @@ typedef struct TNStackedLexer {
 } TNStackedLexer;
 
 TNStackedLexer *tn_createStackedLexer(const char *path, const char *sourceName);
+/* Over a text from malloc, which the stream takes, also on failure. */
+TNStackedLexer *tn_createStackedLexerFromBuffer(char *text, size_t length, const char *sourceName);
 void tn_freeStackedLexer(TNStackedLexer *stream);
 TNToken tn_stackedNextToken(TNStackedLexer *stream);
 TNToken tn_stackedPeekToken(TNStackedLexer *stream, int off);

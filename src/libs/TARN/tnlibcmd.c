@@ -8,8 +8,10 @@
 
 #include <lauxlib.h>
 
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 static int isModule(lua_State *L, int idx)
 {
@@ -204,31 +206,44 @@ static int lib_dump(lua_State *L)
     return 0;
 }
 
+/* Copies the regular file at from as far as the size it had when opened;
+   0, or the TNReadResult of from, or -1 for the target. */
 static int copyFile(const char *from, const char *to)
 {
-    FILE *in = tn_openFile(from, "rb");
-    if (!in)
-        return -1;
+    long long size = 0;
+    int result = TN_ReadOk;
+    const int in = tn_openRegularFile(from, &size, &result);
+    if (in < 0)
+        return result;
+    if (size > TN_MAX_COPY_SIZE) {
+        close(in);
+        return TN_ReadTooLarge;
+    }
     FILE *out = tn_openFile(to, "wb");
     if (!out) {
-        fclose(in);
+        close(in);
         return -1;
     }
     char buf[16384];
-    size_t n;
-    int res = 0;
-    while ((n = fread(buf, 1, sizeof(buf), in)) > 0) {
-        if (fwrite(buf, 1, n, out) != n) {
-            res = -1;
-            break;
-        }
+    long long left = size;
+    while (left > 0 && result == TN_ReadOk) {
+        const ssize_t n = read(in, buf, left < (long long)sizeof(buf) ? (size_t)left : sizeof(buf));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            result = TN_ReadFailed; /* it shrank */
+        else if (fwrite(buf, 1, (size_t)n, out) != (size_t)n)
+            result = -1;
+        else
+            left -= n;
     }
-    if (ferror(in))
-        res = -1;
-    fclose(in);
-    if (fclose(out) != 0)
-        res = -1;
-    return res;
+    /* what grew since the start is not taken in half */
+    if (result == TN_ReadOk && read(in, buf, 1) > 0)
+        result = TN_ReadTooLarge;
+    close(in);
+    if (fclose(out) != 0 && result == TN_ReadOk)
+        result = -1;
+    return result;
 }
 
 static int lib_copy(lua_State *L)
@@ -251,7 +266,10 @@ static int lib_copy(lua_State *L)
         tn_mkdirPath(lua_tostring(L, -1));
         lua_pop(L, 1);
     }
-    if (copyFile(tn_denormalizePath(nfrom), osTo) != 0)
+    const int result = copyFile(tn_denormalizePath(nfrom), osTo);
+    if (result > 0 && result != TN_ReadCannotOpen)
+        return tn_raise(L, "cannot copy %s to %s: %s", nfrom, nto, tn_readFailure(result));
+    if (result != 0)
         return tn_raise(L, "cannot copy %s to %s", nfrom, nto);
     return 0;
 }

@@ -180,11 +180,9 @@ static void procReadstring(TNParseContext *c, int base, int n, uint32_t loc)
 {
     lua_State *L = c->L;
     const char *os;
-    FILE *f;
-    long size = 0;
-    char *buf, *out;
-    size_t i, k = 0, lastKept = 0;
-    int started = 0;
+    char *file = 0, *buf, *out;
+    size_t size = 0, i, k = 0, lastKept = 0;
+    int started = 0, result;
     if (n != 1)
         tnP_fail(c, loc, "expecting one argument");
     if (tnP_baseOf(L, ARGT(0)) != TN_PATH)
@@ -202,30 +200,19 @@ static void procReadstring(TNParseContext *c, int base, int n, uint32_t loc)
         return;
     }
     os = tn_denormalizePath(lua_tostring(L, -1));
-    f = fopen(os, "rb");
-    if (!f)
-        tnP_fail(c, loc, "cannot open file for reading: %s", os);
-    if (fseek(f, 0, SEEK_END) != 0 || (size = ftell(f)) < 0) {
-        fclose(f);
-        tnP_fail(c, loc, "cannot determine file size: %s", os);
-    }
-    if (size > 16000) {
-        fclose(f);
-        tnP_fail(c, loc, "file is too big to be read: %s", os);
-    }
-    rewind(f);
-    buf = (char *)lua_newuserdata(L, (size_t)size * 3 + 2); /* p ud */
+    /* the text and its one line in a block that the Lua state frees, made
+       first: nothing from malloc is held while Lua can raise */
+    buf = (char *)lua_newuserdata(L, TN_MAX_READSTRING_SIZE * 3 + 2); /* p ud */
+    result = tn_readFile(os, TN_MAX_READSTRING_SIZE, &file, &size);
+    if (result != TN_ReadOk)
+        tnP_fail(c, loc, "%s: %s", tn_readFailure(result), os);
     out = buf + size + 1;
-    if (fread(buf, 1, (size_t)size, f) != (size_t)size) {
-        fclose(f);
-        tnP_fail(c, loc, "error reading file: %s", os);
-    }
-    fclose(f);
-    buf[size] = 0;
-    for (i = 0; i < (size_t)size;) {
+    memcpy(buf, file, size + 1);
+    free(file);
+    for (i = 0; i < size;) {
         int len = 0;
         unsigned int cp = tn_decodeUtf8(buf + i, &len);
-        if (len == 0 || i + (size_t)len > (size_t)size || cp == 0)
+        if (len == 0 || i + (size_t)len > size || cp == 0)
             tnP_fail(c, loc, "invalid utf-8 format: %s", os);
         if (!started && tn_isSpace(cp)) {
             i += (size_t)len;
@@ -286,16 +273,16 @@ static void appendDefine(lua_State *L, int args, const char *d)
     tn_append(L, args);  /* */
 }
 
-/* The first option of the list at opts that the allowlist refuses, NULL
-   when it takes them all. */
-static const char *refusedOption(lua_State *L, int opts)
+/* The first of the arguments from first to last of the list at args that
+   the allowlist refuses, NULL when it takes them all. */
+static const char *refusedOption(lua_State *L, int args, int first, int last)
 {
-    const int m = (int)lua_objlen(L, opts);
+    const int m = last - first + 1;
     const char **list = (const char **)lua_newuserdata(L, sizeof(char *) * (size_t)(m + 1));
     const char *refused = NULL;
     int i;
     for (i = 0; i < m; i++) {
-        lua_rawgeti(L, opts, i + 1);
+        lua_rawgeti(L, args, first + i);
         list[i] = lua_tostring(L, -1); /* the list keeps the string */
         lua_pop(L, 1);
     }
@@ -331,7 +318,7 @@ static int runArgs(lua_State *L, int args)
 static void procTrycompile(TNParseContext *c, int base, int n, uint32_t loc)
 {
     lua_State *L = c->L;
-    int i, m, res = 0, msvc, args;
+    int i, m, res = 0, msvc, args, firstOption, status;
     const char *toolchain, *refused = NULL;
     if (n < 1)
         tnP_fail(c, loc, "expecting at least one argument");
@@ -359,6 +346,7 @@ static void procTrycompile(TNParseContext *c, int base, int n, uint32_t loc)
     lua_pop(L, 1);                                                           /* args */
     pushBuildFile(c, "./_trycompile_.c", loc);                               /* args file */
     pushBuildFile(c, msvc ? "./_trycompile_.obj" : "./_trycompile_.o", loc); /* args file obj */
+    firstOption = (int)lua_objlen(L, args) + 1;
     for (i = 1, m = n > 3 ? (int)lua_objlen(L, ARGV(3)) : 0; i <= m; i++) {
         lua_rawgeti(L, ARGV(3), i); /* ... opt */
         tn_append(L, args);         /* ... */
@@ -373,6 +361,10 @@ static void procTrycompile(TNParseContext *c, int base, int n, uint32_t loc)
         tn_append(L, args);                                                   /* ... abs */
         lua_pop(L, 1);                                                        /* ... */
     }
+    /* the options and the include folders as the compiler sees them; the
+       folders, made by the engine, are checked for what they name */
+    if (!c->inactive)
+        refused = refusedOption(L, args, firstOption, (int)lua_objlen(L, args));
     for (i = 1, m = n > 1 ? (int)lua_objlen(L, ARGV(1)) : 0; i <= m; i++) {
         lua_rawgeti(L, ARGV(1), i); /* ... d */
         appendDefine(L, args, lua_tostring(L, -1));
@@ -386,8 +378,6 @@ static void procTrycompile(TNParseContext *c, int base, int n, uint32_t loc)
         appendArg(L, args, "-o");
         appendArg(L, args, tn_denormalizePath(lua_tostring(L, -1)));
     }
-    if (!c->inactive && n > 3)
-        refused = refusedOption(L, ARGV(3));
     if (refused) {
         tnP_logAt(c, TN_Warning, tn_stackedSourceName(c->lex), loc,
                   "trycompile: compiler option not allowed: %s", refused);
@@ -404,7 +394,16 @@ static void procTrycompile(TNParseContext *c, int base, int n, uint32_t loc)
             tnP_fail(c, loc, "cannot create temporary file %s", file);
         /* the compiler writes its object as a new file, not through a link */
         tn_removeLink(tn_denormalizePath(lua_tostring(L, -1)));
-        res = runArgs(L, args) == 0;
+        status = runArgs(L, args);
+        res = status == 0;
+        if (status == TN_ProgramTimedOut)
+            tnP_logAt(c, TN_Warning, tn_stackedSourceName(c->lex), loc,
+                      "trycompile: the compiler was stopped after %d seconds",
+                      TN_COMPILE_TEST_TIME_LIMIT_MS / 1000);
+        else if (status == TN_ProgramKilled)
+            tnP_logAt(c, TN_Warning, tn_stackedSourceName(c->lex), loc,
+                      "trycompile: the compiler was ended by a signal "
+                      "(a crash, or its memory limit)");
     }
     lua_pop(L, 3);
     lua_pushboolean(L, res);

@@ -554,7 +554,16 @@ int tn_parseModule(lua_State *L)
     lua_pushcfunction(L, freeStream);
     lua_setfield(L, -2, "__gc");
     lua_setmetatable(L, -2);
-    *holder = tn_createStackedLexer(c->osFile, c->msgFile);
+    {
+        /* a FIFO or a device in place of the file is an error of the module,
+           told where the parse's other errors go */
+        char *text = 0;
+        size_t length = 0;
+        const int result = tn_readFile(c->osFile, TN_MAX_SOURCE_SIZE, &text, &length);
+        if (result != TN_ReadOk)
+            moduleError(c, "%s: %s", tn_readFailure(result), c->osFile);
+        *holder = tn_createStackedLexerFromBuffer(text, length, c->msgFile);
+    }
     if (!*holder)
         tnP_raise(c);
     c->lex = *holder;

@@ -8,7 +8,9 @@
 #include <lauxlib.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 #include "tnstack_p.h"
 
 /* Pushes the concatenation of the strings of the array at t. */
@@ -168,7 +170,13 @@ static void runCommand(lua_State *L, const char *commandLine)
     fputs(commandLine, stdout);
     fputs("\n", stdout);
     fflush(stdout);
-    if (tn_runCommandLine(L, commandLine) != 0)
+    const int status = tn_runCommandLine(L, commandLine);
+    if (status == TN_ProgramTimedOut) {
+        fprintf(stderr, "# ERR: the command was stopped after %d seconds\n",
+                TN_BUILD_COMMAND_TIME_LIMIT_MS / 1000);
+        fflush(stderr);
+    }
+    if (status != 0)
         failBuild(L);
 }
 
@@ -297,22 +305,17 @@ static void pushRspPath(lua_State *L, const char *out)
     lua_concat(L, 2);
 }
 
-/* True when the file holds exactly the length bytes of text. */
+/* True when the file holds exactly the length bytes of text; a planted
+   FIFO or device holds nothing. */
 static int holdsText(const char *osPath, const char *text, size_t length)
 {
-    FILE *f = tn_openFile(osPath, "rb");
-    if (!f)
+    char *data = NULL;
+    size_t size = 0;
+    if (tn_readFile(osPath, length, &data, &size) != TN_ReadOk)
         return 0;
-    char buf[4096];
-    size_t at = 0;
-    size_t n;
-    int same = 1;
-    while (same && (n = fread(buf, 1, sizeof buf, f)) > 0) {
-        same = n <= length - at && memcmp(buf, text + at, n) == 0;
-        at += n;
-    }
-    fclose(f);
-    return same && at == length;
+    const int same = size == length && memcmp(data, text, length) == 0;
+    free(data);
+    return same;
 }
 
 /* Writes the text at text into the response file unless it holds exactly
@@ -325,11 +328,8 @@ static void writeRsp(lua_State *L, const char *rspPath, int text)
     const char *osPath = tn_denormalizePath(rspPath);
     if (holdsText(osPath, t, length))
         return;
-    FILE *f = tn_openFile(osPath, "w");
-    if (!f)
+    if (tn_writeOwnFile(osPath, t, length) != 0)
         tn_raise(L, "cannot open rsp file for writing: %s", rspPath);
-    fputs(t, f);
-    fclose(f);
 }
 
 static void runLink(lua_State *L, TNProduct *p, int kind)
@@ -465,6 +465,22 @@ static void runScript(lua_State *L, TNProduct *p, int script, const char *source
     lua_settop(L, args - 2);
 }
 
+/* cp would wait on a FIFO and copy /dev/zero until the disk is full. */
+static void checkCopySource(lua_State *L, const char *from)
+{
+    const char *os = tn_denormalizePath(from);
+    long long size = 0;
+    int result = TN_ReadOk;
+    const int fd = tn_openRegularFile(os, &size, &result);
+    if (fd >= 0) {
+        close(fd);
+        if (size <= TN_MAX_COPY_SIZE)
+            return;
+        result = TN_ReadTooLarge;
+    }
+    tn_raise(L, "cannot copy %s: %s", os, tn_readFailure(result));
+}
+
 static void runCopy(lua_State *L, TNProduct *p)
 {
     tn_pushCopyPlan(L, p); /* plan */
@@ -477,6 +493,7 @@ static void runCopy(lua_State *L, TNProduct *p)
         const char *from = lua_tostring(L, -2);
         const char *to = lua_tostring(L, -1);
         if (outdated(L, p->times, -1, tn_fileTime(from))) {
+            checkCopySource(L, from);
             lua_pushstring(L, tn_denormalizePath(to)); /* ... osto */
             const char *os = lua_tostring(L, -1);
             const char *slash = strrchr(os, '/');

@@ -13,6 +13,8 @@
 #include <QLoggingCategory>
 #include <QProcess>
 
+#include <unistd.h>
+
 extern "C" {
 #include <lauxlib.h>
 #include <lua.h>
@@ -33,8 +35,6 @@ namespace tarn {
 Q_LOGGING_CATEGORY(engineLog, "vortane.tarn.engine", QtWarningMsg)
 
 namespace {
-
-const int TrycompileTimeoutMs = 30000;
 
 // Restores the stack depth on every path out of a query.
 class StackGuard
@@ -176,23 +176,40 @@ bool Engine::Imp::call(int nargs, int nresults, const char *what)
 
 namespace {
 
+// The compile test's compiler, its address space limited in the child
+// before it starts: a compiler reading an endless include would otherwise
+// take the machine's memory within its time limit.
+class CompileTestProcess : public QProcess
+{
+protected:
+    void setupChildProcess() override
+    {
+        if (tn_limitAddressSpace(TN_COMPILE_TEST_ADDRESS_SPACE) != 0)
+            ::_exit(127);
+    }
+};
+
 // The parse-time compile test hands over its argument list, checked against
-// the engine's option allowlist; it runs as it is, without a shell.
+// the engine's option allowlist; it runs as it is, without a shell, with
+// nothing to read on its standard input.
 int runTrycompile(const char *const *argv, void *)
 {
     QStringList args;
     for (const char *const *arg = argv + 1; *arg; ++arg)
         args.append(QString::fromUtf8(*arg));
-    QProcess process;
+    CompileTestProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(QString::fromUtf8(argv[0]), args);
-    if (!process.waitForFinished(TrycompileTimeoutMs)) {
+    if (!process.waitForStarted())
+        return TN_ProgramNotStarted;
+    if (!process.waitForFinished(TN_COMPILE_TEST_TIME_LIMIT_MS)) {
         process.kill();
         process.waitForFinished();
-        return 1;
+        return TN_ProgramTimedOut;
     }
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 1;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : TN_ProgramKilled;
 }
 
 // The model's state runs no shell commands; only the build tools do.

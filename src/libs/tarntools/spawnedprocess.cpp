@@ -59,7 +59,7 @@ void closePipe(const int fds[2])
 }
 
 // posix_spawn's error number: the program starts with the three descriptors
-// as its standard channels, in dir when one is given. It starts with no
+// as its standard channels (-1: /dev/null), in dir when one is given. It starts with no
 // blocked signal and SIGPIPE at its default, whatever this thread masks or
 // Qt ignores.
 int spawn(pid_t *pid, char *const argv[], char *const envp[], const QByteArray &dir,
@@ -67,8 +67,12 @@ int spawn(pid_t *pid, char *const argv[], char *const envp[], const QByteArray &
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    for (int i = 0; i < 3; ++i)
-        posix_spawn_file_actions_adddup2(&actions, channels[i], i);
+    for (int i = 0; i < 3; ++i) {
+        if (channels[i] < 0)
+            posix_spawn_file_actions_addopen(&actions, i, "/dev/null", i ? O_WRONLY : O_RDONLY, 0);
+        else
+            posix_spawn_file_actions_adddup2(&actions, channels[i], i);
+    }
     if (!dir.isEmpty())
         posix_spawn_file_actions_addchdir_np(&actions, dir.constData());
     posix_spawnattr_t attr;
@@ -172,8 +176,8 @@ bool SpawnedProcess::start(const QString &program, const QStringList &arguments)
         envp.push_back(const_cast<char *>(entry.constData()));
     envp.push_back(nullptr);
 
-    int pipes[3][2]; // standard input, output and error; [0] is the read end
-    for (int i = 0; i < 3; ++i) {
+    int pipes[2][2]; // standard output and error; [0] is the read end
+    for (int i = 0; i < 2; ++i) {
         if (makePipe(pipes[i]))
             continue;
         m_errorString = QLatin1String("pipe: ") + qt_error_string(errno);
@@ -183,15 +187,15 @@ bool SpawnedProcess::start(const QString &program, const QStringList &arguments)
     }
     const QByteArray workingDir = QFile::encodeName(m_workingDir);
     pid_t pid = 0;
+    // Standard input is /dev/null: a tool that reads it ends there instead
+    // of waiting out its time limit.
     const int result = spawn(&pid, argv.data(), m_env.isEmpty() ? environ : envp.data(),
-                             workingDir, {pipes[0][0], pipes[1][1], pipes[2][1]});
-    ::close(pipes[0][0]);
+                             workingDir, {-1, pipes[0][1], pipes[1][1]});
+    ::close(pipes[0][1]);
     ::close(pipes[1][1]);
-    ::close(pipes[2][1]);
     if (result != 0) {
-        ::close(pipes[0][1]);
+        ::close(pipes[0][0]);
         ::close(pipes[1][0]);
-        ::close(pipes[2][0]);
         const int dirError = workingDir.isEmpty() ? 0 : workingDirError(workingDir);
         // QProcess names the call it would have made.
         const QLatin1String exec = m_env.isEmpty() ? QLatin1String("execvp: ")
@@ -202,11 +206,8 @@ bool SpawnedProcess::start(const QString &program, const QStringList &arguments)
     }
     m_pid = pid;
     m_reaped = false;
-    // Kept open like QProcess's unused write channel: a tool reading its
-    // input waits instead of seeing an end of file.
-    m_stdinFd = pipes[0][1];
-    m_stdoutFd = pipes[1][0];
-    m_stderrFd = pipes[2][0];
+    m_stdoutFd = pipes[0][0];
+    m_stderrFd = pipes[1][0];
     ::fcntl(m_stdoutFd, F_SETFL, O_NONBLOCK);
     ::fcntl(m_stderrFd, F_SETFL, O_NONBLOCK);
     m_pidFd = openPidFd(pid);
@@ -319,7 +320,6 @@ void SpawnedProcess::kill()
 
 void SpawnedProcess::closeAll()
 {
-    closeFd(&m_stdinFd);
     closeFd(&m_stdoutFd);
     closeFd(&m_stderrFd);
     closeFd(&m_pidFd);

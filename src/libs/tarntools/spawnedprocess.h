@@ -10,7 +10,8 @@
 namespace tarn {
 
 // Runs one program without a shell, with standard output and error read
-// apart, through the subset of QProcess's interface that the builder uses.
+// apart and standard input from /dev/null, through the subset of QProcess's
+// interface that the builder uses.
 // On Unix it starts the program with posix_spawn: forking copies the page
 // tables of the whole process, which makes each start of a tool slower the
 // larger the IDE grows. Only its own child is ever reaped, so QProcess keeps
@@ -67,7 +68,6 @@ private:
     QByteArray m_stdout;
     QByteArray m_stderr;
     qint64 m_pid = 0;
-    int m_stdinFd = -1;
     int m_stdoutFd = -1;
     int m_stderrFd = -1;
     int m_pidFd = -1;

@@ -2,7 +2,9 @@
 
 #include "spawnedprocess.h"
 
+#include <TARN/tnhost.h>
 #include <TARN/tnlib.h>
+#include <utils/filereader.h>
 #include <utils/filesaver.h>
 #include <utils/hostosinfo.h>
 
@@ -263,19 +265,51 @@ void Builder::Runner::execute()
         runProcess();
 }
 
+// A FIFO or a device in place of the source would stop this thread, which
+// quitting waits for, or fill the disk: only a regular file is copied, and
+// only as far as the size it had when it was opened.
 void Builder::Runner::runCopy()
 {
     const QString source = args.value(0);
     const QString target = args.value(1);
-    bool ok = true;
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+    QString reason;
+    QFile in(source);
+    bool ok = Utils::FileReader::openRegularFile(&in, QIODevice::NotOpen, &reason);
+    if (!ok) {
+        // a missing source says enough in the line below
+        if (QFileInfo::exists(source))
+            reason = QStringLiteral("Cannot open %1 for reading: %2").arg(source, reason);
+        else
+            reason.clear();
+    } else if (in.size() > TN_MAX_COPY_SIZE) {
+        ok = false;
+        reason = QStringLiteral("Cannot read %1: it is larger than %2 bytes")
+                     .arg(source, QString::number(TN_MAX_COPY_SIZE));
+    }
+    if (ok && (QFileInfo::exists(target) || QFileInfo(target).isSymLink()))
         ok = QFile::remove(target);
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    if (ok)
-        ok = QFile::copy(source, target);
+    if (ok) {
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        Utils::FileSaver saver(target, QIODevice::NotOpen, Utils::SymLinks::Refuse);
+        for (qint64 left = in.size(); left > 0 && ok;) {
+            const QByteArray chunk = in.read(qMin<qint64>(left, 1 << 20));
+            ok = !chunk.isEmpty() && saver.write(chunk);
+            left -= chunk.size();
+        }
+        if (ok && !in.atEnd()) // what it gained since it was opened
+            ok = false;
+        if (!ok && !saver.hasError())
+            reason = QStringLiteral("Cannot read %1: it changed while it was copied").arg(source);
+        saver.setResult(ok);
+        ok = saver.finalize(reason.isEmpty() ? &reason : nullptr);
+        if (ok)
+            QFile::setPermissions(target, in.permissions());
+    }
     if (!ok) {
         success = false;
         output.append(QStringLiteral("cannot copy files"));
+        if (!reason.isEmpty())
+            output.append(reason);
     }
 }
 
@@ -305,6 +339,7 @@ void Builder::Runner::runProcess()
     } else {
         QProcess process;
         process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.setStandardInputFile(QProcess::nullDevice());
         runTool(process);
     }
 }
