@@ -1,5 +1,7 @@
 #include "colorscheme.h"
 
+#include "boundedread.h"
+
 #include <utils/filesaver.h>
 
 #include <QCoreApplication>
@@ -85,11 +87,14 @@ bool ColorSchemeReader::read(const QString &fileName, ColorScheme *scheme)
     if (m_scheme)
         m_scheme->clear();
 
-    QFile file(fileName);
-    if (!file.open(QFile::ReadOnly | QFile::Text))
+    QByteArray data;
+    QString error;
+    if (!Internal::readBounded(fileName, QIODevice::Text, Internal::MaxStyleFileSize, &data,
+                               &error)) {
+        raiseError(error);
         return false;
-
-    setDevice(&file);
+    }
+    addData(data);
 
     if (readNextStartElement() && name() == QLatin1String("style-scheme"))
         readStyleScheme();
@@ -147,10 +152,14 @@ void ColorSchemeReader::readStyle()
 
 } // namespace
 
-bool ColorScheme::load(const QString &fileName)
+bool ColorScheme::load(const QString &fileName, QString *errorString)
 {
     ColorSchemeReader reader;
-    return reader.read(fileName, this) && !reader.hasError();
+    if (reader.read(fileName, this) && !reader.hasError())
+        return true;
+    if (errorString)
+        *errorString = reader.errorString();
+    return false;
 }
 
 QString ColorScheme::readNameOfScheme(const QString &fileName)

@@ -31,7 +31,9 @@ public:
     void clear() { m_formats.clear(); }
 
     bool save(const QString &fileName, QWidget *parent) const;
-    bool load(const QString &fileName);
+    // False when the file cannot be read or is not a colour scheme; then
+    // *errorString says why.
+    bool load(const QString &fileName, QString *errorString = nullptr);
 
     bool operator==(const ColorScheme &other) const;
     bool operator!=(const ColorScheme &other) const { return !(*this == other); }

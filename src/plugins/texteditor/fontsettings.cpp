@@ -203,10 +203,11 @@ bool FontSettings::loadColorScheme(const QString &fileName, const FormatDescript
     m_schemeFileName = fileName;
     bool loaded = true;
 
-    if (!m_scheme.load(m_schemeFileName)) {
+    QString error;
+    if (!m_scheme.load(m_schemeFileName, &error)) {
         loaded = false;
         m_schemeFileName.clear();
-        qWarning() << "Failed to load color scheme:" << fileName;
+        qWarning() << "Failed to load color scheme:" << fileName << error;
     }
 
     // Complete what the file lacks from the built-in looks.

@@ -1,5 +1,9 @@
 #include "definitionmetadata.h"
 
+#include "../boundedread.h"
+
+#include <utils/filereader.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegExp>
@@ -16,13 +20,31 @@ static QStringList splitList(const QStringRef &text)
 DefinitionMetaDataPtr DefinitionMetaData::read(const QFileInfo &fileInfo)
 {
     QFile file(fileInfo.absoluteFilePath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!Utils::FileReader::openRegularFile(&file, QIODevice::Text, nullptr)
+        || file.size() > MaxDefinitionFileSize) {
         return {};
+    }
 
     auto metaData = DefinitionMetaDataPtr::create();
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd() && !reader.hasError()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement
+    // Fed a piece at a time: the language element is near the start, and a
+    // file that grows meanwhile is read no further than the limit.
+    QXmlStreamReader reader;
+    qint64 fed = 0;
+    while (!reader.atEnd() || reader.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::Invalid) {
+            if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+                break;
+            const QByteArray piece = file.read(65536);
+            if (piece.isEmpty())
+                break;
+            fed += piece.size();
+            if (fed > MaxDefinitionFileSize)
+                return {};
+            reader.addData(piece);
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement
             || reader.name() != QLatin1String("language")) {
             continue;
         }

@@ -1,5 +1,6 @@
 #include "manager.h"
 
+#include "../boundedread.h"
 #include "highlightdefinition.h"
 #include "highlightdefinitionhandler.h"
 #include "highlightersettings.h"
@@ -16,9 +17,9 @@
 #include <utils/orbassert.h>
 #include <utils/orderedmapreduce.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -137,19 +138,29 @@ QSharedPointer<HighlightDefinition> Manager::highlightDefinition(const QString &
     if (cached != m_loadedDefinitions.constEnd())
         return cached.value();
 
-    QFile file(id);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-
-    auto definition = QSharedPointer<HighlightDefinition>::create();
-    QString errorMessage;
-    // The reader may come back here for the definitions this one refers to.
-    m_definitionsBeingLoaded.insert(id);
-    if (!HighlightDefinitionHandler::parse(&file, definition, this, &errorMessage)) {
+    const auto report = [](const QString &errorMessage) {
         Core::MessageManager::write(
             QCoreApplication::translate("GenericHighlighter", "Generic highlighter error: ")
                 + errorMessage,
             Core::MessageManager::WithFocus);
+    };
+    QString errorMessage;
+    QByteArray data;
+    // Not cached: a file that is not there yet, or not a regular one, may be
+    // one the next time.
+    if (!readBounded(id, QIODevice::Text, MaxDefinitionFileSize, &data, &errorMessage)) {
+        if (QFileInfo::exists(id))
+            report(errorMessage);
+        return {};
+    }
+    QBuffer file(&data);
+    file.open(QIODevice::ReadOnly);
+
+    auto definition = QSharedPointer<HighlightDefinition>::create();
+    // The reader may come back here for the definitions this one refers to.
+    m_definitionsBeingLoaded.insert(id);
+    if (!HighlightDefinitionHandler::parse(&file, definition, this, &errorMessage)) {
+        report(errorMessage);
         definition.reset();
     }
     m_definitionsBeingLoaded.remove(id);

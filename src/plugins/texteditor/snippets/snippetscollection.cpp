@@ -1,6 +1,7 @@
 #include "snippetscollection.h"
 
 #include "isnippetprovider.h"
+#include "../boundedread.h"
 
 #include <core/icore.h>
 #include <extensionsystem/pluginmanager.h>
@@ -467,11 +468,17 @@ QList<Snippet> SnippetsCollection::readSnippetFile(const QString &fileName,
                                                    GroupFilter filter) const
 {
     QList<Snippet> snippets;
-    QFile file(fileName);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo::exists(fileName))
         return snippets;
+    QByteArray data;
+    QString error;
+    if (!Internal::readBounded(fileName, QIODevice::NotOpen, Internal::MaxStyleFileSize, &data,
+                               &error)) {
+        qWarning().noquote() << error;
+        return snippets;
+    }
 
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader xml(data);
     if (xml.readNextStartElement() && xml.name() == QLatin1String(kSnippets)) {
         while (xml.readNextStartElement()) {
             if (xml.name() != QLatin1String(kSnippet)) {

@@ -1,5 +1,7 @@
+#include <texteditor/boundedread.h>
 #include <texteditor/colorscheme.h>
 
+#include <testlib/hostilefiles.h>
 #include <testlib/modalbox.h>
 
 #include <QtTest>
@@ -23,6 +25,8 @@ private slots:
     void load();
     void loadFailures_data();
     void loadFailures();
+    void hostileFiles_data();
+    void hostileFiles();
     void readNameOfScheme_data();
     void readNameOfScheme();
     void legacyString_data();
@@ -238,6 +242,33 @@ void tst_ColorScheme::loadFailures()
     QCOMPARE(scheme.displayName(), displayName);
     for (int style = 0; style <= C_LAST_STYLE_SENTINEL; ++style)
         QCOMPARE(scheme.contains(TextStyle(style)), styles.contains(style));
+}
+
+void tst_ColorScheme::hostileFiles_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// Refused before parsing, and no more than the limit read of one that grows.
+void tst_ColorScheme::hostileFiles()
+{
+    QFETCH(TestLib::HostileFile, kind);
+
+    const QString fileName = m_dir.filePath(QTest::currentDataTag() + QString(".xml"));
+    const qint64 limit = Internal::MaxStyleFileSize;
+    TestLib::HostileFileMaker maker(kind, fileName, limit + 1);
+    QVERIFY(maker.ok());
+    ColorScheme scheme;
+    QString error;
+    QVERIFY(!scheme.load(fileName, &error));
+    if (kind == TestLib::HostileFile::Sparse) {
+        QCOMPARE(error, QString("Cannot read %1: it is larger than %2 bytes")
+                            .arg(fileName).arg(limit));
+    } else if (kind != TestLib::HostileFile::Growing) {
+        QCOMPARE(error, QString("Cannot open %1 for reading: it is not a regular file")
+                            .arg(fileName));
+    }
+    QCOMPARE(ColorScheme::readNameOfScheme(fileName), QString());
 }
 
 void tst_ColorScheme::readNameOfScheme_data()

@@ -1,3 +1,4 @@
+#include <texteditor/boundedread.h>
 #include <texteditor/generichighlighter/highlightdefinition.h>
 #include <texteditor/generichighlighter/manager.h>
 
@@ -6,6 +7,7 @@
 #include <core/messagemanager.h>
 #include <core/outputwindow.h>
 #include <extensionsystem/pluginmanager.h>
+#include <testlib/hostilefiles.h>
 #include <utils/mimetypes/mimedatabase.h>
 #include <utils/mimetypes/mimetype.h>
 
@@ -69,6 +71,8 @@ private slots:
     void failedDefinitionsAreCachedAsNull_data();
     void failedDefinitionsAreCachedAsNull();
     void referencesBetweenDefinitions();
+    void hostileDefinitionFiles_data();
+    void hostileDefinitionFiles();
 
 private:
     QString path(const QString &relative) const { return m_dir.filePath(relative); }
@@ -402,6 +406,44 @@ void tst_HighlightDefinitionManager::referencesBetweenDefinitions()
     QCOMPARE(manager->highlightDefinition(manager->definitionIdForName("B")), b);
     QVERIFY(!manager->isLoadingDefinition(manager->definitionIdForName("A")));
     QVERIFY(!manager->isLoadingDefinition(manager->definitionIdForName("B")));
+}
+
+void tst_HighlightDefinitionManager::hostileDefinitionFiles_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// Neither the scan on its thread nor a load on the GUI thread waits on the
+// file or reads past the limit; the load says why it failed.
+void tst_HighlightDefinitionManager::hostileDefinitionFiles()
+{
+    QFETCH(TestLib::HostileFile, kind);
+
+    QVERIFY(writeFile("user/good.xml", definitionText("Good")));
+    const QString id = QFileInfo(path(QString("user/%1.xml").arg(QTest::currentDataTag())))
+                           .absoluteFilePath();
+    // The folder's clean-up lists regular files only.
+    const auto remove = qScopeGuard([id] { QFile::remove(id); });
+    TestLib::HostileFileMaker maker(kind, id, MaxDefinitionFileSize + 1);
+    QVERIFY(maker.ok());
+
+    const DefinitionMetaDataPtr metaData = Manager::readDefinitionMetaData(QFileInfo(id));
+    QVERIFY(!metaData || metaData->name.isEmpty());
+    QVERIFY(registerFiles());
+    QVERIFY(!Manager::instance()->definitionIdForName("Good").isEmpty());
+
+    const int before = generalMessageLines().size();
+    QVERIFY(!Manager::instance()->highlightDefinition(id));
+    const QStringList written = generalMessageLines().mid(before);
+    QCOMPARE(written.size(), 1);
+    if (kind == TestLib::HostileFile::Sparse) {
+        QCOMPARE(written.first(),
+                 QString("Generic highlighter error: Cannot read %1: it is larger than %2 bytes")
+                     .arg(id).arg(MaxDefinitionFileSize));
+    } else if (kind != TestLib::HostileFile::Growing) {
+        QCOMPARE(written.first(), QString("Generic highlighter error: Cannot open %1 for reading: "
+                                          "it is not a regular file").arg(id));
+    }
 }
 
 QTEST_MAIN(tst_HighlightDefinitionManager)

@@ -1,8 +1,10 @@
+#include <texteditor/boundedread.h>
 #include <texteditor/snippets/isnippetprovider.h>
 #include <texteditor/snippets/snippetscollection.h>
 
 #include <core/icore.h>
 #include <extensionsystem/pluginmanager.h>
+#include <testlib/hostilefiles.h>
 
 #include <QtTest>
 
@@ -126,6 +128,8 @@ private slots:
     void saveFileFails();
     void installedFiles();
     void readsRaceWrites();
+    void hostileUserFile_data();
+    void hostileUserFile();
 
 private:
     std::unique_ptr<SnippetsCollection> makeCollection(const QString &userXml,
@@ -605,6 +609,41 @@ void tst_SnippetsCollection::readsRaceWrites()
     stop = true;
     reader.join();
     QCOMPARE(badCopies.load(), 0);
+}
+
+void tst_SnippetsCollection::hostileUserFile_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// The built-in snippets stay, with one warning that says why the user's file
+// was not read.
+void tst_SnippetsCollection::hostileUserFile()
+{
+    QFETCH(TestLib::HostileFile, kind);
+
+    QVERIFY(writeFile(builtInFolder() + "a.xml",
+                      snippetsXml(snippetXml("Text", "for", "t1", "built-in for")).toUtf8()));
+    QVERIFY(QDir().mkpath(userFolder()));
+    const QString userFile = userFolder() + "snippets.xml";
+    TestLib::HostileFileMaker maker(kind, userFile, MaxStyleFileSize + 1);
+    QVERIFY(maker.ok());
+
+    WarningCollector warnings;
+    SnippetsCollection collection(builtInFolder(), userFolder());
+    collection.identifyGroups();
+    QCOMPARE(describe(collection, "Text", 1), QStringList("for =built-in for"));
+    QCOMPARE(collection.activeSnippetCount("Text"), 1);
+    if (kind == TestLib::HostileFile::Growing) {
+        QCOMPARE(warnings.warnings().size(), 1);
+    } else if (kind == TestLib::HostileFile::Sparse) {
+        QCOMPARE(warnings.warnings(), QStringList(QString("Cannot read %1: it is larger than %2 bytes")
+                                                      .arg(userFile).arg(MaxStyleFileSize)));
+    } else {
+        QCOMPARE(warnings.warnings(),
+                 QStringList(QString("Cannot open %1 for reading: it is not a regular file")
+                                 .arg(userFile)));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_SnippetsCollection)
