@@ -1,6 +1,7 @@
 #include "helpindexfilter.h"
 
 #include "keywordmatcher.h"
+#include "qhelpdbreader.h"
 
 #include <core/helpmanager.h>
 #include <utils/imagecache.h>
@@ -135,7 +136,8 @@ QSet<QString> HelpIndexFilter::searchMatches(const QString &databaseFilePath,
 {
     QSet<QString> keywords;
     Utils::SqliteDatabase db;
-    if (!db.open(databaseFilePath, true))
+    // The locator has no place for the reason; such a file just gives no keywords.
+    if (!QHelpDBReader::openHelpFile(&db, databaseFilePath, nullptr))
         return keywords;
     // LIKE ignores ASCII case only and reads % and _ as wildcards; the search
     // keeps only what really contains the term.

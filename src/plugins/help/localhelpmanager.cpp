@@ -394,7 +394,13 @@ LocalHelpManager::HelpData LocalHelpManager::helpData(const QUrl &url)
         && text.endsWith(QLatin1String("style/offline.css"))) {
         data.data = resourceFile(QLatin1String(":/help/offline.css"));
     } else {
-        data.data = engine.fileData(data.resolvedUrl);
+        QString refusal;
+        data.data = engine.fileData(data.resolvedUrl, &refusal);
+        if (!refusal.isEmpty()) {
+            data.data = errorPage(url, refusal.toHtmlEscaped());
+            data.mimeType = QLatin1String("text/html");
+            return data;
+        }
     }
     data.mimeType = mimeTypeForUrl(data.resolvedUrl);
     if (data.mimeType.isEmpty())

@@ -3,6 +3,7 @@
 #include "qhelpdbreader.h"
 #include "qhelpenginecore.h"
 
+#include <utils/filereader.h>
 #include <utils/sqlitestatement.h>
 
 #include <QDir>
@@ -39,6 +40,14 @@ bool QHelpCollectionHandler::openCollectionFile()
 {
     if (m_dbOpened)
         return true;
+    // A missing collection is created; anything else must be a file to open.
+    QString refusal;
+    if (QFileInfo::exists(m_collectionFile)
+            && !Utils::FileReader::checkRegularFile(m_collectionFile, maxCollectionSize,
+                                                    &refusal)) {
+        emit error(refusal);
+        return false;
+    }
     if (!m_db.open(m_collectionFile, false)) {
         emit error(tr("Cannot open collection file: %1").arg(m_collectionFile));
         return false;
@@ -88,10 +97,13 @@ bool QHelpCollectionHandler::registerDocumentation(const QString &fileName)
                          QHelpEngineCore::uniquifyConnectionName(
                              QLatin1String("QHelpCollectionHandler"), this));
     if (!reader.init()) {
-        // A reason from the reader means the file is there but no help file.
-        emit error(reader.errorMessage().isEmpty()
-                   ? tr("Cannot open documentation file %1.").arg(fileName)
-                   : tr("Invalid documentation file '%1'.").arg(fileName));
+        // Otherwise a reason from the reader means the file is there but no help file.
+        if (reader.fileRefused())
+            emit error(reader.errorMessage());
+        else if (reader.errorMessage().isEmpty())
+            emit error(tr("Cannot open documentation file %1.").arg(fileName));
+        else
+            emit error(tr("Invalid documentation file '%1'.").arg(fileName));
         return false;
     }
     const QString ns = reader.namespaceName();
@@ -115,8 +127,8 @@ bool QHelpCollectionHandler::registerDocumentation(const QString &fileName)
         m_db.exec("ROLLBACK");
         return false;
     }
-
-    optimizeDatabase(fileName);
+    // The help file is the user's and is never written: its lookups go
+    // without indexes of ours, which the statements' limits keep bounded.
     return true;
 }
 
@@ -411,20 +423,4 @@ bool QHelpCollectionHandler::setCustomValue(const QString &key, const QVariant &
     q.bindText(0, key);
     q.bindBlob(1, value.toByteArray());
     return q.stepDone();
-}
-
-// Lookup indexes make keyword and file queries on the help file fast.
-void QHelpCollectionHandler::optimizeDatabase(const QString &fileName)
-{
-    if (!QFile::exists(fileName))
-        return;
-    Utils::SqliteDatabase db;
-    if (!db.open(fileName, false)) {
-        emit error(tr("Cannot open database '%1' to optimize.").arg(fileName));
-        return;
-    }
-    db.exec("PRAGMA cache_size=3000");
-    db.exec("CREATE INDEX IF NOT EXISTS NameIndex ON IndexTable(Name)");
-    db.exec("CREATE INDEX IF NOT EXISTS FileNameIndex ON FileNameTable(Name)");
-    db.exec("CREATE INDEX IF NOT EXISTS FileIdIndex ON FileNameTable(FileId)");
 }

@@ -10,12 +10,15 @@
 
 // Reads and writes the help collection: the registered help files, the named
 // filters with their attributes and a table of settings. Problems go out
-// through error(), never to the user directly.
+// through error(), never to the user directly. A help file is only read.
 class QHelpCollectionHandler : public QObject
 {
     Q_OBJECT
 
 public:
+    // A collection holds a few rows per help file and a few settings.
+    static constexpr qint64 maxCollectionSize = 64 * 1024 * 1024;
+
     struct DocInfo
     {
         QString fileName;
@@ -43,8 +46,6 @@ public:
 
     QVariant customValue(const QString &key, const QVariant &defaultValue) const;
     bool setCustomValue(const QString &key, const QVariant &value);
-
-    void optimizeDatabase(const QString &fileName);
 
 signals:
     void error(const QString &msg);

@@ -1,5 +1,6 @@
 #include "qhelpdbreader.h"
 
+#include <utils/filereader.h>
 #include <utils/sqlitestatement.h>
 
 #include <QFile>
@@ -7,6 +8,8 @@
 #include <QtEndian>
 
 #include <functional>
+
+#include <zlib.h>
 
 using Utils::SqliteStatement;
 
@@ -33,6 +36,11 @@ bool QHelpDBReader::init()
         return true;
     if (!QFile::exists(m_dbName))
         return false;
+    // SQLite would wait on a FIFO and read a device without end.
+    if (!Utils::FileReader::checkRegularFile(m_dbName, maxFileSize, &m_error)) {
+        m_fileRefused = true;
+        return false;
+    }
     if (!m_db.open(m_dbName, true) || !checkTables()) {
         if (m_error.isEmpty())
             m_error = tr("Cannot open database '%1' '%2'").arg(m_dbName, m_uniqueId);
@@ -40,6 +48,18 @@ bool QHelpDBReader::init()
     }
     m_initDone = true;
     return true;
+}
+
+bool QHelpDBReader::openHelpFile(Utils::SqliteDatabase *db, const QString &fileName,
+                                 QString *errorString)
+{
+    if (!Utils::FileReader::checkRegularFile(fileName, maxFileSize, errorString))
+        return false;
+    if (db->open(fileName, true))
+        return true;
+    if (errorString)
+        *errorString = tr("Cannot open database '%1'").arg(fileName);
+    return false;
 }
 
 // Names compare without ASCII case, as the library resolves them.
@@ -341,21 +361,63 @@ QUrl QHelpDBReader::urlOfPath(const QString &relativePath) const
 }
 
 // Qt's compressed format: a 4-byte big-endian size, then one zlib stream.
-static QByteArray unpack(const QByteArray &data)
+// The size is only a claim: the buffer grows with what really comes out, and
+// inflating stops at the first byte past the limit.
+static QByteArray unpack(const QByteArray &data, QString *errorString)
 {
     if (data.size() <= 4)
         return QByteArray();
-    // The size only sizes the first buffer. zlib never inflates by more than
-    // about 1032 to 1, so a larger claim is lowered rather than allocated.
-    const quint64 bound = quint64(data.size() - 4) * 1032 + 64;
-    if (qFromBigEndian<quint32>(data.constData()) <= bound)
-        return qUncompress(data);
-    QByteArray lowered = data;
-    qToBigEndian<quint32>(quint32(bound), lowered.data());
-    return qUncompress(lowered);
+    const qint64 byRatio = qMax(QHelpDBReader::unpackRatioFloor,
+                                qint64(data.size()) * QHelpDBReader::maxUnpackRatio);
+    const qint64 limit = qMin(QHelpDBReader::maxUnpackedSize, byRatio);
+
+    z_stream stream = {};
+    if (inflateInit(&stream) != Z_OK)
+        return QByteArray();
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()) + 4);
+    stream.avail_in = uInt(data.size() - 4);
+
+    // Real pages unpack to at most some 15 times their size; a larger claim
+    // has to be borne out by the stream before it is allocated.
+    const qint64 claimed = qFromBigEndian<quint32>(data.constData());
+    QByteArray out(int(qBound(qint64(1), claimed, qMin(limit, 16 * qint64(data.size())))),
+                   Qt::Uninitialized);
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    int result = Z_OK;
+    for (;;) {
+        if (stream.avail_out == 0) {
+            const qint64 done = qint64(stream.total_out);
+            if (done > limit)
+                break;
+            out.resize(int(qMin(limit + 1, qMax(2 * done, qint64(65536)))));
+            stream.next_out = reinterpret_cast<Bytef *>(out.data() + done);
+            stream.avail_out = uInt(out.size() - done);
+        }
+        result = inflate(&stream, Z_NO_FLUSH);
+        if (result != Z_OK)
+            break;
+    }
+    const qint64 total = qint64(stream.total_out);
+    inflateEnd(&stream);
+    if (total > limit) {
+        if (errorString) {
+            *errorString = byRatio < QHelpDBReader::maxUnpackedSize
+                    ? QHelpDBReader::tr("The file unpacks to more than %1 times its stored size.")
+                          .arg(QHelpDBReader::maxUnpackRatio)
+                    : QHelpDBReader::tr("The file unpacks to more than %1 bytes.").arg(limit);
+        }
+        return QByteArray();
+    }
+    // Anything else, a stream cut short among them, is no file.
+    if (result != Z_STREAM_END)
+        return QByteArray();
+    out.resize(int(total));
+    return out;
 }
 
-QByteArray QHelpDBReader::fileData(const QString &virtualFolder, const QString &filePath) const
+QByteArray QHelpDBReader::fileData(const QString &virtualFolder, const QString &filePath,
+                                   QString *errorString) const
 {
     if (!m_initDone || virtualFolder.isEmpty() || filePath.isEmpty())
         return QByteArray();
@@ -368,7 +430,7 @@ QByteArray QHelpDBReader::fileData(const QString &virtualFolder, const QString &
     q.bindText(1, QLatin1String("./") + filePath);
     q.bindText(2, virtualFolder);
     q.bindText(3, ns);
-    return q.stepRow() ? unpack(q.columnBlob(0)) : QByteArray();
+    return q.stepRow() ? unpack(q.columnBlob(0), errorString) : QByteArray();
 }
 
 bool QHelpDBReader::fileExists(const QString &virtualFolder, const QString &filePath,

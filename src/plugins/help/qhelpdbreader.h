@@ -21,11 +21,27 @@ class QHelpDBReader : public QObject
     Q_OBJECT
 
 public:
+    // The largest Qt help file holds some 16 MB.
+    static constexpr qint64 maxFileSize = 512 * 1024 * 1024;
+    // What one stored file may unpack to: at most maxUnpackedSize, and past
+    // unpackRatioFloor at most maxUnpackRatio times its stored size. Pages of
+    // the Qt documentation unpack to under half a megabyte and 15 times their size.
+    static constexpr qint64 maxUnpackedSize = 64 * 1024 * 1024;
+    static constexpr qint64 maxUnpackRatio = 100;
+    static constexpr qint64 unpackRatioFloor = 1024 * 1024;
+
     QHelpDBReader(const QString &dbName, const QString &uniqueId, QObject *parent = nullptr);
     ~QHelpDBReader() override;
 
     bool init();
     QString errorMessage() const { return m_error; }
+    // init() refused the file itself: no regular file, or larger than maxFileSize.
+    bool fileRefused() const { return m_fileRefused; }
+
+    // For code that runs statements of its own on a help file: opens it
+    // read-only once it is known to be a regular file within maxFileSize.
+    static bool openHelpFile(Utils::SqliteDatabase *db, const QString &fileName,
+                             QString *errorString);
 
     QString namespaceName() const;
     QString virtualFolder() const;
@@ -45,7 +61,10 @@ public:
                             QMultiMap<QString, QUrl> &linkMap) const;
     QList<QByteArray> contentsForFilter(const QStringList &filterAttributes) const;
     QUrl urlOfPath(const QString &relativePath) const;
-    QByteArray fileData(const QString &virtualFolder, const QString &filePath) const;
+    // Empty for a file that is not there, does not unpack, or unpacks past the
+    // limits; only the last sets *errorString.
+    QByteArray fileData(const QString &virtualFolder, const QString &filePath,
+                        QString *errorString = nullptr) const;
     bool fileExists(const QString &virtualFolder, const QString &filePath,
                     const QStringList &filterAttributes = QStringList()) const;
     QVariant metaData(const QString &name) const;
@@ -58,6 +77,7 @@ private:
                   QMultiMap<QString, QUrl> &linkMap) const;
 
     bool m_initDone = false;
+    bool m_fileRefused = false;
     QString m_dbName;
     QString m_uniqueId;
     QString m_error;

@@ -286,27 +286,38 @@ static bool splitHelpUrl(const QUrl &url, HelpUrlParts *parts)
     return true;
 }
 
-QByteArray QHelpEngineCore::fileData(const QUrl &url) const
+QByteArray QHelpEngineCore::fileData(const QUrl &url, QString *errorString) const
 {
     if (!d->setup())
         return QByteArray();
     HelpUrlParts parts;
     if (!splitHelpUrl(url, &parts))
         return QByteArray();
+    // The first refusal is told when no reader has the file.
+    QString refusal;
+    const auto read = [&](const QHelpDBReader *reader) {
+        QString why;
+        const QByteArray data = reader->fileData(parts.folder, parts.path, &why);
+        if (refusal.isEmpty())
+            refusal = why;
+        return data;
+    };
     QHelpDBReader *own = d->readerMap.value(parts.ns);
     QByteArray data;
     if (own)
-        data = own->fileData(parts.folder, parts.path);
+        data = read(own);
     if (!data.isEmpty())
         return data;
     const QList<QHelpDBReader *> sameFolder = d->virtualFolderMap.values(parts.folder);
     for (QHelpDBReader *reader : sameFolder) {
         if (reader == own)
             continue;
-        data = reader->fileData(parts.folder, parts.path);
+        data = read(reader);
         if (!data.isEmpty())
             return data;
     }
+    if (errorString)
+        *errorString = refusal;
     return data;
 }
 

@@ -45,7 +45,8 @@ public:
     QVariant customValue(const QString &key, const QVariant &defaultValue = QVariant()) const;
     bool setCustomValue(const QString &key, const QVariant &value);
 
-    QByteArray fileData(const QUrl &url) const;
+    // *errorString says why a file that is there was refused (see QHelpDBReader).
+    QByteArray fileData(const QUrl &url, QString *errorString = nullptr) const;
     QUrl findFile(const QUrl &url) const;
     QMultiMap<QString, QUrl> linksForIdentifier(const QString &id) const;
 

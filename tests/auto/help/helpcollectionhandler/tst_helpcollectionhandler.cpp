@@ -1,10 +1,14 @@
 #include <auto/help/qchbuilder.h>
 #include <help/qhelpcollectionhandler.h>
+#include <help/qhelpdbreader.h>
+#include <help/qhelpenginecore.h>
 
+#include <QCryptographicHash>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <testlib/hostilefiles.h>
 #include <testlib/requiretool.h>
 
 #include <sqlite3.h>
@@ -25,7 +29,10 @@ private slots:
     void failedRegistrationLeavesNoRow();
     void filePathRelative_data();
     void filePathRelative();
-    void indexesAddedToHelpFile();
+    void registrationLeavesHelpFileUnchanged();
+    void realDocumentation();
+    void hostileFiles_data();
+    void hostileFiles();
     void manyFiltersRegisterInLinearWork_data();
     void manyFiltersRegisterInLinearWork();
 
@@ -207,17 +214,144 @@ void tst_HelpCollectionHandler::filePathRelative()
     QCOMPARE(docs.first().namespaceName, QStringLiteral("org.example.a"));
 }
 
-void tst_HelpCollectionHandler::indexesAddedToHelpFile()
+// The bytes of every file in the folder, by name.
+static QHash<QString, QByteArray> folderChecksums(const QString &dir)
 {
-    const QByteArray indexes = "SELECT name FROM sqlite_master WHERE type='index' AND name IN "
-                               "('NameIndex', 'FileNameIndex', 'FileIdIndex') ORDER BY name";
-    QVERIFY(column(m_qch, indexes).isEmpty());
+    QHash<QString, QByteArray> sums;
+    const QFileInfoList files = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo &info : files) {
+        QFile file(info.filePath());
+        if (file.open(QIODevice::ReadOnly)) {
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            hash.addData(&file);
+            sums.insert(info.fileName(), hash.result());
+        }
+    }
+    return sums;
+}
+
+// A help file is the user's: registering and using it writes nothing into
+// it, nor beside it.
+void tst_HelpCollectionHandler::registrationLeavesHelpFileUnchanged()
+{
+    const QString docs = m_dir->filePath(QStringLiteral("docs"));
+    QVERIFY(QDir().mkpath(docs));
+    const QString qch = docs + QStringLiteral("/a.qch");
+    QVERIFY(QFile::copy(m_qch, qch));
+    const QHash<QString, QByteArray> before = folderChecksums(docs);
+    QCOMPARE(before.size(), 1);
+
+    const QString collection = path(QStringLiteral("c.qhc"));
+    {
+        QHelpCollectionHandler handler(collection);
+        QVERIFY(handler.openCollectionFile());
+        QSignalSpy errors(&handler, &QHelpCollectionHandler::error);
+        QVERIFY(handler.registerDocumentation(qch));
+        QCOMPARE(errors.size(), 0);
+    }
+    QHelpEngineCore engine(collection);
+    QVERIFY(engine.setupData());
+    QCOMPARE(engine.registeredDocumentations(), QStringList{QStringLiteral("org.example.a")});
+    QVERIFY(engine.fileData(QUrl(QStringLiteral("qthelp://org.example.a/doc/index.html")))
+            .contains("hi there"));
+    QCOMPARE(engine.linksForIdentifier(QStringLiteral("Say::hi")).size(), 1);
+    QCOMPARE(folderChecksums(docs), before);
+}
+
+// The Qt documentation registers and serves its pages from copies that stay
+// as they were.
+void tst_HelpCollectionHandler::realDocumentation()
+{
+    const QFileInfoList files = QDir(QStringLiteral("/usr/share/qt5/doc"))
+            .entryInfoList({QStringLiteral("*.qch")}, QDir::Files, QDir::Name);
+    VORTANE_REQUIRE_TOOL(!files.isEmpty(), "qtbase5-doc");
+    const QString docs = m_dir->filePath(QStringLiteral("qt"));
+    QVERIFY(QDir().mkpath(docs));
+    QStringList copies;
+    for (const QFileInfo &file : files) {
+        copies << docs + QLatin1Char('/') + file.fileName();
+        QVERIFY(QFile::copy(file.filePath(), copies.last()));
+        // As installed: nobody may write them.
+        QVERIFY(QFile::setPermissions(copies.last(), QFileDevice::ReadOwner));
+    }
+    const QHash<QString, QByteArray> before = folderChecksums(docs);
+
+    const QString collection = path(QStringLiteral("qt.qhc"));
+    QHelpEngineCore engine(collection);
+    QVERIFY(engine.setupData());
+    QSignalSpy warnings(&engine, &QHelpEngineCore::warning);
+    for (const QString &copy : qAsConst(copies))
+        QVERIFY2(engine.registerDocumentation(copy), qPrintable(engine.error()));
+    QCOMPARE(engine.registeredDocumentations().size(), copies.size());
+
+    // Each file's first identifier leads to a page of its own.
+    for (const QString &copy : qAsConst(copies)) {
+        SqliteDatabase db;
+        QVERIFY(db.open(copy, true));
+        SqliteStatement q(db, "SELECT Identifier FROM IndexTable WHERE Identifier<>'' LIMIT 1");
+        if (!q.stepRow())
+            continue;
+        const QMultiMap<QString, QUrl> links = engine.linksForIdentifier(q.columnText(0));
+        QVERIFY2(!links.isEmpty(), qPrintable(copy + QLatin1String(": ") + q.columnText(0)));
+        const QUrl found = engine.findFile(links.first());
+        QVERIFY2(found.isValid(), qPrintable(links.first().toString()));
+        QVERIFY(!engine.fileData(found).isEmpty());
+    }
+    QCOMPARE(warnings.size(), 0);
+    QCOMPARE(folderChecksums(docs), before);
+}
+
+void tst_HelpCollectionHandler::hostileFiles_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// In place of a help file to register, or of the collection: refused with a
+// reason before SQLite opens them, which would wait on a FIFO and read a
+// device without end; a file that grows is no database.
+void tst_HelpCollectionHandler::hostileFiles()
+{
+    QFETCH(TestLib::HostileFile, kind);
+
+    const QString qch = path(QStringLiteral("hostile.qch"));
+    const QString hostileCollection = path(QStringLiteral("hostile.qhc"));
+    TestLib::HostileFileMaker helpFile(kind, qch, QHelpDBReader::maxFileSize + 1, 4096);
+    TestLib::HostileFileMaker collectionFile(kind, hostileCollection,
+                                             QHelpCollectionHandler::maxCollectionSize + 1, 4096);
+    QVERIFY(helpFile.ok() && collectionFile.ok());
+
+    const auto expected = [kind](const QString &file, qint64 limit) {
+        const QString native = QDir::toNativeSeparators(file);
+        if (kind == TestLib::HostileFile::Sparse) {
+            return QStringLiteral("Cannot read %1: it is larger than %2 bytes")
+                    .arg(native, QString::number(limit));
+        }
+        return QStringLiteral("Cannot open %1 for reading: it is not a regular file").arg(native);
+    };
+    const bool growing = kind == TestLib::HostileFile::Growing;
+
     QHelpCollectionHandler handler(path(QStringLiteral("c.qhc")));
     QVERIFY(handler.openCollectionFile());
-    QVERIFY(handler.registerDocumentation(m_qch));
-    QCOMPARE(column(m_qch, indexes),
-             QStringList({QStringLiteral("FileIdIndex"), QStringLiteral("FileNameIndex"),
-                          QStringLiteral("NameIndex")}));
+    QSignalSpy errors(&handler, &QHelpCollectionHandler::error);
+    QVERIFY(!handler.registerDocumentation(qch));
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.takeFirst().first().toString(),
+             growing ? QStringLiteral("Invalid documentation file '%1'.").arg(qch)
+                     : expected(qch, QHelpDBReader::maxFileSize));
+    QVERIFY(handler.registeredDocumentations().isEmpty());
+
+    // A collection that is no database opens without tables: nothing goes in.
+    QHelpCollectionHandler other(hostileCollection);
+    QSignalSpy otherErrors(&other, &QHelpCollectionHandler::error);
+    QCOMPARE(other.openCollectionFile(), growing);
+    if (growing) {
+        QVERIFY(!other.registerDocumentation(m_qch));
+        QVERIFY(!other.setCustomValue(QStringLiteral("key"), QStringLiteral("value")));
+    } else {
+        QCOMPARE(otherErrors.size(), 1);
+        QCOMPARE(otherErrors.first().first().toString(),
+                 expected(hostileCollection, QHelpCollectionHandler::maxCollectionSize));
+    }
 }
 
 // The virtual machine steps of every statement that ends while counting,

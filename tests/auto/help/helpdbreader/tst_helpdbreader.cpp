@@ -4,9 +4,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <testlib/hostilefiles.h>
 #include <testlib/requiretool.h>
 
 #include <limits>
+
+#include <sys/resource.h>
+#include <zlib.h>
 
 using Utils::SqliteDatabase;
 using Utils::SqliteStatement;
@@ -20,6 +24,7 @@ private slots:
 
     void fileLookup_data();
     void fileLookup();
+    void bombUnpacksInBoundedMemory();
     void urlOfPath_data();
     void urlOfPath();
     void emptyTitle();
@@ -33,6 +38,8 @@ private slots:
     void closedReaderIsEmpty();
     void refusedFiles_data();
     void refusedFiles();
+    void hostileFiles_data();
+    void hostileFiles();
     void cutQueryGivesNothing();
     void manyAttributes();
     void realDocumentation_data();
@@ -40,6 +47,7 @@ private slots:
 
 private:
     QString changedCopy(const QString &name, const QByteArray &sql);
+    QString copyWithIndexData(const QByteArray &data);
     qint64 insert(const QByteArray &sql, const QStringList &values);
     qint64 indexId(const QString &keyword);
 
@@ -215,10 +223,31 @@ void tst_HelpDBReader::quotedValues()
     QVERIFY(!reader.metaData(value).isValid());
 }
 
+// Qt's compressed format with a header that claims the size given.
+static QByteArray packed(const QByteArray &text, quint32 claimed)
+{
+    QByteArray data = qCompress(text);
+    qToBigEndian(claimed, data.data());
+    return data;
+}
+
+// Bytes that barely compress, so that a stream can be made as long as needed.
+static QByteArray noise(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char &byte : bytes) {
+        state = state * 1103515245 + 12345;
+        byte = char(state >> 24);
+    }
+    return bytes;
+}
+
 void tst_HelpDBReader::unpacking_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QByteArray>("unpacked");
+    QTest::addColumn<QString>("refusal");
 
     const QByteArray text = QByteArray(5000, 'x') + "end";
     QByteArray shortHeader = qCompress(text);
@@ -228,36 +257,139 @@ void tst_HelpDBReader::unpacking_data()
     longHeader[1] = 1;
     QByteArray hugeHeader = qCompress(text);
     hugeHeader[0] = 0x7f;
+    QByteArray cutShort = qCompress(text);
+    cutShort.chop(6);
 
-    QTest::newRow("whole") << qCompress(text) << text;
-    QTest::newRow("short-header") << shortHeader << text;
-    QTest::newRow("long-header") << longHeader << text;
-    QTest::newRow("huge-header") << hugeHeader << text;
-    QTest::newRow("not-zlib") << QByteArray("\0\0\0\x10garbage-bytes", 17) << QByteArray();
-    QTest::newRow("header-only") << QByteArray("\0\0\0\x10", 4) << QByteArray();
+    QTest::newRow("whole") << qCompress(text) << text << QString();
+    QTest::newRow("short-header") << shortHeader << text << QString();
+    QTest::newRow("long-header") << longHeader << text << QString();
+    QTest::newRow("huge-header") << hugeHeader << text << QString();
+    QTest::newRow("not-zlib") << QByteArray("\0\0\0\x10garbage-bytes", 17) << QByteArray()
+                              << QString();
+    QTest::newRow("header-only") << QByteArray("\0\0\0\x10", 4) << QByteArray() << QString();
+    QTest::newRow("cut-short") << cutShort << QByteArray() << QString();
+
+    const QString ratio = QStringLiteral("The file unpacks to more than 100 times its stored size.");
+    // Some 4 KB that claim a gigabyte and unpack to 4 MB.
+    const QByteArray fourMegabytes(4 << 20, 'x');
+    QTest::newRow("bomb") << packed(fourMegabytes, 1u << 30) << QByteArray() << ratio;
+    QTest::newRow("bomb-claiming-its-size") << qCompress(fourMegabytes) << QByteArray() << ratio;
+    // Past the floor, a stream may unpack to a hundred times its size, not more.
+    const QByteArray line = "<p>All work and no play makes a page very large.</p>\n";
+    QTest::newRow("ratio-past-floor") << qCompress(line.repeated(300000)) << QByteArray()
+                                      << ratio;
+    const QByteArray noisy = noise(3 << 20);
+    QTest::newRow("large-within-ratio") << qCompress(noisy) << noisy << QString();
+    const QByteArray atFloor = line.repeated(int(QHelpDBReader::unpackRatioFloor / line.size()));
+    QTest::newRow("floor-whatever-ratio") << qCompress(atFloor) << atFloor << QString();
+    // Enough stored bytes for a ratio that would allow more than the limit.
+    const QByteArray past = noise(800 << 10)
+            + QByteArray(int(QHelpDBReader::maxUnpackedSize), 'x');
+    QTest::newRow("past-limit") << qCompress(past) << QByteArray()
+                                << QStringLiteral("The file unpacks to more than 67108864 bytes.");
+}
+
+// A copy of the help file whose index.html holds the data.
+QString tst_HelpDBReader::copyWithIndexData(const QByteArray &data)
+{
+    const QString copy = m_dir.filePath(QStringLiteral("unpack.qch"));
+    QFile::remove(copy);
+    if (!QFile::copy(m_qch, copy))
+        return QString();
+    SqliteDatabase db;
+    if (!db.open(copy, false))
+        return QString();
+    SqliteStatement q(db, "UPDATE FileDataTable SET Data=? WHERE Id=?");
+    q.bindBlob(0, data);
+    q.bindInt(1, int(m_indexFileId));
+    return q.stepDone() ? copy : QString();
 }
 
 void tst_HelpDBReader::unpacking()
 {
     QFETCH(QByteArray, data);
     QFETCH(QByteArray, unpacked);
+    QFETCH(QString, refusal);
 
-    const QString copy = m_dir.filePath(QStringLiteral("unpack.qch"));
-    QFile::remove(copy);
-    QVERIFY(QFile::copy(m_qch, copy));
-    {
-        SqliteDatabase db;
-        QVERIFY(db.open(copy, false));
-        SqliteStatement q(db, "UPDATE FileDataTable SET Data=? WHERE Id=?");
-        q.bindBlob(0, data);
-        q.bindInt(1, int(m_indexFileId));
-        QVERIFY(q.stepDone());
-    }
+    const QString copy = copyWithIndexData(data);
+    QVERIFY(!copy.isEmpty());
     QHelpDBReader reader(copy, QStringLiteral("test"));
     QVERIFY(reader.init());
-    const QByteArray result = reader.fileData(QStringLiteral("doc"), QStringLiteral("index.html"));
+    QString error = QStringLiteral("<untouched>");
+    const QByteArray result = reader.fileData(QStringLiteral("doc"), QStringLiteral("index.html"),
+                                              &error);
     QCOMPARE(result.size(), unpacked.size());
     QCOMPARE(result, unpacked);
+    QCOMPARE(error, refusal.isEmpty() ? QStringLiteral("<untouched>") : refusal);
+}
+
+// A zlib stream of count times a megabyte of one letter, made by compressing
+// the megabyte once: each block ends with a full flush, which makes every
+// block the same bytes. The header claims the size given.
+static QByteArray repeatedMegabyte(int count, quint32 claimed)
+{
+    const QByteArray megabyte(1 << 20, 'x');
+    QByteArray first(int(compressBound(uLong(megabyte.size()))) + 64, Qt::Uninitialized);
+    z_stream stream = {};
+    if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK)
+        return QByteArray();
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(megabyte.constData()));
+    stream.avail_in = uInt(megabyte.size());
+    stream.next_out = reinterpret_cast<Bytef *>(first.data());
+    stream.avail_out = uInt(first.size());
+    const int result = deflate(&stream, Z_FULL_FLUSH);
+    first.resize(int(stream.total_out));
+    deflateEnd(&stream);
+    if (result != Z_OK || stream.avail_in != 0)
+        return QByteArray();
+
+    QByteArray data(4, Qt::Uninitialized);
+    qToBigEndian(claimed, data.data());
+    data += first.left(2); // the zlib header
+    const QByteArray block = first.mid(2);
+    const uLong blockSum = adler32(adler32(0, nullptr, 0),
+                                   reinterpret_cast<const Bytef *>(megabyte.constData()),
+                                   uInt(megabyte.size()));
+    uLong sum = adler32(0, nullptr, 0);
+    for (int i = 0; i < count; ++i) {
+        data += block;
+        sum = adler32_combine(sum, blockSum, megabyte.size());
+    }
+    data += QByteArray("\x03\x00", 2); // the last block: empty, fixed codes
+    QByteArray trailer(4, Qt::Uninitialized);
+    qToBigEndian(quint32(sum), trailer.data());
+    return data + trailer;
+}
+
+static qint64 peakMemory()
+{
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+// A megabyte that unpacks to a gigabyte, early while the process is small:
+// its memory grows by the limit, not by what the stream holds.
+void tst_HelpDBReader::bombUnpacksInBoundedMemory()
+{
+    QCOMPARE(qUncompress(repeatedMegabyte(3, 3u << 20)), QByteArray(3 << 20, 'x'));
+    const QString copy = copyWithIndexData(repeatedMegabyte(1024, 1u << 30));
+    QVERIFY(!copy.isEmpty());
+
+    QHelpDBReader reader(copy, QStringLiteral("test"));
+    QVERIFY(reader.init());
+    const qint64 before = peakMemory();
+    QString error;
+    QVERIFY(reader.fileData(QStringLiteral("doc"), QStringLiteral("index.html"),
+                            &error).isEmpty());
+    const qint64 growth = peakMemory() - before;
+    QCOMPARE(error, QStringLiteral("The file unpacks to more than 67108864 bytes."));
+    // A sanitizer's shadow memory grows with every byte touched.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    QVERIFY2(growth < 2 * QHelpDBReader::maxUnpackedSize,
+             qPrintable(QStringLiteral("%1 bytes more at the peak").arg(growth)));
+#endif
+    Q_UNUSED(growth)
 }
 
 void tst_HelpDBReader::metaData_data()
@@ -429,6 +561,46 @@ void tst_HelpDBReader::refusedFiles()
     QVERIFY(reader.contentsForFilter({}).isEmpty());
 }
 
+void tst_HelpDBReader::hostileFiles_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// Refused before SQLite opens it, which would wait on a FIFO and read a
+// device without end; a file that grows is no database.
+void tst_HelpDBReader::hostileFiles()
+{
+    QFETCH(TestLib::HostileFile, kind);
+
+    const QString path = m_dir.filePath(QStringLiteral("hostile.qch"));
+    QFile::remove(path);
+    TestLib::HostileFileMaker maker(kind, path, QHelpDBReader::maxFileSize + 1, 4096);
+    QVERIFY(maker.ok());
+
+    const QString native = QDir::toNativeSeparators(path);
+    QString expected = QStringLiteral("Cannot open %1 for reading: it is not a regular file")
+            .arg(native);
+    if (kind == TestLib::HostileFile::Sparse)
+        expected = QStringLiteral("Cannot read %1: it is larger than 536870912 bytes").arg(native);
+    const bool refused = kind != TestLib::HostileFile::Growing;
+    if (!refused)
+        expected = QStringLiteral("Cannot open database '%1' 'test'").arg(path);
+
+    QHelpDBReader reader(path, QStringLiteral("test"));
+    QVERIFY(!reader.init());
+    QCOMPARE(reader.errorMessage(), expected);
+    QCOMPARE(reader.fileRefused(), refused);
+
+    // Code with statements of its own: a file that passes opens, as SQLite
+    // reads nothing before the first statement, which then fails.
+    SqliteDatabase db;
+    QString error;
+    QCOMPARE(QHelpDBReader::openHelpFile(&db, path, &error), !refused);
+    QCOMPARE(error, refused ? expected : QString());
+    SqliteStatement q(db, "SELECT Name FROM NamespaceTable");
+    QVERIFY(!q.stepRow());
+}
+
 // Six hundred thousand filter rows for one contents blob: past the row
 // limit the query stops, and a part of its rows is no answer.
 void tst_HelpDBReader::cutQueryGivesNothing()
@@ -526,10 +698,30 @@ void tst_HelpDBReader::realDocumentation()
                  number("SELECT count(*) FROM (" + branches + ")", attributes));
     }
 
-    SqliteStatement largest(db, "SELECT b.Name FROM FileDataTable a, FileNameTable b "
-                                "WHERE a.Id=b.FileId ORDER BY length(a.Data) DESC LIMIT 1");
-    QVERIFY(largest.stepRow());
-    QVERIFY(!reader.fileData(reader.virtualFolder(), largest.columnText(0)).isEmpty());
+    // Keyword lookups go without the indexes a registration once wrote into the file.
+    const QStringList keywords = reader.indicesForFilter({});
+    for (int i = 0; i < keywords.size(); i += qMax(1, int(keywords.size()) / 40)) {
+        QMultiMap<QString, QUrl> links;
+        reader.linksForKeyword(keywords.at(i), {}, links);
+        QVERIFY2(!links.isEmpty(), qPrintable(keywords.at(i)));
+    }
+
+    // Every stored file unpacks within the limits, and as a plain qUncompress would.
+    SqliteStatement files(db, "SELECT b.Name, a.Data FROM FileDataTable a, FileNameTable b "
+                              "WHERE a.Id=b.FileId");
+    const QString folder = reader.virtualFolder();
+    int count = 0;
+    while (files.stepRow()) {
+        const QString name = files.columnText(0);
+        QString error;
+        const QByteArray data = reader.fileData(folder, name, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(name + QLatin1String(": ") + error));
+        QCOMPARE(data, qUncompress(files.columnBlob(1)));
+        ++count;
+    }
+    QVERIFY(!files.hasError());
+    QCOMPARE(count, number("SELECT count(*) FROM FileDataTable a, FileNameTable b "
+                           "WHERE a.Id=b.FileId"));
 }
 
 QTEST_GUILESS_MAIN(tst_HelpDBReader)

@@ -11,6 +11,9 @@
 #include <QtConcurrent>
 #include <QtTest>
 
+#include <help/qhelpdbreader.h>
+
+#include <testlib/hostilefiles.h>
 #include <testlib/requiretool.h>
 
 #include <algorithm>
@@ -41,6 +44,8 @@ private slots:
     void accept_data();
     void accept();
     void noHelpFiles();
+    void hostileHelpFiles_data();
+    void hostileHelpFiles();
 
 private:
     QString makeQch(const QString &name, const QStringList &keywords);
@@ -362,6 +367,35 @@ void tst_HelpIndexFilter::noHelpFiles()
     QCOMPARE(filter.id(), Id("HelpIndexFilter"));
     QCOMPARE(filter.shortcutString(), QString("?"));
     QVERIFY(!filter.isIncludedByDefault());
+}
+
+void tst_HelpIndexFilter::hostileHelpFiles_data()
+{
+    TestLib::addHostileFileRows();
+    QTest::newRow("help-file-padded-past-limit") << TestLib::HostileFile::Sparse;
+}
+
+// A registered help file replaced by one of these gives no keywords and no
+// wait; the locator has nowhere to say why. A real help file padded past the
+// limit is refused too, though SQLite would read it.
+void tst_HelpIndexFilter::hostileHelpFiles()
+{
+    QFETCH(TestLib::HostileFile, kind);
+
+    const QString path = m_runDir + "/hostile.qch";
+    std::unique_ptr<TestLib::HostileFileMaker> maker;
+    if (QByteArray(QTest::currentDataTag()) == "help-file-padded-past-limit") {
+        QVERIFY(QFile::copy(m_files.value("named"), path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(QHelpDBReader::maxFileSize + 1));
+    } else {
+        maker = std::make_unique<TestLib::HostileFileMaker>(kind, path,
+                                                            QHelpDBReader::maxFileSize + 1, 4096);
+        QVERIFY(maker->ok());
+    }
+    HelpIndexFilter filter;
+    QVERIFY(filter.searchMatches(path, "QString", 10).isEmpty());
 }
 
 QTEST_MAIN(tst_HelpIndexFilter)
