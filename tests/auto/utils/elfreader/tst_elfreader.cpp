@@ -1,3 +1,5 @@
+#include "../hostilefilesupport/hostilefilesupport.h"
+
 #include <utils/elfreader.h>
 
 #include <QtEndian>
@@ -186,6 +188,8 @@ private slots:
     void missingFile();
     void coreNotes_data();
     void coreNotes();
+    void hostileFile_data();
+    void hostileFile();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -635,6 +639,34 @@ void tst_ElfReader::coreNotes()
     writer.put(&bytes, 16, 2, 2);
     const QString executable = writeFile("not-core", bytes);
     QVERIFY(ElfReader(executable).readCoreNotes().mappedFiles.isEmpty());
+}
+
+void tst_ElfReader::hostileFile_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// A project's executable or a core file may be anything. A large file is
+// mapped, not read: of a sparse or growing one only the header is looked at.
+void tst_ElfReader::hostileFile()
+{
+    QFETCH(TestLib::HostileFile, kind);
+    const QString path = m_dir.filePath(QString("hostile-%1").arg(QTest::currentDataTag()));
+    const qint64 limit = ElfReader::maxReadSize;
+    const auto hostile = HostileFileSupport::makeFile(kind, path, limit);
+    QVERIFY(hostile->ok());
+
+    ElfReader reader(path);
+    const ElfData data = reader.readHeaders();
+    QVERIFY(data.sectionHeaders.isEmpty());
+    QVERIFY(data.programHeaders.isEmpty());
+    if (kind == TestLib::HostileFile::Fifo || kind == TestLib::HostileFile::ZeroLink) {
+        QCOMPARE(reader.errorString(), HostileFileSupport::refusal(kind, path, limit));
+    } else {
+        QCOMPARE(reader.errorString(), QString("\"%1\" is not an ELF object")
+                                           .arg(QDir::toNativeSeparators(path)));
+    }
+    QVERIFY(reader.readCoreNotes().mappedFiles.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_ElfReader)

@@ -1,4 +1,7 @@
+#include "../hostilefilesupport/hostilefilesupport.h"
+
 #include <utils/filesearch.h>
+#include <utils/filesearch_p.h>
 
 #include <QFutureWatcher>
 #include <QTemporaryDir>
@@ -73,6 +76,8 @@ private slots:
     void openDocumentWinsOverDisk();
     void fileEncoding();
     void pipeIsSkipped();
+    void hostileFileIsSkipped_data();
+    void hostileFileIsSkipped();
     void sameAsLineByLine_data();
     void sameAsLineByLine();
     void diskSameAsOpenDocument_data();
@@ -352,6 +357,40 @@ void tst_FileSearch::pipeIsSkipped()
 #else
     QSKIP("Pipes in the file system are a Unix thing");
 #endif
+}
+
+void tst_FileSearch::hostileFileIsSkipped_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// A folder searched holds whatever a repository put there; every searching
+// thread would hold a file past the limit whole.
+void tst_FileSearch::hostileFileIsSkipped()
+{
+    QFETCH(TestLib::HostileFile, kind);
+    const QString hostilePath = m_dir.filePath(QString("hostile-%1.txt")
+                                                   .arg(QTest::currentDataTag()));
+    const qint64 limit = Internal::maxSearchedFileSize;
+    const auto hostile = HostileFileSupport::makeFile(kind, hostilePath, limit);
+    QVERIFY(hostile->ok());
+    if (kind == TestLib::HostileFile::Sparse || kind == TestLib::HostileFile::Growing) {
+        // A hit at the start shows whether the file was read at all.
+        QFile head(hostilePath);
+        QVERIFY(head.open(QIODevice::ReadWrite));
+        QCOMPARE(head.write("needle\n"), qint64(7));
+    }
+    const QString path = write(m_dir.filePath(QString("after-hostile-%1.txt")
+                                                  .arg(QTest::currentDataTag())), "needle\n");
+
+    const FileSearchResultList results = collect(searchFiles(
+            QLatin1String("needle"), new FileListIterator({hostilePath, path}, {nullptr, nullptr}),
+            QTextDocument::FindFlags()));
+    QVERIFY(!results.isEmpty());
+    QCOMPARE(results.last().fileName, path);
+    const int hostileHits = int(results.size()) - 1;
+    // Read before it passed the limit, the growing file may have its hit.
+    QCOMPARE(hostileHits, kind == TestLib::HostileFile::Growing ? qMin(hostileHits, 1) : 0);
 }
 
 // The search as it reads: QTextStream lines, every position tried in turn.

@@ -1,3 +1,5 @@
+#include "../hostilefilesupport/hostilefilesupport.h"
+
 #include <testlib/registryprobe.h>
 
 #include <utils/imagecache.h>
@@ -36,6 +38,8 @@ private slots:
     void themeIconLooksLikeFromTheme_data();
     void themeIconLooksLikeFromTheme();
     void themeIconIsDecidedWhenFirstPainted();
+    void hostileFile_data();
+    void hostileFile();
 
 private:
     QString writeImage(const QString &name, const QSize &size, QRgb corner);
@@ -255,6 +259,28 @@ void tst_ImageCache::themeIconIsDecidedWhenFirstPainted()
     const QImage themed = QIcon::fromTheme(QLatin1String("probe-icon")).pixmap(16).toImage();
     QCOMPARE(icon.pixmap(16).toImage(), themed);
     QVERIFY(fallbackIcon.pixmap(16).toImage() != themed);
+}
+
+void tst_ImageCache::hostileFile_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// Kits, run configurations and wizards name pictures anywhere.
+void tst_ImageCache::hostileFile()
+{
+    QFETCH(TestLib::HostileFile, kind);
+    const QString path = m_dir.filePath(QString("hostile-%1.png").arg(QTest::currentDataTag()));
+    const qint64 limit = ImageCache::maxFileSize;
+    const auto hostile = HostileFileSupport::makeFile(kind, path, limit);
+    QVERIFY(hostile->ok());
+    if (kind != TestLib::HostileFile::Growing) {
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(HostileFileSupport::refusal(kind, path, limit)));
+    }
+
+    QVERIFY(ImageCache::image(path).isNull());
+    QVERIFY(ImageCache::icon(path).pixmap(QSize(16, 16)).isNull());
 }
 
 QTEST_MAIN(tst_ImageCache)

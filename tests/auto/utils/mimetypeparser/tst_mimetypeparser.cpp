@@ -1,3 +1,4 @@
+#include "../hostilefilesupport/hostilefilesupport.h"
 #include "../mimetestsupport/mimedescription.h"
 #include "../mimetestsupport/mimetestsupport.h"
 
@@ -83,6 +84,9 @@ private slots:
     void knownTypeIsSkippedWhole();
     void largeFileReadAsAWhole_data();
     void largeFileReadAsAWhole();
+    void hostileFile_data();
+    void hostileFile();
+    void resourceFile();
 };
 
 void tst_MimeTypeParser::parse_data()
@@ -431,6 +435,40 @@ void tst_MimeTypeParser::largeFileReadAsAWhole()
     qInstallMessageHandler(previous);
 
     QCOMPARE(describe(read, recordedWarnings), describe(whole, wholeWarnings));
+}
+
+void tst_MimeTypeParser::hostileFile_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// Definition files are looked for in every data folder, the user's among them.
+void tst_MimeTypeParser::hostileFile()
+{
+    QFETCH(TestLib::HostileFile, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fileName = dir.filePath("hostile.xml");
+    const qint64 limit = MimeDefinitions::maxFileSize;
+    const auto hostile = HostileFileSupport::makeFile(kind, fileName, limit);
+    QVERIFY(hostile->ok());
+
+    const MimeDefinitions read = MimeDefinitions::read(fileName);
+    QVERIFY(!read.ok);
+    QVERIFY(read.definitions.empty());
+    if (kind != TestLib::HostileFile::Growing)
+        QCOMPARE(read.errorMessage, HostileFileSupport::refusal(kind, fileName, limit));
+    else
+        QVERIFY(!read.errorMessage.isEmpty());
+}
+
+// The program's own definitions are compiled in; they are no file to check.
+void tst_MimeTypeParser::resourceFile()
+{
+    Q_INIT_RESOURCE(utils_mimetypes);
+    const MimeDefinitions read = MimeDefinitions::read(":/utils/mimetypes/freedesktop.org.xml");
+    QVERIFY2(read.ok, qPrintable(read.errorMessage));
+    QVERIFY(read.definitions.size() > 100);
 }
 
 QTEST_GUILESS_MAIN(tst_MimeTypeParser)

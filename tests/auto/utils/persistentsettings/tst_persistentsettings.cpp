@@ -1,3 +1,5 @@
+#include "../hostilefilesupport/hostilefilesupport.h"
+
 #include <utils/persistentsettings.h>
 
 #include <testlib/backdate.h>
@@ -90,6 +92,8 @@ private slots:
     void missingFile();
     void nesting_data();
     void nesting();
+    void hostileFile_data();
+    void hostileFile();
 
 private:
     FileName path(const QString &name) const { return FileName::fromString(m_dir.filePath(name)); }
@@ -445,6 +449,30 @@ void tst_PersistentSettings::nesting()
         QCOMPARE(reader.errorString(), error);
         QVERIFY(reader.restoreValues().isEmpty());
     }
+}
+
+void tst_PersistentSettings::hostileFile_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// A session or project file in a repository may be anything.
+void tst_PersistentSettings::hostileFile()
+{
+    QFETCH(TestLib::HostileFile, kind);
+
+    const FileName file = path(QString("hostile-%1.xml").arg(QTest::currentDataTag()));
+    const qint64 limit = PersistentSettingsReader::maxFileSize;
+    const auto hostile = HostileFileSupport::makeFile(kind, file.toString(), limit);
+    QVERIFY(hostile->ok());
+
+    PersistentSettingsReader reader;
+    QVERIFY(!reader.load(file));
+    QVERIFY(reader.restoreValues().isEmpty());
+    if (kind != TestLib::HostileFile::Growing)
+        QCOMPARE(reader.errorString(), HostileFileSupport::refusal(kind, file.toString(), limit));
+    else
+        QVERIFY(!reader.errorString().isEmpty());
 }
 
 QTEST_MAIN(tst_PersistentSettings)

@@ -1,3 +1,5 @@
+#include "../hostilefilesupport/hostilefilesupport.h"
+
 #include <utils/sqlitedatabase.h>
 #include <utils/sqlitestatement.h>
 
@@ -38,6 +40,8 @@ private slots:
     void defaultLimits();
     void realHelpFiles_data();
     void realHelpFiles();
+    void hostileFile_data();
+    void hostileFile();
 
 private:
     QString createFilled(const QString &name);
@@ -352,6 +356,36 @@ void tst_Sqlite::realHelpFiles()
         }
         QVERIFY2(!all.hasError(), qPrintable(table));
         QCOMPARE(rows, count.columnInt64(0));
+    }
+}
+
+void tst_Sqlite::hostileFile_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// Help files are registered from anywhere. The library opens what it is
+// given as it is, and would wait for a FIFO's writer.
+void tst_Sqlite::hostileFile()
+{
+    QFETCH(TestLib::HostileFile, kind);
+    const QString path = m_dir.filePath(QString("hostile-%1.qch").arg(QTest::currentDataTag()));
+    const qint64 limit = SqliteDatabase::maxFileSize;
+    const auto hostile = HostileFileSupport::makeFile(kind, path, limit);
+    QVERIFY(hostile->ok());
+
+    for (const bool readOnly : {true, false}) {
+        SqliteDatabase db;
+        QString error;
+        if (kind == TestLib::HostileFile::Growing && db.open(path, readOnly, &error)) {
+            // Opened while under the limit: its zeros are no database.
+            QVERIFY(!db.exec("SELECT count(*) FROM sqlite_master;"));
+            continue;
+        }
+        QVERIFY(!db.open(path, readOnly, &error));
+        if (kind != TestLib::HostileFile::Growing)
+            QCOMPARE(error, HostileFileSupport::refusal(kind, path, limit));
+        QVERIFY(!db.exec("SELECT 1;"));
     }
 }
 

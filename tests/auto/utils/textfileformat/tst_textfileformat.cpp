@@ -1,3 +1,5 @@
+#include "../hostilefilesupport/hostilefilesupport.h"
+
 #include <utils/textfileformat.h>
 
 #include <QTextCodec>
@@ -59,6 +61,8 @@ private slots:
     void readFileUTF8Maximum();
     void readErrors();
     void writeErrors();
+    void hostileFile_data();
+    void hostileFile();
 
 private:
     TextFileFormat::ReadResult read(const QString &path, QString *text, TextFileFormat *format)
@@ -360,6 +364,58 @@ void tst_TextFileFormat::writeErrors()
     QVERIFY(!format.writeFile(path, "x", &error));
     QCOMPARE(error, QString("Cannot create file %1: %2")
                         .arg(QDir::toNativeSeparators(path), qt_error_string(ENOENT)));
+}
+
+void tst_TextFileFormat::hostileFile_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// Documents come from every folder: each reader of a text with a maximum
+// refuses what is no regular file and stops at the maximum.
+void tst_TextFileFormat::hostileFile()
+{
+    QFETCH(TestLib::HostileFile, kind);
+    const QString path = m_dir.filePath(QString("hostile-%1.txt").arg(QTest::currentDataTag()));
+    const qint64 limit = 1024 * 1024;
+    const auto hostile = HostileFileSupport::makeFile(kind, path, limit);
+    QVERIFY(hostile->ok());
+    const bool notRegular = kind == TestLib::HostileFile::Fifo
+            || kind == TestLib::HostileFile::ZeroLink;
+    const TextFileFormat::ReadResult refused = notRegular ? TextFileFormat::ReadIOError
+                                                          : TextFileFormat::ReadTooLargeError;
+    const QString expected = HostileFileSupport::refusal(kind, path, limit);
+
+    TextFileFormat format;
+    QString text;
+    QString error;
+    const TextFileFormat::ReadResult whole = TextFileFormat::readFile(
+            path, m_utf8, &text, &format, &error, nullptr, limit);
+    qint64 chunked = 0;
+    QString chunkError;
+    const TextFileFormat::ReadResult inChunks = TextFileFormat::readFileInChunks(
+            path, m_utf8, [&chunked](const QString &chunk) { chunked += chunk.size(); },
+            &format, &chunkError, nullptr, limit);
+    QByteArray bytes;
+    QString utf8Error;
+    const TextFileFormat::ReadResult utf8 = TextFileFormat::readFileUTF8(
+            path, m_utf8, &bytes, &utf8Error, limit);
+
+    if (kind == TestLib::HostileFile::Growing) {
+        // Read before it passed the limit, it gives no more than the limit.
+        QVERIFY(whole == refused || text.size() <= limit);
+        QVERIFY(inChunks == refused || chunked <= limit);
+        QVERIFY(utf8 == refused || bytes.size() <= limit);
+        return;
+    }
+    QCOMPARE(whole, refused);
+    QCOMPARE(error, expected);
+    QVERIFY(text.isEmpty());
+    QCOMPARE(inChunks, refused);
+    QCOMPARE(chunkError, expected);
+    QCOMPARE(chunked, qint64(0));
+    QCOMPARE(utf8, refused);
+    QCOMPARE(utf8Error, expected);
 }
 
 QTEST_GUILESS_MAIN(tst_TextFileFormat)

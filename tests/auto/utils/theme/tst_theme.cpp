@@ -1,3 +1,5 @@
+#include "../hostilefilesupport/hostilefilesupport.h"
+
 #include <utils/theme.h>
 
 #include <QApplication>
@@ -79,6 +81,8 @@ private slots:
     void roundTrip();
     void writeReplacesOldContent();
     void globalTheme();
+    void hostileFile_data();
+    void hostileFile();
 
 private:
     // The built-in default theme with some lines changed; written below the
@@ -496,6 +500,42 @@ void tst_Theme::globalTheme()
     Utils::setGlobalTheme(nullptr);
     QVERIFY(!second);
     QVERIFY(!Utils::globalTheme());
+}
+
+void tst_Theme::hostileFile_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// A settings object reads a FIFO's end, waiting for it; themes can be copied
+// into the user's folder from anywhere. Writing reads the old file first.
+void tst_Theme::hostileFile()
+{
+    QFETCH(TestLib::HostileFile, kind);
+    const QString path = m_dir.filePath(QString("hostile-%1.orbelintheme")
+                                            .arg(QTest::currentDataTag()));
+    const qint64 limit = Theme::maxFileSize;
+    const auto hostile = HostileFileSupport::makeFile(kind, path, limit);
+    QVERIFY(hostile->ok());
+
+    QString error;
+    if (kind == TestLib::HostileFile::Growing) {
+        // Checked while under the limit, it is a file of zeros.
+        if (!Theme::canReadFile(path, &error))
+            QCOMPARE(error, HostileFileSupport::refusal(kind, path, limit));
+        return;
+    }
+    const QString expected = HostileFileSupport::refusal(kind, path, limit);
+    QVERIFY(!Theme::canReadFile(path, &error));
+    QCOMPARE(error, expected);
+
+    MessageCollector collector;
+    const auto theme = readTheme(":/themes/default.orbelintheme", "default");
+    QVERIFY(!theme->writeSettings(path));
+    QCOMPARE(collector.messages(), QStringList{expected});
+    QCOMPARE(QFileInfo(path).size(), kind == TestLib::HostileFile::Sparse ? limit + 1 : 0);
+
+    QVERIFY(Theme::canReadFile(":/themes/dark.orbelintheme", &error));
 }
 
 QTEST_MAIN(tst_Theme)

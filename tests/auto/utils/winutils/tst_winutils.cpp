@@ -1,3 +1,5 @@
+#include "../hostilefilesupport/hostilefilesupport.h"
+
 #include <utils/hostosinfo.h>
 #include <utils/winutils.h>
 
@@ -15,6 +17,8 @@ private slots:
     void is64BitBinary_data();
     void is64BitBinary();
     void emptyPath();
+    void hostileFile_data();
+    void hostileFile();
     void is64BitSystem();
 
 private:
@@ -116,6 +120,25 @@ void tst_WinUtils::is64BitSystem()
     // The test itself is a program of the system's own word size here.
     if (QSysInfo::WordSize == 64 && !HostOsInfo::isWindowsHost())
         QVERIFY(is64BitWindowsBinary(QCoreApplication::applicationFilePath()));
+}
+
+void tst_WinUtils::hostileFile_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// A project's executable may be a FIFO: it is not opened, so not waited on.
+void tst_WinUtils::hostileFile()
+{
+    QFETCH(TestLib::HostileFile, kind);
+    const QString path = m_dir.filePath(QString("hostile-%1").arg(QTest::currentDataTag()));
+    const auto hostile = HostileFileSupport::makeFile(kind, path, 1024 * 1024);
+    QVERIFY(hostile->ok());
+    // Through the link the device's own permissions would change.
+    if (kind != TestLib::HostileFile::ZeroLink)
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                | QFileDevice::ExeOwner));
+    QVERIFY(!is64BitWindowsBinary(path));
 }
 
 QTEST_GUILESS_MAIN(tst_WinUtils)
