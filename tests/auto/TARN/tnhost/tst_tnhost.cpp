@@ -1,5 +1,7 @@
 #include <TARN/tnhost.h>
 
+#include <testlib/hostilefiles.h>
+
 #include <lauxlib.h>
 #include <lualib.h>
 
@@ -8,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -50,6 +53,61 @@ private:
     size_t m_size = 0;
 };
 
+// A folder with a FIFO, a regular file and a folder in it, for the option
+// values that name files; made once, for the data functions.
+const QTemporaryDir &fileKinds()
+{
+    static QTemporaryDir dir;
+    static const bool made = ::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600) == 0
+                             && QDir(dir.path()).mkdir("folder")
+                             && QFile(dir.filePath("file.h")).open(QIODevice::WriteOnly);
+    Q_UNUSED(made)
+    return dir;
+}
+
+// Standard input of this process replaced by a pipe whose writer stays open,
+// as a terminal's would: a program that reads it waits until this ends.
+class HeldStandardInput
+{
+public:
+    HeldStandardInput()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        m_saved = ::dup(STDIN_FILENO);
+        m_writer = fds[1];
+        m_ok = m_saved >= 0 && ::dup2(fds[0], STDIN_FILENO) == STDIN_FILENO;
+        ::close(fds[0]);
+    }
+    ~HeldStandardInput()
+    {
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDIN_FILENO);
+            ::close(m_saved);
+        }
+        if (m_writer >= 0)
+            ::close(m_writer);
+    }
+    Q_DISABLE_COPY(HeldStandardInput)
+
+    bool ok() const { return m_ok; }
+
+private:
+    int m_saved = -1;
+    int m_writer = -1;
+    bool m_ok = false;
+};
+
+int runProgram(const QByteArrayList &args)
+{
+    std::vector<const char *> argv;
+    for (const QByteArray &arg : args)
+        argv.push_back(arg.constData());
+    argv.push_back(nullptr);
+    return tn_runProgram(argv.data());
+}
+
 } // namespace
 
 class tst_TnHost : public QObject
@@ -78,6 +136,13 @@ private slots:
     void currentAndAppPath();
     void compileOptions_data();
     void compileOptions();
+    void readFile_data();
+    void readFile();
+    void readHostileFile_data();
+    void readHostileFile();
+    void programResults_data();
+    void programResults();
+    void programsReadEndOfFile();
 };
 
 void tst_TnHost::normalize_data()
@@ -510,6 +575,27 @@ void tst_TnHost::compileOptions_data()
     QTest::newRow("specs-long") << QStringList{"--specs=evil.specs"} << L{0};
     QTest::newRow("prefix-dir-next") << QStringList{"-B", "dir"} << L{0};
     QTest::newRow("response-file-after-allowed") << QStringList{"-O2", "@x"} << L{1, 0};
+
+    // A value that names a file names a regular file, one that names a
+    // folder a folder; what names nothing is the compiler's to report.
+    const QString kinds = fileKinds().path();
+    const QString fifo = kinds + "/fifo";
+    const QString file = kinds + "/file.h";
+    const QString folder = kinds + "/folder";
+    QTest::newRow("include-file") << QStringList{"-include", file} << L{2};
+    QTest::newRow("include-fifo") << QStringList{"-include", fifo} << L{0};
+    QTest::newRow("include-dev-zero") << QStringList{"-include", "/dev/zero"} << L{0};
+    QTest::newRow("include-dev-stdin") << QStringList{"-include", "/dev/stdin"} << L{0};
+    QTest::newRow("include-folder") << QStringList{"-include", folder} << L{0};
+    QTest::newRow("include-missing") << QStringList{"-include", kinds + "/none.h"} << L{2};
+    QTest::newRow("dir-folder") << QStringList{"-I", folder, "-isystem", folder, "-I" + folder,
+                                               "-isystem" + folder}
+                                << L{2, 2, 1, 1};
+    QTest::newRow("dir-file") << QStringList{"-I", file} << L{0};
+    QTest::newRow("dir-file-glued") << QStringList{"-I" + file} << L{0};
+    QTest::newRow("dir-fifo-glued") << QStringList{"-isystem" + fifo} << L{0};
+    QTest::newRow("dir-device") << QStringList{"-isystem", "/dev/null"} << L{0};
+    QTest::newRow("dir-through-link") << QStringList{"-I/dev/stdin"} << L{0};
 }
 
 void tst_TnHost::compileOptions()
@@ -531,6 +617,122 @@ void tst_TnHost::compileOptions()
         i += n;
     }
     QCOMPARE(taken, counts);
+}
+
+void tst_TnHost::readFile_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("result");
+
+    QTest::newRow("empty") << QByteArray() << 10 << int(TN_ReadOk);
+    QTest::newRow("at-limit") << QByteArray("0123456789") << 10 << int(TN_ReadOk);
+    QTest::newRow("one-past") << QByteArray("0123456789a") << 10 << int(TN_ReadTooLarge);
+    QTest::newRow("zero-bytes") << QByteArray("a\0b", 3) << 10 << int(TN_ReadOk);
+}
+
+void tst_TnHost::readFile()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, limit);
+    QFETCH(int, result);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("f"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    char *data = nullptr;
+    size_t length = 0;
+    QCOMPARE(tn_readFile(QFile::encodeName(file.fileName()).constData(), size_t(limit), &data,
+                         &length),
+             result);
+    if (result == TN_ReadOk) {
+        QCOMPARE(QByteArray(data, int(length)), text);
+        QCOMPARE(data[length], '\0');
+    } else {
+        QVERIFY(!data);
+    }
+    std::free(data);
+    QCOMPARE(tn_readFile(QFile::encodeName(dir.filePath("none")).constData(), 10, &data, &length),
+             int(TN_ReadCannotOpen));
+    QCOMPARE(tn_readFile(QFile::encodeName(dir.path()).constData(), 10, &data, &length),
+             int(TN_ReadNotRegular));
+}
+
+void tst_TnHost::readHostileFile_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// Each ends with its error, in bounded time and memory, never waited on.
+void tst_TnHost::readHostileFile()
+{
+    using TestLib::HostileFile;
+    QFETCH(HostileFile, kind);
+    const size_t limit = 64 * 1024;
+    QTemporaryDir dir;
+    TestLib::HostileFileMaker maker(kind, dir.filePath("hostile"), 4 * 1024 * 1024, 1024);
+    QVERIFY(maker.ok());
+    char *data = nullptr;
+    size_t length = 0;
+    const int result = tn_readFile(QFile::encodeName(maker.path()).constData(), limit, &data,
+                                   &length);
+    std::free(data);
+    switch (kind) {
+    case HostileFile::Fifo:
+    case HostileFile::ZeroLink:
+        QCOMPARE(result, int(TN_ReadNotRegular));
+        break;
+    case HostileFile::Sparse:
+        QCOMPARE(result, int(TN_ReadTooLarge));
+        break;
+    case HostileFile::Growing:
+        // past the limit, or read whole before it grew there
+        QVERIFY2(result == TN_ReadTooLarge || (result == TN_ReadOk && length <= limit),
+                 qPrintable(QString::number(result)));
+        break;
+    }
+    QVERIFY(QByteArray(tn_readFailure(result)).size() > 0);
+}
+
+void tst_TnHost::programResults_data()
+{
+    QTest::addColumn<QByteArrayList>("argv");
+    QTest::addColumn<int>("result");
+
+    QTest::newRow("exit-status") << QByteArrayList{"sh", "-c", "exit 5"} << 5;
+    QTest::newRow("not-found") << QByteArrayList{"no-such-program-here"}
+                               << int(TN_ProgramNotStarted);
+    QTest::newRow("not-executable") << QByteArrayList{"/dev/null"} << int(TN_ProgramNotStarted);
+    QTest::newRow("signal") << QByteArrayList{"sh", "-c", "kill -KILL $$"}
+                            << int(TN_ProgramKilled);
+    // The compile test's address space, in KiB, is what the program gets
+    // and cannot raise.
+    const QByteArray kib = QByteArray::number(TN_COMPILE_TEST_ADDRESS_SPACE / 1024);
+    QTest::newRow("address-space") << QByteArrayList{"sh", "-c", "test \"$(ulimit -v)\" = " + kib}
+                                   << 0;
+    QTest::newRow("address-space-hard")
+        << QByteArrayList{"sh", "-c", "ulimit -v unlimited 2>/dev/null && exit 1; exit 0"} << 0;
+    // Its output goes nowhere: a program that checks says so.
+    QTest::newRow("output-discarded")
+        << QByteArrayList{"sh", "-c", "test \"$(readlink /proc/$$/fd/1)\" = /dev/null"} << 0;
+}
+
+void tst_TnHost::programResults()
+{
+    QFETCH(QByteArrayList, argv);
+    QTEST(runProgram(argv), "result");
+}
+
+// A program reading its standard input, a compile test's "#include
+// </dev/stdin>" or a build command, gets the end of file at once instead of
+// waiting on whatever this process reads from.
+void tst_TnHost::programsReadEndOfFile()
+{
+    HeldStandardInput held;
+    QVERIFY(held.ok());
+    QCOMPARE(runProgram({"sh", "-c", "cat; exit 3"}), 3);
+    QCOMPARE(tn_runCommand("cat >/dev/null && exit 4"), 4);
 }
 
 QTEST_GUILESS_MAIN(tst_TnHost)
