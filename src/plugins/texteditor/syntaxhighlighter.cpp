@@ -513,9 +513,15 @@ void SyntaxHighlighter::setExtraAdditionalFormats(const QTextBlock &block,
     if (!formats.isEmpty())
         d->extraFormatsSet = true;
 
-    std::sort(formats.begin(), formats.end(), byStart<>);
-    for (QTextLayout::FormatRange &range : formats)
-        range.format.setProperty(QTextFormat::UserProperty, true);
+    // A semantic pass hands a long line its growing list again and again,
+    // in order and marked already; a mark set anew would give every range
+    // a format of its own.
+    if (!std::is_sorted(formats.cbegin(), formats.cend(), byStart<>))
+        std::sort(formats.begin(), formats.end(), byStart<>);
+    for (QTextLayout::FormatRange &range : formats) {
+        if (!isExtraRange(range))
+            range.format.setProperty(QTextFormat::UserProperty, true);
+    }
 
     if (d->editorLayout && block.document() == d->doc) {
         d->setExtraSpans(block, formats);

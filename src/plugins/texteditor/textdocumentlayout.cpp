@@ -342,12 +342,14 @@ bool TextDocumentLayout::setFormatSpans(const QTextBlock &block, const FormatSpa
     if (!data)
         return false;
     data->setFormatSpans(spans, count);
+    m_formatSpansWritten += count;
     if (!data->formatsInLayout())
         return false;
     QTextLayout *layout = block.layout();
     if (laidOut)
         *laidOut = layout->lineCount() > 0;
     layout->setFormats(formats(data));
+    m_formatSpansWritten += count;
     return true;
 }
 
@@ -357,6 +359,7 @@ void TextDocumentLayout::giveFormats(const QTextBlock &block, TextBlockUserData 
     if (data->formatSpanCount() == 0)
         return;
     block.layout()->setFormats(formats(data));
+    m_formatSpansWritten += data->formatSpanCount();
     // Setting them notes a change of the block's text, which the next edit
     // would report as its own; the block is being laid out anyway.
     m_absorbingChange = true;

@@ -71,6 +71,9 @@ public:
     // *laidOut says whether it had lines.
     bool setFormatSpans(const QTextBlock &block, const FormatSpan *spans, int count,
                         bool *laidOut = nullptr);
+    // The spans written so far, to user data and to QTextLayouts; what
+    // setting formats costs, for tests to bound.
+    qint64 formatSpansWritten() const { return m_formatSpansWritten; }
 
     QRectF blockBoundingRect(const QTextBlock &block) const override;
 
@@ -150,6 +153,7 @@ private:
     // The last few formats found, which the next block most likely uses too.
     int m_recentFormats[8] = {};
     int m_recentCount = 0;
+    mutable qint64 m_formatSpansWritten = 0;
     // A block's handle stays valid as long as its user data lives.
     QHash<TextBlockUserData *, QTextBlock> m_foldedBlocks;
 };

@@ -63,11 +63,9 @@ static QTextDocument *withEditorLayout(QTextDocument *doc)
 class Fixture
 {
 public:
-    explicit Fixture(int blocks = 10)
+    explicit Fixture(int blocks = 10) : Fixture(numberedLines(blocks)) {}
+    explicit Fixture(const QStringList &lines)
     {
-        QStringList lines;
-        for (int i = 0; i < blocks; ++i)
-            lines.append(QStringLiteral("line %1 text").arg(i + 1));
         doc.setPlainText(lines.join(QLatin1Char('\n')));
         // Ranges of an earlier analysis, which the new one must replace.
         for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
@@ -79,6 +77,14 @@ public:
     }
 
     ~Fixture() { interface.reportFinished(); }
+
+    static QStringList numberedLines(int blocks)
+    {
+        QStringList lines;
+        for (int i = 0; i < blocks; ++i)
+            lines.append(QStringLiteral("line %1 text").arg(i + 1));
+        return lines;
+    }
 
     void report(const Results &results) { interface.reportResults(results); }
     void apply(int from, int to)
@@ -120,6 +126,7 @@ private slots:
     void resultsOutOfOrderAreSkipped_data();
     void resultsOutOfOrderAreSkipped();
     void producerThread();
+    void longLineCostsItsResults();
 };
 
 static const Spans stale{{0, 1, staleKind}};
@@ -283,6 +290,46 @@ void tst_SemanticHighlighter::producerThread()
         QCOMPARE(f.spans(block), Spans({{0, 2, 1}, {3, block + 1, 2}}));
     QCOMPARE(f.spans(8), Spans());
     QCOMPARE(f.spans(9), Spans());
+}
+
+// A minified file: one line of many results, delivered in small batches. A
+// batch must cost in proportion to its results, not to the line's so far.
+void tst_SemanticHighlighter::longLineCostsItsResults()
+{
+    const int batch = 50;
+    QVector<qint64> written;
+    for (const int count : {600, 2400}) {
+        Fixture f({QString(3 * count, QLatin1Char('x')), QStringLiteral("end")});
+        auto layout = qobject_cast<TextDocumentLayout *>(f.doc.documentLayout());
+        QVERIFY(layout);
+        // Shown, the block's layout gets a copy of every change.
+        layout->blockBoundingRect(f.doc.firstBlock());
+        Results results;
+        Spans expected;
+        for (int i = 0; i < count; ++i) {
+            results.append({1, 3 * i + 1, 2, 1 + i % 2});
+            expected.append({3 * i, 2, 1 + i % 2});
+        }
+        const qint64 before = layout->formatSpansWritten();
+        for (int from = 0; from < count; from += batch) {
+            const int to = qMin(from + batch, count);
+            f.report(results.mid(from, to - from));
+            f.apply(from, to);
+            // The line shows what has arrived, at least half of it.
+            const Spans spans = f.spans(0);
+            QVERIFY2(spans.size() * 2 >= to && spans.size() <= to,
+                     qPrintable(QStringLiteral("%1 of %2").arg(spans.size()).arg(to)));
+            QCOMPARE(spans, expected.mid(0, spans.size()));
+        }
+        f.interface.reportFinished();
+        SemanticHighlighter::clearFormatsUntilEnd(&f.highlighter, f.future);
+        QCOMPARE(f.spans(0), expected);
+        QCOMPARE(f.spans(1), Spans());
+        written.append(layout->formatSpansWritten() - before);
+    }
+    QVERIFY2(written.at(1) <= 5 * written.at(0),
+             qPrintable(QStringLiteral("%1 then %2 spans written")
+                            .arg(written.at(0)).arg(written.at(1))));
 }
 
 QTEST_MAIN(tst_SemanticHighlighter)
