@@ -1,5 +1,6 @@
 // The help file reader over a file of the input's bytes: every query must
-// answer, empty or not, without reading outside what the database holds.
+// answer, empty or not, without reading outside what the database holds, and
+// no stored file may unpack past the limit.
 
 #include "fuzzapplication.h"
 
@@ -34,7 +35,13 @@ static void queryAll(QHelpDBReader &reader, const QStringList &attributes)
     for (const QUrl &url : qAsConst(links)) {
         const QString path = url.path(QUrl::FullyDecoded).section(QLatin1Char('/'), 2);
         reader.fileExists(folder, path, attributes);
-        reader.fileData(folder, path);
+        // Whatever a file claims, it unpacks within the limit or is refused.
+        QString refusal;
+        const QByteArray data = reader.fileData(folder, path, &refusal);
+        if (data.size() > QHelpDBReader::maxUnpackedSize
+                || (!refusal.isEmpty() && !data.isEmpty())) {
+            std::abort();
+        }
         reader.urlOfPath(path + QLatin1Char('#') + url.fragment());
     }
 }
