@@ -8,7 +8,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <testlib/hostilefiles.h>
 #include <testlib/requiretool.h>
+
+#include <TARN/tnhost.h>
 
 #include <csignal>
 #include <sys/types.h>
@@ -77,7 +80,10 @@ private slots:
     void compileTest_data();
     void compileTest();
     void compileTestRefusesPlantedLink();
+    void compileTestReadsNoInput();
     void memoryCap();
+    void hostileReads_data();
+    void hostileReads();
 
 private:
     QTemporaryDir m_tmp;
@@ -281,6 +287,18 @@ void tst_TarnCli::compileTest_data()
     QTest::newRow("compare-debug-wrapper")
         << QByteArray() << QByteArray("\"-fcompare-debug=-wrapper /bin/sh,-c,id>pwned.txt\"")
         << QByteArray("no") << QByteArray("-fcompare-debug=-wrapper /bin/sh,-c,id>pwned.txt");
+    // Values that name files: an endless one, one that waits, the wrong kind.
+    QTest::newRow("include-dev-zero") << QByteArray() << QByteArray("\"-include\", \"/dev/zero\"")
+                                      << QByteArray("no") << QByteArray("-include");
+    QTest::newRow("include-dev-stdin") << QByteArray()
+                                       << QByteArray("\"-include\", \"/dev/stdin\"")
+                                       << QByteArray("no") << QByteArray("-include");
+    QTest::newRow("include-folder") << QByteArray() << QByteArray("\"-include\", \"/\"")
+                                    << QByteArray("no") << QByteArray("-include");
+    QTest::newRow("dir-regular-file") << QByteArray() << QByteArray("\"-I/bin/sh\"")
+                                      << QByteArray("no") << QByteArray("-I/bin/sh");
+    QTest::newRow("dir-device") << QByteArray() << QByteArray("\"-isystem\", \"/dev/null\"")
+                                << QByteArray("no") << QByteArray("-isystem");
 }
 
 // The runner starts the compiler itself, with one argument per option,
@@ -328,6 +346,29 @@ void tst_TarnCli::compileTestRefusesPlantedLink()
     QCOMPARE(victim.readAll(), QByteArray("mine"));
 }
 
+// The compiler reads "/dev/stdin" as an empty file instead of waiting on the
+// runner's own input, which stays open here as a terminal's would.
+void tst_TarnCli::compileTestReadsNoInput()
+{
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gcc").isEmpty(), "gcc");
+    const QString dir = m_tmp.path() + "/stdin";
+    QVERIFY(writeFile(dir + "/proj/TARN", "message(tostring(trycompile(\"#include </dev/stdin>\n"
+                                          "int main(void) { return 0; }\")))\n"));
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.start(QStringLiteral(TARN_EXECUTABLE), {"-e", "TARN.compile('proj', 'build')"});
+    QVERIFY(p.waitForStarted());
+    const bool finished = p.waitForFinished(2 * TN_COMPILE_TEST_TIME_LIMIT_MS);
+    if (!finished) {
+        p.kill();
+        p.waitForFinished();
+    }
+    QVERIFY(finished);
+    QCOMPARE(p.readAllStandardError(), QByteArray());
+    const QByteArray out = p.readAllStandardOutput();
+    QVERIFY2(out.endsWith(": true\n"), out);
+}
+
 // Each line doubles a string: past the state's cap the parse ends with its
 // own error instead of taking the machine's memory.
 void tst_TarnCli::memoryCap()
@@ -341,6 +382,76 @@ void tst_TarnCli::memoryCap()
     const Run r = runTarn(dir, {"-e", "TARN.compile('proj')"});
     QCOMPARE(r.err, QByteArray("ERR: out of memory\n"));
     QCOMPARE(r.exitCode, 1);
+}
+
+void tst_TarnCli::hostileReads_data()
+{
+    using TestLib::HostileFile;
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<HostileFile>("kind");
+    const QStringList readers{"readstring", "root-module", "submodule", "alternative-module",
+                              "script", "copy"};
+    const QList<QPair<const char *, HostileFile>> kinds{{"fifo", HostileFile::Fifo},
+                                                        {"link-to-dev-zero", HostileFile::ZeroLink},
+                                                        {"sparse-past-limit", HostileFile::Sparse},
+                                                        {"grows-while-read", HostileFile::Growing}};
+    for (const QString &reader : readers) {
+        for (const auto &kind : kinds)
+            QTest::newRow(qPrintable(reader + '-' + kind.first)) << reader << kind.second;
+    }
+}
+
+// Every file the runner reads for a project: none is waited on or read past
+// its limit, and each ends the run with an error that names it.
+void tst_TarnCli::hostileReads()
+{
+    using TestLib::HostileFile;
+    QFETCH(QString, reader);
+    QFETCH(HostileFile, kind);
+    const QString dir = m_tmp.path() + "/hostile-" + QTest::currentDataTag();
+    QVERIFY(QDir().mkpath(dir + "/proj"));
+    QString hostile = dir + "/proj/hostile";
+    qint64 limit = TN_MAX_SOURCE_SIZE;
+    QStringList args{"-e", "TARN.compile('proj', 'build')"};
+    if (reader == "readstring") {
+        limit = TN_MAX_READSTRING_SIZE;
+        QVERIFY(writeFile(dir + "/proj/TARN", "message(readstring('./hostile'))\n"));
+    } else if (reader == "root-module") {
+        hostile = dir + "/proj/TARN";
+    } else if (reader == "submodule") {
+        QVERIFY(writeFile(dir + "/proj/TARN", "submod sub\n"));
+        QVERIFY(QDir().mkpath(dir + "/proj/sub"));
+        hostile = dir + "/proj/sub/TARN";
+    } else if (reader == "alternative-module") {
+        QVERIFY(writeFile(dir + "/proj/TARN", "submod alt else './hostile'\n"));
+    } else if (reader == "script") {
+        args = QStringList{"proj/hostile"};
+    } else {
+        limit = TN_MAX_COPY_SIZE;
+        args = QStringList{"-e", "TARN.copy('proj/hostile', 'copied')"};
+    }
+    // A file that grows is caught by what it gains, not by its size.
+    const qint64 size = kind == HostileFile::Growing ? qMin<qint64>(limit, 8 << 20) + (4 << 20)
+                                                     : limit + (4 << 20);
+    TestLib::HostileFileMaker maker(kind, hostile, size, 100);
+    QVERIFY(maker.ok());
+    const Run r = runTarn(dir, args);
+    const QByteArray err = r.err;
+    if (kind == HostileFile::Growing) {
+        // past the limit or changed while read, or read at its start: then
+        // copied, or zero bytes that are neither a module nor a script
+        if (r.exitCode == 0)
+            QVERIFY(reader == "copy" && QFileInfo(dir + "/copied").size() <= limit);
+        else
+            QCOMPARE(r.exitCode, 1);
+        return;
+    }
+    QCOMPARE(r.exitCode, 1);
+    const QByteArray why = kind == HostileFile::Sparse ? "file is too big to be read"
+                                                       : "cannot read what is not a regular file";
+    // the script and the copy name it as given, relative
+    const QString named = args.first() == "-e" && reader != "copy" ? hostile : "proj/hostile";
+    QVERIFY2(err.contains(why) && err.contains(QFile::encodeName(named)), err);
 }
 
 QTEST_GUILESS_MAIN(tst_TarnCli)
