@@ -1,9 +1,12 @@
 // The generic project's list reading, "$$(NAME)" expansion and folder keys
 // over any bytes: no crash, no endless loop, lines without line feeds, used
 // entries absolute, clean, existing and listed once, every path in exactly
-// one folder group whose key is relative and without a final "/".
+// one folder group whose key is relative and without a final "/". A hostile
+// input (hostileinput.h) is read as a list file instead: it is refused, never
+// waited on, and no more than the limit is read.
 
 #include "fuzzapplication.h"
+#include "hostileinput.h"
 
 #include <genericprojectmanager/genericproject.h>
 #include <genericprojectmanager/genericprojectnode.h>
@@ -45,6 +48,21 @@ void check(bool condition)
         std::abort();
 }
 
+void readHostile(TestLib::HostileFile kind)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QLatin1String("p.files"));
+    TestLib::HostileFileMaker maker(kind, path, GenericProject::maxListSize + (4 << 20));
+    check(maker.ok());
+    QString error;
+    const QByteArray bytes = GenericProject::readList(path, &error);
+    if (kind == TestLib::HostileFile::Growing && error.isEmpty())
+        check(bytes.size() <= GenericProject::maxListSize);
+    else
+        check(bytes.isEmpty()
+              && error == FuzzSupport::hostileRefusal(kind, path, GenericProject::maxListSize));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -52,6 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size > 1 << 14)
         return 0;
     FuzzSupport::ensureApplication();
+    TestLib::HostileFile kind;
+    if (FuzzSupport::isHostileInput(data, size, &kind)) {
+        readHostile(kind);
+        return 0;
+    }
     const QString base = projectFolder();
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("A"), QStringLiteral("$$(A)"));

@@ -8,15 +8,16 @@
 
 #include <core/documentmanager.h>
 #include <core/icore.h>
+#include <core/messagemanager.h>
 #include <cpptools/cppmodelmanager.h>
 #include <cpptools/projectpartbuilder.h>
 #include <projectexplorer/filenode.h>
 #include <projectexplorer/target.h>
+#include <utils/filereader.h>
 #include <utils/plaintext.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -126,27 +127,41 @@ void GenericProject::refresh(RefreshOptions options)
     updateCodeModel();
 }
 
-namespace {
-
-QByteArray contentsOf(const QString &fileName)
+QByteArray GenericProject::readList(const QString &fileName, QString *error)
 {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    // A list comes with the project's folder: it may be a FIFO, a link to a
+    // device or huge, and is read on the GUI thread.
+    Utils::FileReader reader;
+    QString readError;
+    const bool read = reader.fetch(fileName, QIODevice::NotOpen, maxListSize, &readError);
+    // A list need not exist.
+    *error = read || !QFileInfo::exists(fileName) ? QString() : readError;
+    return read ? reader.data() : QByteArray();
 }
 
-} // namespace
+QByteArray GenericProject::readListReporting(const QString &fileName, QString *readError)
+{
+    QString error;
+    QByteArray data = readList(fileName, &error);
+    if (!error.isEmpty() && error != *readError) {
+        Core::MessageManager::write(tr("%1. The project \"%2\" uses none of its lines.")
+                                        .arg(error, displayName()));
+    }
+    *readError = error;
+    return data;
+}
 
 void GenericProject::parseProject(RefreshOptions options)
 {
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (options & Files) {
         m_lineIndexes.clear();
-        m_filesData = contentsOf(m_filesFileName);
+        m_filesData = readListReporting(m_filesFileName, &m_filesReadError);
         m_rawFileList = decodeLines(m_filesData, &m_filesFormat);
         m_files = resolveEntries(m_rawFileList, projectFolder(), environment, &m_lineIndexes);
     }
     if (options & Configuration) {
-        m_includesData = contentsOf(m_includesFileName);
+        m_includesData = readListReporting(m_includesFileName, &m_includesReadError);
         m_rawIncludeList = decodeLines(m_includesData, &m_includesFormat);
         m_includePaths = resolveEntries(m_rawIncludeList, projectFolder(), environment);
     }
@@ -228,9 +243,14 @@ QStringList GenericProject::decodeLines(const QByteArray &data, Utils::TextFileF
     return lines;
 }
 
-QStringList GenericProject::readLines(const QString &fileName, Utils::TextFileFormat *format)
+QStringList GenericProject::readLines(const QString &fileName, Utils::TextFileFormat *format,
+                                      QString *error)
 {
-    return decodeLines(contentsOf(fileName), format);
+    QString readError;
+    const QStringList lines = decodeLines(readList(fileName, &readError), format);
+    if (error)
+        *error = readError;
+    return lines;
 }
 
 QString GenericProject::expandReferences(const QString &text,
@@ -299,9 +319,10 @@ QString GenericProject::relativePath(const QString &path) const
 void GenericProject::readChangedLists()
 {
     RefreshOptions changed;
-    if (contentsOf(m_filesFileName) != m_filesData)
+    QString error;
+    if (readList(m_filesFileName, &error) != m_filesData || error != m_filesReadError)
         changed |= Files;
-    if (contentsOf(m_includesFileName) != m_includesData)
+    if (readList(m_includesFileName, &error) != m_includesData || error != m_includesReadError)
         changed |= Configuration;
     if (changed)
         refresh(changed);
@@ -321,13 +342,21 @@ bool GenericProject::addFiles(const QStringList &filePaths)
             newIncludes.append(relativePath(directory));
         }
     }
-    const bool filesWritten = writeList(newList, m_filesFileName, m_filesFormat);
-    const bool includesWritten = writeList(newIncludes, m_includesFileName, m_includesFormat);
+    const bool filesWritten = writeList(newList, m_filesFileName, m_filesFormat, m_filesReadError);
+    const bool includesWritten = writeList(newIncludes, m_includesFileName, m_includesFormat,
+                                           m_includesReadError);
     refresh(Everything);
     return filesWritten && includesWritten;
 }
 
 namespace {
+
+void showFileError(const QString &text)
+{
+    Utils::showPlainMessageBox(QMessageBox::Critical, Core::ICore::mainWindow(),
+                               QCoreApplication::translate("Utils::FileUtils", "File Error"),
+                               text);
+}
 
 QStringList withoutLines(const QStringList &lines, const QSet<int> &dropped)
 {
@@ -350,7 +379,7 @@ bool GenericProject::removeFiles(const QStringList &filePaths)
             dropped.insert(index);
     }
     QStringList newList = withoutLines(m_rawFileList, dropped);
-    const bool written = writeList(newList, m_filesFileName, m_filesFormat);
+    const bool written = writeList(newList, m_filesFileName, m_filesFormat, m_filesReadError);
     refresh(Files);
     return written;
 }
@@ -362,7 +391,7 @@ bool GenericProject::renameFile(const QString &filePath, const QString &newFileP
     const QList<int> indexes = m_lineIndexes.value(filePath);
     if (!indexes.isEmpty())
         newList[indexes.first()] = relativePath(newFilePath);
-    const bool written = writeList(newList, m_filesFileName, m_filesFormat);
+    const bool written = writeList(newList, m_filesFileName, m_filesFormat, m_filesReadError);
     refresh(Files);
     return written;
 }
@@ -394,14 +423,19 @@ bool GenericProject::setFiles(const QStringList &filePaths)
             newList.append(relativePath(path));
         }
     }
-    const bool written = writeList(newList, m_filesFileName, m_filesFormat);
+    const bool written = writeList(newList, m_filesFileName, m_filesFormat, m_filesReadError);
     refresh(Files);
     return written;
 }
 
 bool GenericProject::writeList(const QStringList &lines, const QString &fileName,
-                               const Utils::TextFileFormat &format)
+                               const Utils::TextFileFormat &format, const QString &readError)
 {
+    // What the project holds of a refused list is no reason to write over it.
+    if (!readError.isEmpty()) {
+        showFileError(tr("%1. The list is not written over.").arg(readError));
+        return false;
+    }
     QString text;
     for (const QString &line : lines)
         text += line + QLatin1Char('\n');
@@ -420,11 +454,8 @@ bool GenericProject::writeList(const QStringList &lines, const QString &fileName
         result = format.writeFile(fileName, text, &error);
         Core::DocumentManager::unexpectFileChange(fileName);
     }
-    if (!result) {
-        Utils::showPlainMessageBox(QMessageBox::Critical, Core::ICore::mainWindow(),
-                                   QCoreApplication::translate("Utils::FileUtils", "File Error"),
-                                   error);
-    }
+    if (!result)
+        showFileError(error);
     return result;
 }
 

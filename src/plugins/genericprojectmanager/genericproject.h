@@ -56,6 +56,15 @@ public:
     // lines of files left out and appends the new ones.
     bool setFiles(const QStringList &filePaths);
 
+    // Far more than the lists of a large tree hold, and little enough to read
+    // on the GUI thread.
+    static constexpr qint64 maxListSize = 16 * 1024 * 1024;
+
+    // A list file's bytes. A missing file reads as empty and leaves *error
+    // empty; anything but a regular file of at most maxListSize bytes reads
+    // as empty, with *error saying why.
+    static QByteArray readList(const QString &fileName, QString *error);
+
     // The lines of a list file's text: decoded by its byte-order mark, else
     // as UTF-8, else by the locale, else, where neither fits, as Latin-1;
     // blank lines kept, a final line feed ends the last line.
@@ -63,7 +72,8 @@ public:
     static QStringList decodeLines(const QByteArray &data,
                                    Utils::TextFileFormat *format = nullptr);
     static QStringList readLines(const QString &fileName,
-                                 Utils::TextFileFormat *format = nullptr);
+                                 Utils::TextFileFormat *format = nullptr,
+                                 QString *error = nullptr);
     // Every "$$(NAME)" replaced by the variable's value; what a value brings
     // in is not expanded again.
     static QString expandReferences(const QString &text, const QProcessEnvironment &environment);
@@ -79,15 +89,18 @@ protected:
 
 private:
     void parseProject(RefreshOptions options);
+    // Tells the user when a list is refused, once until the reason changes.
+    QByteArray readListReporting(const QString &fileName, QString *readError);
     // Lists changed on disk since they were read, before the watcher told
     // us, are read again, so that an edit does not write over the change.
     void readChangedLists();
     void updateCodeModel();
     QString projectFolder() const;
     QString relativePath(const QString &path) const;
-    // In the encoding, mark and line ends the list was read with.
+    // In the encoding, mark and line ends the list was read with; a list
+    // that was refused when read is not written.
     bool writeList(const QStringList &lines, const QString &fileName,
-                   const Utils::TextFileFormat &format);
+                   const Utils::TextFileFormat &format, const QString &readError);
 
     Manager *m_manager;
     QString m_fileName;
@@ -97,11 +110,13 @@ private:
     QString m_projectName;
     GenericProjectFile *m_projectFile = nullptr;
     QByteArray m_filesData; // as last read
+    QString m_filesReadError;
     QStringList m_rawFileList;
     Utils::TextFileFormat m_filesFormat;
     QStringList m_files;
     QHash<QString, QList<int>> m_lineIndexes; // into m_rawFileList
     QByteArray m_includesData;
+    QString m_includesReadError;
     QStringList m_rawIncludeList;
     Utils::TextFileFormat m_includesFormat;
     QStringList m_includePaths;

@@ -1,8 +1,10 @@
 #include <genericprojectmanager/genericproject.h>
 #include <genericprojectmanager/manager.h>
-#include <testlib/localecodec.h>
 #include <testlib/dialoganswerer.h>
+#include <testlib/generalmessages.h>
+#include <testlib/hostilefiles.h>
 #include <testlib/kitenvironment.h>
+#include <testlib/localecodec.h>
 
 #include <core/documentmanager.h>
 #include <projectexplorer/filenode.h>
@@ -31,6 +33,22 @@ public:
     using GenericProject::GenericProject;
     using GenericProject::fromMap;
 };
+
+using TestLib::HostileFile;
+
+// Past the limit, and for a growing list as far as it grows.
+const qint64 hostileSize = GenericProject::maxListSize + 4 * 1024 * 1024;
+
+// What reading the kind of list says; a growing list that passes the limit
+// says what a sparse one does.
+QString refusal(HostileFile kind, const QString &path)
+{
+    const QString name = QDir::toNativeSeparators(path);
+    if (kind == HostileFile::Fifo || kind == HostileFile::ZeroLink)
+        return QString("Cannot open %1 for reading: it is not a regular file").arg(name);
+    return QString("Cannot read %1: it is larger than %2 bytes")
+        .arg(name).arg(GenericProject::maxListSize);
+}
 
 bool writeFile(const QString &path, const QByteArray &data)
 {
@@ -100,6 +118,10 @@ private slots:
     void treeUpdates();
     void resourceNodeKept();
     void unwritableList();
+    void hostileList_data();
+    void hostileList();
+    void hostileLists_data();
+    void hostileLists();
     void restore_data();
     void restore();
     void treeWorkGrowsLinearly();
@@ -713,6 +735,91 @@ void tst_GenericProject::unwritableList()
     QCOMPARE(answerer.titles, QStringList({"File Error"}));
     QCOMPARE(project->files(Project::AllFiles), QStringList());
     QCOMPARE(readFile(m_projectDir + "/app.includes"), QByteArray(".\n"));
+}
+
+void tst_GenericProject::hostileList_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// Ends with the error, having read no more than the limit.
+void tst_GenericProject::hostileList()
+{
+    QFETCH(HostileFile, kind);
+    const QString path = m_projectDir + "/app.files";
+    TestLib::HostileFileMaker maker(kind, path, hostileSize);
+    QVERIFY(maker.ok());
+
+    QString error = "unset";
+    const QByteArray data = GenericProject::readList(path, &error);
+    if (kind == HostileFile::Growing && error.isEmpty()) {
+        QVERIFY(data.size() <= GenericProject::maxListSize);
+        return;
+    }
+    const QString expected = refusal(kind, path);
+    QCOMPARE(error, expected);
+    QCOMPARE(data, QByteArray());
+    if (kind != HostileFile::Growing) {
+        error = "unset";
+        QCOMPARE(GenericProject::readLines(path, nullptr, &error), QStringList());
+        QCOMPARE(error, expected);
+    }
+
+    // Missing is no error.
+    QCOMPARE(GenericProject::readList(m_projectDir + "/none.files", &error), QByteArray());
+    QCOMPARE(error, QString());
+}
+
+void tst_GenericProject::hostileLists_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// Both lists refused: the project uses neither, tells so once, and writes
+// over neither.
+void tst_GenericProject::hostileLists()
+{
+    QFETCH(HostileFile, kind);
+    setUpFiles({"%P/a.cpp"}, {});
+    const QString files = m_projectDir + "/app.files";
+    const QString includes = m_projectDir + "/app.includes";
+    TestLib::HostileFileMaker filesMaker(kind, files, hostileSize);
+    TestLib::HostileFileMaker includesMaker(kind, includes, hostileSize);
+    QVERIFY(filesMaker.ok() && includesMaker.ok());
+    TestLib::GeneralMessages messages;
+
+    auto project = openProject();
+    QCOMPARE(project->files(Project::AllFiles), QStringList());
+    QCOMPARE(project->includePaths(), QStringList());
+    const QString told = QString("%1. The project \"app\" uses none of its lines.");
+    if (kind == HostileFile::Growing) {
+        // Each list either passed the limit or was read before it did.
+        const QStringList allowed{told.arg(refusal(kind, files)), told.arg(refusal(kind, includes))};
+        for (const QString &line : messages.text().split('\n', Qt::SkipEmptyParts))
+            QVERIFY2(allowed.contains(line), qPrintable(line));
+        return;
+    }
+    const QString both = told.arg(refusal(kind, files)) + '\n' + told.arg(refusal(kind, includes));
+    QCOMPARE(messages.text(), both);
+    project->refresh(GenericProject::Everything);
+    QCOMPARE(messages.text(), both);
+
+    TestLib::DialogAnswerer answerer;
+    QVERIFY(!project->addFiles({m_projectDir + "/a.cpp"}));
+    QVERIFY(!project->removeFiles({m_projectDir + "/a.cpp"}));
+    QVERIFY(!project->setFiles({m_projectDir + "/a.cpp"}));
+    const QString box = refusal(kind, files) + ". The list is not written over.";
+    const QString includesBox = refusal(kind, includes) + ". The list is not written over.";
+    QCOMPARE(answerer.titles,
+             QStringList({"File Error", "File Error", "File Error", "File Error"}));
+    QCOMPARE(answerer.texts, QStringList({box, includesBox, box, box}));
+    for (const QString &path : {files, includes}) {
+        const QFileInfo info(path);
+        QCOMPARE(info.isFile(), kind == HostileFile::Sparse);
+        if (kind == HostileFile::Sparse)
+            QCOMPARE(info.size(), hostileSize);
+    }
+    QCOMPARE(messages.text(), both);
 }
 
 void tst_GenericProject::restore_data()
