@@ -1,6 +1,9 @@
 #include "imageiconcache.h"
 
+#include <utils/filereader.h>
+
 #include <QApplication>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPixmap>
@@ -12,10 +15,19 @@ static int theDecodeCount = 0;
 
 // The header tells the size before anything is decoded. A reader told a
 // smaller size may still decode the whole picture first (PNG does), so the
-// budget is what bounds the memory.
+// budget is what bounds the memory. The picture comes with the project: it
+// may be a FIFO, a link to a device or huge, so its bytes are read first,
+// within their budget, and decoded from memory.
 static QIcon readIcon(const QString &path)
 {
-    QImageReader reader(path);
+    Utils::FileReader file;
+    if (!file.fetch(path, QIODevice::NotOpen, ImageIconCache::byteBudget, nullptr))
+        return QIcon();
+    QByteArray bytes = file.data();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // The suffix is the hint the reader takes from a file name.
+    QImageReader reader(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
     const QSize size = reader.size();
     if (!size.isValid() || qint64(size.width()) * size.height() > ImageIconCache::pixelBudget)
         return QIcon();

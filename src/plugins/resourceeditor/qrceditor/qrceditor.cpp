@@ -7,6 +7,7 @@
 #include <aggregation/aggregate.h>
 #include <core/documentmanager.h>
 #include <core/find/itemviewfind.h>
+#include <utils/filereader.h>
 #include <utils/plaintext.h>
 
 #include <QAction>
@@ -308,6 +309,13 @@ void QrcEditor::onAddPrefix()
 
 static bool copyFile(const QString &source, const QString &target, QWidget *parent)
 {
+    // Picked anywhere: a FIFO would block the copy, a device never end it.
+    QString notCopyable;
+    if (!Utils::FileReader::checkRegularFile(source, -1, &notCopyable)) {
+        Utils::showPlainMessageBox(QMessageBox::Critical, parent, QrcEditor::tr("Copying Failed"),
+                                   notCopyable);
+        return false;
+    }
     if (QFile::exists(target) && !QFile::remove(target)) {
         Utils::showPlainMessageBox(QMessageBox::Critical, parent, QrcEditor::tr("Overwriting Failed"),
                                    QrcEditor::tr("Could not overwrite file %1.")

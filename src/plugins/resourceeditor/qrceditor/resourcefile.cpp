@@ -7,12 +7,12 @@
 #include <core/icore.h>
 #include <core/removefiledialog.h>
 #include <core/vcsmanager.h>
+#include <utils/filereader.h>
 #include <utils/imagecache.h>
 
 #include <QBrush>
 #include <QDir>
 #include <QDomDocument>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
@@ -77,17 +77,20 @@ Core::IDocument::OpenResult ResourceFile::load()
         m_readFailed = true;
         return OpenResult::ReadFailed;
     }
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_errorMessage = file.errorString();
+    // It comes with a project: it may be a FIFO, a link to a device or huge.
+    Utils::FileReader reader;
+    if (!reader.fetch(m_fileName, QIODevice::NotOpen, maxFileSize, &m_errorMessage)) {
         m_readFailed = true;
-        return OpenResult::ReadFailed;
+        // Such a file is there but no resource file to edit; the editor
+        // shows why instead of telling that it cannot be opened.
+        const QFileInfo info(m_fileName);
+        return reader.tooLarge() || (info.exists() && !info.isFile()) ? OpenResult::CannotHandle
+                                                                      : OpenResult::ReadFailed;
     }
-    const QByteArray data = file.readAll();
+    const QByteArray &data = reader.data();
     // Written back as UTF-8 whatever it was read as; the mark only if it had one.
     m_textFileFormat = Utils::TextFileFormat::detect(data);
     m_textFileFormat.codec = QTextCodec::codecForName("UTF-8");
-    file.close();
     clearPrefixes();
     m_readFailed = true;
 
@@ -369,11 +372,18 @@ void ResourceFile::refresh()
     }
 }
 
+// A relative path beginning with ':' names a resource, not a file: a file
+// whose name begins with it keeps a "./" before it.
+static QString keptAsFile(const QString &path)
+{
+    return path.startsWith(QLatin1Char(':')) ? QLatin1String("./") + path : path;
+}
+
 QString ResourceFile::absolutePath(const QString &path) const
 {
     if (QFileInfo(path).isAbsolute())
         return path;
-    return QDir::cleanPath(QFileInfo(m_fileName).path() + QLatin1Char('/') + path);
+    return keptAsFile(QDir::cleanPath(QFileInfo(m_fileName).path() + QLatin1Char('/') + path));
 }
 
 QString ResourceFile::relativePath(const QString &path) const
@@ -382,7 +392,7 @@ QString ResourceFile::relativePath(const QString &path) const
     // but names no file below any folder: it stays as it is.
     if (m_fileName.isEmpty() || QFileInfo(path).isRelative() || path.startsWith(QLatin1Char(':')))
         return path;
-    return QFileInfo(m_fileName).absoluteDir().relativeFilePath(path);
+    return keptAsFile(QFileInfo(m_fileName).absoluteDir().relativeFilePath(path));
 }
 
 QString ResourceFile::normalizePrefix(const QString &prefix)

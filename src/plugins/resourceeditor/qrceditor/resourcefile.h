@@ -35,6 +35,11 @@ public:
     void setFileName(const QString &fileName) { m_fileName = fileName; }
     QString errorMessage() const { return m_errorMessage; }
 
+    // Far more than a resource file that lists thousands of files holds.
+    static constexpr qint64 maxFileSize = 16 * 1024 * 1024;
+
+    // Reads regular files of at most maxFileSize bytes only: anything else
+    // there is a file it cannot handle. A file not read leaves the entries.
     Core::IDocument::OpenResult load();
     QString contents() const;
     bool save();

@@ -5,6 +5,7 @@
 #include <core/documentmanager.h>
 
 #include <testlib/dialoganswerer.h>
+#include <testlib/hostilefiles.h>
 #include <testlib/modalbox.h>
 #include <testlib/unwritablefile.h>
 
@@ -38,6 +39,8 @@ private slots:
     void promptButtons();
     void outsideFiles_data();
     void outsideFiles();
+    void copyHostileFile_data();
+    void copyHostileFile();
     void removing();
     void removeMissingIsAStep();
     void removeMissingGrowsLinearly();
@@ -228,6 +231,53 @@ void tst_QrcEditor::outsideFiles()
     QCOMPARE(names, listed);
     for (const QString &name : qAsConst(names))
         QVERIFY(QFile::exists(m_d + '/' + name));
+}
+
+void tst_QrcEditor::copyHostileFile_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// A file to copy in that would block the copy or never end it is refused
+// before the target is touched.
+void tst_QrcEditor::copyHostileFile()
+{
+    using TestLib::HostileFile;
+    QFETCH(HostileFile, kind);
+    load("<RCC><qresource/></RCC>");
+    const QString source = m_dir->filePath("out/hostile.png");
+    // Past what a copy takes; a growing file stops at a few megabytes.
+    const qint64 size = kind == HostileFile::Growing ? 8 * 1024 * 1024 : qint64(3) << 30;
+    TestLib::HostileFileMaker maker(kind, source, size);
+    QVERIFY(maker.ok());
+    QVERIFY(writeFile(m_d + "/c.png", "old"));
+    DocumentManager::setFileDialogFunction(
+            [&](DocumentManager::FileDialogKind kind, QWidget *, const QString &, const QString &,
+                const QString &, QString *) {
+                return kind == DocumentManager::OpenFilesDialog ? QStringList(source)
+                                                                : QStringList(m_d + "/c.png");
+            });
+    TestLib::DialogAnswerer answerer({"Copy", "Yes", "OK"});
+    addFiles();
+    const QString name = QDir::toNativeSeparators(source);
+    const QModelIndex prefix = m_model->index(0, 0);
+    if (kind == HostileFile::Growing) {
+        // A regular file: copied as far as it had grown.
+        QCOMPARE(answerer.titles, QStringList({"Invalid file location", "Overwrite?"}));
+        QCOMPARE(m_model->rowCount(prefix), 1);
+        QVERIFY(QFileInfo(m_d + "/c.png").size() <= size);
+        return;
+    }
+    QCOMPARE(answerer.titles,
+             QStringList({"Invalid file location", "Overwrite?", "Copying Failed"}));
+    const QString text = answerer.texts.value(2);
+    if (kind == HostileFile::Sparse)
+        QVERIFY2(text.startsWith(QString("Cannot read %1: it is larger than ").arg(name)),
+                 qPrintable(text));
+    else
+        QCOMPARE(text, QString("Cannot open %1 for reading: it is not a regular file").arg(name));
+    QCOMPARE(m_model->rowCount(prefix), 0);
+    QCOMPARE(readFile(m_d + "/c.png"), QByteArray("old"));
 }
 
 // Delete on nothing does nothing; the last prefix gone, nothing is current.

@@ -1,5 +1,6 @@
 #include <resourceeditor/qrceditor/resourcefile.h>
 
+#include <testlib/hostilefiles.h>
 #include <testlib/requiretool.h>
 
 #include "../resourcetest.h"
@@ -53,6 +54,8 @@ private slots:
     void roundTrip();
     void loadFailures_data();
     void loadFailures();
+    void hostileFile_data();
+    void hostileFile();
     void prefixEdits();
     void paths();
     void renameFile();
@@ -140,6 +143,12 @@ void tst_ResourceFile::roundTrip_data()
         << QByteArray("<RCC><qresource prefix=\"/e\" lang=\"de\"/></RCC>")
         << QByteArray("<RCC>\n    <qresource prefix=\"/e\" lang=\"de\"/>\n</RCC>\n");
     QTest::newRow("empty-root") << QByteArray("<RCC/>") << QByteArray("<RCC/>\n");
+    // Written as ":p.png" it would name a resource.
+    QTest::newRow("file-name-with-colon")
+        << QByteArray("<RCC><qresource><file>./:p.png</file><file>img/../:q.png</file>"
+                      "</qresource></RCC>")
+        << QByteArray("<RCC>\n    <qresource prefix=\"/\">\n        <file>./:p.png</file>\n"
+                      "        <file>./:q.png</file>\n    </qresource>\n</RCC>\n");
 }
 
 void tst_ResourceFile::roundTrip()
@@ -201,7 +210,7 @@ void tst_ResourceFile::loadFailures_data()
     QTest::newRow("empty-file") << QByteArray("") << OpenResult::CannotHandle
                                 << "XML error on line 1, col 1: unexpected end of file";
     QTest::newRow("missing") << QByteArray() << OpenResult::ReadFailed
-                             << "No such file or directory";
+                             << "Cannot open %1 for reading: No such file or directory";
 }
 
 void tst_ResourceFile::loadFailures()
@@ -219,7 +228,8 @@ void tst_ResourceFile::loadFailures()
         QVERIFY(writeFile(path, input));
 
     QCOMPARE(file.load(), result);
-    QCOMPARE(file.errorMessage(), message);
+    QCOMPARE(file.errorMessage(),
+             message.contains("%1") ? message.arg(QDir::toNativeSeparators(path)) : message);
     // Only a file that could not be opened keeps what was read before.
     QCOMPARE(file.prefixCount(), result == OpenResult::ReadFailed ? 1 : 0);
     QVERIFY(!file.save());
@@ -232,6 +242,54 @@ void tst_ResourceFile::loadFailures()
     QCOMPARE(unnamed.errorMessage(), QString("The file name is empty."));
     QVERIFY(!unnamed.save());
     QCOMPARE(unnamed.errorMessage(), QString("The file name is empty."));
+}
+
+void tst_ResourceFile::hostileFile_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// Not waited on, not read past the limit, and not written over.
+void tst_ResourceFile::hostileFile()
+{
+    using TestLib::HostileFile;
+    QFETCH(HostileFile, kind);
+    const QString path = m_dir.filePath(QString("hostile-%1.qrc").arg(QTest::currentDataTag()));
+    QVERIFY(writeFile(path, "<RCC><qresource><file>a.png</file></qresource></RCC>"));
+    ResourceFile file(path);
+    QCOMPARE(file.load(), OpenResult::Opened);
+    QVERIFY(QFile::remove(path));
+    const qint64 size = ResourceFile::maxFileSize + 4 * 1024 * 1024;
+    TestLib::HostileFileMaker maker(kind, path, size);
+    QVERIFY(maker.ok());
+
+    const QString name = QDir::toNativeSeparators(path);
+    const QString notRegular = QString("Cannot open %1 for reading: it is not a regular file")
+                                   .arg(name);
+    const QString tooLarge = QString("Cannot read %1: it is larger than %2 bytes")
+                                 .arg(name).arg(ResourceFile::maxFileSize);
+    QCOMPARE(file.load(), OpenResult::CannotHandle);
+    switch (kind) {
+    case HostileFile::Fifo:
+    case HostileFile::ZeroLink:
+        QCOMPARE(file.errorMessage(), notRegular);
+        break;
+    case HostileFile::Sparse:
+        QCOMPARE(file.errorMessage(), tooLarge);
+        break;
+    case HostileFile::Growing:
+        // Passed the limit, or read before it did: no resource file either way.
+        if (file.errorMessage() != tooLarge)
+            QVERIFY2(file.errorMessage().startsWith("XML error"), qPrintable(file.errorMessage()));
+        break;
+    }
+    // Nothing saved over it; unless its bytes were read, what was read before stays.
+    const bool read = file.errorMessage() != tooLarge && file.errorMessage() != notRegular;
+    QCOMPARE(file.prefixCount(), read ? 0 : 1);
+    QVERIFY(!file.save());
+    QCOMPARE(file.errorMessage(),
+             QString("The file %1 was not read; it is not overwritten.").arg(name));
+    QCOMPARE(QFileInfo(path).isFile(), kind == HostileFile::Sparse || kind == HostileFile::Growing);
 }
 
 void tst_ResourceFile::prefixEdits()
@@ -291,6 +349,13 @@ void tst_ResourceFile::paths()
     QCOMPARE(absolute.relativePath("/q/b.png"), QString("../q/b.png"));
     QCOMPARE(absolute.relativePath("b.png"), QString("b.png"));
     QCOMPARE(absolute.relativePath(":/img/a.png"), QString(":/img/a.png"));
+    // A file whose name begins with ':' is no resource.
+    QCOMPARE(absolute.relativePath("/p/:a.png"), QString("./:a.png"));
+    QCOMPARE(absolute.relativePath("/p/./:a.png"), QString("./:a.png"));
+    QCOMPARE(absolute.absolutePath("./:a.png"), QString("/p/:a.png"));
+    QCOMPARE(ResourceFile("r.qrc").absolutePath("./:a.png"), QString("./:a.png"));
+    QCOMPARE(relative.absolutePath("../:a.png"), QString("./:a.png"));
+    QCOMPARE(ResourceFile("r.qrc").relativePath("./:a.png"), QString("./:a.png"));
 }
 
 void tst_ResourceFile::renameFile()

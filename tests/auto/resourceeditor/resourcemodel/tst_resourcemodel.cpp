@@ -3,6 +3,7 @@
 
 #include <core/fileiconprovider.h>
 #include <testlib/dialoganswerer.h>
+#include <testlib/hostilefiles.h>
 
 #include "../resourcetest.h"
 
@@ -119,6 +120,8 @@ private slots:
     void imageIcons_data();
     void imageIcons();
     void imageIconAfterReload();
+    void imageIconOfHostileFile_data();
+    void imageIconOfHostileFile();
 
 private:
     void load(const QByteArray &contents);
@@ -460,6 +463,27 @@ void tst_ResourceModel::imageIconAfterReload()
     load(contents);
     QCOMPARE(describe(icons().value(0), path), QString("10x16 #ff0000"));
     QCOMPARE(ImageIconCache::decodeCount() - before, 2);
+}
+
+void tst_ResourceModel::imageIconOfHostileFile_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// Read as far as the budget at most, never waited on, and never decoded.
+void tst_ResourceModel::imageIconOfHostileFile()
+{
+    QFETCH(TestLib::HostileFile, kind);
+    const QString path = m_dir.filePath(QString("p/img/%1.png").arg(QTest::currentDataTag()));
+    TestLib::HostileFileMaker maker(kind, path, ImageIconCache::byteBudget + 4 * 1024 * 1024);
+    QVERIFY(maker.ok());
+    const int before = ImageIconCache::decodeCount();
+    load(QString("<RCC><qresource><file>img/%1.png</file></qresource></RCC>")
+             .arg(QTest::currentDataTag()).toUtf8());
+    const QList<QIcon> all = icons();
+    QCOMPARE(all.size(), 1);
+    QCOMPARE(describe(all.first(), path), QString("fallback"));
+    QCOMPARE(ImageIconCache::decodeCount() - before, 0);
 }
 
 QTEST_MAIN(tst_ResourceModel)
