@@ -180,16 +180,19 @@ void Theme::readSettings(QSettings &settings)
 
 bool Theme::canReadFile(const QString &fileName, QString *errorString)
 {
-    return FileUtils::isResourcePath(fileName)
-           || FileReader::checkRegularFile(fileName, maxFileSize, errorString);
+    if (FileUtils::isResourcePath(fileName))
+        return true;
+    const QFileInfo info(fileName);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    return FileReader::checkRegularFile(fileName, maxFileSize, errorString);
 }
 
 bool Theme::writeSettings(const QString &fileName) const
 {
     // The settings object reads what is there before it writes.
     QString errorString;
-    if ((QFileInfo(fileName).isSymLink() || QFileInfo::exists(fileName))
-            && !canReadFile(fileName, &errorString)) {
+    if (!canReadFile(fileName, &errorString)) {
         qWarning("%s", qPrintable(errorString));
         return false;
     }

@@ -213,9 +213,9 @@ public:
 
     // Theme files hold a few kilobytes.
     static constexpr qint64 maxFileSize = 1024 * 1024;
-    // Whether a QSettings may be opened on the file: one of the resources,
-    // or a regular file of at most maxFileSize bytes. A settings object reads
-    // a FIFO's end, waiting for it.
+    // Whether a QSettings may be opened on the file: one of the resources, a
+    // missing file (read as empty) or a regular file of at most maxFileSize
+    // bytes. A settings object reads to a FIFO's end, waiting for it.
     static bool canReadFile(const QString &fileName, QString *errorString);
 
     void readSettings(QSettings &settings);

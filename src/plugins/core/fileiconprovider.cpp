@@ -29,10 +29,6 @@ static FileIconProviderImplementation *instance()
 
 QIcon FileIconProviderImplementation::iconFor(const QFileInfo &info)
 {
-    // What looks for a FIFO's or a device's type may open it; the plain icon
-    // says enough.
-    if (info.exists() && !info.isDir() && !info.isFile())
-        return QFileIconProvider::icon(QFileIconProvider::File);
     const bool isDir = info.isDir();
     const QString suffix = isDir ? QString() : info.suffix();
     const bool cacheable = !isDir && !suffix.isEmpty();
@@ -41,6 +37,10 @@ QIcon FileIconProviderImplementation::iconFor(const QFileInfo &info)
         if (it != m_cache.cend())
             return it.value();
     }
+    // What looks for a FIFO's or a device's type may open it; the plain icon
+    // says enough.
+    if (!isDir && !info.isFile() && info.exists())
+        return QFileIconProvider::icon(QFileIconProvider::File);
     const QIcon icon = QFileIconProvider::icon(info);
     if (cacheable)
         m_cache.insert(suffix, icon);
