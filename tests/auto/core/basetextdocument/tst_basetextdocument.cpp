@@ -1,4 +1,7 @@
+#include "../../utils/hostilefilesupport/hostilefilesupport.h"
+
 #include <core/basetextdocument.h>
+#include <core/editormanager/editormanager.h>
 
 #include <extensionsystem/pluginmanager.h>
 
@@ -43,6 +46,8 @@ private slots:
     void readDetectsFormat();
     void decodingErrorClearsOnNextGoodRead();
     void readFailure();
+    void hostileFile_data();
+    void hostileFile();
     void writeUsesGivenFormat_data();
     void writeUsesGivenFormat();
     void writeFailure();
@@ -204,6 +209,44 @@ void tst_BaseTextDocument::readFailure()
              TextFileFormat::ReadIOError);
     QVERIFY(!error.isEmpty());
     QVERIFY(!document.hasDecodingError());
+}
+
+void tst_BaseTextDocument::hostileFile_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// Opened, dropped or reloaded, a document may be anything a folder holds.
+// Beyond the editors' limit it is not read; both ways of reading say why.
+void tst_BaseTextDocument::hostileFile()
+{
+    QFETCH(TestLib::HostileFile, kind);
+    const QString path = m_dir.filePath(QString("hostile-%1.txt").arg(QTest::currentDataTag()));
+    const qint64 limit = Core::EditorManager::maxTextFileSize();
+    const auto hostile = HostileFileSupport::makeFile(kind, path, limit);
+    QVERIFY(hostile->ok());
+
+    TextDocument document;
+    QStringList pieces;
+    QString error;
+    const TextFileFormat::ReadResult whole = document.read(path, &pieces, &error);
+    qint64 received = 0;
+    QString chunkError;
+    const TextFileFormat::ReadResult chunked = document.read(
+            path, [&received](const QString &chunk) { received += chunk.size(); }, &chunkError);
+    if (kind == TestLib::HostileFile::Growing) {
+        // Read before it passed the limit, it gives no more than the limit.
+        QVERIFY(whole == TextFileFormat::ReadIOError || pieces.join(QString()).size() <= limit);
+        QVERIFY(chunked == TextFileFormat::ReadIOError || received <= limit);
+        return;
+    }
+    const QString expected = HostileFileSupport::refusal(kind, path, limit);
+    QCOMPARE(whole, TextFileFormat::ReadIOError);
+    QCOMPARE(error, expected);
+    QVERIFY(pieces.isEmpty());
+    QCOMPARE(chunked, TextFileFormat::ReadIOError);
+    QCOMPARE(chunkError, expected);
+    QCOMPARE(received, qint64(0));
 }
 
 void tst_BaseTextDocument::writeUsesGivenFormat_data()

@@ -1,3 +1,5 @@
+#include "../../utils/hostilefilesupport/hostilefilesupport.h"
+
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
 #include <core/actionmanager/commandsfile.h>
@@ -64,6 +66,8 @@ private slots:
     void strayKeyStopsReading_data();
     void strayKeyStopsReading();
     void missingFileReadsEmpty();
+    void hostileFile_data();
+    void hostileFile();
     void failedWriteReturnsFalse();
     void roundTripUnderTranslation();
 
@@ -201,6 +205,27 @@ void tst_CommandsFile::strayKeyStopsReading()
 void tst_CommandsFile::missingFileReadsEmpty()
 {
     QVERIFY(CommandsFile(m_dir.filePath("none.kms")).readScheme().isEmpty());
+}
+
+void tst_CommandsFile::hostileFile_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// A scheme to import may come from anywhere.
+void tst_CommandsFile::hostileFile()
+{
+    QFETCH(TestLib::HostileFile, kind);
+    const QString path = m_dir.filePath(QString("hostile-%1.kms").arg(QTest::currentDataTag()));
+    const qint64 limit = CommandsFile::maxFileSize;
+    const auto hostile = HostileFileSupport::makeFile(kind, path, limit);
+    QVERIFY(hostile->ok());
+    if (kind != TestLib::HostileFile::Growing) {
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("Keyboard mapping scheme: "
+                                                      + HostileFileSupport::refusal(kind, path,
+                                                                                    limit)));
+    }
+    QVERIFY(CommandsFile(path).readScheme().isEmpty());
 }
 
 void tst_CommandsFile::failedWriteReturnsFalse()

@@ -1,3 +1,5 @@
+#include "../../utils/hostilefilesupport/hostilefilesupport.h"
+
 #include <core/externaltool.h>
 
 #include <QFile>
@@ -22,6 +24,8 @@ private slots:
     void roundTrip();
     void saveFailures();
     void copyKeepsPresetLink();
+    void hostileFile_data();
+    void hostileFile();
 
 private:
     QTemporaryDir m_dir;
@@ -241,6 +245,29 @@ void tst_ExternalTool::copyKeepsPresetLink()
     QVERIFY(copy == tool);
     copy.setArguments("x");
     QVERIFY(copy != tool);
+}
+
+void tst_ExternalTool::hostileFile_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// Tool files are read from the user's folder, where anything can be copied.
+void tst_ExternalTool::hostileFile()
+{
+    QFETCH(TestLib::HostileFile, kind);
+    const QString path = m_dir.filePath(QString("hostile-%1.xml").arg(QTest::currentDataTag()));
+    const qint64 limit = ExternalTool::maxFileSize;
+    const auto hostile = HostileFileSupport::makeFile(kind, path, limit);
+    QVERIFY(hostile->ok());
+
+    QString error;
+    std::unique_ptr<ExternalTool> tool(ExternalTool::fromFile(path, &error));
+    QVERIFY(!tool);
+    if (kind != TestLib::HostileFile::Growing)
+        QCOMPARE(error, HostileFileSupport::refusal(kind, path, limit));
+    else
+        QVERIFY(!error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_ExternalTool)

@@ -1,3 +1,5 @@
+#include "../../utils/hostilefilesupport/hostilefilesupport.h"
+
 #include <core/fileiconprovider.h>
 
 #include <QApplication>
@@ -33,6 +35,8 @@ private slots:
     void cacheBySuffix();
     void overlayForSuffix();
     void foldersAndBareNamesUncached();
+    void hostileFile_data();
+    void hostileFile();
     void invalidOverlay_data();
     void invalidOverlay();
 
@@ -110,6 +114,26 @@ void tst_FileIconProvider::foldersAndBareNamesUncached()
     QVERIFY(folder.isDir());
     QVERIFY(imageOf(FileIconProvider::icon(folder)) != imageOf(overlaid));
     QVERIFY(FileIconProvider::icon(folder).cacheKey() != overlaid.cacheKey());
+}
+
+void tst_FileIconProvider::hostileFile_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// The file system view shows whatever a folder holds. What is no regular
+// file gets the plain file icon, without a look at its contents.
+void tst_FileIconProvider::hostileFile()
+{
+    QFETCH(TestLib::HostileFile, kind);
+    const QString path = m_dir.filePath(QString("hostile-%1.unseen").arg(QTest::currentDataTag()));
+    const auto hostile = HostileFileSupport::makeFile(kind, path, 1024 * 1024);
+    QVERIFY(hostile->ok());
+
+    const QIcon icon = FileIconProvider::icon(QFileInfo(path));
+    QVERIFY(!icon.isNull());
+    if (kind == TestLib::HostileFile::Fifo || kind == TestLib::HostileFile::ZeroLink)
+        QCOMPARE(imageOf(icon), imageOf(FileIconProvider::icon(QFileIconProvider::File)));
 }
 
 void tst_FileIconProvider::invalidOverlay_data()

@@ -1,3 +1,5 @@
+#include "../../utils/hostilefilesupport/hostilefilesupport.h"
+
 #include <core/editormanager/ieditorfactory.h>
 #include <core/icore.h>
 #include <core/mimetypesettings.h>
@@ -61,6 +63,8 @@ private slots:
     void restoreAndRoundTrip();
     void read_data();
     void read();
+    void hostileFile_data();
+    void hostileFile();
     void writeFailure_data();
     void writeFailure();
     void cancelThenApply();
@@ -278,6 +282,26 @@ void tst_MimeTypeSettings::read()
         QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
     }
     QCOMPARE(describe(MimeTypeSettingsPrivate::readUserModifiedMimeTypes()), expected);
+}
+
+void tst_MimeTypeSettings::hostileFile_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// The changes file is read at start-up, on the thread that shows the window.
+void tst_MimeTypeSettings::hostileFile()
+{
+    QFETCH(TestLib::HostileFile, kind);
+    QVERIFY(QDir().mkpath(QFileInfo(m_filePath).path()));
+    const qint64 limit = MimeTypeSettingsPrivate::maxModificationsFileSize;
+    const auto hostile = HostileFileSupport::makeFile(kind, m_filePath, limit);
+    QVERIFY(hostile->ok());
+    if (kind != TestLib::HostileFile::Growing) {
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(HostileFileSupport::refusal(kind, m_filePath, limit)));
+    }
+    QVERIFY(MimeTypeSettingsPrivate::readUserModifiedMimeTypes().isEmpty());
 }
 
 void tst_MimeTypeSettings::writeFailure_data()

@@ -1,4 +1,8 @@
+#include "../../utils/hostilefilesupport/hostilefilesupport.h"
+
 #include <core/themesettings.h>
+
+#include <utils/theme.h>
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +22,8 @@ private slots:
     void availableThemes();
     void displayName_data();
     void displayName();
+    void hostileFile_data();
+    void hostileFile();
 
 private:
     QString writeTheme(const QString &dir, const QString &fileName, const QByteArray &contents);
@@ -154,6 +160,30 @@ void tst_ThemeSettings::displayName()
     }
 
     QCOMPARE(ThemeEntry().displayName(), QString());
+}
+
+void tst_ThemeSettings::hostileFile_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// The theme list names every file of the user's theme folder.
+void tst_ThemeSettings::hostileFile()
+{
+    QFETCH(TestLib::HostileFile, kind);
+    const QString dir = m_dir.filePath(QLatin1String("hostile"));
+    QVERIFY(QDir().mkpath(dir));
+    const QString path = dir + QString("/%1.orbelintheme").arg(QTest::currentDataTag());
+    const qint64 limit = Utils::Theme::maxFileSize;
+    const auto hostile = HostileFileSupport::makeFile(kind, path, limit);
+    QVERIFY(hostile->ok());
+    if (kind != TestLib::HostileFile::Growing) {
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(HostileFileSupport::refusal(kind, path, limit)));
+    }
+
+    const ThemeEntry entry(Id("hostile"), path, false);
+    QCOMPARE(entry.displayName(), QStringLiteral("unnamed"));
 }
 
 QTEST_GUILESS_MAIN(tst_ThemeSettings)
