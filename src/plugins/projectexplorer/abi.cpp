@@ -1,5 +1,6 @@
 #include "abi.h"
 
+#include <utils/filereader.h>
 #include <utils/fileutils.h>
 
 #include <QFile>
@@ -646,8 +647,9 @@ QList<Abi> Abi::abisOfBinary(const Utils::FileName &path)
 {
     if (path.isEmpty())
         return {};
+    // The executable a project names: a FIFO or a device there is not opened.
     QFile f(path.toString());
-    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+    if (!Utils::FileReader::openRegularFile(&f, QIODevice::NotOpen, nullptr))
         return {};
 
     const QByteArray data = f.read(1024);

@@ -228,8 +228,8 @@ KitManager::KitList KitManager::restoreKits(const Utils::FileName &fileName)
 
     Utils::PersistentSettingsReader reader;
     if (!reader.load(fileName)) {
-        qWarning("Warning: Failed to read \"%s\", cannot restore kits!",
-                 qPrintable(fileName.toUserOutput()));
+        qWarning("Warning: Failed to read \"%s\", cannot restore kits! %s",
+                 qPrintable(fileName.toUserOutput()), qPrintable(reader.errorString()));
         return result;
     }
     const QVariantMap data = reader.restoreValues();

@@ -407,7 +407,8 @@ bool SessionManager::loadSession(const QString &session)
             Utils::showPlainMessageBox(QMessageBox::Warning, Core::ICore::dialogParent(),
                                        tr("Error while restoring session"),
                                        tr("Could not restore session %1")
-                                           .arg(fileName.toUserOutput()));
+                                           .arg(fileName.toUserOutput())
+                                           + QLatin1Char('\n') + reader.errorString());
             return false;
         }
         fileList = reader.restoreValue(QLatin1String(kProjectListKey)).toStringList();

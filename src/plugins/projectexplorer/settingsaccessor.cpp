@@ -408,7 +408,8 @@ void SettingsAccessor::backUpUserFile(QWidget *parent) const
     if (name == target.toString() || (backup.exists() && !backup.isSymLink()))
         return;
     Utils::FileReader reader;
-    if (!reader.fetch(target.toString()))
+    if (!reader.fetch(target.toString(), QIODevice::NotOpen,
+                       Utils::PersistentSettingsReader::maxFileSize, nullptr))
         return;
     Utils::FileSaver saver(name, QIODevice::NotOpen, Utils::SymLinks::Refuse);
     saver.write(reader.data());

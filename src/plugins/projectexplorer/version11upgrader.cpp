@@ -13,11 +13,11 @@
 
 #include <core/icore.h>
 #include <utils/environment.h>
+#include <utils/filereader.h>
 #include <utils/hostosinfo.h>
 #include <utils/persistentsettings.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTextStream>
@@ -151,9 +151,11 @@ void UserFileVersion11Upgrader::readOldQtVersions()
         const QString type = version.value(QLatin1String("QtVersion.Type")).toString();
         const QString qmake = version.value(QLatin1String("QMakePath")).toString();
         if (type == QLatin1String(FormerIds::MOBILE_QT_VERSION_TYPE)) {
-            QFile information(sdkRootOfQmake(qmake) + QLatin1String("/information"));
-            if (information.open(QIODevice::ReadOnly | QIODevice::Text)) {
-                QTextStream stream(&information);
+            Utils::FileReader information;
+            if (information.fetch(sdkRootOfQmake(qmake) + QLatin1String("/information"),
+                                  QIODevice::Text,
+                                  Utils::PersistentSettingsReader::maxFileSize, nullptr)) {
+                QTextStream stream(information.data());
                 while (!stream.atEnd()) {
                     const QStringList parts = stream.readLine().trimmed().split(QLatin1Char(' '));
                     if (parts.size() >= 2 && parts.at(0) == QLatin1String("sysroot"))

@@ -1,5 +1,6 @@
 #include <projectexplorer/abi.h>
 
+#include <testlib/hostilefiles.h>
 #include <testlib/requiretool.h>
 
 #include <utils/fileutils.h>
@@ -122,6 +123,8 @@ private slots:
     void binaryFixtures_data();
     void binaryFixtures();
     void unknownMsvcFlavorWarns();
+    void hostileFiles_data();
+    void hostileFiles();
     void gccMadeBinaries();
 
 private:
@@ -412,6 +415,34 @@ void tst_Abi::binaryFixtures()
     for (const Abi &a : Abi::abisOfBinary(Utils::FileName::fromString(path)))
         found.append(a.toString());
     QCOMPARE(found, expected);
+}
+
+void tst_Abi::hostileFiles_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// A project can name any of these as its executable.
+void tst_Abi::hostileFiles()
+{
+    QFETCH(TestLib::HostileFile, kind);
+
+    const QString path = m_dir.filePath(QString("hostile-%1").arg(QTest::currentDataTag()));
+    TestLib::HostileFileMaker maker(kind, path, qint64(64) << 20);
+    QVERIFY(maker.ok());
+    // An ELF header waits in the FIFO: a reader that opens it finds an ABI.
+    int writer = -1;
+    if (kind == TestLib::HostileFile::Fifo) {
+        writer = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK);
+        QVERIFY(writer >= 0);
+        const QByteArray header = elfHeader(false, 0, 62);
+        QCOMPARE(::write(writer, header.constData(), size_t(header.size())),
+                 ssize_t(header.size()));
+    }
+    const QList<Abi> abis = Abi::abisOfBinary(Utils::FileName::fromString(path));
+    if (writer >= 0)
+        ::close(writer);
+    QCOMPARE(abis.size(), 0);
 }
 
 void tst_Abi::unknownMsvcFlavorWarns()

@@ -5,6 +5,7 @@
 #include <testlib/dialoganswerer.h>
 #include <testlib/fakeeditorenvironment.h>
 #include <testlib/fakeproject.h>
+#include <testlib/hostilefiles.h>
 #include <testlib/testprojectmanager.h>
 
 #include <core/editormanager/editormanager.h>
@@ -87,6 +88,8 @@ private slots:
     void cyclicDependenciesLoad();
     void renameActiveSession();
     void renameRollsBackWhenLoadFails();
+    void hostileSessionFile_data();
+    void hostileSessionFile();
 
 private:
     QString projectFile(const QString &name);
@@ -359,6 +362,41 @@ void tst_SessionFiles::renameRollsBackWhenLoadFails()
     QCOMPARE(SessionManager::sessions(), QStringList({"default", "old"}));
     QVERIFY(QFileInfo::exists(sessionFile("old")));
     QVERIFY(!QFileInfo::exists(sessionFile("new")));
+}
+
+void tst_SessionFiles::hostileSessionFile_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// A FIFO is not even listed; the others are listed and refused, with the
+// reason.
+void tst_SessionFiles::hostileSessionFile()
+{
+    QFETCH(TestLib::HostileFile, kind);
+
+    const qint64 limit = Utils::PersistentSettingsReader::maxFileSize;
+    const QString file = sessionFile("hostile");
+    TestLib::HostileFileMaker maker(kind, file, limit + 1);
+    QVERIFY(maker.ok());
+    const bool listed = kind != TestLib::HostileFile::Fifo;
+    QCOMPARE(SessionManager::sessions().contains("hostile"), listed);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Could not restore session "));
+    QCOMPARE(SessionManager::projectsForSessionName("hostile"), QStringList());
+    TestLib::DialogAnswerer answerer;
+    QVERIFY(!SessionManager::loadSession("hostile"));
+    QCOMPARE(SessionManager::activeSession(), QString("default"));
+    QCOMPARE(answerer.titles,
+             listed ? QStringList("Error while restoring session") : QStringList());
+    const QString failed = QString("Could not restore session %1\n").arg(file);
+    if (kind == TestLib::HostileFile::Sparse) {
+        QCOMPARE(answerer.texts.first(),
+                 failed + QString("Cannot read %1: it is larger than %2 bytes").arg(file).arg(limit));
+    } else if (kind == TestLib::HostileFile::ZeroLink) {
+        QCOMPARE(answerer.texts.first(),
+                 failed + QString("Cannot open %1 for reading: it is not a regular file").arg(file));
+    }
 }
 
 QTEST_MAIN(tst_SessionFiles)

@@ -3,8 +3,11 @@
 
 #include <testlib/dialoganswerer.h>
 #include <testlib/fakeproject.h>
+#include <testlib/hostilefiles.h>
 #include <testlib/settingsfile.h>
 #include <testlib/messagelog.h>
+
+#include <utils/persistentsettings.h>
 
 #include <QDir>
 #include <QFile>
@@ -141,6 +144,8 @@ private slots:
     void refusesTooDeepSharedFile_data();
     void refusesTooDeepSharedFile();
     void walksDeepMapsFromMemory();
+    void refusesHostileFiles_data();
+    void refusesHostileFiles();
 
     void suffixFromEnvironment_data();
     void suffixFromEnvironment();
@@ -581,6 +586,45 @@ void tst_SettingsAccessor::refusesTooDeepSharedFile()
     } else {
         QVERIFY(answerer.questions.isEmpty());
     }
+}
+
+void tst_SettingsAccessor::refusesHostileFiles_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// A clone's shared file, or its user file, can be any of these: each is
+// refused without waiting, the shared one with the reason shown.
+void tst_SettingsAccessor::refusesHostileFiles()
+{
+    QFETCH(TestLib::HostileFile, kind);
+
+    const qint64 limit = Utils::PersistentSettingsReader::maxFileSize;
+    writeSettings(path("TARN.user"), {{"Version", 18}, {"EnvironmentId", ownId()}, {"K", 1}});
+    {
+        TestLib::HostileFileMaker maker(kind, path("TARN.shared"), limit + 1);
+        QVERIFY(maker.ok());
+        Internal::UserFileAccessor accessor(m_project.get());
+        Answerer answerer;
+        QCOMPARE(accessor.restoreSettings(nullptr).value("K").toInt(), 1);
+        QCOMPARE(answerer.titles(), QStringList("Cannot Read Shared Settings File"));
+        const QString text = answerer.questions.first().text;
+        if (kind == TestLib::HostileFile::Sparse) {
+            QVERIFY2(text.contains(QString("Cannot read %1: it is larger than %2 bytes")
+                                       .arg(path("TARN.shared")).arg(limit)), qPrintable(text));
+        } else if (kind != TestLib::HostileFile::Growing) {
+            QVERIFY2(text.contains(QString("Cannot open %1 for reading: it is not a regular file")
+                                       .arg(path("TARN.shared"))), qPrintable(text));
+        }
+    }
+    QVERIFY(QFile::remove(path("TARN.shared")));
+    QVERIFY(QFile::remove(path("TARN.user")));
+
+    TestLib::HostileFileMaker maker(kind, path("TARN.user"), limit + 1);
+    QVERIFY(maker.ok());
+    Internal::UserFileAccessor accessor(m_project.get());
+    Answerer answerer;
+    QVERIFY(!accessor.restoreSettings(nullptr).contains("K"));
 }
 
 void tst_SettingsAccessor::walksDeepMapsFromMemory()

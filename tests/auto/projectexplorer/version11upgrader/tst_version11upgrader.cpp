@@ -3,8 +3,11 @@
 #include <projectexplorer/version11upgrader.h>
 
 #include <testlib/fakeproject.h>
+#include <testlib/hostilefiles.h>
 #include <testlib/settingsfile.h>
 #include <testlib/kitenvironment.h>
+
+#include <utils/persistentsettings.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -116,6 +119,8 @@ private slots:
     void sharedFileRegistersNoKit();
     void dropsTargetWithoutDeployConfigurations();
     void clearsUnknownDevices();
+    void hostileSdkInformation_data();
+    void hostileSdkInformation();
 
 private:
     QVariantMap upgrade(const QVariantMap &map)
@@ -339,6 +344,43 @@ void tst_Version11Upgrader::clearsUnknownDevices()
                                                             "No Such Device")}));
     QCOMPARE(kitOf(result.value(TARGET0).toMap()), existing);
     QCOMPARE(KitManager::kits().size(), kitCount);
+}
+
+void tst_Version11Upgrader::hostileSdkInformation_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// The old SDK's file that names a sysroot is read only when it is a regular
+// file within the limit: the Qt version's own sysroot stays otherwise.
+void tst_Version11Upgrader::hostileSdkInformation()
+{
+    QFETCH(TestLib::HostileFile, kind);
+
+    const QString sdk = m_dir->path() + "/sdk";
+    QVERIFY(QDir().mkpath(sdk + "/bin"));
+    const QVariantMap version{{"Id", 3}, {"QtVersion.Type", FormerIds::MOBILE_QT_VERSION_TYPE},
+                              {"QMakePath", sdk + "/bin/qmake.exe"}, {"SystemRoot", "/own/root"}};
+    writeSettings(m_dir->path() + "/config/qtversion.xml",
+                  {{"QtVersion.Count", 1}, {"QtVersion.0", version}});
+    const QString information = sdk + "/information";
+    TestLib::HostileFileMaker maker(kind, information,
+                                    Utils::PersistentSettingsReader::maxFileSize + 1);
+    QVERIFY(maker.ok());
+    // A line waits in the FIFO: a reader that opens it takes another sysroot.
+    int writer = -1;
+    if (kind == TestLib::HostileFile::Fifo) {
+        writer = ::open(QFile::encodeName(information).constData(), O_RDWR | O_NONBLOCK);
+        QVERIFY(writer >= 0);
+        const QByteArray line("sysroot other\n");
+        QCOMPARE(::write(writer, line.constData(), size_t(line.size())), ssize_t(line.size()));
+    }
+    const QVariantMap result = upgrade(version11({oldTarget({buildConfiguration("tc", 3)})}));
+    if (writer >= 0)
+        ::close(writer);
+    Kit *kit = kitOf(result.value(TARGET0).toMap());
+    QVERIFY(kit);
+    QCOMPARE(kit->value("PE.Profile.SysRoot").toString(), QString("/own/root"));
 }
 
 QTEST_MAIN(tst_Version11Upgrader)
