@@ -8,7 +8,44 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <unistd.h>
+
 namespace TarnBackendTest {
+
+// Standard input of this process replaced by a pipe whose writer stays open,
+// as a terminal's would: a program that reads it waits until this ends.
+class HeldStandardInput
+{
+public:
+    HeldStandardInput()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        m_saved = ::dup(STDIN_FILENO);
+        m_writer = fds[1];
+        m_ok = m_saved >= 0 && ::dup2(fds[0], STDIN_FILENO) == STDIN_FILENO;
+        ::close(fds[0]);
+    }
+    ~HeldStandardInput()
+    {
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDIN_FILENO);
+            ::close(m_saved);
+        }
+        if (m_writer >= 0)
+            ::close(m_writer);
+    }
+    HeldStandardInput(const HeldStandardInput &) = delete;
+    HeldStandardInput &operator=(const HeldStandardInput &) = delete;
+
+    bool ok() const { return m_ok; }
+
+private:
+    int m_saved = -1;
+    int m_writer = -1;
+    bool m_ok = false;
+};
 
 struct Run
 {

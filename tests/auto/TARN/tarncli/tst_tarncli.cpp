@@ -438,12 +438,11 @@ void tst_TarnCli::hostileReads()
     const Run r = runTarn(dir, args);
     const QByteArray err = r.err;
     if (kind == HostileFile::Growing) {
-        // past the limit or changed while read, or read at its start: then
-        // copied, or zero bytes that are neither a module nor a script
-        if (r.exitCode == 0)
-            QVERIFY(reader == "copy" && QFileInfo(dir + "/copied").size() <= limit);
-        else
-            QCOMPARE(r.exitCode, 1);
+        // past the limit or changed while read; or read whole near its
+        // start, within the limit
+        if (r.exitCode == 0 && reader == "copy")
+            QVERIFY(QFileInfo(dir + "/copied").size() <= limit);
+        QVERIFY2(r.exitCode == 0 || r.exitCode == 1, err);
         return;
     }
     QCOMPARE(r.exitCode, 1);

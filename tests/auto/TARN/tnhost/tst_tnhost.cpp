@@ -1,5 +1,6 @@
 #include <TARN/tnhost.h>
 
+#include <auto/TARN/tarnbackendtest.h>
 #include <testlib/hostilefiles.h>
 
 #include <lauxlib.h>
@@ -64,40 +65,6 @@ const QTemporaryDir &fileKinds()
     Q_UNUSED(made)
     return dir;
 }
-
-// Standard input of this process replaced by a pipe whose writer stays open,
-// as a terminal's would: a program that reads it waits until this ends.
-class HeldStandardInput
-{
-public:
-    HeldStandardInput()
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return;
-        m_saved = ::dup(STDIN_FILENO);
-        m_writer = fds[1];
-        m_ok = m_saved >= 0 && ::dup2(fds[0], STDIN_FILENO) == STDIN_FILENO;
-        ::close(fds[0]);
-    }
-    ~HeldStandardInput()
-    {
-        if (m_saved >= 0) {
-            ::dup2(m_saved, STDIN_FILENO);
-            ::close(m_saved);
-        }
-        if (m_writer >= 0)
-            ::close(m_writer);
-    }
-    Q_DISABLE_COPY(HeldStandardInput)
-
-    bool ok() const { return m_ok; }
-
-private:
-    int m_saved = -1;
-    int m_writer = -1;
-    bool m_ok = false;
-};
 
 int runProgram(const QByteArrayList &args)
 {
@@ -729,7 +696,7 @@ void tst_TnHost::programResults()
 // waiting on whatever this process reads from.
 void tst_TnHost::programsReadEndOfFile()
 {
-    HeldStandardInput held;
+    TarnBackendTest::HeldStandardInput held;
     QVERIFY(held.ok());
     QCOMPARE(runProgram({"sh", "-c", "cat; exit 3"}), 3);
     QCOMPARE(tn_runCommand("cat >/dev/null && exit 4"), 4);

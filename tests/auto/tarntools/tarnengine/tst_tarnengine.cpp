@@ -1,11 +1,13 @@
 #include <tarntools/engine.h>
 #include <tarntools/tarnjobs.h>
 
+#include <TARN/tnhost.h>
 #include <TARN/tnlib.h>
 #include <TARN/tnparser.h>
 
 #include <auto/TARN/tarnbackendtest.h>
 #include <auto/tarntools/tarntoolstest.h>
+#include <testlib/hostilefiles.h>
 #include <testlib/requiretool.h>
 
 #include <QDir>
@@ -81,6 +83,9 @@ private slots:
     void compileTestRunsWithoutShell();
     void compileTestRefusesPlantedLink_data();
     void compileTestRefusesPlantedLink();
+    void compileTestReadsNoInput();
+    void hostileReads_data();
+    void hostileReads();
     void parseLimits_data();
     void parseLimits();
     void scriptExit_data();
@@ -399,6 +404,20 @@ void tst_TarnEngine::compileTestRunsWithoutShell_data()
                             << "-o";
     QTest::newRow("linker") << QByteArray() << QByteArray("\"-Wl,-rpath,x\"") << "no"
                             << "-Wl,-rpath,x";
+    // Values that name files: an endless one, one that waits, the wrong kind.
+    QTest::newRow("include-dev-zero") << QByteArray() << QByteArray("\"-include\", \"/dev/zero\"")
+                                      << "no" << "-include";
+    QTest::newRow("include-dev-stdin") << QByteArray()
+                                       << QByteArray("\"-include\", \"/dev/stdin\"") << "no"
+                                       << "-include";
+    QTest::newRow("include-folder") << QByteArray() << QByteArray("\"-include\", \"<dir>\"")
+                                    << "no" << "-include";
+    QTest::newRow("dir-regular-file") << QByteArray() << QByteArray("\"-I<dir>/evil.rsp\"")
+                                      << "no" << "-I<dir>/evil.rsp";
+    QTest::newRow("dir-device") << QByteArray() << QByteArray("\"-isystem\", \"/dev/null\"")
+                                << "no" << "-isystem";
+    QTest::newRow("dir-folder") << QByteArray() << QByteArray("\"-I\", \"<dir>\"") << "yes"
+                                << "";
 }
 
 // Project text reaches the compiler as single arguments from the allowlist;
@@ -465,6 +484,94 @@ void tst_TarnEngine::compileTestRefusesPlantedLink()
     QFile file(victim);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("mine"));
+}
+
+// The compiler reads "/dev/stdin" as an empty file instead of waiting on the
+// IDE's own input, held open here as a terminal's would be.
+void tst_TarnEngine::compileTestReadsNoInput()
+{
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gcc").isEmpty(), "gcc");
+    TarnBackendTest::HeldStandardInput held;
+    QVERIFY(held.ok());
+    QVERIFY(parseProject("message(tostring(trycompile(\"#include </dev/stdin>\n"
+                         "int main(void) { return 0; }\")))\n",
+                         false));
+    QCOMPARE(texts(m_log, 2), QStringList("true"));
+    QCOMPARE(texts(m_log, 3), QStringList());
+}
+
+void tst_TarnEngine::hostileReads_data()
+{
+    using TestLib::HostileFile;
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<HostileFile>("kind");
+    const QList<QPair<const char *, HostileFile>> kinds{{"fifo", HostileFile::Fifo},
+                                                        {"link-to-dev-zero", HostileFile::ZeroLink},
+                                                        {"sparse-past-limit", HostileFile::Sparse},
+                                                        {"grows-while-read", HostileFile::Growing}};
+    for (const QString &reader : {"readstring", "root-module", "submodule", "alternative-module",
+                                  "script"}) {
+        for (const auto &kind : kinds)
+            QTest::newRow(qPrintable(reader + '-' + kind.first)) << reader << kind.second;
+    }
+}
+
+// What the IDE's engine reads of a project, on the GUI thread, and the
+// scripts it runs on the builder's: none is waited on or read past its
+// limit, and each fails the parse or the script with an error naming it.
+void tst_TarnEngine::hostileReads()
+{
+    using TestLib::HostileFile;
+    QFETCH(QString, reader);
+    QFETCH(HostileFile, kind);
+    QString hostile = m_dir->filePath("src/hostile");
+    QByteArray text;
+    qint64 limit = TN_MAX_SOURCE_SIZE;
+    if (reader == "readstring") {
+        limit = TN_MAX_READSTRING_SIZE;
+        text = "message(readstring('./hostile'))\n";
+    } else if (reader == "root-module") {
+        hostile = m_dir->filePath("src/TARN");
+    } else if (reader == "submodule") {
+        text = "submod sub\n";
+        QVERIFY(QDir().mkpath(m_dir->filePath("src/sub")));
+        hostile = m_dir->filePath("src/sub/TARN");
+    } else if (reader == "alternative-module") {
+        text = "submod alt else './hostile'\n";
+    }
+    if (!text.isEmpty())
+        QVERIFY(writeFile(m_dir->filePath("src/TARN"), text));
+    QVERIFY(QDir().mkpath(m_dir->filePath("src")));
+    const qint64 size = kind == HostileFile::Growing ? qMin<qint64>(limit, 8 << 20) + (4 << 20)
+                                                     : limit + (4 << 20);
+    TestLib::HostileFileMaker maker(kind, hostile, size, 100);
+    QVERIFY(maker.ok());
+    QStringList errors;
+    bool ok = false;
+    if (reader == "script") {
+        const QByteArray path = QFile::encodeName(hostile);
+        char prog[] = "lua";
+        char *argv[] = {prog, const_cast<char *>(path.constData()), nullptr};
+        QByteArrayList reports;
+        ok = tn_runLua(2, argv, collectReport, &reports) == 0;
+        for (const QByteArray &report : qAsConst(reports))
+            errors.append(QString::fromUtf8(report));
+    } else {
+        Engine::ParseParams p = engineParams(m_dir->filePath("src"), m_dir->filePath("build"));
+        ok = m_engine->parse(p, false);
+        errors = texts(m_log, 4);
+    }
+    QCOMPARE(errors.isEmpty(), ok);
+    // Past the limit or read whole near its start, as zero bytes that end
+    // the text: an error, or a text within the limit.
+    if (kind == HostileFile::Growing)
+        return;
+    QVERIFY(!ok);
+    const QString why = kind == HostileFile::Sparse ? "file is too big to be read"
+                                                    : "cannot read what is not a regular file";
+    QVERIFY2(errors.size() == 1 && errors.first().startsWith(why)
+                 && errors.first().endsWith(hostile),
+             qPrintable(errors.join('\n')));
 }
 
 void tst_TarnEngine::parseLimits_data()
