@@ -1,3 +1,5 @@
+#include "../../utils/hostilefilesupport/hostilefilesupport.h"
+
 #include <testlib/fakeeditorkit.h>
 #include <testlib/modalbox.h>
 
@@ -39,6 +41,8 @@ private slots:
     void copyRemovedOnSaveAndWrittenAgain();
     void failuresShowOneBox();
     void recordsStayBounded();
+    void recordedCopyReplaced_data();
+    void recordedCopyReplaced();
 
 private:
     QTimer *timer() const
@@ -258,6 +262,30 @@ void tst_AutoSave::recordsStayBounded()
         QFile::remove(copy);
     }
     QVERIFY(!settings->contains("EditorManager/AutoSaveCopies"));
+}
+
+void tst_AutoSave::recordedCopyReplaced_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// The name of a recorded copy can be taken by any file beside the document:
+// that is no copy of ours, and is not read to find out.
+void tst_AutoSave::recordedCopyReplaced()
+{
+    QFETCH(TestLib::HostileFile, kind);
+    const QDir dir(m_dir.filePath("replaced"));
+    QVERIFY(dir.mkpath("."));
+    const QString copy = TestLib::writeEditorFile(
+            dir, QString("%1.txt.autosave").arg(QTest::currentDataTag()));
+    AutoSaveRecords::add(copy);
+    QVERIFY(AutoSaveRecords::contains(copy));
+    QVERIFY(QFile::remove(copy));
+
+    const auto hostile = HostileFileSupport::makeFile(kind, copy, 1024 * 1024);
+    QVERIFY(hostile->ok());
+    QVERIFY(!AutoSaveRecords::contains(copy));
+    AutoSaveRecords::remove(copy);
 }
 
 QTEST_MAIN(tst_AutoSave)
