@@ -1,6 +1,7 @@
 #include "orbprocess.h"
 
 #include "orbassert.h"
+#include "processidcheck.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -463,7 +464,7 @@ void OrbProcess::sendInterrupt()
     static const UINT interruptMessage = RegisterWindowMessageW(L"orbctrlcstub_interrupt");
     sendHelperMessage(processId(), interruptMessage);
 #else
-    if (state() == QProcess::Running)
+    if (state() == QProcess::Running && isSignallableProcessId(processId()))
         ::kill(pid_t(processId()), SIGINT);
 #endif
 }

@@ -1,5 +1,6 @@
 #include "processinterruptsystem.h"
 
+#include <utils/processidcheck.h>
 #include <utils/winutils.h>
 
 #include <QCoreApplication>
@@ -10,11 +11,8 @@
 #else
 #include <cerrno>
 #include <csignal>
-#include <limits>
-#include <type_traits>
 
 #include <sys/types.h>
-#include <unistd.h>
 #endif
 
 namespace Debugger::Internal {
@@ -55,8 +53,9 @@ void *HostProcessInterruptSystem::openProcess(qint64 processId)
             | PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_DUP_HANDLE | PROCESS_SET_INFORMATION
             | PROCESS_QUERY_INFORMATION | PROCESS_SUSPEND_RESUME;
     static_assert(rights == 0xE7B, "rights to break into a process");
-    // A wider value would be cut down to some other process's id.
-    if (processId < 0 || processId > qint64(0xFFFFFFFFu)) {
+    // A wider value would be cut down to some other process's id, and the
+    // IDE must not break into itself.
+    if (!Utils::isSignallableProcessId(processId)) {
         m_lastError = Utils::winErrorMessage(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
@@ -109,17 +108,18 @@ struct UnixProcessHandle
     pid_t pid;
 };
 
-// kill() treats 0 and negative values as process groups, and a value that does
-// not fit pid_t would wrap into one; neither may reach it, nor our own pid.
 static QString refusalReason(qint64 processId)
 {
-    static_assert(std::is_signed<pid_t>::value, "pid_t is signed");
-    if (processId <= 0)
+    switch (Utils::processIdRefusal(processId)) {
+    case Utils::ProcessIdRefusal::None:
+        break;
+    case Utils::ProcessIdRefusal::NotPositive:
         return QString::fromLatin1("Invalid process id.");
-    if (processId > qint64(std::numeric_limits<pid_t>::max()))
+    case Utils::ProcessIdRefusal::OutOfRange:
         return QString::fromLatin1("The process id is out of range.");
-    if (pid_t(processId) == getpid())
+    case Utils::ProcessIdRefusal::OwnProcess:
         return QString::fromLatin1("The process is the IDE itself.");
+    }
     return QString();
 }
 

@@ -15,6 +15,7 @@
 #include <core/icore.h>
 #include <utils/hostosinfo.h>
 #include <utils/orbassert.h>
+#include <utils/processidcheck.h>
 #include <utils/savedaction.h>
 
 #include <QDebug>
@@ -139,12 +140,18 @@ void LldbEngine2::checkInterrupted()
     if (!m_interruptPending || state() != InferiorStopRequested)
         return;
     m_interruptPending = false;
+    // The pid comes from LLDB's "Process N launched" line.
     const qint64 pid = inferiorPid();
+    if (!Utils::isSignallableProcessId(pid)) {
+        showMessage(QString::fromLatin1("LLDB did not stop the program, and process id %1 "
+                                        "cannot be signalled")
+                        .arg(pid));
+        return;
+    }
     showMessage(QString::fromLatin1("LLDB did not stop the program, signalling process %1")
                     .arg(pid));
 #ifndef Q_OS_WIN
-    if (pid > 0)
-        ::kill(pid_t(pid), SIGINT);
+    ::kill(pid_t(pid), SIGINT);
 #endif
 }
 

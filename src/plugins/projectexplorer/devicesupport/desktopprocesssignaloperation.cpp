@@ -3,6 +3,7 @@
 #include "deviceprocesslist.h"
 
 #include <projectexplorer/projectexplorerconstants.h>
+#include <utils/processidcheck.h>
 
 #ifdef Q_OS_WIN
 #include <utils/winutils.h>
@@ -79,8 +80,14 @@ static const DWORD rights = PROCESS_QUERY_INFORMATION | PROCESS_SET_INFORMATION
         | PROCESS_VM_OPERATION | PROCESS_VM_WRITE | PROCESS_VM_READ
         | PROCESS_DUP_HANDLE | PROCESS_TERMINATE | PROCESS_CREATE_THREAD | PROCESS_SUSPEND_RESUME;
 
+// A wider id would be cut down to another process's, and a path may name
+// the IDE's own program.
 void DesktopProcessSignalOperation::killProcessSilently(qint64 pid)
 {
+    if (!Utils::isSignallableProcessId(pid)) {
+        appendMsgCannotKill(pid, tr("Cannot open process."));
+        return;
+    }
     const HANDLE handle = OpenProcess(rights, FALSE, DWORD(pid));
     if (handle == NULL) {
         appendMsgCannotKill(pid, tr("Cannot open process."));
@@ -94,6 +101,11 @@ void DesktopProcessSignalOperation::killProcessSilently(qint64 pid)
 void DesktopProcessSignalOperation::interruptProcessSilently(qint64 pid)
 {
     enum SpecialInterrupt { NoSpecialInterrupt, Win32Interrupt, Win64Interrupt };
+
+    if (!Utils::isSignallableProcessId(pid)) {
+        appendMsgCannotInterrupt(pid, tr("Cannot open process."));
+        return;
+    }
 
     bool is64BitSystem = Utils::winIs64BitSystem();
     SpecialInterrupt si = NoSpecialInterrupt;
@@ -146,11 +158,11 @@ void DesktopProcessSignalOperation::interruptProcessSilently(qint64 pid)
 
 #else
 
-// kill(0) would reach the IDE's own process group and kill(-1) every process
-// of the user, so only real process ids are signalled.
+// kill(0) would reach the IDE's own process group, kill(-1) every process of
+// the user, and 4294967295 wraps to -1; a path may name the IDE's own program.
 void DesktopProcessSignalOperation::killProcessSilently(qint64 pid)
 {
-    if (pid <= 0) {
+    if (!Utils::isSignallableProcessId(pid)) {
         appendMsgCannotKill(pid, tr("Cannot open process."));
         return;
     }
@@ -165,7 +177,7 @@ void DesktopProcessSignalOperation::killProcessSilently(qint64 pid)
 
 void DesktopProcessSignalOperation::interruptProcessSilently(qint64 pid)
 {
-    if (pid <= 0) {
+    if (!Utils::isSignallableProcessId(pid)) {
         appendMsgCannotInterrupt(pid, tr("Cannot open process."));
         return;
     }

@@ -64,6 +64,38 @@ bool writeScript(const QString &path, const QByteArray &body)
     return file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
 }
 
+// An LLDB that does not stop its program on SIGINT, with a program that a
+// SIGINT ends; it reports the end as a stop. reportedPid is the shell text
+// of the pid in "Process N launched", over the program's $pid.
+bool writeDeafLldb(const QString &path, const QString &python, const QByteArray &reportedPid)
+{
+    return writeScript(path,
+        "[ \"$1\" = -P ] && exit 0\n"
+        "trap '' INT\n"
+        "while read -r line; do\n"
+        "  case \"$line\" in\n"
+        "    file*) echo \"Current executable set to '/x' (x86_64).\" ;;\n"
+        "    'process launch'*) (" + python.toUtf8() + " -c 'import signal, time; "
+        "signal.signal(signal.SIGINT, signal.SIG_DFL); time.sleep(60)' &\n"
+        "      pid=$!; echo \"Process " + reportedPid + " launched: '/x' (x86_64)\"\n"
+        "      wait $pid; echo \"Process $pid stopped\") & ;;\n"
+        "    'process kill') echo 'Process 1 exited with status = 9' ;;\n"
+        "    quit) exit 0 ;;\n"
+        "  esac\n"
+        "done\n");
+}
+
+DebuggerRunParameters externalProgramUnder(const QString &lldb)
+{
+    DebuggerRunParameters rp;
+    rp.startMode = StartExternalProgram;
+    rp.masterEngineType = LldbEngineType;
+    rp.executable = QLatin1String("/x");
+    rp.environment = Utils::Environment::systemEnvironment();
+    rp.debuggerCommand = lldb;
+    return rp;
+}
+
 bool touch(const QString &path)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -113,6 +145,7 @@ private slots:
     void childrenOneLevel();
     void lineAcrossReads();
     void programOutputCutInsideACharacter();
+    void interruptFallsBackToTheProgram_data();
     void interruptFallsBackToTheProgram();
     // Whole sessions leave the debugger's views set up: after the rest.
     void runEnvironmentReachesOnlyTheProgram_data();
@@ -787,46 +820,55 @@ void tst_LldbEngine2::programOutputCutInsideACharacter()
     QCOMPARE(shown(10), QString::fromUtf8("\xe2\x82\xac\n"));
 }
 
+void tst_LldbEngine2::interruptFallsBackToTheProgram_data()
+{
+    QTest::addColumn<QByteArray>("reportedPid"); // shell text over the program's $pid
+    QTest::addColumn<qint64>("offset");          // what the reported pid adds to it
+    QTest::newRow("program's pid") << QByteArray("$pid") << qint64(0);
+    // The pid is text: one past pid_t's range would wrap to another process
+    // (4294967295 to -1, every process of the user), here to the program.
+    QTest::newRow("wraps to the program's pid") << QByteArray("$((4294967296 + pid))")
+                                                << (qint64(1) << 32);
+}
+
 // An LLDB that does not stop its program on SIGINT: the engine then signals
-// the program itself, whose end this stand-in reports as a stop.
+// the program itself, whose end this stand-in reports as a stop, when the
+// reported pid is that one process's.
 void tst_LldbEngine2::interruptFallsBackToTheProgram()
 {
+    QFETCH(QByteArray, reportedPid);
+    QFETCH(qint64, offset);
     const QString python = QStandardPaths::findExecutable(QLatin1String("python3"));
     VORTANE_REQUIRE_TOOL(!python.isEmpty(), "python3");
     QTemporaryDir dir;
     const QString lldb = dir.filePath(QLatin1String("lldb"));
-    QVERIFY(writeScript(lldb,
-        "[ \"$1\" = -P ] && exit 0\n"
-        "trap '' INT\n"
-        "while read -r line; do\n"
-        "  case \"$line\" in\n"
-        "    file*) echo \"Current executable set to '/x' (x86_64).\" ;;\n"
-        "    'process launch'*) (" + python.toUtf8() + " -c 'import signal, time; "
-        "signal.signal(signal.SIGINT, signal.SIG_DFL); time.sleep(60)' &\n"
-        "      pid=$!; echo \"Process $pid launched: '/x' (x86_64)\"\n"
-        "      wait $pid; echo \"Process $pid stopped\") & ;;\n"
-        "    'process kill') echo 'Process 1 exited with status = 9' ;;\n"
-        "    quit) exit 0 ;;\n"
-        "  esac\n"
-        "done\n"));
+    QVERIFY(writeDeafLldb(lldb, python, reportedPid));
 
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
-    rp.masterEngineType = LldbEngineType;
-    rp.executable = QLatin1String("/x");
-    rp.environment = Utils::Environment::systemEnvironment();
-    rp.debuggerCommand = lldb;
     TestLib::EngineSession<RecordingLldbEngine2> s;
-    s.start(rp);
+    s.start(externalProgramUnder(lldb));
     QVERIFY2(QTest::qWaitFor([&] { return s.engine->state() == InferiorRunOk; }, 15000),
              qPrintable(s.engine->log()));
     const qint64 pid = s.engine->inferiorPid();
-    QVERIFY(pid > 0);
+    const qint64 program = pid - offset;
+    QVERIFY2(program > 0, qPrintable(QString::number(pid)));
+    const auto cleanup = qScopeGuard([program] { ::kill(pid_t(program), SIGKILL); });
     s.engine->requestInterruption();
+
+    if (offset != 0) {
+        const QString refusal = QString::fromLatin1(
+            "7:LLDB did not stop the program, and process id %1 cannot be signalled").arg(pid);
+        QVERIFY2(QTest::qWaitFor([&] { return s.engine->messages.contains(refusal); }, 10000),
+                 qPrintable(s.engine->log()));
+        QVERIFY(!QTest::qWaitFor([&] { return s.engine->state() == InferiorStopOk; }, 1000));
+        QCOMPARE(s.engine->state(), InferiorStopRequested);
+        // Ending the program is what lets this LLDB report the stop.
+        QCOMPARE(::kill(pid_t(program), SIGKILL), 0);
+    }
     QVERIFY2(QTest::qWaitFor([&] { return s.engine->state() == InferiorStopOk; }, 10000),
              qPrintable(s.engine->log()));
-    QVERIFY(s.engine->messages.contains(
-        QString::fromLatin1("7:LLDB did not stop the program, signalling process %1").arg(pid)));
+    QCOMPARE(s.engine->messages.contains(QString::fromLatin1(
+                 "7:LLDB did not stop the program, signalling process %1").arg(pid)),
+             offset == 0);
     s.engine->quitDebugger();
     QVERIFY(QTest::qWaitFor([&] { return s.finished(); }, 10000));
 }
@@ -848,14 +890,8 @@ void tst_LldbEngine2::secondAbortEndsAnUnansweringLldb()
         "done\n"
         "while :; do sleep 1; done\n"));
 
-    DebuggerRunParameters rp;
-    rp.startMode = StartExternalProgram;
-    rp.masterEngineType = LldbEngineType;
-    rp.executable = QLatin1String("/x");
-    rp.environment = Utils::Environment::systemEnvironment();
-    rp.debuggerCommand = lldb;
     TestLib::EngineSession<RecordingLldbEngine2> s;
-    s.start(rp);
+    s.start(externalProgramUnder(lldb));
     QVERIFY2(QTest::qWaitFor([&] { return s.engine->state() == InferiorRunOk; }, 15000),
              qPrintable(s.engine->log()));
     const qint64 pid = s.engine->inferiorPid();

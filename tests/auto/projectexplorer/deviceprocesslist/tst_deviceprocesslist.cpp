@@ -71,6 +71,9 @@ private slots:
     void interrupt();
     void interruptFailure_data();
     void interruptFailure();
+    void idsOutsideOneProcessRefused_data();
+    void idsOutsideOneProcessRefused();
+    void killByPathSparesTheIde();
     void deviceProcessInterrupt();
 
     void listing();
@@ -248,6 +251,57 @@ void tst_DeviceProcessList::interruptFailure()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(0).toString(),
              QString::fromLatin1("Cannot interrupt process with pid %1: %2 ").arg(pid).arg(reason));
+}
+
+void tst_DeviceProcessList::idsOutsideOneProcessRefused_data()
+{
+    QTest::addColumn<bool>("interrupt");
+    QTest::addColumn<bool>("ownProcess"); // else an id that wraps to the bystander's in pid_t
+    // 4294967295 wraps to kill(-1) the same way; an id that wraps to a child
+    // shows the same fault without signalling every process of the user.
+    QTest::newRow("kill-wraps-to-bystander") << false << false;
+    QTest::newRow("interrupt-wraps-to-bystander") << true << false;
+    QTest::newRow("kill-own-process") << false << true;
+    QTest::newRow("interrupt-own-process") << true << true;
+}
+
+void tst_DeviceProcessList::idsOutsideOneProcessRefused()
+{
+    QFETCH(bool, interrupt);
+    QFETCH(bool, ownProcess);
+    ChildProcesses bystander = startChildren(m_sleep, {QStringLiteral("300")}, 1);
+    QCOMPARE(bystander.size(), size_t(1));
+    const qint64 pid = ownProcess ? QCoreApplication::applicationPid()
+                                  : (qint64(1) << 32) + bystander.front()->processId();
+
+    DesktopProcessSignalOperation operation;
+    QSignalSpy finished(&operation, &DeviceProcessSignalOperation::finished);
+    if (interrupt)
+        operation.interruptProcess(pid);
+    else
+        operation.killProcess(pid);
+
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toString(),
+             interrupt ? QString::fromLatin1("Cannot interrupt process with pid %1: "
+                                             "Cannot open process. ").arg(pid)
+                       : cannotKill(pid));
+    QVERIFY(!bystander.front()->waitForFinished(200));
+}
+
+// Killing by path lists every process of that program, the IDE among them
+// when the path is its own.
+void tst_DeviceProcessList::killByPathSparesTheIde()
+{
+    const QString self = QCoreApplication::applicationFilePath();
+    QCOMPARE(itemsWithPath(self).size(), 1);
+
+    DesktopProcessSignalOperation operation;
+    QSignalSpy finished(&operation, &DeviceProcessSignalOperation::finished);
+    operation.killProcess(self);
+
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toString(), cannotKill(QCoreApplication::applicationPid()));
 }
 
 // The device process interrupts through its device's signal operation; when
