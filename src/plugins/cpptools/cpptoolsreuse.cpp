@@ -37,11 +37,20 @@ int fileSizeLimitInMb()
     return limit;
 }
 
+static qint64 maxFileSizeInBytes()
+{
+    return fileSizeLimitInBytes(MaxFileSizeInMb);
+}
+
 void logSkippedFile(const QString &absoluteFilePath, int limitInMB)
 {
     if (limitInMB > 0) {
         qWarning() << "Files to process limited by ORB_CPP_FILE_SIZE_LIMIT_MB, skipping"
                    << absoluteFilePath;
+    } else if (QFileInfo(absoluteFilePath).size() > maxFileSizeInBytes()) {
+        qWarning().nospace() << "Files larger than " << int(MaxFileSizeInMb)
+                             << " MB are left out of the code model, skipping "
+                             << absoluteFilePath;
     } else {
         qWarning() << "File reads on past its size on disk, skipping" << absoluteFilePath;
     }
@@ -49,10 +58,11 @@ void logSkippedFile(const QString &absoluteFilePath, int limitInMB)
 
 bool skipFileDueToSizeLimit(const QFileInfo &fileInfo, int limitInMB)
 {
-    if (limitInMB <= 0)
-        return false;
+    // Without a limit, a sparse or generated file the parse could never hold
+    // is refused before a byte of it is read.
+    const int limit = limitInMB > 0 ? limitInMB : int(MaxFileSizeInMb);
     const qint64 fileSizeInMB = fileInfo.size() / (1000 * 1000);
-    if (fileSizeInMB > limitInMB) {
+    if (fileSizeInMB > limit) {
         logSkippedFile(fileInfo.absoluteFilePath(), limitInMB);
         return true;
     }
@@ -72,7 +82,7 @@ qint64 readLimitInBytes(const QString &fileName, int limitInMB)
         return limit;
     // Without a limit a file is read as far as its size on disk says, with
     // room for one that grows meanwhile: a /proc file says 0 and never ends.
-    return QFileInfo(fileName).size() + ReadSlackBytes;
+    return qMin(QFileInfo(fileName).size() + ReadSlackBytes, maxFileSizeInBytes());
 }
 
 Utils::TextFileFormat::ReadResult readFileWithinSizeLimit(const QString &fileName,

@@ -29,15 +29,20 @@ namespace CppTools {
 // read once per process; 0 means no limit.
 int fileSizeLimitInMb();
 
+// The largest file the code model takes without a limit, counted as the limit
+// is: generated register headers reach a few tens of megabytes, and the tokens
+// and syntax tree of a file take many times its size.
+enum { MaxFileSizeInMb = 64 };
+
 // True when the file is larger than the limit (decimal megabytes, rounded
-// down); a skipped file is logged.
+// down), or without one larger than MaxFileSizeInMb; a skipped file is logged.
 bool skipFileDueToSizeLimit(const QFileInfo &fileInfo, int limitInMB);
 // The most bytes of a file within the limit; -1 without a limit.
 qint64 fileSizeLimitInBytes(int limitInMB = fileSizeLimitInMb());
 // How far past its size on disk a file is read when there is no limit.
 enum { ReadSlackBytes = 1024 * 1024 };
 // The most bytes the code model reads of the file: the limit, or without one
-// the file's size on disk and ReadSlackBytes.
+// the file's size on disk and ReadSlackBytes, and never past MaxFileSizeInMb.
 qint64 readLimitInBytes(const QString &fileName, int limitInMB = fileSizeLimitInMb());
 // Logs a file the code model leaves out for its size.
 void logSkippedFile(const QString &absoluteFilePath, int limitInMB = fileSizeLimitInMb());

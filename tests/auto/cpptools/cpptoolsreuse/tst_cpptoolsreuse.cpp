@@ -7,6 +7,7 @@
 #include <cplusplus/symbols.h>
 
 #include <testlib/cppsnippet.h>
+#include <testlib/processio.h>
 #include <testlib/rerunself.h>
 
 #include <extensionsystem/pluginmanager.h>
@@ -170,43 +171,56 @@ void tst_CppToolsReuse::limitUnsetAndReadOnce()
 void tst_CppToolsReuse::readWithoutLimitStopsPastTheSizeOnDisk_data()
 {
     QTest::addColumn<QString>("target"); // what the include links to; empty: a file of its own
-    QTest::addColumn<bool>("read");
+    QTest::addColumn<qint64>("sparseSize"); // the file's size, all hole; 0: written out
+    QTest::addColumn<QString>("warning"); // empty: read
 
-    QTest::newRow("file") << QString() << true;
-    QTest::newRow("proc-endless") << QString("/proc/self/pagemap") << false;
-    QTest::newRow("proc-short") << QString("/proc/self/stat") << true;
+    const QString readsOn("^File reads on past its size on disk, skipping \".*/x.h\"$");
+    QTest::newRow("file") << QString() << qint64(0) << QString();
+    QTest::newRow("proc-endless") << QString("/proc/self/pagemap") << qint64(0) << readsOn;
+    QTest::newRow("proc-short") << QString("/proc/self/stat") << qint64(0) << QString();
+    QTest::newRow("sparse-past-the-largest-taken")
+        << QString() << qint64(65000000)
+        << QString("^Files larger than 64 MB are left out of the code model, skipping "
+                   "\".*/x.h\"$");
 }
 
 // Without a limit, a file that says 0 bytes on disk and reads on without end
-// must still end.
+// must still end, and one past the largest the code model takes is not read.
 void tst_CppToolsReuse::readWithoutLimitStopsPastTheSizeOnDisk()
 {
     QFETCH(QString, target);
-    QFETCH(bool, read);
+    QFETCH(qint64, sparseSize);
+    QFETCH(QString, warning);
     if (!target.isEmpty() && !QFileInfo(target).isReadable())
         QSKIP("No such file in /proc");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("x.h");
-    if (target.isEmpty()) {
+    if (!target.isEmpty()) {
+        QVERIFY(QFile::link(target, path));
+    } else {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(3 * ReadSlackBytes, 'x'));
-    } else {
-        QVERIFY(QFile::link(target, path));
+        if (sparseSize > 0)
+            QVERIFY(file.resize(sparseSize));
+        else
+            file.write(QByteArray(3 * ReadSlackBytes, 'x'));
     }
-    if (!read) {
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
-            "^File reads on past its size on disk, skipping \".*/x.h\"$"));
-    }
+    const bool read = warning.isEmpty();
+    if (!read)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
     QByteArray contents;
     QString error;
+    const qint64 before = TestLib::bytesReadByProcess();
     const Utils::TextFileFormat::ReadResult result
         = readFileWithinSizeLimit(path, nullptr, &contents, &error, 0);
+    const qint64 bytesRead = TestLib::bytesReadByProcess() - before;
     QCOMPARE(result == Utils::TextFileFormat::ReadSuccess, read);
     if (!read)
         QCOMPARE(result, Utils::TextFileFormat::ReadTooLargeError);
     QVERIFY(contents.size() <= 3 * ReadSlackBytes);
+    if (sparseSize > 0 && before >= 0)
+        QVERIFY2(bytesRead < 65536, qPrintable(QString::number(bytesRead)));
 }
 
 void tst_CppToolsReuse::identifierChars_data()

@@ -5,12 +5,16 @@
 #include <cplusplus/overview.h>
 #include <cplusplus/symbols.h>
 
+#include <testlib/hostilefiles.h>
+#include <testlib/messagelog.h>
 #include <testlib/processio.h>
+#include <testlib/rerunself.h>
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace CPlusPlus;
@@ -18,6 +22,18 @@ using namespace CppTools;
 using CppTools::Internal::CppSourceProcessor;
 
 namespace {
+
+const char LimitVariable[] = "ORB_CPP_FILE_SIZE_LIMIT_MB";
+const char ChildFunction[] = "hostileIncludeInChild";
+
+// The rows without a limit run in a child of their own: the limit is read once.
+bool isUnlimitedChild()
+{
+    const QStringList arguments = QCoreApplication::arguments();
+    return std::any_of(arguments.cbegin(), arguments.cend(), [](const QString &argument) {
+        return argument.startsWith(QLatin1String(ChildFunction));
+    });
+}
 
 // Files below a temporary folder, written from "relative/path=contents" lines;
 // "\n" in the contents stands for a line break.
@@ -111,18 +127,29 @@ private slots:
     void sizeLimit();
     void oversizedIncludeLeavesNoTrace();
     void endlessIncludeReadUpToTheLimit();
+    void hostileIncludeWithLimit_data();
+    void hostileIncludeWithLimit();
+    void hostileIncludeWithoutLimit_data();
+    void hostileIncludeWithoutLimit();
+    void hostileIncludeInChild_data();
+    void hostileIncludeInChild();
     void unresolvableRootMakesNoDocument();
     void nestingPastTheLimitWarns();
     void expansionPastTheBudgetWarns();
     void expandedMembersOnTheUseLine();
     void digitSeparatorsInMacroArguments();
+
+private:
+    void checkHostileInclude(TestLib::HostileFile kind);
 };
 
 void tst_SourceProcessor::initTestCase()
 {
     // Read once per process, so before anything asks.
-    qputenv("ORB_CPP_FILE_SIZE_LIMIT_MB", "1");
-    QCOMPARE(fileSizeLimitInMb(), 1);
+    const bool unlimited = isUnlimitedChild();
+    if (!unlimited)
+        qputenv(LimitVariable, "1");
+    QCOMPARE(fileSizeLimitInMb(), unlimited ? 0 : 1);
 }
 
 void tst_SourceProcessor::resolution_data()
@@ -485,6 +512,9 @@ void tst_SourceProcessor::sizeLimit_data()
     QTest::newRow("just below") << qint64(2999999) << 2 << false;
     QTest::newRow("whole megabyte over") << qint64(3000000) << 2 << true;
     QTest::newRow("empty file") << qint64(0) << 1 << false;
+    // Sparse: without a limit, the largest file the code model takes.
+    QTest::newRow("no limit, largest taken") << qint64(64999999) << 0 << false;
+    QTest::newRow("no limit, past the largest taken") << qint64(65000000) << 0 << true;
 }
 
 void tst_SourceProcessor::sizeLimit()
@@ -497,9 +527,13 @@ void tst_SourceProcessor::sizeLimit()
     QVERIFY(file.open(QIODevice::WriteOnly));
     QVERIFY(file.resize(size));
     file.close();
-    if (skipped)
+    if (skipped && limit > 0)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Files to process limited by "
                                                               "ORB_CPP_FILE_SIZE_LIMIT_MB, skipping"
+                                                              " \".*/big.h\"$"));
+    if (skipped && limit == 0)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Files larger than 64 MB are left "
+                                                              "out of the code model, skipping"
                                                               " \".*/big.h\"$"));
     QCOMPARE(skipFileDueToSizeLimit(QFileInfo(file.fileName()), limit), skipped);
 }
@@ -543,6 +577,122 @@ void tst_SourceProcessor::endlessIncludeReadUpToTheLimit()
     const Document::Ptr x = recorder.published.last();
     QCOMPARE(x->resolvedIncludes().size(), 2);
     QVERIFY(x->diagnosticMessages().isEmpty());
+}
+
+void tst_SourceProcessor::hostileIncludeWithLimit_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+void tst_SourceProcessor::hostileIncludeWithLimit()
+{
+    QFETCH(TestLib::HostileFile, kind);
+    checkHostileInclude(kind);
+}
+
+void tst_SourceProcessor::hostileIncludeWithoutLimit_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// Each row runs in a child without the limit; its rows are those of
+// hostileIncludeInChild.
+void tst_SourceProcessor::hostileIncludeWithoutLimit()
+{
+    const QString function = QLatin1String(ChildFunction) + QLatin1Char(':')
+            + QLatin1String(QTest::currentDataTag());
+    const TestLib::SelfRun run = TestLib::rerunSelf({function}, QLatin1String(LimitVariable),
+                                                    QLatin1String("0"));
+    QVERIFY2(run.finished, run.output.constData());
+    QVERIFY2(run.exitCode == 0, run.output.constData());
+    const QByteArray passed = "PASS   : tst_SourceProcessor::" + QByteArray(ChildFunction) + '('
+            + QTest::currentDataTag() + ')';
+    QVERIFY2(run.output.contains(passed), run.output.constData());
+}
+
+void tst_SourceProcessor::hostileIncludeInChild_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+void tst_SourceProcessor::hostileIncludeInChild()
+{
+    QFETCH(TestLib::HostileFile, kind);
+    if (!isUnlimitedChild())
+        QSKIP("run by hostileIncludeWithoutLimit in a child process");
+    checkHostileInclude(kind);
+}
+
+// An include of each kind leaves no document for the header and the rest of
+// the file is parsed; no more of it is read than the limit, or without one
+// than the largest file the code model takes. A growing header may be taken
+// as far as it had come, within the limit.
+void tst_SourceProcessor::checkHostileInclude(TestLib::HostileFile kind)
+{
+    using TestLib::HostileFile;
+    if (TestLib::bytesReadByProcess() < 0)
+        QSKIP("The system does not tell the bytes read");
+    const int limitInMb = fileSizeLimitInMb() > 0 ? fileSizeLimitInMb() : int(MaxFileSizeInMb);
+    const qint64 limit = fileSizeLimitInBytes(limitInMb);
+    const qint64 growTo = 4000000;
+    SourceTree tree;
+    QVERIFY(tree.isValid());
+    tree.writeAll({"x.cpp=#include \"hostile.h\"\nint after;\n"});
+    const QString header = QFileInfo(tree.path("hostile.h")).absoluteFilePath();
+    TestLib::HostileFileMaker maker(kind, header, kind == HostileFile::Growing ? growTo : limit + 1);
+    QVERIFY(maker.ok());
+
+    Recorder recorder;
+    TestLib::MessageLog log;
+    const qint64 before = TestLib::bytesReadByProcess();
+    recorder.processor.run(tree.path("x.cpp"));
+    const qint64 read = TestLib::bytesReadByProcess() - before;
+    const QStringList warnings = log.warnings();
+
+    const Document::Ptr x = recorder.processor.snapshot().document(tree.path("x.cpp"));
+    QVERIFY(x);
+    QStringList diagnostics;
+    for (const Document::DiagnosticMessage &m : x->diagnosticMessages())
+        diagnostics << QString("%1:%2").arg(m.line()).arg(m.text());
+    QVERIFY2(x->utf8Source().contains("after"), x->utf8Source().constData());
+    QCOMPARE(recorder.published.last()->fileName(), tree.path("x.cpp"));
+
+    const QString skipped = fileSizeLimitInMb() > 0
+            ? QString("Files to process limited by ORB_CPP_FILE_SIZE_LIMIT_MB, skipping \"%1\"")
+                  .arg(header)
+            : QString("Files larger than %1 MB are left out of the code model, skipping \"%2\"")
+                  .arg(int(MaxFileSizeInMb)).arg(header);
+    // The reader takes at most one chunk past what it may keep.
+    const qint64 chunk = 65536;
+    switch (kind) {
+    case HostileFile::Fifo:
+    case HostileFile::ZeroLink:
+        // Not a file: never opened, so nothing waits on it.
+        QCOMPARE(recorder.publishedNames(), QStringList(tree.path("x.cpp")));
+        QCOMPARE(diagnostics, QStringList("1:hostile.h: No such file or directory"));
+        QCOMPARE(warnings, QStringList());
+        QVERIFY2(read < chunk, qPrintable(QString::number(read)));
+        break;
+    case HostileFile::Sparse:
+        // Refused by its size before a byte of it is read.
+        QCOMPARE(recorder.publishedNames(), QStringList(tree.path("x.cpp")));
+        QCOMPARE(diagnostics, QStringList());
+        QCOMPARE(warnings, QStringList(skipped));
+        QVERIFY2(read < chunk, qPrintable(QString::number(read)));
+        break;
+    case HostileFile::Growing: {
+        QCOMPARE(diagnostics, QStringList());
+        // Without a limit it is refused once it reads on past its size on disk.
+        const QString grown = fileSizeLimitInMb() > 0
+                ? skipped
+                : QString("File reads on past its size on disk, skipping \"%1\"").arg(header);
+        const bool taken = recorder.publishedNames().contains(header);
+        QCOMPARE(warnings, taken ? QStringList() : QStringList(grown));
+        const qint64 most = qMin(growTo + qint64(ReadSlackBytes), limit) + chunk;
+        QVERIFY2(read <= most + chunk, qPrintable(QString::number(read)));
+        break;
+    }
+    }
 }
 
 void tst_SourceProcessor::unresolvableRootMakesNoDocument()
