@@ -200,7 +200,9 @@ void DebuggerItem::detectFromCommand(int waitMsecs)
                                ? QStringLiteral("--version")
                                : QStringLiteral("-version");
 
+    // The probe only prints: a program that waits for input ends at once.
     QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(m_command.toString(), {option});
     if (!process.waitForStarted(waitMsecs) || !process.waitForFinished(waitMsecs)) {

@@ -350,6 +350,7 @@ void DebuggerItemManager::probePendingDebuggers()
             QTimer::singleShot(0, s_instance, &DebuggerItemManager::probePendingDebuggers);
         // Asynchronous: a debugger that hangs must not freeze the window.
         auto process = new QProcess(s_instance);
+        process->setStandardInputFile(QProcess::nullDevice());
         process->setStandardErrorFile(QProcess::nullDevice());
         auto timer = new QTimer(process);
         timer->setSingleShot(true);

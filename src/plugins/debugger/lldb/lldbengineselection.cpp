@@ -41,6 +41,7 @@ QString lldbPythonPath(const QString &lldbExecutable)
 {
     QProcess probe;
     probe.setProcessChannelMode(QProcess::SeparateChannels);
+    probe.setStandardInputFile(QProcess::nullDevice());
     probe.start(lldbExecutable, {QLatin1String("-P")});
     if (probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit) {
         const QString printed = QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed();

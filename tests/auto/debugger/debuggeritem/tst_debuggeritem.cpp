@@ -246,6 +246,10 @@ void tst_DebuggerItem::probeOutput_data()
 
     QTest::newRow("lldb-version") << "lldb" << QByteArray("printf 'lldb version 3.8.0 (x)\\n'")
                                   << LldbEngineType << "3.8.0" << QStringList();
+    // Its input is empty, not a pipe left open: reading it ends at once.
+    QTest::newRow("lldb-reads-input")
+        << "lldb" << QByteArray("cat >/dev/null\nprintf 'lldb version 3.8.0 (x)\\n'")
+        << LldbEngineType << "3.8.0" << QStringList();
     QTest::newRow("lldb-dash") << "lldb" << QByteArray("printf 'lldb-350.0.21.9\\n'")
                                << LldbEngineType << "350.0.21.9\n" << QStringList();
     QTest::newRow("lldb-other") << "lldb" << QByteArray("printf 'LLDB 17'")
