@@ -103,6 +103,8 @@ void tst_SpawnedProcess::channels_data()
     QTest::newRow("both") << "printf 'to out\\n'; printf 'to err' >&2; printf more"
                           << QByteArray("to out\nmore") << QByteArray("to err");
     QTest::newRow("none") << "exit 1" << QByteArray() << QByteArray();
+    // A tool that reads its input ends there instead of waiting for more.
+    QTest::newRow("input-ends") << "cat; printf done" << QByteArray("done") << QByteArray();
     // Far more than a pipe holds, on both at once: neither may block the other.
     QTest::newRow("large") << "head -c 300000 /dev/zero >&2; head -c 500000 /dev/zero; exit 2"
                            << QByteArray(500000, '\0') << QByteArray(300000, '\0');

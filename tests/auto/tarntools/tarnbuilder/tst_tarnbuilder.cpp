@@ -5,6 +5,9 @@
 #include <cpptools/cppmodelmanager.h>
 
 #include <auto/TARN/tarnbackendtest.h>
+#include <testlib/hostilefiles.h>
+
+#include <TARN/tnhost.h>
 #include <testlib/cppdocument.h>
 #include <testlib/globalsnapshot.h>
 #include <testlib/requiretool.h>
@@ -172,6 +175,8 @@ private slots:
     void responseFileCannotBeWritten();
     void run_data();
     void run();
+    void copyHostileSource_data();
+    void copyHostileSource();
     void isOutdated_data();
     void isOutdated();
     void headerTracking_data();
@@ -591,6 +596,54 @@ void tst_TarnBuilder::run()
         const QString target = runner.args.at(1);
         QCOMPARE(readFile(target), QByteArray("new"));
     }
+}
+
+void tst_TarnBuilder::copyHostileSource_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// A source that waits or never ends holds no runner, which quitting waits
+// for; nothing past the limit or gained while copied is copied.
+void tst_TarnBuilder::copyHostileSource()
+{
+    using TestLib::HostileFile;
+    QFETCH(HostileFile, kind);
+    const QString tag = QTest::currentDataTag();
+    const QString source = m_dir.path() + "/hostile-" + tag;
+    const QString target = m_dir.path() + "/copied/" + tag;
+    const qint64 size = kind == HostileFile::Growing ? 8 << 20 : TN_MAX_COPY_SIZE + (4 << 20);
+    TestLib::HostileFileMaker maker(kind, source, size, 100);
+    QVERIFY(maker.ok());
+    Builder::Runner runner;
+    runner.env = fixtureEnv();
+    runner.workingDir = m_dir.path();
+    runner.prepare(makeOp(Builder::Copy, 0, 0, "",
+                          {{Builder::InFile, source.toUtf8()}, {Builder::OutFile, target.toUtf8()}}));
+    runner.start();
+    QVERIFY(runner.wait(60000));
+    runner.acquireResults();
+    if (kind == HostileFile::Growing && runner.success) {
+        QVERIFY(QFileInfo(target).size() <= TN_MAX_COPY_SIZE); // copied before it grew
+        return;
+    }
+    QVERIFY(!runner.success);
+    QString why;
+    switch (kind) {
+    case HostileFile::Fifo:
+    case HostileFile::ZeroLink:
+        why = "Cannot open " + source + " for reading: it is not a regular file";
+        break;
+    case HostileFile::Sparse:
+        why = "Cannot read " + source + ": it is larger than " + QString::number(TN_MAX_COPY_SIZE)
+              + " bytes";
+        break;
+    case HostileFile::Growing:
+        why = "Cannot read " + source + ": it changed while it was copied";
+        break;
+    }
+    QCOMPARE(runner.output, QStringList({"cannot copy files", why}));
+    QVERIFY(!QFileInfo::exists(target));
 }
 
 void tst_TarnBuilder::isOutdated_data()
