@@ -112,6 +112,13 @@ bool HelpViewer::openExternally(const QUrl &url)
         = Utils::MimeDatabase().mimeTypeForFile(fileName, Utils::MimeDatabase::MatchExtension);
     if (!userAgrees(fileName, mimeType.name()))
         return true;
+    QString refusal;
+    const QByteArray data = engine.fileData(resolved, &refusal);
+    if (!refusal.isEmpty()) {
+        Core::MessageManager::write(HelpViewer::tr("Not opened outside the help: \"%1\": %2")
+                                        .arg(url.toString(), refusal));
+        return true;
+    }
 
     // The desktop's application may read the file long after this returns.
     Utils::TempFileSaver saver(QDir::tempPath() + QLatin1String("/orbhelp_XXXXXX.")
@@ -119,7 +126,7 @@ bool HelpViewer::openExternally(const QUrl &url)
     saver.setAutoRemove(false);
     if (!saver.hasError()) {
         saver.file()->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        saver.write(engine.fileData(resolved));
+        saver.write(data);
     }
     if (saver.finalize(Core::ICore::mainWindow()))
         QDesktopServices::openUrl(QUrl::fromLocalFile(saver.fileName()));

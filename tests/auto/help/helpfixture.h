@@ -5,6 +5,8 @@
 #include <extensionsystem/pluginmanager.h>
 #include <help/localhelpmanager.h>
 #include <help/qhelpenginecore.h>
+#include <utils/sqlitedatabase.h>
+#include <utils/sqlitestatement.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -80,6 +82,29 @@ inline QchBuilder::SourceFiles sourceFiles()
         {QStringLiteral("archive.tar.gz"), "tarball bytes"},
         {QStringLiteral("run.sh"), "#!/bin/sh\necho hi\n"},
     };
+}
+
+// Adds a file to the help file that some 4 KB of it unpack to 4 MB: more
+// than the reader's limits allow for that size.
+inline bool addRefusedFile(const QString &qch, const QString &name)
+{
+    Utils::SqliteDatabase db;
+    if (!db.open(qch, false))
+        return false;
+    Utils::SqliteStatement data(db, "INSERT INTO FileDataTable (Data) VALUES (?)");
+    data.bindBlob(0, qCompress(QByteArray(4 << 20, 'x')));
+    if (!data.stepDone())
+        return false;
+    Utils::SqliteStatement file(db, "INSERT INTO FileNameTable (FolderId, Name, FileId, Title) "
+                                    "SELECT Id, ?, ?, 'Refused' FROM FolderTable");
+    file.bindText(0, name);
+    file.bindInt(1, int(db.lastInsertRowId()));
+    return file.stepDone();
+}
+
+inline QString refusedFileError()
+{
+    return QStringLiteral("The file unpacks to more than 100 times its stored size.");
 }
 
 class Environment

@@ -101,6 +101,7 @@ void tst_HelpViewer::initTestCase()
     qputenv("TMPDIR", m_tempDir.toLocal8Bit());
     QCOMPARE(QDir::tempPath(), m_tempDir);
 
+    QVERIFY(HelpFixture::addRefusedFile(m_environment.helpFile(), "big.zip"));
     m_messages.reset(new TestLib::GeneralMessages);
     m_manager = m_environment.startHelpManager();
     for (const char *scheme : {"http", "https", "file", "mailto"})
@@ -172,6 +173,9 @@ void tst_HelpViewer::openExternally_data()
                                   << "";
     QTest::newRow("tar-gz") << HelpFixture::url("archive.tar.gz") << "Yes" << true
                             << "*.tar.gz" << "";
+    QTest::newRow("refused") << HelpFixture::url("big.zip") << "Yes" << true << ""
+                             << "Not opened outside the help: \"" + HelpFixture::url("big.zip")
+                                + "\": " + HelpFixture::refusedFileError();
     QTest::newRow("shell-script") << HelpFixture::url("run.sh") << "" << true << ""
                                   << notOpened.arg(HelpFixture::url("run.sh"));
 }

@@ -3,8 +3,6 @@
 #include <help/qhelpengine.h>
 
 #include <core/icore.h>
-#include <utils/sqlitedatabase.h>
-#include <utils/sqlitestatement.h>
 
 #include <QImage>
 #include <QRegularExpression>
@@ -233,24 +231,13 @@ void tst_LocalHelpManager::errorPage()
 // A page that unpacks past its limits shows why, as the missing one does.
 void tst_LocalHelpManager::refusedPage()
 {
-    {
-        Utils::SqliteDatabase db;
-        QVERIFY(db.open(m_environment.helpFile(), false));
-        Utils::SqliteStatement data(db, "INSERT INTO FileDataTable (Data) VALUES (?)");
-        data.bindBlob(0, qCompress(QByteArray(4 << 20, 'x')));
-        QVERIFY(data.stepDone());
-        Utils::SqliteStatement name(db, "INSERT INTO FileNameTable (FolderId, Name, FileId, Title) "
-                                        "SELECT Id, 'big.html', ?, 'Big' FROM FolderTable");
-        name.bindInt(0, int(db.lastInsertRowId()));
-        QVERIFY(name.stepDone());
-    }
+    QVERIFY(HelpFixture::addRefusedFile(m_environment.helpFile(), "big.html"));
     const QUrl url(HelpFixture::url("big.html"));
     const LocalHelpManager::HelpData result = LocalHelpManager::helpData(url);
     QCOMPARE(result.resolvedUrl, url);
     QCOMPARE(result.mimeType, QString("text/html"));
     const QString page = QString::fromUtf8(result.data);
-    QVERIFY2(page.contains("<h1>The file unpacks to more than 100 times its stored size.</h1>"),
-             qPrintable(page));
+    QVERIFY2(page.contains("<h1>" + HelpFixture::refusedFileError() + "</h1>"), qPrintable(page));
     QVERIFY(page.contains("<h2>" + ("Error loading: " + url.toString()).toHtmlEscaped() + "</h2>"));
 }
 

@@ -68,6 +68,7 @@ void tst_TextBrowserHelpViewer::initTestCase()
     VORTANE_REQUIRE_TOOL(!QchBuilder::generator().isEmpty(), "qhelpgenerator");
     QString error;
     QVERIFY2(m_environment.setUp({}, &error), qPrintable(error));
+    QVERIFY(HelpFixture::addRefusedFile(m_environment.helpFile(), "big.html"));
     QVERIFY(m_environment.startHelpManager());
     QDesktopServices::setUrlHandler("https", this, "recordUrl");
 }
@@ -214,6 +215,11 @@ void tst_TextBrowserHelpViewer::resourcesFromHelpData()
     m_viewer->setSource(QUrl("https://example.org/"));
     QCOMPARE(m_opened, QList<QUrl>({QUrl("https://example.org/")}));
     QCOMPARE(m_viewer->source(), QUrl(HelpFixture::url("missing.html")));
+
+    // A page that unpacks past the limits shows the error page too, with the reason.
+    m_viewer->setSource(QUrl(HelpFixture::url("big.html")));
+    QCOMPARE(m_viewer->title(), QString("Error loading page"));
+    QVERIFY(browser()->toPlainText().contains(HelpFixture::refusedFileError()));
 
     // The blank page is no page of the collection, and no error either.
     m_viewer->setSource(QUrl("about:blank"));
