@@ -2,10 +2,10 @@
 
 #include <core/editormanager/editormanager.h>
 #include <core/icore.h>
+#include <utils/filereader.h>
 #include <utils/mimetypes/mimedatabase.h>
 
 #include <QDir>
-#include <QFile>
 #include <QLocale>
 #include <QSettings>
 #include <QTextCodec>
@@ -183,14 +183,14 @@ QString CppFileSettings::licenseTemplate()
     if (path.isEmpty())
         return QString();
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qWarning("Unable to open the license template %s: %s",
-                 qPrintable(path), qPrintable(file.errorString()));
+    Utils::FileReader reader;
+    QString error;
+    if (!reader.fetch(path, QIODevice::Text, maxLicenseTemplateSize, &error)) {
+        qWarning("Unable to read the license template: %s", qPrintable(error));
         return QString();
     }
 
-    QTextStream stream(&file);
+    QTextStream stream(reader.data());
     if (QTextCodec *codec = Core::EditorManager::defaultTextCodec())
         stream.setCodec(codec);
     stream.setAutoDetectUnicode(true);

@@ -38,6 +38,8 @@ public:
     // expander variables; read from the user settings, not from a value,
     // so the last stored path counts. Empty when none is set or readable.
     static QString licenseTemplate();
+    // A few lines of text; the path may name a file of a repository.
+    static constexpr qint64 maxLicenseTemplateSize = 1024 * 1024;
     // Rewrites "%KEYWORD%" stretches in place; "%%" becomes "%".
     static void rewriteLicenseKeywords(QString *text);
     static bool licenseKeywordReplacement(const QString &keyword, QString *replacement);

@@ -2,6 +2,7 @@
 
 #include "cppmodelmanager.h"
 #include "cppqtstyleindenter.h"
+#include "cpptoolsreuse.h"
 
 #include <cplusplus/ast.h>
 #include <cplusplus/token.h>
@@ -138,6 +139,11 @@ CppRefactoringFile::CppRefactoringFile(TextEditor::TextEditorWidget *editor)
 }
 
 CppRefactoringFile::~CppRefactoringFile() = default;
+
+qint64 CppRefactoringFile::maxReadSize() const
+{
+    return readLimitInBytes(m_fileName);
+}
 
 CppRefactoringChangesData *CppRefactoringFile::data() const
 {

@@ -69,6 +69,8 @@ protected:
     CppRefactoringChangesData *data() const;
     // Drops the cached document, so that the next read parses the new text.
     void fileChanged() override;
+    // No more than the code model reads of the file.
+    qint64 maxReadSize() const override;
 
     mutable CPlusPlus::Document::Ptr m_cppDocument;
 

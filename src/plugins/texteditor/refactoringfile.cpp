@@ -72,7 +72,7 @@ QTextDocument *RefactoringFile::mutableDocument() const
         QString error;
         const Utils::TextFileFormat::ReadResult result = Utils::TextFileFormat::readFile(
             m_fileName, Core::EditorManager::defaultTextCodec(), &fileContents,
-            &m_textFileFormat, &error);
+            &m_textFileFormat, &error, nullptr, maxReadSize());
         if (result != Utils::TextFileFormat::ReadSuccess) {
             qWarning("%s", qPrintable(QLatin1String("Could not read ") + m_fileName
                                       + QLatin1String(". Error: ") + error));
@@ -290,7 +290,7 @@ bool RefactoringFile::changedOnDisk() const
     Utils::TextFileFormat format;
     QString error;
     const Utils::TextFileFormat::ReadResult result = Utils::TextFileFormat::readFile(
-        m_fileName, m_textFileFormat.codec, &text, &format, &error);
+        m_fileName, m_textFileFormat.codec, &text, &format, &error, nullptr, maxReadSize());
     return result != Utils::TextFileFormat::ReadSuccess || text != m_diskText
            || format.codec != m_textFileFormat.codec
            || format.hasUtf8Bom != m_textFileFormat.hasUtf8Bom

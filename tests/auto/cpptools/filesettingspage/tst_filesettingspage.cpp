@@ -4,6 +4,7 @@
 #include <cpptools/cpptoolsplugin.h>
 
 #include <testlib/fakeeditorenvironment.h>
+#include <testlib/hostilefiles.h>
 #include <testlib/modalbox.h>
 #include <testlib/rerunself.h>
 
@@ -122,6 +123,8 @@ private slots:
     void environmentKeywordExpands();
     void shortDateFormat_data();
     void shortDateFormat();
+    void hostileLicenseTemplate_data();
+    void hostileLicenseTemplate();
 
 private:
     template <typename W>
@@ -669,6 +672,38 @@ void tst_FileSettingsPage::shortDateFormat()
     QString text = "%DATE%";
     CppFileSettings::rewriteLicenseKeywords(&text);
     QTEST(text, "expected");
+}
+
+void tst_FileSettingsPage::hostileLicenseTemplate_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// The path may name a file of a repository: the template is then empty, with
+// a warning that says why.
+void tst_FileSettingsPage::hostileLicenseTemplate()
+{
+    QFETCH(TestLib::HostileFile, kind);
+
+    const QString path = QDir(m_dir->path()).filePath(QTest::currentDataTag());
+    const qint64 limit = CppFileSettings::maxLicenseTemplateSize;
+    TestLib::HostileFileMaker maker(kind, path, limit + 1);
+    QVERIFY(maker.ok());
+    m_settings->licenseTemplatePath = path;
+    m_settings->toSettings(userSettings());
+    const QString unable("Unable to read the license template: ");
+    if (kind == TestLib::HostileFile::Sparse) {
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(
+            unable + QString("Cannot read %1: it is larger than %2 bytes").arg(path).arg(limit)));
+    } else if (kind != TestLib::HostileFile::Growing) {
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(
+            unable + QString("Cannot open %1 for reading: it is not a regular file").arg(path)));
+    }
+    const QString text = CppFileSettings::licenseTemplate();
+    if (kind == TestLib::HostileFile::Growing)
+        QVERIFY(text.size() <= limit + 1);
+    else
+        QCOMPARE(text, QString());
 }
 
 QTEST_MAIN(tst_FileSettingsPage)

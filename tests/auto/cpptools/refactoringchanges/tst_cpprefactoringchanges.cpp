@@ -1,5 +1,6 @@
 #include <cpptools/cppmodelmanager.h>
 #include <cpptools/cpprefactoringchanges.h>
+#include <cpptools/cpptoolsreuse.h>
 
 #include <cplusplus/ast.h>
 #include <cplusplus/memorypool.h>
@@ -20,6 +21,7 @@
 #include <testlib/cppsnippet.h>
 #include <testlib/fakeeditorenvironment.h>
 #include <testlib/fakeproject.h>
+#include <testlib/hostilefiles.h>
 #include <testlib/texteditorfactory.h>
 #include <testlib/textdocumentcppeditorhandle.h>
 
@@ -92,6 +94,8 @@ private slots:
     void cursorOn();
     void nodeWithoutLastToken();
     void scopeAtToken();
+    void hostileFilesReadAsEmpty_data();
+    void hostileFilesReadAsEmpty();
 
 private:
     QString path(const QString &name) const { return m_env.dir.filePath(name); }
@@ -452,6 +456,39 @@ void tst_CppRefactoringChanges::scopeAtToken()
     Function *function = inner->asFunction() ? inner->asFunction() : inner->enclosingFunction();
     QVERIFY(function);
     QCOMPARE(Overview().prettyName(function->name()), QString("f"));
+}
+
+void tst_CppRefactoringChanges::hostileFilesReadAsEmpty_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// A header a quick fix edits can be any of these: never waited on, and read
+// no further than the limit.
+void tst_CppRefactoringChanges::hostileFilesReadAsEmpty()
+{
+    QFETCH(TestLib::HostileFile, kind);
+
+    const QString fileName = path(QString("hostile-%1.h").arg(QTest::currentDataTag()));
+    const qint64 limit = fileSizeLimitInBytes(MaxFileSizeInMb);
+    // A growing file stops at a few megabytes: the document holds what was read.
+    TestLib::HostileFileMaker maker(kind, fileName,
+                                    kind == TestLib::HostileFile::Growing ? 4 << 20 : limit + 1);
+    QVERIFY(maker.ok());
+    const QString failed = QString("Could not read %1. Error: ").arg(fileName);
+    if (kind == TestLib::HostileFile::Sparse) {
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(
+            failed + QString("Cannot read %1: it is larger than %2 bytes").arg(fileName).arg(limit)));
+    } else if (kind != TestLib::HostileFile::Growing) {
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(
+            failed + QString("Cannot open %1 for reading: it is not a regular file").arg(fileName)));
+    }
+    CppRefactoringChanges changes(Snapshot{});
+    const CppRefactoringFilePtr file = changes.file(fileName);
+    if (kind == TestLib::HostileFile::Growing)
+        QVERIFY(file->document()->characterCount() <= (4 << 20) + 1);
+    else
+        QVERIFY(file->document()->isEmpty());
 }
 
 QTEST_MAIN(tst_CppRefactoringChanges)
