@@ -1,8 +1,9 @@
 // The C++ lexer over a whole text and over its lines one by one, each line's
 // lexer taking the state the previous one left. The first byte gives the
 // language features, the second the lexer's switches (1 comments, 2 keywords,
-// 4 angle strings, 8 preprocessing numbers, 16 not on a new line). Tokens must
-// move forward, stay inside their text and hold their interned text.
+// 4 angle strings, 8 preprocessing numbers, 16 not on a new line, 32 «<::» as
+// C++11 reads it). Tokens must move forward, stay inside their text and hold
+// their interned text.
 
 #include <cplusplus/control.h>
 #include <cplusplus/lexer.h>
@@ -43,6 +44,7 @@ std::vector<int> lexText(const std::string &text, LanguageFeatures features, uns
     lexer.setPreprocessorNumbers(switches & 8);
     if (switches & 16)
         lexer.setStartsOnNewLine(false);
+    lexer.setScopeAfterLess(switches & 32);
     if (state)
         lexer.setState(*state);
 

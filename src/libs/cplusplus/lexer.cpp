@@ -86,6 +86,16 @@ void Lexer::init(const char *firstChar, const char *lastChar)
     m_tokenStart = m_pos;
 }
 
+// At the ":" after a "<": C++11 reads «<::» as «<» «::» («vector<::S>»),
+// unless a third ":" or a ">" follows («<:::», «<::>»).
+bool Lexer::atScopeAfterLess() const
+{
+    if (!m_languageFeatures.cxx11 && !scopeAfterLess())
+        return false;
+    // The text ends with a NUL, so the bytes after a ":" can be read.
+    return m_pos[1] == ':' && m_pos[2] != ':' && m_pos[2] != '>';
+}
+
 void Lexer::setStartsOnNewLine(bool on)
 {
     m_current = on ? '\n' : ' ';
@@ -374,7 +384,7 @@ again:
         } else if (m_current == '%') {
             advance();
             tok->kind = T_LBRACE;
-        } else if (m_current == ':') {
+        } else if (m_current == ':' && !atScopeAfterLess()) {
             advance();
             tok->kind = T_LBRACKET;
         } else {

@@ -47,6 +47,9 @@ public:
     // macro name after a string («"%"PRIu64»).
     bool digitSeparators() const { return m_flags & DigitSeparatorsFlag; }
     void setDigitSeparators(bool on) { setFlag(DigitSeparatorsFlag, on); }
+    // «<::» read as «<» «::», as C++11 reads it, without the rest of C++11.
+    bool scopeAfterLess() const { return m_flags & ScopeAfterLessFlag; }
+    void setScopeAfterLess(bool on) { setFlag(ScopeAfterLessFlag, on); }
 
     // Whether the first token counts as the first on its line.
     void setStartsOnNewLine(bool on);
@@ -70,7 +73,8 @@ private:
         ClassifyKeywordsFlag = 1 << 1,
         AngleStringsFlag = 1 << 2,
         PreprocessorNumbersFlag = 1 << 3,
-        DigitSeparatorsFlag = 1 << 4
+        DigitSeparatorsFlag = 1 << 4,
+        ScopeAfterLessFlag = 1 << 5
     };
 
     void setFlag(Flag flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~quint32(flag)); }
@@ -88,6 +92,7 @@ private:
     void scanPreprocessingNumber(Token *tok);
     bool scanIntegerSuffix();
     bool scanExponent();
+    bool atScopeAfterLess() const;
     bool separatorsOn() const { return m_languageFeatures.cxx14 || digitSeparators(); }
     bool atSeparator(bool (*isDigitOfBase)(unsigned char)) const;
     void scanDigits(bool (*isDigitOfBase)(unsigned char));

@@ -85,6 +85,7 @@ void Preprocessor::preprocess(const QString &fileName, const QByteArray &source,
     m_state.lexer->setReportComments(m_keepsComments);
     m_state.lexer->setPreprocessorNumbers(true);
     m_state.lexer->setDigitSeparators(m_languageFeatures.cxx14);
+    m_state.lexer->setScopeAfterLess(m_languageFeatures.cxx11);
     m_state.result = result;
     m_state.noLines = noLines;
     m_state.markExpansions = markExpansions;

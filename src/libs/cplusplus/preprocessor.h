@@ -58,7 +58,8 @@ public:
     void setFunctionLikeExpansion(bool on) { m_expandsFunctionLikeMacros = on; }
     bool keepsComments() const { return m_keepsComments; }
     void setCommentsKept(bool on) { m_keepsComments = on; }
-    // The text's language; of it the lexer takes only the digit separators.
+    // The text's language; of it the lexer takes only the digit separators
+    // and the C++11 reading of «<::».
     LanguageFeatures languageFeatures() const { return m_languageFeatures; }
     void setLanguageFeatures(LanguageFeatures features) { m_languageFeatures = features; }
 

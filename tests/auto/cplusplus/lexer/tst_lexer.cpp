@@ -14,7 +14,8 @@ enum Option {
     NoKeywords = 2,
     AngleStrings = 4,
     PreprocessorNumbers = 8,
-    NotOnNewLine = 16
+    NotOnNewLine = 16,
+    ScopeAfterLess = 32
 };
 
 static const quint32 QtMacros = 1;
@@ -31,6 +32,7 @@ static Lexer *newLexer(const QByteArray &text, int options, quint32 features)
     lexer->setPreprocessorNumbers(options & PreprocessorNumbers);
     if (options & NotOnNewLine)
         lexer->setStartsOnNewLine(false);
+    lexer->setScopeAfterLess(options & ScopeAfterLess);
     LanguageFeatures f;
     f.flags = features;
     lexer->setLanguageFeatures(f);
@@ -121,6 +123,19 @@ void tst_Lexer::tokens_data()
     row("digraphs", "<: :> <% %> %: %=", 0, 0,
         {T_LBRACKET, T_RBRACKET, T_LBRACE, T_RBRACE, T_POUND, T_PERCENT_EQUAL},
         {"<:", ":>", "<%", "%>", "%:", "%="});
+    // C++11 reads «<::» as «<» «::» unless a ":" or a ">" follows.
+    row("less-before-scope", "V<::S> x", 0, Cxx11,
+        {T_IDENTIFIER, T_LESS, T_COLON_COLON, T_IDENTIFIER, T_GREATER, T_IDENTIFIER},
+        {"V", "<", "::", "S", ">", "x"});
+    row("less-before-scope-at-the-end", "<::", 0, Cxx11, {T_LESS, T_COLON_COLON}, {"<", "::"});
+    row("less-before-scope-by-flag", "V<::S", ScopeAfterLess | PreprocessorNumbers, 0,
+        {T_IDENTIFIER, T_LESS, T_COLON_COLON, T_IDENTIFIER}, {"V", "<", "::", "S"});
+    row("digraph-before-three-colons", "<:::S", 0, Cxx11, {T_LBRACKET, T_COLON_COLON, T_IDENTIFIER},
+        {"<:", "::", "S"});
+    row("digraph-before-colon-greater", "a<::>", 0, Cxx11, {T_IDENTIFIER, T_LBRACKET, T_RBRACKET},
+        {"a", "<:", ":>"});
+    row("digraph-before-scope-without-c++11", "V<::S", 0, 0,
+        {T_IDENTIFIER, T_LBRACKET, T_COLON, T_IDENTIFIER}, {"V", "<:", ":", "S"});
     row("pound-pound", "##", 0, 0, {T_POUND_POUND}, {"##"});
     row("trigraph-brackets", "?\?(?\?)?\?<?\?>", 0, 0, {T_LBRACKET, T_RBRACKET, T_LBRACE, T_RBRACE},
         {"?\?(", "?\?)", "?\?<", "?\?>"});

@@ -43,6 +43,8 @@ private slots:
     void pragmaOperator();
     void digitSeparators_data();
     void digitSeparators();
+    void scopeAfterLess_data();
+    void scopeAfterLess();
 
     void conditions_data();
     void conditions();
@@ -92,6 +94,15 @@ static QByteArray tokensOf(const QByteArray &output)
             text += line + ' ';
     }
     return text.simplified();
+}
+
+// The tokens of the output for a text of the given language.
+static QByteArray tokensIn(LanguageFeatures features, const QByteArray &source)
+{
+    Environment env;
+    Preprocessor pp(nullptr, &env);
+    pp.setLanguageFeatures(features);
+    return tokensOf(pp.run(QStringLiteral("f.cpp"), source));
 }
 
 
@@ -506,7 +517,8 @@ void tst_Preprocessor::digitSeparators_data()
     QTest::newRow("condition-cxx11") << condition << false << QByteArray("no");
 }
 
-// Of the text's language the preprocessor takes only the digit separators.
+// Of the text's language the preprocessor takes only the digit separators
+// and the reading of «<::».
 void tst_Preprocessor::digitSeparators()
 {
     QFETCH(QByteArray, source);
@@ -515,16 +527,34 @@ void tst_Preprocessor::digitSeparators()
     LanguageFeatures features;
     features.cxx11 = 1;
     features.cxx14 = cxx14;
-    Environment env;
-    Preprocessor pp(nullptr, &env);
-    pp.setLanguageFeatures(features);
-    QCOMPARE(tokensOf(pp.run(QStringLiteral("f.cpp"), source)), tokens);
+    QCOMPARE(tokensIn(features, source), tokens);
     // Without features the output is the same as before C++14.
-    if (!cxx14) {
-        Environment plainEnv;
-        Preprocessor plain(nullptr, &plainEnv);
-        QCOMPARE(tokensOf(plain.run(QStringLiteral("f.cpp"), source)), tokens);
-    }
+    if (!cxx14)
+        QCOMPARE(tokensIn(LanguageFeatures(), source), tokens);
+}
+
+void tst_Preprocessor::scopeAfterLess_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<bool>("cxx11");
+    QTest::addColumn<QByteArray>("tokens");
+
+    // An expansion keeps apart what could join: «<» and «::» must come out
+    // so that they are read back as two tokens, not as «<:» and «:».
+    const QByteArray call = "#define T(x) x\nT(V<::S>) v;\n";
+    QTest::newRow("argument-cxx11") << call << true << QByteArray("V< ::S> v;");
+    QTest::newRow("argument-before-cxx11") << call << false << QByteArray("V<: :S> v;");
+    QTest::newRow("text-cxx11") << QByteArray("V<::S> v;\n") << true << QByteArray("V<::S> v;");
+}
+
+void tst_Preprocessor::scopeAfterLess()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(bool, cxx11);
+    QFETCH(QByteArray, tokens);
+    LanguageFeatures features;
+    features.cxx11 = cxx11;
+    QCOMPARE(tokensIn(features, source), tokens);
 }
 
 void tst_Preprocessor::pragmaOperator_data()

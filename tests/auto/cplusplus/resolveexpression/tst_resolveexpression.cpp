@@ -244,6 +244,17 @@ void tst_ResolveExpression::resolve_data()
                           "void f() { struct S { int x; }; typedef S T; T t; $ }\n")
             << QByteArray("t.x") << QStringList{"int x"};
 
+    // «<::» opens a template argument list, in a member too.
+    const QByteArray lessScope = "namespace N { struct S {};\n"
+                                 "template <class T> struct V { int size(); }; }\n"
+                                 "N::V<::N::S> v;\n"
+                                 "struct H { N::V<::N::S> w; int b; } h;\n"
+                                 "void f() { $ }\n";
+    QTest::newRow("template-argument-after-less-scope") << lessScope << QByteArray("v.size")
+                                                        << QStringList{"int size()"};
+    QTest::newRow("member-with-less-scope") << lessScope << QByteArray("h.w.size")
+                                            << QStringList{"int size()"};
+
     const QByteArray autos = "struct S { int m; };\n"
                              "S make();\n"
                              "struct O { S member; } obj;\n"
