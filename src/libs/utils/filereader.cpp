@@ -28,6 +28,14 @@ bool FileReader::openRegularFile(QFile *file, QIODevice::OpenMode mode, QString 
 {
     ORB_ASSERT(file && !file->isOpen() && !(mode & QIODevice::WriteOnly), return false);
 
+    // Our own compiled-in resources are neither devices nor on disk.
+    if (file->fileName().startsWith(QLatin1Char(':'))) {
+        if (file->open(mode | QIODevice::ReadOnly))
+            return true;
+        if (errorString)
+            *errorString = file->errorString();
+        return false;
+    }
     const QString notRegular = tr("it is not a regular file");
     // Anything else is not even opened: opening some devices has effects.
     const QFileInfo info(file->fileName());

@@ -32,7 +32,8 @@ public:
     const QString &errorString() const { return m_errorString; }
     bool tooLarge() const { return m_tooLarge; }
 
-    // Opens the file for reading if it is a regular file, after links, without
+    // Opens the file for reading if it is a regular file, after links, or one
+    // of our own resources (":/..."), without
     // opening anything else in a way that could block or have side effects.
     // On failure *errorString says why, to follow "Cannot open <file>: ".
     static bool openRegularFile(QFile *file, QIODevice::OpenMode mode, QString *errorString);

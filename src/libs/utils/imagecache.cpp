@@ -1,7 +1,6 @@
 #include "imagecache.h"
 
 #include "filereader.h"
-#include "fileutils.h"
 #include "orbassert.h"
 #include "stylehelper.h"
 
@@ -35,21 +34,15 @@ SharedImages &sharedImages()
 }
 
 // Decoded by the format the suffix names: left to guess, Qt first loads every
-// image format plugin to let each look at the contents. A file from outside
-// the resources is read first, within the limit, so that no FIFO or device is
-// opened and the decoder sees no more bytes than a picture needs.
+// image format plugin to let each look at the contents. The file is read
+// first, within the limit, so that no FIFO or device is opened and the
+// decoder sees no more bytes than a picture needs.
 QImage readImage(const QString &fileName)
 {
     const QFileInfo file(fileName);
     if (!file.exists())
         return QImage();
     const QByteArray format = file.suffix().toLatin1();
-    if (FileUtils::isResourcePath(fileName)) {
-        QImageReader reader(fileName, format);
-        reader.setAutoDetectImageFormat(false);
-        const QImage image = reader.read();
-        return image.isNull() ? QImage(fileName) : image; // another format's suffix?
-    }
     FileReader contents;
     QString errorString;
     if (!contents.fetch(fileName, QIODevice::NotOpen, ImageCache::maxFileSize, &errorString)) {

@@ -2,7 +2,6 @@
 #include "theme_p.h"
 
 #include "filereader.h"
-#include "fileutils.h"
 #include "orbassert.h"
 
 #include <QApplication>
@@ -180,8 +179,6 @@ void Theme::readSettings(QSettings &settings)
 
 bool Theme::canReadFile(const QString &fileName, QString *errorString)
 {
-    if (FileUtils::isResourcePath(fileName))
-        return true;
     const QFileInfo info(fileName);
     if (!info.exists() && !info.isSymLink())
         return true;

@@ -3,7 +3,6 @@
 #include "mimetype_p.h"
 
 #include "../filereader.h"
-#include "../fileutils.h"
 #include "../runsidebyside.h"
 
 #include <QCoreApplication>
@@ -456,21 +455,10 @@ bool joinPieces(std::vector<Piece> &pieces, MimeDefinitions &result)
 MimeDefinitions MimeDefinitions::read(const QString &fileName)
 {
     MimeDefinitions result;
-    QByteArray data;
-    if (FileUtils::isResourcePath(fileName)) {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly)) {
-            result.errorMessage = QString::fromLatin1("Cannot open %1 for reading: %2")
-                                      .arg(fileName, file.errorString());
-            return result;
-        }
-        data = file.readAll();
-    } else {
-        FileReader reader;
-        if (!reader.fetch(fileName, QIODevice::NotOpen, maxFileSize, &result.errorMessage))
-            return result;
-        data = reader.data();
-    }
+    FileReader reader;
+    if (!reader.fetch(fileName, QIODevice::NotOpen, maxFileSize, &result.errorMessage))
+        return result;
+    const QByteArray data = reader.data();
 
     // A shared database is a few megabytes: its pieces are read side by side.
     std::vector<Piece> pieces = cutIntoPieces(data);
