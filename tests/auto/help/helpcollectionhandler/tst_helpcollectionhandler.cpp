@@ -313,11 +313,14 @@ void tst_HelpCollectionHandler::hostileFiles()
 {
     QFETCH(TestLib::HostileFile, kind);
 
+    // A growing file stays under the limit: it is read, and is no database.
+    const bool growing = kind == TestLib::HostileFile::Growing;
+    const auto size = [growing](qint64 limit) { return growing ? qint64(8 << 20) : limit + 1; };
     const QString qch = path(QStringLiteral("hostile.qch"));
     const QString hostileCollection = path(QStringLiteral("hostile.qhc"));
-    TestLib::HostileFileMaker helpFile(kind, qch, QHelpDBReader::maxFileSize + 1, 4096);
-    TestLib::HostileFileMaker collectionFile(kind, hostileCollection,
-                                             QHelpCollectionHandler::maxCollectionSize + 1, 4096);
+    TestLib::HostileFileMaker helpFile(kind, qch, size(QHelpDBReader::maxFileSize), 4096);
+    TestLib::HostileFileMaker collectionFile(
+                kind, hostileCollection, size(QHelpCollectionHandler::maxCollectionSize), 4096);
     QVERIFY(helpFile.ok() && collectionFile.ok());
 
     const auto expected = [kind](const QString &file, qint64 limit) {
@@ -328,7 +331,6 @@ void tst_HelpCollectionHandler::hostileFiles()
         }
         return QStringLiteral("Cannot open %1 for reading: it is not a regular file").arg(native);
     };
-    const bool growing = kind == TestLib::HostileFile::Growing;
 
     QHelpCollectionHandler handler(path(QStringLiteral("c.qhc")));
     QVERIFY(handler.openCollectionFile());

@@ -574,7 +574,10 @@ void tst_HelpDBReader::hostileFiles()
 
     const QString path = m_dir.filePath(QStringLiteral("hostile.qch"));
     QFile::remove(path);
-    TestLib::HostileFileMaker maker(kind, path, QHelpDBReader::maxFileSize + 1, 4096);
+    // A growing file stays under the limit: it is read, and is no database.
+    const bool refused = kind != TestLib::HostileFile::Growing;
+    TestLib::HostileFileMaker maker(kind, path, refused ? QHelpDBReader::maxFileSize + 1 : 8 << 20,
+                                    4096);
     QVERIFY(maker.ok());
 
     const QString native = QDir::toNativeSeparators(path);
@@ -582,7 +585,6 @@ void tst_HelpDBReader::hostileFiles()
             .arg(native);
     if (kind == TestLib::HostileFile::Sparse)
         expected = QStringLiteral("Cannot read %1: it is larger than 536870912 bytes").arg(native);
-    const bool refused = kind != TestLib::HostileFile::Growing;
     if (!refused)
         expected = QStringLiteral("Cannot open database '%1' 'test'").arg(path);
 

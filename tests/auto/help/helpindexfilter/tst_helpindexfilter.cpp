@@ -390,8 +390,10 @@ void tst_HelpIndexFilter::hostileHelpFiles()
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.resize(QHelpDBReader::maxFileSize + 1));
     } else {
-        maker = std::make_unique<TestLib::HostileFileMaker>(kind, path,
-                                                            QHelpDBReader::maxFileSize + 1, 4096);
+        // A growing file stays under the limit: it is read, and is no database.
+        const qint64 size = kind == TestLib::HostileFile::Growing ? qint64(8 << 20)
+                                                                  : QHelpDBReader::maxFileSize + 1;
+        maker = std::make_unique<TestLib::HostileFileMaker>(kind, path, size, 4096);
         QVERIFY(maker->ok());
     }
     HelpIndexFilter filter;
