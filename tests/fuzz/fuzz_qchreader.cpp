@@ -1,13 +1,16 @@
 // The help file reader over a file of the input's bytes: every query must
 // answer, empty or not, without reading outside what the database holds, and
-// no stored file may unpack past the limit.
+// no stored file may unpack past the limit. A hostile input (hostileinput.h)
+// puts its file in the help file's place: it is refused, never waited on.
 
 #include "fuzzapplication.h"
+#include "hostileinput.h"
 
 #include <help/qhelpdbreader.h>
 
 #include <QSet>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
@@ -46,9 +49,38 @@ static void queryAll(QHelpDBReader &reader, const QStringList &attributes)
     }
 }
 
+static void openHostile(TestLib::HostileFile kind)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("input.qch"));
+    // A growing file stays under the limit: it is read, and is no database.
+    const bool growing = kind == TestLib::HostileFile::Growing;
+    const qint64 size = growing ? 8 << 20 : QHelpDBReader::maxFileSize + (4 << 20);
+    TestLib::HostileFileMaker maker(kind, path, size, 4096);
+    if (!maker.ok())
+        std::abort();
+    QHelpDBReader reader(path, QStringLiteral("fuzz"));
+    if (reader.init())
+        std::abort();
+    if (growing)
+        return;
+    const QString refusal = FuzzSupport::hostileRefusal(kind, path, QHelpDBReader::maxFileSize);
+    Utils::SqliteDatabase db;
+    QString error;
+    if (reader.errorMessage() != refusal || QHelpDBReader::openHelpFile(&db, path, &error)
+            || error != refusal) {
+        std::abort();
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzSupport::ensureApplication();
+    TestLib::HostileFile kind;
+    if (FuzzSupport::isHostileInput(data, size, &kind)) {
+        openHostile(kind);
+        return 0;
+    }
     const QString path = FuzzSupport::writeInputFile("input.qch", data, size);
     QHelpDBReader reader(path, QStringLiteral("fuzz"));
     if (!reader.init())
