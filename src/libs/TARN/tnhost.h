@@ -85,8 +85,8 @@ int tn_raise(lua_State *L, const char *format, ...);
 /* Files from a project are read whole and only when regular: a FIFO, a
    device or a link to one is refused without waiting on it. The limits,
    checked before the read and kept during it, stop a sparse or a growing
-   file. A TARN file or a script may hold a token of the lexer's maximum. */
-#define TN_MAX_SOURCE_SIZE ((size_t)32 << 20)
+   file. The IDE edits TARN files within the same limit. */
+#define TN_MAX_SOURCE_SIZE ((size_t)16 << 20)
 #define TN_MAX_READSTRING_SIZE ((size_t)16000)
 /* What a copy product may copy; a copy stops at the size seen at its start. */
 #define TN_MAX_COPY_SIZE ((long long)1 << 30)
