@@ -3,9 +3,9 @@
 #include "qhelpengine.h"
 
 #include <core/icore.h>
+#include <utils/filereader.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSettings>
@@ -304,12 +304,12 @@ bool LocalHelpManager::isSupportedUrl(const QString &link)
     return url.isValid() && schemes.contains(url.scheme());
 }
 
+// Our own style sheet and picture, a few kilobytes each.
 static QByteArray resourceFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
+    Utils::FileReader reader;
+    return reader.fetch(path, QIODevice::NotOpen, 1024 * 1024, nullptr) ? reader.data()
+                                                                         : QByteArray();
 }
 
 QByteArray LocalHelpManager::errorPage(const QUrl &url, const QString &message)
