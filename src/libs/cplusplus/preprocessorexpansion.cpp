@@ -23,12 +23,13 @@ bool Preprocessor::handleIdentifier(PreprocessorToken *tk)
     // Past the file's budget every name stays as it stands.
     if (expansionsStopped())
         return false;
-    // Argument lists of names read from the file are read raw; those of
-    // names out of an expansion are expanded as they are read.
+    // Argument lists are read raw, also those of names out of an
+    // expansion: an argument's own expansion may bring commas and
+    // parentheses, which must not split it or end the list.
     const bool savedRaw = m_state.readingRaw;
     const bool savedArguments = m_state.argumentsFromFile;
-    m_state.readingRaw = !tk->fromExpansion;
-    m_state.argumentsFromFile = !tk->fromExpansion;
+    m_state.readingRaw = true;
+    m_state.argumentsFromFile = true;
 
     if (!tk->fromExpansion)
         expansionBudget().line = tk->line();
@@ -114,13 +115,6 @@ bool Preprocessor::expandMacro(PreprocessorToken *tk, const Macro *macro)
                 || m_state.expansionStatus == InsideExpansion)) {
         // The "(" may follow the expansion that produced the name.
         keptMarkers.append(*tk);
-        if (m_state.expansionStatus == InsideExpansion) {
-            // Past its end the text is the file's: read as a call written
-            // there, or a name after it would be expanded inside the block
-            // and its tokens taken as written in the file.
-            m_state.readingRaw = true;
-            m_state.argumentsFromFile = true;
-        }
         collected = collectArguments(tk, &arguments, &keptMarkers);
     }
     --m_expansionDepth;
@@ -289,10 +283,9 @@ Preprocessor::Tokens Preprocessor::substitute(const Macro &macro,
     // file has left; queueBody then refuses the body.
     const qint64 budgetLeft = expansionBudget().left;
     qint64 bytes = 0;
-    // Arguments read raw from the file are expanded on their own before
-    // they replace a parameter, as the compiler does, so that a call of
-    // the same macro inside one is not blocked by this one.
-    const bool expandsArguments = m_state.argumentsFromFile;
+    // Arguments, read raw, are expanded on their own before they replace a
+    // parameter, as the compiler does, so that a call of the same macro
+    // inside one is not blocked by this one.
     const auto expandAlone = [this](const Tokens &argument) -> Tokens {
         if (m_state.bufferDepth > 16000 || m_expansionDepth >= MaxExpansionDepth)
             return argument;
@@ -334,9 +327,8 @@ Preprocessor::Tokens Preprocessor::substitute(const Macro &macro,
         m_environment->currentLine = savedLine;
         return result;
     };
-    const int expandable = expandsArguments ? arguments.size() : 0;
-    QVector<Tokens> expanded(expandable);
-    QVector<bool> isExpanded(expandable, false);
+    QVector<Tokens> expanded(arguments.size());
+    QVector<bool> isExpanded(arguments.size(), false);
     const auto expandedArgument = [&](int k, const Tokens &argument) -> Tokens {
         if (!isExpanded.at(k)) {
             isExpanded[k] = true;
@@ -375,7 +367,7 @@ Preprocessor::Tokens Preprocessor::substitute(const Macro &macro,
             } else if (!argument.isEmpty()) {
                 const bool pasted = (i > 0 && body.at(i - 1).is(T_POUND_POUND))
                         || (i + 1 < body.size() && body.at(i + 1).is(T_POUND_POUND));
-                if (expandsArguments && !pasted)
+                if (!pasted)
                     argument = expandedArgument(k, argument);
             }
             if (!argument.isEmpty() && !(i > 0 && body.at(i - 1).is(T_POUND))) {

@@ -431,6 +431,24 @@ void tst_Preprocessor::nestedCalls_data()
             << QByteArray("[1] F 1 [1]");
     QTest::newRow("variadic-rest")
             << q + "#define V(...) [__VA_ARGS__]\nV(q(V(1)), q(2))\n" << QByteArray("[[1], 2]");
+    // The arguments of a call out of a body are read as they stand, then
+    // expanded: the commas their expansion brings are no separators.
+    const QByteArray rest = "#define ID(x) x\n#define REST(a, ...) __VA_ARGS__\n"
+                            "#define TAIL(...) ID(REST (__VA_ARGS__))\n";
+    QTest::newRow("argument-brings-commas") << rest + "TAIL(1, 2, 3)\n" << QByteArray("2, 3");
+    QTest::newRow("parenthesized-list-taken-apart")
+            << rest + "#define FIRST(a, ...) a\n"
+                      "#define HEAD(...) ID(FIRST (__VA_ARGS__))\n"
+                      "#define N_(_1, _2, _3, n, ...) n\n"
+                      "#define NARG(...) ID(N_ (__VA_ARGS__, 3, 2, 1, 0))\n"
+                      "#define STRIP(...) __VA_ARGS__\n"
+                      "#define MOCK(r, n, args) r n(STRIP args); NARG(STRIP args) "
+                      "HEAD(STRIP args) TAIL(STRIP args)\n"
+                      "MOCK(long, Ternary, (short, int, char))\n"
+            << QByteArray("long Ternary(short, int, char); 3 short int, char");
+    QTest::newRow("stringified-operand-of-a-call-in-a-body")
+            << QByteArray("#define str(x) #x\n#define A 1\n#define S(x) str(x A)\nS(y)\n")
+            << QByteArray("\"y A\"");
 }
 
 // g++'s preprocessed output of the source; false when it could not run.
