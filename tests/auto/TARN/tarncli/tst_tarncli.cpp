@@ -81,6 +81,7 @@ private slots:
     void compileTest();
     void compileTestRefusesPlantedLink();
     void compileTestReadsNoInput();
+    void compileTestLimits();
     void memoryCap();
     void hostileReads_data();
     void hostileReads();
@@ -364,6 +365,29 @@ void tst_TarnCli::compileTestReadsNoInput()
         p.waitForFinished();
     }
     QVERIFY(finished);
+    QCOMPARE(p.readAllStandardError(), QByteArray());
+    const QByteArray out = p.readAllStandardOutput();
+    QVERIFY2(out.endsWith(": true\n"), out);
+}
+
+// The compiler that the compile test starts, here a stand-in found first on
+// the PATH, runs with its address space limited and nothing on its input.
+void tst_TarnCli::compileTestLimits()
+{
+    const QString dir = m_tmp.path() + "/limits";
+    const QByteArray kib = QByteArray::number(TN_COMPILE_TEST_ADDRESS_SPACE / 1024);
+    QVERIFY(writeFile(dir + "/bin/gcc", "#!/bin/sh\ntest \"$(ulimit -v)\" = " + kib + " || exit 1\n"
+                                        "test \"$(readlink /proc/$$/fd/0)\" = /dev/null || exit 2\n"));
+    QVERIFY(QFile::setPermissions(dir + "/bin/gcc", QFile::ReadOwner | QFile::ExeOwner));
+    QVERIFY(writeFile(dir + "/proj/TARN",
+                      "message(tostring(trycompile(\"int main(void) { return 0; }\")))\n"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PATH", dir + "/bin:" + env.value("PATH"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir);
+    p.start(QStringLiteral(TARN_EXECUTABLE), {"-e", "TARN.compile('proj', 'build')"});
+    QVERIFY(p.waitForFinished(2 * TN_COMPILE_TEST_TIME_LIMIT_MS));
     QCOMPARE(p.readAllStandardError(), QByteArray());
     const QByteArray out = p.readAllStandardOutput();
     QVERIFY2(out.endsWith(": true\n"), out);

@@ -84,6 +84,7 @@ private slots:
     void compileTestRefusesPlantedLink_data();
     void compileTestRefusesPlantedLink();
     void compileTestReadsNoInput();
+    void compileTestLimits();
     void hostileReads_data();
     void hostileReads();
     void parseLimits_data();
@@ -498,6 +499,24 @@ void tst_TarnEngine::compileTestReadsNoInput()
                          false));
     QCOMPARE(texts(m_log, 2), QStringList("true"));
     QCOMPARE(texts(m_log, 3), QStringList());
+}
+
+// The compiler that the compile test starts, here a stand-in found first on
+// the PATH, runs with its address space limited and nothing on its input.
+void tst_TarnEngine::compileTestLimits()
+{
+    const QString bin = m_dir->filePath("bin");
+    const QByteArray kib = QByteArray::number(TN_COMPILE_TEST_ADDRESS_SPACE / 1024);
+    QVERIFY(writeFile(bin + "/gcc", "#!/bin/sh\ntest \"$(ulimit -v)\" = " + kib + " || exit 1\n"
+                                    "test \"$(readlink /proc/$$/fd/0)\" = /dev/null || exit 2\n"));
+    QVERIFY(QFile::setPermissions(bin + "/gcc", QFile::ReadOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+    const bool parsed = parseProject("message(tostring(trycompile(\"int main(void) { return 0; }\")))\n",
+                                     false);
+    qputenv("PATH", path);
+    QVERIFY(parsed);
+    QCOMPARE(texts(m_log, 2), QStringList("true"));
 }
 
 void tst_TarnEngine::hostileReads_data()
