@@ -2,6 +2,7 @@
 
 #include "icore.h"
 
+#include <help/qhelpdbreader.h>
 #include <help/qhelpenginecore.h>
 #include <utils/orbassert.h>
 #include <utils/sqlitedatabase.h>
@@ -195,7 +196,7 @@ QMultiMap<QString, QUrl> HelpManager::linksForKeyword(const QString &keyword)
     const QStringList nameSpaces = engine->registeredDocumentations();
     for (const QString &nameSpace : nameSpaces) {
         Utils::SqliteDatabase db;
-        if (!db.open(engine->documentationFileName(nameSpace), true))
+        if (!QHelpDBReader::openHelpFile(&db, engine->documentationFileName(nameSpace), nullptr))
             continue;
         // The keyword is bound, never pasted into the statement.
         Utils::SqliteStatement q(db, "SELECT d.Title, f.Name, e.Name, d.Name, a.Anchor "
@@ -265,7 +266,7 @@ HelpManager::Filters HelpManager::fixedFilters()
     const QStringList nameSpaces = engine->registeredDocumentations();
     for (const QString &nameSpace : nameSpaces) {
         Utils::SqliteDatabase db;
-        if (!db.open(engine->documentationFileName(nameSpace), true))
+        if (!QHelpDBReader::openHelpFile(&db, engine->documentationFileName(nameSpace), nullptr))
             continue;
         Utils::SqliteStatement q(db, "SELECT Name FROM FilterNameTable");
         while (q.stepRow()) {

@@ -6,6 +6,7 @@
 #include "debuggerservices.h"
 #include "peutils.h"
 
+#include <utils/boundedinflate.h>
 #include <utils/elfreader.h>
 #include <utils/macroexpander.h>
 
@@ -88,11 +89,10 @@ QByteArray sectionBytes(Utils::ElfReader &reader, const Utils::ElfData &elfData,
                                       : readNumber(data + 4, 4, bigEndian);
     if (inflatedSize == 0 || inflatedSize > largestInflatedSection)
         return QByteArray();
-    QByteArray packed(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        packed[i] = char(inflatedSize >> (8 * (3 - i)));
-    packed.append(mapper->start + headerSize, int(size - headerSize));
-    const QByteArray inflated = qUncompress(packed);
+    // Never past the size the header claims, whatever the stream holds.
+    const QByteArray inflated = Utils::boundedInflate(mapper->start + headerSize,
+                                                      qint64(size - headerSize),
+                                                      qint64(inflatedSize), qint64(inflatedSize));
     return quint64(inflated.size()) == inflatedSize ? inflated : QByteArray();
 }
 

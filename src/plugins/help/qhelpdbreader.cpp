@@ -1,5 +1,6 @@
 #include "qhelpdbreader.h"
 
+#include <utils/boundedinflate.h>
 #include <utils/filereader.h>
 #include <utils/sqlitestatement.h>
 
@@ -9,7 +10,6 @@
 
 #include <functional>
 
-#include <zlib.h>
 
 using Utils::SqliteStatement;
 
@@ -361,8 +361,7 @@ QUrl QHelpDBReader::urlOfPath(const QString &relativePath) const
 }
 
 // Qt's compressed format: a 4-byte big-endian size, then one zlib stream.
-// The size is only a claim: the buffer grows with what really comes out, and
-// inflating stops at the first byte past the limit.
+// The size is only a claim; inflating stops at the first byte past the limit.
 static QByteArray unpack(const QByteArray &data, QString *errorString)
 {
     if (data.size() <= 4)
@@ -370,49 +369,16 @@ static QByteArray unpack(const QByteArray &data, QString *errorString)
     const qint64 byRatio = qMax(QHelpDBReader::unpackRatioFloor,
                                 qint64(data.size()) * QHelpDBReader::maxUnpackRatio);
     const qint64 limit = qMin(QHelpDBReader::maxUnpackedSize, byRatio);
-
-    z_stream stream = {};
-    if (inflateInit(&stream) != Z_OK)
-        return QByteArray();
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()) + 4);
-    stream.avail_in = uInt(data.size() - 4);
-
-    // Real pages unpack to at most some 15 times their size; a larger claim
-    // has to be borne out by the stream before it is allocated.
-    const qint64 claimed = qFromBigEndian<quint32>(data.constData());
-    QByteArray out(int(qBound(qint64(1), claimed, qMin(limit, 16 * qint64(data.size())))),
-                   Qt::Uninitialized);
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = uInt(out.size());
-    int result = Z_OK;
-    for (;;) {
-        if (stream.avail_out == 0) {
-            const qint64 done = qint64(stream.total_out);
-            if (done > limit)
-                break;
-            out.resize(int(qMin(limit + 1, qMax(2 * done, qint64(65536)))));
-            stream.next_out = reinterpret_cast<Bytef *>(out.data() + done);
-            stream.avail_out = uInt(out.size() - done);
-        }
-        result = inflate(&stream, Z_NO_FLUSH);
-        if (result != Z_OK)
-            break;
+    bool tooLarge = false;
+    const QByteArray out = Utils::boundedInflate(data.constData() + 4, data.size() - 4,
+                                                 qFromBigEndian<quint32>(data.constData()),
+                                                 limit, &tooLarge);
+    if (tooLarge && errorString) {
+        *errorString = byRatio < QHelpDBReader::maxUnpackedSize
+                ? QHelpDBReader::tr("The file unpacks to more than %1 times its stored size.")
+                      .arg(QHelpDBReader::maxUnpackRatio)
+                : QHelpDBReader::tr("The file unpacks to more than %1 bytes.").arg(limit);
     }
-    const qint64 total = qint64(stream.total_out);
-    inflateEnd(&stream);
-    if (total > limit) {
-        if (errorString) {
-            *errorString = byRatio < QHelpDBReader::maxUnpackedSize
-                    ? QHelpDBReader::tr("The file unpacks to more than %1 times its stored size.")
-                          .arg(QHelpDBReader::maxUnpackRatio)
-                    : QHelpDBReader::tr("The file unpacks to more than %1 bytes.").arg(limit);
-        }
-        return QByteArray();
-    }
-    // Anything else, a stream cut short among them, is no file.
-    if (result != Z_STREAM_END)
-        return QByteArray();
-    out.resize(int(total));
     return out;
 }
 
