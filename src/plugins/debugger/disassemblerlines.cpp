@@ -1,7 +1,9 @@
 #include "disassemblerlines.h"
 
+#include <cpptools/cpptoolsreuse.h>
+#include <utils/filereader.h>
+
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -56,9 +58,12 @@ void DisassemblerLines::appendSourceLine(const QString &fileName, uint lineNumbe
         cache.size = size;
         cache.modified = modified;
         cache.lines.clear();
-        QFile file(fileName);
-        if (file.open(QIODevice::ReadOnly))
-            cache.lines = QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'));
+        // The debugger names the file; no more of it is read than of a source.
+        Utils::FileReader reader;
+        if (reader.fetch(fileName, QIODevice::NotOpen, CppTools::readLimitInBytes(fileName),
+                         nullptr)) {
+            cache.lines = QString::fromLocal8Bit(reader.data()).split(QLatin1Char('\n'));
+        }
     }
     const uint index = lineNumber - 1;
     if (index >= uint(cache.lines.size()))

@@ -8,6 +8,7 @@
 #include "watchhandler.h"
 #include "watchmodel.h"
 
+#include <utils/filereader.h>
 #include <utils/orbassert.h>
 
 #include <QCoreApplication>
@@ -123,7 +124,10 @@ static bool readImageFile(const QString &fileName, qint64 size, QByteArray *cont
                && path.startsWith(tempDir + QLatin1Char('/')), return false);
     ORB_ASSERT(QFileInfo(path).isFile(), return false);
     QFile file(path);
-    ORB_ASSERT(file.open(QIODevice::ReadOnly), return false);
+    // Replaced since the check, it could be a FIFO that a writer never opens.
+    ORB_ASSERT(Utils::FileReader::openRegularFile(&file, QIODevice::NotOpen, nullptr),
+               return false);
+    ORB_ASSERT(file.size() >= size, return false);
     *contents = file.read(size);
     ORB_ASSERT(contents->size() == size, return false);
     return true;

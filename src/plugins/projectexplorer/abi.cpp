@@ -604,7 +604,7 @@ static QList<Abi> abiOf(const QByteArray &data)
 }
 
 // arMember := name(16) ... size(@48, 10) "`\n"(@58) [long name] data, padded to even
-static QList<Abi> abisOfArchive(QFile &file, const QByteArray &firstBytes)
+static QList<Abi> abisOfArchive(QFile &file, const QString &path, const QByteArray &firstBytes)
 {
     QList<Abi> result;
     qint64 offset = 8;
@@ -614,8 +614,7 @@ static QList<Abi> abisOfArchive(QFile &file, const QByteArray &firstBytes)
         if (data.size() < 60)
             break;
         if (data.at(58) != '`' || data.at(59) != '\n') {
-            qWarning("%s: Thought it was an ar-file, but it is not!",
-                     qPrintable(file.fileName()));
+            qWarning("%s: Thought it was an ar-file, but it is not!", qPrintable(path));
             break;
         }
 
@@ -648,6 +647,7 @@ QList<Abi> Abi::abisOfBinary(const Utils::FileName &path)
     if (path.isEmpty())
         return {};
     // The executable a project names: a FIFO or a device there is not opened.
+    // Opened from its descriptor, the file forgets its name.
     QFile f(path.toString());
     if (!Utils::FileReader::openRegularFile(&f, QIODevice::NotOpen, nullptr))
         return {};
@@ -655,7 +655,7 @@ QList<Abi> Abi::abisOfBinary(const Utils::FileName &path)
     const QByteArray data = f.read(1024);
     QList<Abi> tmp;
     if (data.size() >= 67 && data.startsWith("!<arch>\n"))
-        tmp = abisOfArchive(f, data);
+        tmp = abisOfArchive(f, path.toString(), data);
     else
         tmp = abiOf(data);
     f.close();

@@ -2,6 +2,7 @@
 
 #include "tarnbuildconfiguration.h"
 #include "tarnproject.h"
+#include "tarnprojectmanagerconstants.h"
 #include "tarnprojectnodes.h"
 
 #include <TARN/tnlex.h>
@@ -15,6 +16,7 @@
 #include <core/vcsmanager.h>
 #include <projectexplorer/buildmanager.h>
 #include <projectexplorer/target.h>
+#include <utils/filereader.h>
 #include <utils/orbassert.h>
 #include <tarntools/lexer.h>
 #include <utils/savefile.h>
@@ -210,11 +212,15 @@ QList<Message> addFiles(const Product &product, const QStringList &files, const 
         return QList<Message>{{text, loc.file, loc.row, loc.col}};
     };
 
-    QFile in(loc.file);
-    if (loc.file.isEmpty() || !in.open(QIODevice::ReadOnly))
-        return failure(tr("cannot open TARN file for reading"));
-    QByteArray data = in.readAll();
-    in.close();
+    // Regular files only: a FIFO there would keep the GUI waiting.
+    const qint64 maxSize = TarnProjectManager::Constants::MAX_PROJECT_FILE_SIZE;
+    Utils::FileReader in;
+    if (loc.file.isEmpty() || !in.fetch(loc.file, QIODevice::NotOpen, maxSize, nullptr)) {
+        return failure(in.tooLarge()
+                           ? tr("cannot read TARN file: it is larger than %1 bytes").arg(maxSize)
+                           : tr("cannot open TARN file for reading"));
+    }
+    QByteArray data = in.data();
 
     const QDir dir = QFileInfo(loc.file).absoluteDir();
     QList<QByteArray> literals;

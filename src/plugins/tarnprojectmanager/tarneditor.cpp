@@ -3,6 +3,7 @@
 #include "tarneditoroutline.h"
 #include "tarnhighlighter.h"
 #include "tarnindenter.h"
+#include "tarnprojectmanagerconstants.h"
 
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
@@ -11,11 +12,11 @@
 #include <tarntools/engine.h>
 #include <texteditor/fontsettings.h>
 #include <texteditor/texteditoractionhandler.h>
+#include <utils/filereader.h>
 #include <utils/itemviews.h>
 
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
@@ -449,10 +450,10 @@ bool findPathUnderCursor(const QString &text, int pos, int *start, int *length)
 
 QByteArrayList linesOnDisk(const QString &filePath)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    Utils::FileReader reader;
+    if (!reader.fetch(filePath, QIODevice::NotOpen, Constants::MAX_PROJECT_FILE_SIZE, nullptr))
         return {};
-    return file.readAll().split('\n');
+    return reader.data().split('\n');
 }
 
 QString usageLineText(const QByteArrayList &lines, int line)

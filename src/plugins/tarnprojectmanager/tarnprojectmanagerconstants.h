@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace TarnProjectManager::Constants {
+
+// The most of a project's file that the plugin reads itself: the Tarn file
+// it adds sources to, a file whose usages it lists, a resource file it lists.
+const qint64 MAX_PROJECT_FILE_SIZE = 16 * 1024 * 1024;
 
 const char MIME_TYPE[] = "text/x-tarn-project";
 const char PROJECT_ID[] = "Tarn.TarnProject";

@@ -1,18 +1,19 @@
 #include "tarnprojectnodes.h"
 
 #include "tarnproject.h"
+#include "tarnprojectmanagerconstants.h"
 #include "tarnrunconfiguration.h"
 
 #include <TARN/tnhost.h>
 #include <core/fileiconprovider.h>
 #include <projectexplorer/target.h>
 #include <resourceeditor/resourcetoplevelnode.h>
+#include <utils/filereader.h>
 #include <utils/imagecache.h>
 #include <utils/orbassert.h>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -299,9 +300,11 @@ ProductData productData(const tarn::Product &product)
         add(file);
         // A resource node lists what its file lists.
         if (fileType(product, file) == ResourceType) {
-            QFile resource(file);
-            if (resource.open(QIODevice::ReadOnly))
-                hash.addData(resource.readAll());
+            Utils::FileReader resource;
+            if (resource.fetch(file, QIODevice::NotOpen,
+                               TarnProjectManager::Constants::MAX_PROJECT_FILE_SIZE, nullptr)) {
+                hash.addData(resource.data());
+            }
             hash.addData("\0", 1);
         }
     }

@@ -1,6 +1,7 @@
 #include "breakpointcorrectioncontext.h"
 
 #include <cplusplus/findcdbbreakpoint.h>
+#include <cpptools/cpptoolsreuse.h>
 #include <utils/filereader.h>
 
 #include <QDir>
@@ -19,7 +20,8 @@ CPlusPlus::Document::Ptr BreakpointCorrectionContext::parsedDocumentForFile(
         source = m_workingCopy.source(fileName);
     } else {
         Utils::FileReader reader;
-        if (reader.fetch(fileName))
+        if (reader.fetch(fileName, QIODevice::NotOpen, CppTools::readLimitInBytes(fileName),
+                         nullptr))
             source = QString::fromLocal8Bit(reader.data()).toUtf8();
     }
     CPlusPlus::Document::Ptr document = m_snapshot.preprocessedDocument(source, fileName);

@@ -13,6 +13,7 @@
 
 #include <core/asynchronousmessagebox.h>
 #include <core/icore.h>
+#include <utils/filereader.h>
 #include <utils/hostosinfo.h>
 #include <utils/orbassert.h>
 #include <utils/orbprocess.h>
@@ -82,17 +83,19 @@ void PdbEngine::setupEngine()
             &PdbEngine::readPdbStandardError);
 
     const QString mainScript = runParameters().mainScript;
+    // Only opened to tell a missing script early; a FIFO there is not waited on.
     QFile scriptFile(mainScript);
-    if (!scriptFile.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QString openError;
+    if (!Utils::FileReader::openRegularFile(&scriptFile, QIODevice::Text, &openError)) {
         Core::AsynchronousMessageBox::critical(
             tr("Python Error"),
-            tr("Cannot open script file %1:\n%2").arg(mainScript, scriptFile.errorString()));
+            tr("Cannot open script file %1:\n%2").arg(mainScript, openError));
         notifyEngineSetupFailed();
         return;
     }
     scriptFile.close();
 
-    QStringList arguments{bridge, scriptFile.fileName()};
+    QStringList arguments{bridge, mainScript};
     arguments += Utils::OrbProcess::splitArguments(runParameters().processArgs,
                                                    Utils::HostOsInfo::hostOs());
     showMessage(QLatin1String("STARTING ") + m_interpreterPath + QLatin1Char(' ')

@@ -13,6 +13,7 @@
 
 #include <testlib/cdbsession.h>
 #include <testlib/debuggersettingvalue.h>
+#include <testlib/hostilefiles.h>
 #include <testlib/insidevortane.h>
 
 #include <QDir>
@@ -187,6 +188,8 @@ private slots:
     void lineCorrection_data();
     void lineCorrection();
     void correctionParsesEachFileOnce();
+    void correctionOfHostileFiles_data();
+    void correctionOfHostileFiles();
     void changesWhileRunning();
     void editsWithEnabling_data();
     void editsWithEnabling();
@@ -753,6 +756,28 @@ void tst_CdbBreakpoints::correctionParsesEachFileOnce()
     QCOMPARE(context.parsedDocumentCount(), 1);
     QCOMPARE(context.fixLineNumber(second, 4), 5);
     QCOMPARE(context.parsedDocumentCount(), 2);
+}
+
+void tst_CdbBreakpoints::correctionOfHostileFiles_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// A breakpoint's file is read no further than the code model would read it;
+// the line stays as it was set.
+void tst_CdbBreakpoints::correctionOfHostileFiles()
+{
+    QFETCH(TestLib::HostileFile, kind);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QLatin1String("hostile.cpp"));
+    TestLib::HostileFileMaker maker(kind, file, qint64(128) << 20);
+    QVERIFY(maker.ok());
+    const BreakpointCorrectionContext context(CPlusPlus::Snapshot(),
+                                              CppTools::CppModelManager::instance()->workingCopy());
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QString("Unable to find breakpoint location for %1:4").arg(file)));
+    QCOMPARE(context.fixLineNumber(file, 4), 4);
 }
 
 // All changes made while running are served by one break-in.

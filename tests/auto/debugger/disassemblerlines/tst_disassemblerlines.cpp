@@ -1,6 +1,7 @@
 #include <debugger/disassemblerlines.h>
 
 #include <testlib/goldenfile.h>
+#include <testlib/hostilefiles.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -71,6 +72,8 @@ private slots:
     void appendSourceLine();
     void appendSourceLineAfterSave_data();
     void appendSourceLineAfterSave();
+    void hostileSourceFiles_data();
+    void hostileSourceFiles();
     void gdbOutput_data();
     void gdbOutput();
 
@@ -290,6 +293,32 @@ void tst_DisassemblerLines::fromString()
     const DisassemblerLine line = DisassemblerLine::fromString(text);
     QCOMPARE(line.address, address);
     QCOMPARE(line.data, data);
+}
+
+void tst_DisassemblerLines::hostileSourceFiles_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// The debugger names the file: it is never waited on, and no line comes of
+// one past the code model's limit. One that grows gives what was read.
+void tst_DisassemblerLines::hostileSourceFiles()
+{
+    QFETCH(TestLib::HostileFile, kind);
+
+    QVERIFY(m_dir.isValid());
+    const QString path = m_dir.filePath(QString("%1.cpp").arg(QTest::currentDataTag()));
+    const qint64 pastLimit = qint64(128) << 20;
+    TestLib::HostileFileMaker maker(kind, path, pastLimit);
+    QVERIFY(maker.ok());
+    DisassemblerLines lines;
+    lines.appendSourceLine(path, 1);
+    if (kind == TestLib::HostileFile::Growing) {
+        QVERIFY(lines.size() <= 1);
+        QVERIFY(lines.size() == 0 || lines.at(0).data.size() < pastLimit);
+    } else {
+        QCOMPARE(lines.size(), 0);
+    }
 }
 
 void tst_DisassemblerLines::appendSourceLine()

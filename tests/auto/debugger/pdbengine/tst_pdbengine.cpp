@@ -14,6 +14,7 @@
 #include <core/editormanager/editormanager.h>
 
 #include <testlib/enginesession.h>
+#include <testlib/hostilefiles.h>
 #include <testlib/insidevortane.h>
 #include <testlib/messageboxes.h>
 #include <testlib/requiretool.h>
@@ -25,6 +26,8 @@
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 using namespace Debugger;
 using namespace Debugger::Internal;
@@ -163,6 +166,7 @@ private slots:
     void consoleCommandText();
     void modulePaths_data();
     void modulePaths();
+    void unreadableScript_data();
     void unreadableScript();
     void missingInterpreter();
 
@@ -596,15 +600,35 @@ void tst_PdbEngine::modulePaths()
     QCOMPARE(PdbEngine::modulePath(value), path);
 }
 
+void tst_PdbEngine::unreadableScript_data()
+{
+    QTest::addColumn<int>("kind"); // a TestLib::HostileFile, or -1 for none
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << -1 << "No such file or directory";
+    // Opening it to see that it is there does not wait for a writer; the
+    // script is never read here, the interpreter reads it.
+    QTest::newRow("fifo") << int(TestLib::HostileFile::Fifo) << "it is not a regular file";
+    QTest::newRow("link-to-dev-zero") << int(TestLib::HostileFile::ZeroLink)
+                                      << "it is not a regular file";
+}
+
 void tst_PdbEngine::unreadableScript()
 {
+    QFETCH(int, kind);
+    QFETCH(QString, reason);
+
     PdbSession s;
-    const QString missing = s.dir.filePath(QLatin1String("missing.py"));
-    s.start(m_python, missing);
+    const QString script = s.dir.filePath(QLatin1String("script.py"));
+    std::unique_ptr<TestLib::HostileFileMaker> maker;
+    if (kind >= 0) {
+        maker.reset(new TestLib::HostileFileMaker(TestLib::HostileFile(kind), script, 0));
+        QVERIFY(maker->ok());
+    }
+    s.start(m_python, script);
     QTRY_VERIFY_WITH_TIMEOUT(s.finished(), 15000);
     QTRY_VERIFY(TestLib::visibleBoxTexts().contains(
-        QLatin1String("Python Error: Cannot open script file ") + missing
-        + QLatin1String(":\nNo such file or directory")));
+        QLatin1String("Python Error: Cannot open script file ") + script + QLatin1String(":\n")
+        + reason));
     QVERIFY(s.states.contains(QLatin1String("EngineSetupFailed")));
 }
 

@@ -1,9 +1,11 @@
 #include <tarnprojectmanager/tarnaddfiles.h>
+#include <tarnprojectmanager/tarnprojectmanagerconstants.h>
 #include <tarnprojectmanager/tarnprojectnodes.h>
 
 #include <auto/TARN/tarnbackendtest.h>
 #include <auto/tarnprojectmanager/tarnprojecttest.h>
 #include <auto/tarntools/tarntoolstest.h>
+#include <testlib/hostilefiles.h>
 #include <testlib/messagelog.h>
 #include <testlib/requiretool.h>
 #include <testlib/unprivileged.h>
@@ -59,6 +61,8 @@ private slots:
     void emptyListChangesNothing();
     void noConstructorBlock();
     void readOnlyFileStaysUnchanged();
+    void hostileTarnFile_data();
+    void hostileTarnFile();
     void addedFileIsBuilt();
     void tarnFileNotAProjectDocument();
 
@@ -380,6 +384,36 @@ void tst_TarnAddFiles::noConstructorBlock()
 {
     QCOMPARE(describe(addFiles(Product(), {m_dir->filePath("a.cpp")})),
              QString("cannot open TARN file for reading@:0:0"));
+}
+
+void tst_TarnAddFiles::hostileTarnFile_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// The TARN file replaced after the parse: it is never waited on, nor read
+// past the limit, and nothing is written.
+void tst_TarnAddFiles::hostileTarnFile()
+{
+    QFETCH(TestLib::HostileFile, kind);
+
+    const QString tarnFile = m_dir->filePath("src/TARN");
+    QVERIFY(writeFile(tarnFile, "let app! : Executable {\n}\n"));
+    const Product p = product("app");
+    QVERIFY(p.isValid());
+    QVERIFY(QFile::remove(tarnFile));
+    const qint64 limit = TarnProjectManager::Constants::MAX_PROJECT_FILE_SIZE;
+    TestLib::HostileFileMaker maker(kind, tarnFile, limit + 1);
+    QVERIFY(maker.ok());
+
+    const QString described = describe(addFiles(p, {m_dir->filePath("src/new.cpp")}));
+    if (kind == TestLib::HostileFile::Sparse) {
+        QCOMPARE(described,
+                 QString("cannot read TARN file: it is larger than %1 bytes@TARN:2:1").arg(limit));
+    } else if (kind != TestLib::HostileFile::Growing) {
+        QCOMPARE(described, QString("cannot open TARN file for reading@TARN:2:1"));
+    }
+    QVERIFY(!QFileInfo::exists(m_dir->filePath("src/new.cpp")));
 }
 
 void tst_TarnAddFiles::readOnlyFileStaysUnchanged()

@@ -1,7 +1,9 @@
 #include <auto/tarnprojectmanager/tarnprojecttest.h>
 #include <tarnprojectmanager/tarneditor.h>
 #include <tarnprojectmanager/tarneditoroutline.h>
+#include <tarnprojectmanager/tarnprojectmanagerconstants.h>
 #include <tarntools/engine.h>
+#include <testlib/hostilefiles.h>
 #include <testlib/requiretool.h>
 
 #include <core/actionmanager/actioncontainer.h>
@@ -109,6 +111,8 @@ private slots:
     void findUsages();
     void charactersBeyondUtf16Units();
     void contextMenu();
+    void hostileLinesOnDisk_data();
+    void hostileLinesOnDisk();
 
 private:
     bool reparse();
@@ -609,6 +613,28 @@ void tst_TarnEditor::contextMenu()
     menu->addAction(follow);
     QCOMPARE(contextMenuOf(widget), (QStringList{follow->action()->text(), "-"}));
     QVERIFY(widget->findChildren<QMenu *>().isEmpty());
+}
+
+void tst_TarnEditor::hostileLinesOnDisk_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// Find Usages shows the lines of files a project names: none of one that
+// is no regular file or too large, at most the limit of one that grows.
+void tst_TarnEditor::hostileLinesOnDisk()
+{
+    QFETCH(TestLib::HostileFile, kind);
+
+    const QString path = m_dir->filePath(QTest::currentDataTag());
+    const qint64 limit = Constants::MAX_PROJECT_FILE_SIZE;
+    TestLib::HostileFileMaker maker(kind, path, limit + 1);
+    QVERIFY(maker.ok());
+    const QByteArrayList lines = TarnProjectManager::Internal::linesOnDisk(path);
+    if (kind == TestLib::HostileFile::Growing)
+        QVERIFY(lines.join('\n').size() <= limit);
+    else
+        QCOMPARE(lines, QByteArrayList());
 }
 
 QTEST_MAIN(tst_TarnEditor)

@@ -1,5 +1,7 @@
 #include <auto/tarnprojectmanager/tarnprojecttest.h>
 #include <tarnprojectmanager/tarnprojectnodes.h>
+#include <tarnprojectmanager/tarnprojectmanagerconstants.h>
+#include <testlib/hostilefiles.h>
 #include <testlib/requiretool.h>
 
 #include <projectexplorer/projecttree.h>
@@ -15,6 +17,22 @@ using namespace ProjectExplorer;
 using namespace TarnProjectManager::Internal;
 using TarnProjectTest::readFile;
 using TarnProjectTest::writeFile;
+
+// The files the product's resource nodes list, sorted.
+static QStringList resourceEntries(FolderNode *product)
+{
+    QStringList names;
+    for (FolderNode *folder : product->subFolderNodes()) {
+        if (dynamic_cast<ResourceEditor::ResourceTopLevelNode *>(folder)) {
+            for (FolderNode *prefix : folder->subFolderNodes()) {
+                for (FileNode *file : prefix->fileNodes())
+                    names << file->displayName();
+            }
+        }
+    }
+    names.sort();
+    return names;
+}
 
 class tst_TarnProjectNodes : public QObject
 {
@@ -32,6 +50,8 @@ private slots:
     void tree_data();
     void tree();
     void resourceChange();
+    void hostileResourceFile_data();
+    void hostileResourceFile();
     void announcements();
     void renames();
     void addedThenReverted();
@@ -257,19 +277,7 @@ void tst_TarnProjectNodes::resourceChange()
     auto rootNode = static_cast<TarnRootProjectNode *>(project->rootProjectNode());
     TarnProductNode *app = rootNode->findProductNode("app");
     QVERIFY(app);
-    const auto listed = [app] {
-        QStringList names;
-        for (FolderNode *folder : app->subFolderNodes()) {
-            if (dynamic_cast<ResourceEditor::ResourceTopLevelNode *>(folder)) {
-                for (FolderNode *prefix : folder->subFolderNodes()) {
-                    for (FileNode *file : prefix->fileNodes())
-                        names << file->displayName();
-                }
-            }
-        }
-        names.sort();
-        return names;
-    };
+    const auto listed = [app] { return resourceEntries(app); };
     QCOMPARE(listed(), QStringList({"images/gear.png", "main.cpp"}));
     QVERIFY(writeFile(root() + "/res.qrc", "<RCC><qresource prefix=\"/\">\n"
                                            "  <file>form.ui</file>\n"
@@ -277,6 +285,34 @@ void tst_TarnProjectNodes::resourceChange()
     QVERIFY(project->parseActiveBuildConfiguration());
     QCOMPARE(rootNode->findProductNode("app"), app);
     QCOMPARE(listed(), QStringList({"form.ui"}));
+    SessionManager::removeProject(project);
+}
+
+void tst_TarnProjectNodes::hostileResourceFile_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// The parse that follows a resource file's change is not kept waiting by it,
+// nor does it read one too large.
+void tst_TarnProjectNodes::hostileResourceFile()
+{
+    QFETCH(TestLib::HostileFile, kind);
+
+    VORTANE_REQUIRE_TOOL(QFileInfo::exists("/usr/bin/g++"), "g++");
+    TarnProjectTest::TarnEnvironment env(m_dir->filePath("env"));
+    TarnProject *project = openFixture(env);
+    QVERIFY(project);
+    auto rootNode = static_cast<TarnRootProjectNode *>(project->rootProjectNode());
+    QVERIFY(rootNode->findProductNode("app"));
+    QVERIFY(QFile::remove(root() + "/res.qrc"));
+    TestLib::HostileFileMaker maker(kind, root() + "/res.qrc",
+                                    TarnProjectManager::Constants::MAX_PROJECT_FILE_SIZE + 1);
+    QVERIFY(maker.ok());
+    QVERIFY(project->parseActiveBuildConfiguration());
+    TarnProductNode *app = rootNode->findProductNode("app");
+    QVERIFY(app);
+    QCOMPARE(resourceEntries(app), QStringList());
     SessionManager::removeProject(project);
 }
 
