@@ -234,6 +234,11 @@ bool RefactoringFile::apply()
     return written;
 }
 
+qint64 RefactoringFile::maxReadSize() const
+{
+    return Core::EditorManager::maxTextFileSize();
+}
+
 void RefactoringFile::fileChanged()
 {
     if (!m_fileName.isEmpty())

@@ -73,9 +73,10 @@ protected:
 
     // Tells the data that the file was changed.
     virtual void fileChanged();
-    // How many bytes of the file on disk are read at most; negative: as many
-    // as memory holds. A larger file reads as one that cannot be read.
-    virtual qint64 maxReadSize() const { return -1; }
+    // How many bytes of the file on disk are read at most, by default no more
+    // than an editor opens as text. A larger file reads as one that cannot be
+    // read.
+    virtual qint64 maxReadSize() const;
 
     QString m_fileName;
     RefactoringChangesDataPtr m_data;

@@ -18,10 +18,10 @@
 #include <texteditor/textdocument.h>
 #include <texteditor/texteditorwidget.h>
 
+#include <auto/texteditor/refactoringchanges/refactoringfilewarning.h>
 #include <testlib/cppsnippet.h>
 #include <testlib/fakeeditorenvironment.h>
 #include <testlib/fakeproject.h>
-#include <testlib/hostilefiles.h>
 #include <testlib/texteditorfactory.h>
 #include <testlib/textdocumentcppeditorhandle.h>
 
@@ -475,14 +475,7 @@ void tst_CppRefactoringChanges::hostileFilesReadAsEmpty()
     TestLib::HostileFileMaker maker(kind, fileName,
                                     kind == TestLib::HostileFile::Growing ? 4 << 20 : limit + 1);
     QVERIFY(maker.ok());
-    const QString failed = QString("Could not read %1. Error: ").arg(fileName);
-    if (kind == TestLib::HostileFile::Sparse) {
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(
-            failed + QString("Cannot read %1: it is larger than %2 bytes").arg(fileName).arg(limit)));
-    } else if (kind != TestLib::HostileFile::Growing) {
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(
-            failed + QString("Cannot open %1 for reading: it is not a regular file").arg(fileName)));
-    }
+    TestLib::expectRefusedRead(kind, fileName, limit);
     CppRefactoringChanges changes(Snapshot{});
     const CppRefactoringFilePtr file = changes.file(fileName);
     if (kind == TestLib::HostileFile::Growing)

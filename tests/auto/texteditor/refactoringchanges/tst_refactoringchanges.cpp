@@ -1,3 +1,5 @@
+#include "refactoringfilewarning.h"
+
 #include <texteditor/basetexteditor.h>
 #include <texteditor/refactoringchanges.h>
 #include <texteditor/textdocument.h>
@@ -110,6 +112,8 @@ private slots:
     void ownWritesDoNotCountAsChanges();
     void readOnlyFileDialog_data();
     void readOnlyFileDialog();
+    void hostileFileIsNotChanged_data();
+    void hostileFileIsNotChanged();
 
 private:
     QString path(const QString &name) const { return m_env.dir.filePath(name); }
@@ -492,6 +496,37 @@ void tst_RefactoringChanges::readOnlyFileDialog()
     QCOMPARE(answerer.titles.size(), answers.size());
     QVERIFY2(answerer.texts.last().endsWith(lastText), qPrintable(answerer.texts.last()));
     QVERIFY(m_data->changedFiles.isEmpty());
+}
+
+void tst_RefactoringChanges::hostileFileIsNotChanged_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// Replace in Files can meet any of these: it is read no further than an
+// editor opens as text, and nothing is written to it.
+void tst_RefactoringChanges::hostileFileIsNotChanged()
+{
+    QFETCH(TestLib::HostileFile, kind);
+
+    const QString fileName = path(QString("hostile-%1.txt").arg(QTest::currentDataTag()));
+    const qint64 limit = Core::EditorManager::maxTextFileSize();
+    // A growing file stops at a few megabytes: the document holds what was read.
+    TestLib::HostileFileMaker maker(kind, fileName,
+                                    kind == TestLib::HostileFile::Growing ? 4 << 20 : limit + 1);
+    QVERIFY(maker.ok());
+    TestLib::expectRefusedRead(kind, fileName, limit);
+    RefactoringChanges changes;
+    const RefactoringFilePtr file = changes.file(fileName);
+    if (kind == TestLib::HostileFile::Growing) {
+        QVERIFY(file->document()->characterCount() <= (4 << 20) + 1);
+        return;
+    }
+    QVERIFY(file->document()->isEmpty());
+    file->setChangeSet(insertion(0, "x"));
+    file->apply();
+    if (kind == TestLib::HostileFile::Sparse)
+        QCOMPARE(QFileInfo(fileName).size(), limit + 1);
 }
 
 QTEST_MAIN(tst_RefactoringChanges)
