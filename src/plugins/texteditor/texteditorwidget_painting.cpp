@@ -5,6 +5,7 @@
 
 #include "fontsettings.h"
 #include "refactoroverlay.h"
+#include "shownpartwork.h"
 #include "tabsettings.h"
 #include "textblockuserdata.h"
 #include "textdocument.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -74,7 +76,11 @@ const int LongLineLength = 1000;
 const int ShownPartMargin = 8;
 
 // The characters of the line that the layout's x range left..right shows,
-// and a margin; all of it where the line is short.
+// and a margin; all of it where the line is short. A line wider than the
+// layout's fixed-point range (a million tabs) has positions that wrap
+// around, and the range found may then be the whole line: the characters
+// are capped at what the width can show, and a part with its tab stops
+// stays as small as the view.
 std::pair<int, int> shownCharacters(const QTextLayout *layout, const QTextLine &line,
                                     qreal left, qreal right)
 {
@@ -82,8 +88,14 @@ std::pair<int, int> shownCharacters(const QTextLayout *layout, const QTextLine &
     const int lineEnd = lineStart + line.textLength();
     if (line.textLength() <= LongLineLength)
         return {lineStart, lineEnd};
-    int from = line.xToCursor(left);
-    int to = line.xToCursor(right);
+    int from = qBound(lineStart, line.xToCursor(left), lineEnd);
+    int to = qBound(from, line.xToCursor(right), lineEnd);
+    const int most = 2 * int(qMax<qreal>(0, right - left)) + LongLineLength;
+    if (to - from > most) {
+        to = from + most;
+        if (!layout->isValidCursorPosition(to))
+            to = layout->previousCursorPosition(to);
+    }
     for (int i = 0; i < ShownPartMargin; ++i) {
         from = layout->previousCursorPosition(from);
         to = layout->nextCursorPosition(to);
@@ -191,31 +203,51 @@ QVector<QTextLayout::FormatRange> selectionsIn(const QVector<QTextLayout::Format
 
 // A block's layout puts tabs on stops counted from its line's start, a layout
 // of its own on stops counted from its own start and scaled by its font's
-// dots per inch against the screen's. The option gets the stops of the line
-// that a part starting at start and at most width wide reaches, where that
-// scale is one.
-bool setLineTabStops(QTextOption *option, const QFont &font, qreal start, qreal width)
+// dots per inch against the screen's. Whether that scale is one, so that a
+// part starting on a stop of the line has the line's stops as its own.
+bool hasLineTabDistance(const QTextOption &option, const QFont &font)
 {
-    const qreal distance = option->tabStopDistance();
-    if (!option->tabs().isEmpty() || distance <= 0)
+    const qreal distance = option.tabStopDistance();
+    if (!option.tabs().isEmpty() || distance <= 0)
         return false;
     QTextLayout probe(QString(QLatin1Char('\t')), font);
-    probe.setTextOption(*option);
+    probe.setTextOption(option);
     probe.beginLayout();
     QTextLine line = probe.createLine();
     line.setLineWidth(2 * distance);
     probe.endLayout();
-    if (qAbs(line.cursorToX(1) - distance) >= 1.0 / 64)
-        return false;
+    return qAbs(line.cursorToX(1) - distance) < 1.0 / 64;
+}
+
+// The option gets the stops of the line that a part starting at start and at
+// most width wide reaches. Each tab of the part looks through them and
+// through the rest of the part, so a part with them stays short.
+void setLineTabStops(QTextOption *option, qreal start, qreal width)
+{
     // In the 64ths of a pixel that text is laid out in.
-    const qreal step = std::trunc(distance * 64) / 64;
+    const qreal step = std::trunc(option->tabStopDistance() * 64) / 64;
     QList<QTextOption::Tab> tabs;
     for (qreal stop = (std::floor(start / step) + 1) * step; stop - start <= width + step;
          stop += step) {
         tabs.append(QTextOption::Tab(stop - start, QTextOption::LeftTab));
     }
+    shownPartWork.tabStops += tabs.size();
     option->setTabs(tabs);
-    return true;
+}
+
+// Where a part that shows from on should start: just after the last tab
+// before it, or at the line's start, when that is near. A tab ends on a
+// stop, so the part's own stops are the line's; a tab also ends a run of
+// shaped text, so the part is shaped as the line is.
+int tabAlignedStart(const QString &text, const QTextLine &line, int from)
+{
+    const int lineStart = line.textStart();
+    const int earliest = qMax(lineStart, from - LongLineLength);
+    for (int i = from; i > earliest; --i) {
+        if (text.at(i - 1) == QLatin1Char('\t'))
+            return i;
+    }
+    return earliest == lineStart ? lineStart : from;
 }
 
 // Draws the parts of the block's lines that the clip shows, each from a
@@ -261,17 +293,26 @@ bool drawShownParts(QPainter &painter, const QTextBlock &block, QPointF offset,
     std::vector<QVector<QTextLayout::FormatRange>> partSelections;
     for (const QTextLine &line : qAsConst(lines)) {
         const std::pair<int, int> shown = shownCharacters(layout, line, left, right);
-        const int from = shown.first;
-        const int to = qMax(from, shown.second);
+        const int to = qMax(shown.first, shown.second);
+        const bool tabbed = text.midRef(shown.first, to - shown.first).contains(QLatin1Char('\t'));
+        const int from = tabbed ? tabAlignedStart(text, line, shown.first) : shown.first;
         const QString partText = text.mid(from, to - from);
         const qreal x = line.cursorToX(from);
+        // A line too wide for the layout's positions can place it anywhere.
+        if (x > right)
+            continue;
         QTextOption lineOption = partOption;
-        // Past this the part would have no tab stops of the line's.
-        const qreal widest = 2 * (partText.size() + 1) * lineOption.tabStopDistance();
-        if (partText.contains(QLatin1Char('\t'))
-                && !setLineTabStops(&lineOption, layout->font(), x - line.x(), widest)) {
-            return false;
+        qreal widest = std::numeric_limits<qreal>::max();
+        if (tabbed) {
+            if (!hasLineTabDistance(lineOption, layout->font()))
+                return false;
+            if (from != line.textStart() && text.at(from - 1) != QLatin1Char('\t')) {
+                // Past this the part would have no tab stops of the line's.
+                widest = 2 * (partText.size() + 1) * lineOption.tabStopDistance();
+                setLineTabStops(&lineOption, x - line.x(), widest);
+            }
         }
+        shownPartWork.characters += partText.size();
         auto part = std::make_unique<QTextLayout>(partText, layout->font());
         part->setTextOption(lineOption);
         part->setFormats(formatsIn(formats, from, to));

@@ -4,6 +4,7 @@
 
 #include <texteditor/displaysettings.h>
 #include <texteditor/marginsettings.h>
+#include <texteditor/shownpartwork.h>
 #include <texteditor/syntaxhighlighter.h>
 #include <texteditor/textblockuserdata.h>
 #include <texteditor/textdocumentlayout.h>
@@ -245,6 +246,7 @@ private slots:
     void longLineDrawsShownPart();
     void longLineLooksWhole_data();
     void longLineLooksWhole();
+    void tabLineLaysOutShownPart();
 
 private:
     TestLib::SettingsEnvironment m_environment;
@@ -616,6 +618,45 @@ void tst_TextAreaPainting::longLineLooksWhole()
     QVERIFY2(differing == 0, qPrintable(QString("%1 pixels differ, the first at %2,%3")
                                         .arg(differing).arg(firstDifference.x())
                                         .arg(firstDifference.y())));
+}
+
+// A line of a million tabs can be wider than the layout's fixed-point
+// positions reach (a 64th of a pixel in 32 bits), which then wrap around:
+// what the shown part lays out, its tab stops among it, must still follow
+// the view, at the line's start and further on.
+void tst_TextAreaPainting::tabLineLaysOutShownPart()
+{
+    const ScreenDpi screenDpi;
+    const qreal reach = qreal(1 << 25);
+    const qreal distance = LongLineEditor(QString(), false)
+            .widget->document()->defaultTextOption().tabStopDistance();
+    QVERIFY(distance > 0);
+    // A quarter of the reach, and half again as wide as it.
+    for (const int tabs : {int(reach / 4 / distance), int(reach * 3 / 2 / distance)}) {
+        LongLineEditor editor("int x;" + QString(tabs, QLatin1Char('\t')) + "int y;", false);
+        QVERIFY(QTest::qWaitForWindowExposed(editor.widget.get()));
+        const QFontMetrics metrics(editor.widget->font());
+        const QSize size = editor.widget->viewport()->size();
+        const int shown = (size.width() / metrics.horizontalAdvance(QLatin1Char('x')) + 1)
+                * (size.height() / metrics.lineSpacing() + 1);
+        QScrollBar *bar = editor.widget->horizontalScrollBar();
+        for (const int value : {0, bar->maximum() / 2}) {
+            bar->setValue(value);
+            const Internal::ShownPartWork before = Internal::shownPartWork;
+            TextRecorder recorder(size);
+            editor.widget->viewport()->render(&recorder);
+            const qint64 characters = Internal::shownPartWork.characters - before.characters;
+            const qint64 tabStops = Internal::shownPartWork.tabStops - before.tabStops;
+            const QByteArray counts = QByteArray::number(tabs) + " tabs at " + QByteArray::number(value)
+                    + ": " + QByteArray::number(characters) + " characters, "
+                    + QByteArray::number(tabStops) + " tab stops, " + QByteArray::number(shown)
+                    + " shown";
+            QVERIFY2(characters > 0 && characters <= 2 * shown, counts);
+            QVERIFY2(tabStops <= 2 * shown, counts);
+            if (value == 0)
+                QVERIFY2(recorder.texts().join(QString()).contains("int"), counts);
+        }
+    }
 }
 
 QTEST_MAIN(tst_TextAreaPainting)
