@@ -1,7 +1,8 @@
 #include "colorscheme.h"
 
-#include "boundedread.h"
+#include "filesizelimits.h"
 
+#include <utils/filereader.h>
 #include <utils/filesaver.h>
 
 #include <QCoreApplication>
@@ -87,14 +88,13 @@ bool ColorSchemeReader::read(const QString &fileName, ColorScheme *scheme)
     if (m_scheme)
         m_scheme->clear();
 
-    QByteArray data;
+    Utils::FileReader reader;
     QString error;
-    if (!Internal::readBounded(fileName, QIODevice::Text, Internal::MaxStyleFileSize, &data,
-                               &error)) {
+    if (!reader.fetch(fileName, QIODevice::Text, Internal::MaxStyleFileSize, &error)) {
         raiseError(error);
         return false;
     }
-    addData(data);
+    addData(reader.data());
 
     if (readNextStartElement() && name() == QLatin1String("style-scheme"))
         readStyleScheme();

@@ -1,6 +1,6 @@
 #include "definitionmetadata.h"
 
-#include "../boundedread.h"
+#include "../filesizelimits.h"
 
 #include <utils/filereader.h>
 

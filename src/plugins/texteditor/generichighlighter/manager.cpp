@@ -1,6 +1,6 @@
 #include "manager.h"
 
-#include "../boundedread.h"
+#include "../filesizelimits.h"
 #include "highlightdefinition.h"
 #include "highlightdefinitionhandler.h"
 #include "highlightersettings.h"
@@ -11,6 +11,7 @@
 #include <core/icore.h>
 #include <core/messagemanager.h>
 
+#include <utils/filereader.h>
 #include <utils/mimetypes/mimedatabase.h>
 #include <utils/mimetypes/mimetype.h>
 #include <utils/networkaccessmanager.h>
@@ -145,14 +146,15 @@ QSharedPointer<HighlightDefinition> Manager::highlightDefinition(const QString &
             Core::MessageManager::WithFocus);
     };
     QString errorMessage;
-    QByteArray data;
+    Utils::FileReader reader;
     // Not cached: a file that is not there yet, or not a regular one, may be
     // one the next time.
-    if (!readBounded(id, QIODevice::Text, MaxDefinitionFileSize, &data, &errorMessage)) {
+    if (!reader.fetch(id, QIODevice::Text, MaxDefinitionFileSize, &errorMessage)) {
         if (QFileInfo::exists(id))
             report(errorMessage);
         return {};
     }
+    QByteArray data = reader.data();
     QBuffer file(&data);
     file.open(QIODevice::ReadOnly);
 

@@ -1,10 +1,11 @@
 #include "snippetscollection.h"
 
 #include "isnippetprovider.h"
-#include "../boundedread.h"
+#include "../filesizelimits.h"
 
 #include <core/icore.h>
 #include <extensionsystem/pluginmanager.h>
+#include <utils/filereader.h>
 #include <utils/filesaver.h>
 #include <utils/orbassert.h>
 
@@ -470,15 +471,14 @@ QList<Snippet> SnippetsCollection::readSnippetFile(const QString &fileName,
     QList<Snippet> snippets;
     if (!QFileInfo::exists(fileName))
         return snippets;
-    QByteArray data;
+    Utils::FileReader reader;
     QString error;
-    if (!Internal::readBounded(fileName, QIODevice::NotOpen, Internal::MaxStyleFileSize, &data,
-                               &error)) {
+    if (!reader.fetch(fileName, QIODevice::NotOpen, Internal::MaxStyleFileSize, &error)) {
         qWarning().noquote() << error;
         return snippets;
     }
 
-    QXmlStreamReader xml(data);
+    QXmlStreamReader xml(reader.data());
     if (xml.readNextStartElement() && xml.name() == QLatin1String(kSnippets)) {
         while (xml.readNextStartElement()) {
             if (xml.name() != QLatin1String(kSnippet)) {

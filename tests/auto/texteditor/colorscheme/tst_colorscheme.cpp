@@ -1,4 +1,4 @@
-#include <texteditor/boundedread.h>
+#include <texteditor/filesizelimits.h>
 #include <texteditor/colorscheme.h>
 
 #include <testlib/hostilefiles.h>

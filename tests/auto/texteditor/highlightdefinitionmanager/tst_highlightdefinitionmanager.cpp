@@ -1,4 +1,4 @@
-#include <texteditor/boundedread.h>
+#include <texteditor/filesizelimits.h>
 #include <texteditor/generichighlighter/highlightdefinition.h>
 #include <texteditor/generichighlighter/manager.h>
 

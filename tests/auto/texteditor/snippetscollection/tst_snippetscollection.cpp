@@ -1,4 +1,4 @@
-#include <texteditor/boundedread.h>
+#include <texteditor/filesizelimits.h>
 #include <texteditor/snippets/isnippetprovider.h>
 #include <texteditor/snippets/snippetscollection.h>
 

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QByteArray>
-#include <QIODevice>
-#include <QString>
+#include <QtGlobal>
 
 namespace TextEditor::Internal {
 
@@ -13,11 +11,5 @@ enum : qint64 {
     // The largest highlight definitions are a few hundred kilobytes.
     MaxDefinitionFileSize = 8 * 1024 * 1024
 };
-
-// Reads a regular file of at most maxSize bytes through Utils::FileReader,
-// or one of our own resources (":/..."), which that cannot open. On failure
-// *errorString says why, with the file name.
-bool readBounded(const QString &fileName, QIODevice::OpenMode mode, qint64 maxSize,
-                 QByteArray *data, QString *errorString);
 
 } // namespace TextEditor::Internal
