@@ -43,11 +43,7 @@ inline bool isHostileInput(const uint8_t *data, size_t size, TestLib::HostileFil
 // growing file may also be read whole before it passes the limit.
 inline QString hostileRefusal(TestLib::HostileFile kind, const QString &path, qint64 maxSize)
 {
-    const QString name = QDir::toNativeSeparators(path);
-    if (kind == TestLib::HostileFile::Fifo || kind == TestLib::HostileFile::ZeroLink)
-        return QStringLiteral("Cannot open %1 for reading: it is not a regular file").arg(name);
-    return QStringLiteral("Cannot read %1: it is larger than %2 bytes")
-        .arg(name, QString::number(maxSize));
+    return TestLib::hostileFileRefusal(kind, path, maxSize);
 }
 
 } // namespace FuzzSupport

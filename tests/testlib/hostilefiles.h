@@ -3,6 +3,7 @@
 #include "fifowatchdog.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTest>
@@ -109,6 +110,31 @@ private:
     std::unique_ptr<FifoWatchdog> m_watchdog;
     std::thread m_writer;
 };
+
+// The sizes that put a kind past a reader's limit: the sparse file is one
+// byte too many; the growing one starts a megabyte below the limit and is
+// written a megabyte at a time to two above it.
+inline std::unique_ptr<HostileFileMaker> makeHostileFile(HostileFile kind, const QString &path,
+                                                         qint64 limit)
+{
+    if (kind == HostileFile::Growing) {
+        return std::make_unique<HostileFileMaker>(kind, path, limit + 2 * 1024 * 1024,
+                                                  qMax<qint64>(0, limit - 1024 * 1024));
+    }
+    return std::make_unique<HostileFileMaker>(kind, path, limit + 1);
+}
+
+// What Utils::FileReader says of a FIFO, a link to /dev/zero or the sparse
+// file. A growing file may also be read before it passes the limit: its
+// reader then fails on what it read, or gives at most the limit's bytes.
+inline QString hostileFileRefusal(HostileFile kind, const QString &path, qint64 limit)
+{
+    const QString name = QDir::toNativeSeparators(path);
+    if (kind == HostileFile::Fifo || kind == HostileFile::ZeroLink)
+        return QString::fromLatin1("Cannot open %1 for reading: it is not a regular file").arg(name);
+    return QString::fromLatin1("Cannot read %1: it is larger than %2 bytes")
+            .arg(name, QString::number(limit));
+}
 
 } // namespace TestLib
 

@@ -1,4 +1,4 @@
-#include "../../utils/hostilefilesupport/hostilefilesupport.h"
+#include <testlib/hostilefiles.h>
 
 #include <testlib/fakeeditorkit.h>
 #include <testlib/modalbox.h>
@@ -282,7 +282,7 @@ void tst_AutoSave::recordedCopyReplaced()
     QVERIFY(AutoSaveRecords::contains(copy));
     QVERIFY(QFile::remove(copy));
 
-    const auto hostile = HostileFileSupport::makeFile(kind, copy, 1024 * 1024);
+    const auto hostile = TestLib::makeHostileFile(kind, copy, 1024 * 1024);
     QVERIFY(hostile->ok());
     QVERIFY(!AutoSaveRecords::contains(copy));
     AutoSaveRecords::remove(copy);

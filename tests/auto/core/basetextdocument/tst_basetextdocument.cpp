@@ -1,4 +1,4 @@
-#include "../../utils/hostilefilesupport/hostilefilesupport.h"
+#include <testlib/hostilefiles.h>
 
 #include <core/basetextdocument.h>
 #include <core/editormanager/editormanager.h>
@@ -223,7 +223,7 @@ void tst_BaseTextDocument::hostileFile()
     QFETCH(TestLib::HostileFile, kind);
     const QString path = m_dir.filePath(QString("hostile-%1.txt").arg(QTest::currentDataTag()));
     const qint64 limit = Core::EditorManager::maxTextFileSize();
-    const auto hostile = HostileFileSupport::makeFile(kind, path, limit);
+    const auto hostile = TestLib::makeHostileFile(kind, path, limit);
     QVERIFY(hostile->ok());
 
     TextDocument document;
@@ -240,7 +240,7 @@ void tst_BaseTextDocument::hostileFile()
         QVERIFY(chunked == TextFileFormat::ReadIOError || received <= limit);
         return;
     }
-    const QString expected = HostileFileSupport::refusal(kind, path, limit);
+    const QString expected = TestLib::hostileFileRefusal(kind, path, limit);
     QCOMPARE(whole, TextFileFormat::ReadIOError);
     QCOMPARE(error, expected);
     QVERIFY(pieces.isEmpty());

@@ -1,4 +1,4 @@
-#include "../../utils/hostilefilesupport/hostilefilesupport.h"
+#include <testlib/hostilefiles.h>
 
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
@@ -218,11 +218,11 @@ void tst_CommandsFile::hostileFile()
     QFETCH(TestLib::HostileFile, kind);
     const QString path = m_dir.filePath(QString("hostile-%1.kms").arg(QTest::currentDataTag()));
     const qint64 limit = CommandsFile::maxFileSize;
-    const auto hostile = HostileFileSupport::makeFile(kind, path, limit);
+    const auto hostile = TestLib::makeHostileFile(kind, path, limit);
     QVERIFY(hostile->ok());
     if (kind != TestLib::HostileFile::Growing) {
         QTest::ignoreMessage(QtWarningMsg, qPrintable("Keyboard mapping scheme: "
-                                                      + HostileFileSupport::refusal(kind, path,
+                                                      + TestLib::hostileFileRefusal(kind, path,
                                                                                     limit)));
     }
     QVERIFY(CommandsFile(path).readScheme().isEmpty());

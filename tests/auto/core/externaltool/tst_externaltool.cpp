@@ -1,4 +1,4 @@
-#include "../../utils/hostilefilesupport/hostilefilesupport.h"
+#include <testlib/hostilefiles.h>
 
 #include <core/externaltool.h>
 
@@ -258,14 +258,14 @@ void tst_ExternalTool::hostileFile()
     QFETCH(TestLib::HostileFile, kind);
     const QString path = m_dir.filePath(QString("hostile-%1.xml").arg(QTest::currentDataTag()));
     const qint64 limit = ExternalTool::maxFileSize;
-    const auto hostile = HostileFileSupport::makeFile(kind, path, limit);
+    const auto hostile = TestLib::makeHostileFile(kind, path, limit);
     QVERIFY(hostile->ok());
 
     QString error;
     std::unique_ptr<ExternalTool> tool(ExternalTool::fromFile(path, &error));
     QVERIFY(!tool);
     if (kind != TestLib::HostileFile::Growing)
-        QCOMPARE(error, HostileFileSupport::refusal(kind, path, limit));
+        QCOMPARE(error, TestLib::hostileFileRefusal(kind, path, limit));
     else
         QVERIFY(!error.isEmpty());
 }

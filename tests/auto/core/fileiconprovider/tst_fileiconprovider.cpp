@@ -1,4 +1,4 @@
-#include "../../utils/hostilefilesupport/hostilefilesupport.h"
+#include <testlib/hostilefiles.h>
 
 #include <core/fileiconprovider.h>
 
@@ -127,7 +127,7 @@ void tst_FileIconProvider::hostileFile()
 {
     QFETCH(TestLib::HostileFile, kind);
     const QString path = m_dir.filePath(QString("hostile-%1.unseen").arg(QTest::currentDataTag()));
-    const auto hostile = HostileFileSupport::makeFile(kind, path, 1024 * 1024);
+    const auto hostile = TestLib::makeHostileFile(kind, path, 1024 * 1024);
     QVERIFY(hostile->ok());
 
     const QIcon icon = FileIconProvider::icon(QFileInfo(path));

@@ -1,4 +1,4 @@
-#include "../../utils/hostilefilesupport/hostilefilesupport.h"
+#include <testlib/hostilefiles.h>
 
 #include <core/editormanager/ieditorfactory.h>
 #include <core/icore.h>
@@ -295,11 +295,11 @@ void tst_MimeTypeSettings::hostileFile()
     QFETCH(TestLib::HostileFile, kind);
     QVERIFY(QDir().mkpath(QFileInfo(m_filePath).path()));
     const qint64 limit = MimeTypeSettingsPrivate::maxModificationsFileSize;
-    const auto hostile = HostileFileSupport::makeFile(kind, m_filePath, limit);
+    const auto hostile = TestLib::makeHostileFile(kind, m_filePath, limit);
     QVERIFY(hostile->ok());
     if (kind != TestLib::HostileFile::Growing) {
         QTest::ignoreMessage(QtWarningMsg,
-                             qPrintable(HostileFileSupport::refusal(kind, m_filePath, limit)));
+                             qPrintable(TestLib::hostileFileRefusal(kind, m_filePath, limit)));
     }
     QVERIFY(MimeTypeSettingsPrivate::readUserModifiedMimeTypes().isEmpty());
 }

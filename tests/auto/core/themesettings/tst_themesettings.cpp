@@ -1,4 +1,4 @@
-#include "../../utils/hostilefilesupport/hostilefilesupport.h"
+#include <testlib/hostilefiles.h>
 
 #include <core/themesettings.h>
 
@@ -175,11 +175,11 @@ void tst_ThemeSettings::hostileFile()
     QVERIFY(QDir().mkpath(dir));
     const QString path = dir + QString("/%1.orbelintheme").arg(QTest::currentDataTag());
     const qint64 limit = Utils::Theme::maxFileSize;
-    const auto hostile = HostileFileSupport::makeFile(kind, path, limit);
+    const auto hostile = TestLib::makeHostileFile(kind, path, limit);
     QVERIFY(hostile->ok());
     if (kind != TestLib::HostileFile::Growing) {
         QTest::ignoreMessage(QtWarningMsg,
-                             qPrintable(HostileFileSupport::refusal(kind, path, limit)));
+                             qPrintable(TestLib::hostileFileRefusal(kind, path, limit)));
     }
 
     const ThemeEntry entry(Id("hostile"), path, false);

@@ -692,12 +692,9 @@ void tst_FileSettingsPage::hostileLicenseTemplate()
     m_settings->licenseTemplatePath = path;
     m_settings->toSettings(userSettings());
     const QString unable("Unable to read the license template: ");
-    if (kind == TestLib::HostileFile::Sparse) {
+    if (kind != TestLib::HostileFile::Growing) {
         QTest::ignoreMessage(QtWarningMsg, qPrintable(
-            unable + QString("Cannot read %1: it is larger than %2 bytes").arg(path).arg(limit)));
-    } else if (kind != TestLib::HostileFile::Growing) {
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(
-            unable + QString("Cannot open %1 for reading: it is not a regular file").arg(path)));
+            unable + TestLib::hostileFileRefusal(kind, path, limit)));
     }
     const QString text = CppFileSettings::licenseTemplate();
     if (kind == TestLib::HostileFile::Growing)

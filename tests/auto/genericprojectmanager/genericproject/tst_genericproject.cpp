@@ -43,11 +43,7 @@ const qint64 hostileSize = GenericProject::maxListSize + 4 * 1024 * 1024;
 // says what a sparse one does.
 QString refusal(HostileFile kind, const QString &path)
 {
-    const QString name = QDir::toNativeSeparators(path);
-    if (kind == HostileFile::Fifo || kind == HostileFile::ZeroLink)
-        return QString("Cannot open %1 for reading: it is not a regular file").arg(name);
-    return QString("Cannot read %1: it is larger than %2 bytes")
-        .arg(name).arg(GenericProject::maxListSize);
+    return TestLib::hostileFileRefusal(kind, path, GenericProject::maxListSize);
 }
 
 bool writeFile(const QString &path, const QByteArray &data)

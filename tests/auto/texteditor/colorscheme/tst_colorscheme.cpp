@@ -261,13 +261,8 @@ void tst_ColorScheme::hostileFiles()
     ColorScheme scheme;
     QString error;
     QVERIFY(!scheme.load(fileName, &error));
-    if (kind == TestLib::HostileFile::Sparse) {
-        QCOMPARE(error, QString("Cannot read %1: it is larger than %2 bytes")
-                            .arg(fileName).arg(limit));
-    } else if (kind != TestLib::HostileFile::Growing) {
-        QCOMPARE(error, QString("Cannot open %1 for reading: it is not a regular file")
-                            .arg(fileName));
-    }
+    if (kind != TestLib::HostileFile::Growing)
+        QCOMPARE(error, TestLib::hostileFileRefusal(kind, fileName, limit));
     QCOMPARE(ColorScheme::readNameOfScheme(fileName), QString());
 }
 

@@ -13,12 +13,9 @@ namespace TestLib {
 inline void expectRefusedRead(HostileFile kind, const QString &fileName, qint64 limit)
 {
     const QString failed = QString("Could not read %1. Error: ").arg(fileName);
-    if (kind == HostileFile::Sparse) {
+    if (kind != HostileFile::Growing) {
         QTest::ignoreMessage(QtWarningMsg, qPrintable(
-            failed + QString("Cannot read %1: it is larger than %2 bytes").arg(fileName).arg(limit)));
-    } else if (kind != HostileFile::Growing) {
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(
-            failed + QString("Cannot open %1 for reading: it is not a regular file").arg(fileName)));
+            failed + TestLib::hostileFileRefusal(kind, fileName, limit)));
     }
 }
 

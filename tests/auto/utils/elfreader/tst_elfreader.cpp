@@ -1,4 +1,4 @@
-#include "../hostilefilesupport/hostilefilesupport.h"
+#include <testlib/hostilefiles.h>
 
 #include <utils/elfreader.h>
 
@@ -653,7 +653,7 @@ void tst_ElfReader::hostileFile()
     QFETCH(TestLib::HostileFile, kind);
     const QString path = m_dir.filePath(QString("hostile-%1").arg(QTest::currentDataTag()));
     const qint64 limit = ElfReader::maxReadSize;
-    const auto hostile = HostileFileSupport::makeFile(kind, path, limit);
+    const auto hostile = TestLib::makeHostileFile(kind, path, limit);
     QVERIFY(hostile->ok());
 
     ElfReader reader(path);
@@ -661,7 +661,7 @@ void tst_ElfReader::hostileFile()
     QVERIFY(data.sectionHeaders.isEmpty());
     QVERIFY(data.programHeaders.isEmpty());
     if (kind == TestLib::HostileFile::Fifo || kind == TestLib::HostileFile::ZeroLink) {
-        QCOMPARE(reader.errorString(), HostileFileSupport::refusal(kind, path, limit));
+        QCOMPARE(reader.errorString(), TestLib::hostileFileRefusal(kind, path, limit));
     } else {
         QCOMPARE(reader.errorString(), QString("\"%1\" is not an ELF object")
                                            .arg(QDir::toNativeSeparators(path)));

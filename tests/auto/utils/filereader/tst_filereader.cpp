@@ -1,6 +1,6 @@
 #include <utils/filereader.h>
 
-#include "../hostilefilesupport/hostilefilesupport.h"
+#include <testlib/hostilefiles.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -36,7 +36,7 @@ void tst_FileReader::hostileFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("list.txt");
-    const auto maker = HostileFileSupport::makeFile(kind, path, limit);
+    const auto maker = TestLib::makeHostileFile(kind, path, limit);
     QVERIFY(maker->ok());
 
     FileReader reader;
@@ -47,7 +47,7 @@ void tst_FileReader::hostileFile()
         return;
     }
     QVERIFY(!ok);
-    QCOMPARE(errorString, HostileFileSupport::refusal(kind, path, limit));
+    QCOMPARE(errorString, TestLib::hostileFileRefusal(kind, path, limit));
     QCOMPARE(reader.errorString(), errorString);
     QCOMPARE(reader.tooLarge(), kind == HostileFile::Sparse || kind == HostileFile::Growing);
     QVERIFY(reader.data().isEmpty());
@@ -64,7 +64,7 @@ void tst_FileReader::checkRegularFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("collection.db");
-    const auto maker = HostileFileSupport::makeFile(kind, path, limit);
+    const auto maker = TestLib::makeHostileFile(kind, path, limit);
     QVERIFY(maker->ok());
 
     QString errorString;
@@ -73,7 +73,7 @@ void tst_FileReader::checkRegularFile()
     if (kind == HostileFile::Growing && ok)
         return;
     QVERIFY(!ok);
-    QCOMPARE(errorString, HostileFileSupport::refusal(kind, path, limit));
+    QCOMPARE(errorString, TestLib::hostileFileRefusal(kind, path, limit));
 
     QFile plain(dir.filePath("plain.db"));
     QVERIFY(plain.open(QIODevice::WriteOnly));
@@ -81,7 +81,7 @@ void tst_FileReader::checkRegularFile()
     plain.close();
     QVERIFY(FileReader::checkRegularFile(plain.fileName(), limit, nullptr));
     QVERIFY(!FileReader::checkRegularFile(plain.fileName(), 5, &errorString));
-    QCOMPARE(errorString, HostileFileSupport::refusal(HostileFile::Sparse, plain.fileName(), 5));
+    QCOMPARE(errorString, TestLib::hostileFileRefusal(HostileFile::Sparse, plain.fileName(), 5));
 }
 
 // Compiled-in resources are ours: read as they are, without the checks that

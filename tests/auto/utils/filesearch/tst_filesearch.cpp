@@ -1,4 +1,4 @@
-#include "../hostilefilesupport/hostilefilesupport.h"
+#include <testlib/hostilefiles.h>
 
 #include <utils/filesearch.h>
 #include <utils/filesearch_p.h>
@@ -372,7 +372,7 @@ void tst_FileSearch::hostileFileIsSkipped()
     const QString hostilePath = m_dir.filePath(QString("hostile-%1.txt")
                                                    .arg(QTest::currentDataTag()));
     const qint64 limit = Internal::maxSearchedFileSize;
-    const auto hostile = HostileFileSupport::makeFile(kind, hostilePath, limit);
+    const auto hostile = TestLib::makeHostileFile(kind, hostilePath, limit);
     QVERIFY(hostile->ok());
     if (kind == TestLib::HostileFile::Sparse || kind == TestLib::HostileFile::Growing) {
         // A hit at the start shows whether the file was read at all.

@@ -1,4 +1,4 @@
-#include "../hostilefilesupport/hostilefilesupport.h"
+#include <testlib/hostilefiles.h>
 
 #include <testlib/registryprobe.h>
 
@@ -272,11 +272,11 @@ void tst_ImageCache::hostileFile()
     QFETCH(TestLib::HostileFile, kind);
     const QString path = m_dir.filePath(QString("hostile-%1.png").arg(QTest::currentDataTag()));
     const qint64 limit = ImageCache::maxFileSize;
-    const auto hostile = HostileFileSupport::makeFile(kind, path, limit);
+    const auto hostile = TestLib::makeHostileFile(kind, path, limit);
     QVERIFY(hostile->ok());
     if (kind != TestLib::HostileFile::Growing) {
         QTest::ignoreMessage(QtWarningMsg,
-                             qPrintable(HostileFileSupport::refusal(kind, path, limit)));
+                             qPrintable(TestLib::hostileFileRefusal(kind, path, limit)));
     }
 
     QVERIFY(ImageCache::image(path).isNull());

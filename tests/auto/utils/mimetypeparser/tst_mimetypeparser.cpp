@@ -1,4 +1,4 @@
-#include "../hostilefilesupport/hostilefilesupport.h"
+#include <testlib/hostilefiles.h>
 #include "../mimetestsupport/mimedescription.h"
 #include "../mimetestsupport/mimetestsupport.h"
 
@@ -450,14 +450,14 @@ void tst_MimeTypeParser::hostileFile()
     QVERIFY(dir.isValid());
     const QString fileName = dir.filePath("hostile.xml");
     const qint64 limit = MimeDefinitions::maxFileSize;
-    const auto hostile = HostileFileSupport::makeFile(kind, fileName, limit);
+    const auto hostile = TestLib::makeHostileFile(kind, fileName, limit);
     QVERIFY(hostile->ok());
 
     const MimeDefinitions read = MimeDefinitions::read(fileName);
     QVERIFY(!read.ok);
     QVERIFY(read.definitions.empty());
     if (kind != TestLib::HostileFile::Growing)
-        QCOMPARE(read.errorMessage, HostileFileSupport::refusal(kind, fileName, limit));
+        QCOMPARE(read.errorMessage, TestLib::hostileFileRefusal(kind, fileName, limit));
     else
         QVERIFY(!read.errorMessage.isEmpty());
 }

@@ -1,4 +1,4 @@
-#include "../hostilefilesupport/hostilefilesupport.h"
+#include <testlib/hostilefiles.h>
 
 #include <utils/persistentsettings.h>
 
@@ -463,14 +463,14 @@ void tst_PersistentSettings::hostileFile()
 
     const FileName file = path(QString("hostile-%1.xml").arg(QTest::currentDataTag()));
     const qint64 limit = PersistentSettingsReader::maxFileSize;
-    const auto hostile = HostileFileSupport::makeFile(kind, file.toString(), limit);
+    const auto hostile = TestLib::makeHostileFile(kind, file.toString(), limit);
     QVERIFY(hostile->ok());
 
     PersistentSettingsReader reader;
     QVERIFY(!reader.load(file));
     QVERIFY(reader.restoreValues().isEmpty());
     if (kind != TestLib::HostileFile::Growing)
-        QCOMPARE(reader.errorString(), HostileFileSupport::refusal(kind, file.toString(), limit));
+        QCOMPARE(reader.errorString(), TestLib::hostileFileRefusal(kind, file.toString(), limit));
     else
         QVERIFY(!reader.errorString().isEmpty());
 }

@@ -1,4 +1,4 @@
-#include "../hostilefilesupport/hostilefilesupport.h"
+#include <testlib/hostilefiles.h>
 
 #include <utils/sqlitedatabase.h>
 #include <utils/sqlitestatement.h>
@@ -371,7 +371,7 @@ void tst_Sqlite::hostileFile()
     QFETCH(TestLib::HostileFile, kind);
     const QString path = m_dir.filePath(QString("hostile-%1.qch").arg(QTest::currentDataTag()));
     const qint64 limit = SqliteDatabase::maxFileSize;
-    const auto hostile = HostileFileSupport::makeFile(kind, path, limit);
+    const auto hostile = TestLib::makeHostileFile(kind, path, limit);
     QVERIFY(hostile->ok());
 
     for (const bool readOnly : {true, false}) {
@@ -384,7 +384,7 @@ void tst_Sqlite::hostileFile()
         }
         QVERIFY(!db.open(path, readOnly, &error));
         if (kind != TestLib::HostileFile::Growing)
-            QCOMPARE(error, HostileFileSupport::refusal(kind, path, limit));
+            QCOMPARE(error, TestLib::hostileFileRefusal(kind, path, limit));
         QVERIFY(!db.exec("SELECT 1;"));
     }
 }

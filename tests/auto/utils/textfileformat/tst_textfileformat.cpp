@@ -1,4 +1,4 @@
-#include "../hostilefilesupport/hostilefilesupport.h"
+#include <testlib/hostilefiles.h>
 
 #include <utils/textfileformat.h>
 
@@ -378,13 +378,13 @@ void tst_TextFileFormat::hostileFile()
     QFETCH(TestLib::HostileFile, kind);
     const QString path = m_dir.filePath(QString("hostile-%1.txt").arg(QTest::currentDataTag()));
     const qint64 limit = 1024 * 1024;
-    const auto hostile = HostileFileSupport::makeFile(kind, path, limit);
+    const auto hostile = TestLib::makeHostileFile(kind, path, limit);
     QVERIFY(hostile->ok());
     const bool notRegular = kind == TestLib::HostileFile::Fifo
             || kind == TestLib::HostileFile::ZeroLink;
     const TextFileFormat::ReadResult refused = notRegular ? TextFileFormat::ReadIOError
                                                           : TextFileFormat::ReadTooLargeError;
-    const QString expected = HostileFileSupport::refusal(kind, path, limit);
+    const QString expected = TestLib::hostileFileRefusal(kind, path, limit);
 
     TextFileFormat format;
     QString text;

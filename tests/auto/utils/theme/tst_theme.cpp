@@ -1,4 +1,4 @@
-#include "../hostilefilesupport/hostilefilesupport.h"
+#include <testlib/hostilefiles.h>
 
 #include <utils/theme.h>
 
@@ -515,17 +515,17 @@ void tst_Theme::hostileFile()
     const QString path = m_dir.filePath(QString("hostile-%1.orbelintheme")
                                             .arg(QTest::currentDataTag()));
     const qint64 limit = Theme::maxFileSize;
-    const auto hostile = HostileFileSupport::makeFile(kind, path, limit);
+    const auto hostile = TestLib::makeHostileFile(kind, path, limit);
     QVERIFY(hostile->ok());
 
     QString error;
     if (kind == TestLib::HostileFile::Growing) {
         // Checked while under the limit, it is a file of zeros.
         if (!Theme::canReadFile(path, &error))
-            QCOMPARE(error, HostileFileSupport::refusal(kind, path, limit));
+            QCOMPARE(error, TestLib::hostileFileRefusal(kind, path, limit));
         return;
     }
-    const QString expected = HostileFileSupport::refusal(kind, path, limit);
+    const QString expected = TestLib::hostileFileRefusal(kind, path, limit);
     QVERIFY(!Theme::canReadFile(path, &error));
     QCOMPARE(error, expected);
 

@@ -1,4 +1,4 @@
-#include "../hostilefilesupport/hostilefilesupport.h"
+#include <testlib/hostilefiles.h>
 
 #include <utils/hostosinfo.h>
 #include <utils/winutils.h>
@@ -132,7 +132,7 @@ void tst_WinUtils::hostileFile()
 {
     QFETCH(TestLib::HostileFile, kind);
     const QString path = m_dir.filePath(QString("hostile-%1").arg(QTest::currentDataTag()));
-    const auto hostile = HostileFileSupport::makeFile(kind, path, 1024 * 1024);
+    const auto hostile = TestLib::makeHostileFile(kind, path, 1024 * 1024);
     QVERIFY(hostile->ok());
     // Through the link the device's own permissions would change.
     if (kind != TestLib::HostileFile::ZeroLink)
