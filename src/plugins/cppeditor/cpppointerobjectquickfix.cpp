@@ -1,9 +1,13 @@
 #include "cpppointerobjectquickfix.h"
 
+#include "cppquickfixhelpers.h"
+
 #include <cplusplus/ast.h>
 #include <cplusplus/astpath.h>
 #include <cplusplus/fullyspecifiedtype.h>
+#include <cplusplus/literals.h>
 #include <cplusplus/lookupitem.h>
+#include <cplusplus/name.h>
 #include <cplusplus/overview.h>
 #include <cplusplus/symbol.h>
 #include <cplusplus/symbols.h>
@@ -32,10 +36,10 @@ namespace {
 // The declared type as "new" takes it: "const unsigned int" gives
 // "unsigned int", "static Foo" "Foo". Empty for auto and for types spelled
 // otherwise (decltype, a class defined there).
-QString typeNameOf(SimpleDeclarationAST *declaration, const CppRefactoringFilePtr &file)
+QString typeNameOf(SpecifierListAST *specifiers, const CppRefactoringFilePtr &file)
 {
     QStringList words;
-    for (SpecifierListAST *it = declaration->decl_specifier_list; it; it = it->next) {
+    for (SpecifierListAST *it = specifiers; it; it = it->next) {
         SpecifierAST *specifier = it->value;
         if (!specifier)
             continue;
@@ -70,6 +74,22 @@ QString typeNameOf(SimpleDeclarationAST *declaration, const CppRefactoringFilePt
     return words.join(QLatin1Char(' '));
 }
 
+QString typeNameOf(SimpleDeclarationAST *declaration, const CppRefactoringFilePtr &file)
+{
+    return typeNameOf(declaration->decl_specifier_list, file);
+}
+
+// The type a new expression makes, spelled as typeNameOf spells it.
+QString newTypeNameOf(NewExpressionAST *newExpression, const CppRefactoringFilePtr &file)
+{
+    if (NewTypeIdAST *typeId = newExpression->new_type_id)
+        return typeId->ptr_operator_list ? QString() : typeNameOf(typeId->type_specifier_list, file);
+    TypeIdAST *typeId = newExpression->type_id ? newExpression->type_id->asTypeId() : nullptr;
+    if (!typeId || (typeId->declarator && typeId->declarator->ptr_operator_list))
+        return QString();
+    return typeNameOf(typeId->type_specifier_list, file);
+}
+
 // The node around a use's expression, which is given in "operand"; none
 // for the declaration's own name. Only that node may read the variable
 // through "*", "->" or "&": further out they belong to other operands.
@@ -99,6 +119,17 @@ bool isPostfixBase(AST *parent, AST *operand)
         return incrDecr->base_expression == operand;
     if (MemberAccessAST *memberAccess = parent->asMemberAccess())
         return memberAccess->base_expression == operand;
+    return false;
+}
+
+// Whether a macro body put any of the node's tokens there: its operators
+// are not in the file, and what the body does around an argument is not seen.
+bool hasGeneratedToken(const CppRefactoringFile &file, AST *ast)
+{
+    for (unsigned token = ast->firstToken(); token < ast->lastToken(); ++token) {
+        if (file.tokenAt(token).generatedByExpansion)
+            return true;
+    }
     return false;
 }
 
@@ -185,6 +216,34 @@ bool denotesObject(ExpressionAST *expression, const CppQuickFixInterface &interf
     return reference && !reference->isRvalueReference();
 }
 
+// Whether an object-like macro hides a use from the rewrite: a use its
+// body writes, or a delete from its body, which would free the stack object.
+bool macroHidesUse(const CppQuickFixInterface &interface, Symbol *symbol,
+                   FunctionDefinitionAST *function)
+{
+    const Document::Ptr document = interface.semanticInfo().doc;
+    if (!document || !document->translationUnit())
+        return false;
+    TranslationUnit *unit = document->translationUnit();
+    const Identifier *id = symbol->name() ? symbol->name()->identifier() : nullptr;
+    for (unsigned token = function->firstToken(); token < function->lastToken(); ++token) {
+        const Token &tk = unit->tokenAt(token);
+        if (tk.generatedByExpansion && tk.kind == T_IDENTIFIER && id && tk.literal == id) {
+            return true;
+        }
+    }
+    const CppRefactoringFilePtr file = interface.currentFile();
+    ASTPath astPath(document);
+    for (const SemanticInfo::Use &use : interface.semanticInfo().localUses.value(symbol)) {
+        AST *operand = nullptr;
+        AST *parent = useParent(astPath(use.line, use.column), &operand);
+        DeleteExpressionAST *deleteAST = parent ? parent->asDeleteExpression() : nullptr;
+        if (deleteAST && hasGeneratedToken(*file, deleteAST))
+            return true;
+    }
+    return false;
+}
+
 // Whether a lambda captures the variable by copy, "[f]": a lambda that
 // copied the object has no counterpart capturing the pointer.
 bool capturedByCopy(const CppQuickFixInterface &interface, Symbol *symbol)
@@ -234,9 +293,25 @@ public:
                                                      "Convert to Pointer"));
     }
 
+    // Whether every use can be rewritten; the edits are dropped.
+    bool canRewrite()
+    {
+        ChangeSet changes;
+        record(changes);
+        return !m_macroHidesUse;
+    }
+
     void perform() override
     {
         ChangeSet changes;
+        record(changes);
+        m_file->setChangeSet(changes);
+        m_file->apply();
+    }
+
+private:
+    void record(ChangeSet &changes)
+    {
         switch (m_mode) {
         case FromPointer:
             dropPointerStar(changes);
@@ -250,11 +325,8 @@ public:
             rewriteAsPointer(changes);
             break;
         }
-        m_file->setChangeSet(changes);
-        m_file->apply();
     }
 
-private:
     void removeCharacterAt(int pos, ChangeSet &changes)
     {
         changes.remove(pos, pos + 1);
@@ -304,8 +376,11 @@ private:
                 if (capture->amp_token)
                     continue;
             }
+            // An operator from a macro body stays as it is: "(&p)" gives it
+            // what the pointer gave.
+            const bool fromMacro = parent && hasGeneratedToken(*m_file, parent);
             if (MemberAccessAST *memberAccess = parent ? parent->asMemberAccess() : nullptr) {
-                if (memberAccess->base_expression == operand
+                if (memberAccess->base_expression == operand && !fromMacro
                         && m_file->tokenAt(memberAccess->access_token).kind == T_ARROW) {
                     const int pos = m_file->startOf(memberAccess->access_token);
                     changes.replace(pos, pos + 2, QLatin1String("."));
@@ -319,13 +394,19 @@ private:
                 }
             }
             if (UnaryExpressionAST *unary = parent ? parent->asUnaryExpression() : nullptr) {
-                if (unary->expression == operand
+                if (unary->expression == operand && !fromMacro
                         && m_file->tokenAt(unary->unary_op_token).kind == T_STAR) {
                     removeCharacterAt(m_file->startOf(unary->unary_op_token), changes);
                     continue;
                 }
             }
-            if (isPostfixBase(parent, operand)) {
+            // What a function-like macro does with its argument is not seen:
+            // it may delete it.
+            if (isInMacroArgument(*this, m_file->startOf(idAST))) {
+                m_macroHidesUse = true;
+                continue;
+            }
+            if (fromMacro || isPostfixBase(parent, operand)) {
                 changes.insert(m_file->startOf(idAST), QLatin1String("(&"));
                 changes.insert(m_file->endOf(idAST->firstToken()), QLatin1String(")"));
             } else {
@@ -458,6 +539,9 @@ private:
                 addNewExpression(call, changes);
             else if (ExpressionListParenAST *list = initializer->asExpressionListParen())
                 addNewExpression(list, changes);
+        } else if (m_mode == FromVariable) {
+            changes.insert(m_file->endOf(m_identifierAST),
+                           QLatin1String(" = new ") + declaredTypeName());
         }
 
         for (const QList<AST *> &path : usePaths()) {
@@ -475,8 +559,10 @@ private:
                     removeCharacterAt(m_file->startOf(capture->amp_token), changes);
                 continue;
             }
+            // As above: "(*f)" gives a macro body's operator the object.
+            const bool fromMacro = parent && hasGeneratedToken(*m_file, parent);
             if (MemberAccessAST *memberAccess = parent ? parent->asMemberAccess() : nullptr) {
-                if (memberAccess->base_expression == operand
+                if (memberAccess->base_expression == operand && !fromMacro
                         && m_file->tokenAt(memberAccess->access_token).kind == T_DOT) {
                     const int pos = m_file->startOf(memberAccess->access_token);
                     changes.replace(pos, pos + 1, QLatin1String("->"));
@@ -484,13 +570,15 @@ private:
                 }
             }
             if (UnaryExpressionAST *unary = parent ? parent->asUnaryExpression() : nullptr) {
-                if (unary->expression == operand
+                if (unary->expression == operand && !fromMacro
                         && m_file->tokenAt(unary->unary_op_token).kind == T_AMPER) {
                     removeCharacterAt(m_file->startOf(unary->unary_op_token), changes);
                     continue;
                 }
             }
-            if (isPostfixBase(parent, operand)) {
+            // "(*f)" is the object whatever a macro does with its argument.
+            if (fromMacro || isPostfixBase(parent, operand)
+                    || isInMacroArgument(*this, m_file->startOf(idAST))) {
                 changes.insert(m_file->startOf(idAST), QLatin1String("(*"));
                 changes.insert(m_file->endOf(idAST->firstToken()), QLatin1String(")"));
             } else {
@@ -508,6 +596,7 @@ private:
     const CppRefactoringChanges m_refactoring;
     const CppRefactoringFilePtr m_file;
     const Document::Ptr m_document;
+    bool m_macroHidesUse = false;
 };
 
 } // namespace
@@ -524,7 +613,7 @@ void ConvertFromAndToPointer::match(const CppQuickFixInterface &interface,
 
     SimpleDeclarationAST *simpleDeclaration = nullptr;
     DeclaratorAST *declarator = nullptr;
-    bool isFunctionLocal = false;
+    FunctionDefinitionAST *function = nullptr;
     bool isClassLocal = false;
     for (int i = path.size() - 2; i >= 0; --i) {
         AST *ast = path.at(i);
@@ -536,12 +625,16 @@ void ConvertFromAndToPointer::match(const CppQuickFixInterface &interface,
             if (ast->asClassSpecifier()) {
                 isClassLocal = true;
             } else if (ast->asFunctionDefinition() && !isClassLocal) {
-                isFunctionLocal = true;
+                function = ast->asFunctionDefinition();
                 break;
             }
         }
     }
-    if (!isFunctionLocal || !simpleDeclaration || !declarator)
+    if (!function || !simpleDeclaration || !declarator)
+        return;
+    // A declaration a macro writes or takes as argument has no text of its
+    // own to rewrite.
+    if (interface.currentFile()->tokenAt(identifier->identifier_token).fromExpansion)
         return;
     // An array, or "Foo f(x)" read as a function declaration, is no single
     // object to point to.
@@ -612,6 +705,16 @@ void ConvertFromAndToPointer::match(const CppQuickFixInterface &interface,
             && !initializer->asNewExpression()) {
         return;
     }
+    // The object becomes one of the type the pointer was declared with: an
+    // object of a derived type would silently become a base one.
+    if (mode == ConvertFromAndToPointerOp::FromPointer && initializer && !isAutoDeclaration) {
+        const QString declared = typeNameOf(simpleDeclaration, interface.currentFile());
+        if (declared.isEmpty()
+                || declared != newTypeNameOf(initializer->asNewExpression(),
+                                             interface.currentFile())) {
+            return;
+        }
+    }
     // The object's initializer is rewritten only when it names an object,
     // calls something or lists constructor arguments; any other one, such
     // as a number, would initialize the pointer.
@@ -621,8 +724,9 @@ void ConvertFromAndToPointer::match(const CppQuickFixInterface &interface,
         return;
     }
     // The copy a name or call initializes is made with "new" and the type's
-    // name; an auto variable is given none.
-    if (mode == ConvertFromAndToPointerOp::FromVariable && initializer && !isAutoDeclaration
+    // name, and so is the object of a variable without initializer, which
+    // must not become a pointer to nothing; an auto variable is given none.
+    if (mode == ConvertFromAndToPointerOp::FromVariable && !isAutoDeclaration
             && typeNameOf(simpleDeclaration, interface.currentFile()).isEmpty()) {
         return;
     }
@@ -644,11 +748,15 @@ void ConvertFromAndToPointer::match(const CppQuickFixInterface &interface,
         return;
     if (mode != ConvertFromAndToPointerOp::FromPointer && capturedByCopy(interface, symbol))
         return;
+    if (macroHidesUse(interface, symbol, function))
+        return;
 
     const int priority = path.size() - 1;
-    result.append(QuickFixOperation::Ptr(new ConvertFromAndToPointerOp(
+    const QSharedPointer<ConvertFromAndToPointerOp> operation(new ConvertFromAndToPointerOp(
             interface, priority, mode, isAutoDeclaration, simpleDeclaration, declarator,
-            identifier, symbol)));
+            identifier, symbol));
+    if (operation->canRewrite())
+        result.append(operation);
 }
 
 } // namespace CppEditor::Internal

@@ -10,6 +10,14 @@ const char toPointer[] = "Convert to Pointer";
 QByteArray inFunction(const QByteArray &body)
 {
     return "struct Foo { Foo(); Foo(int); Foo(int, int); void bar(); int value; };\n"
+           "struct Derived : Foo { int more; };\n"
+           "#define DEL(x) delete x\n"
+           "#define CALL(x) x->bar()\n"
+           "#define CALLD(x) x.bar()\n"
+           "#define ID(x) x\n"
+           "#define TWICE(x) x.bar(); x.bar()\n"
+           "#define DECL(n) Foo *n = new Foo\n"
+           "#define BAR_OF_P p->bar()\n"
            "Foo make();\n"
            "void take(Foo *);\n"
            "void takeRef(Foo &);\n"
@@ -147,20 +155,20 @@ void tst_PointerObject::converts_data()
                           "    f.bar();\n"
                           "    take(&f);\n")
             << toPointer
-            << QByteArray("    Foo *f;\n"
+            << QByteArray("    Foo *f = new Foo;\n"
                           "    f->bar();\n"
                           "    take(f);\n");
     QTest::newRow("dot-of-another-operand")
             << QByteArray("    Foo @f;\n"
                           "    pass(f).bar();\n")
             << toPointer
-            << QByteArray("    Foo *f;\n"
+            << QByteArray("    Foo *f = new Foo;\n"
                           "    pass(*f).bar();\n");
     QTest::newRow("postfix-operator")
             << QByteArray("    int @n;\n"
                           "    n++;\n")
             << toPointer
-            << QByteArray("    int *n;\n"
+            << QByteArray("    int *n = new int;\n"
                           "    (*n)++;\n");
     QTest::newRow("object-from-call")
             << QByteArray("    Foo @f = make();\n"
@@ -211,7 +219,7 @@ void tst_PointerObject::converts_data()
             << QByteArray("    Foo @f;\n"
                           "    auto l = [&f] { f.bar(); };\n")
             << toPointer
-            << QByteArray("    Foo *f;\n"
+            << QByteArray("    Foo *f = new Foo;\n"
                           "    auto l = [f] { f->bar(); };\n");
     QTest::newRow("pointer-captured-by-reference")
             << QByteArray("    Foo *@p = new Foo;\n"
@@ -221,6 +229,26 @@ void tst_PointerObject::converts_data()
             << QByteArray("    Foo p;\n"
                           "    auto l = [&p] { p.bar(); };\n"
                           "    auto m = [&p] { p.bar(); };\n");
+    // An operator a macro body applies stays; the operand in the argument
+    // gets what the old variable gave it.
+    QTest::newRow("dot-from-macro-body")
+            << QByteArray("    Foo @f;\n"
+                          "    CALLD(f);\n")
+            << toPointer
+            << QByteArray("    Foo *f = new Foo;\n"
+                          "    CALLD((*f));\n");
+    QTest::newRow("argument-expanded-twice")
+            << QByteArray("    Foo @f;\n"
+                          "    TWICE(f);\n")
+            << toPointer
+            << QByteArray("    Foo *f = new Foo;\n"
+                          "    TWICE((*f));\n");
+    QTest::newRow("arrow-written-in-macro-argument")
+            << QByteArray("    Foo *@p = new Foo;\n"
+                          "    ID(p->bar());\n")
+            << toStack
+            << QByteArray("    Foo p;\n"
+                          "    ID(p.bar());\n");
     QTest::newRow("auto-object")
             << QByteArray("    auto @f = Foo();\n"
                           "    f.bar();\n")
@@ -273,6 +301,20 @@ void tst_PointerObject::offersNothing_data()
             << inFunction("    Foo @f;\n    auto l = [f] { (void)f.value; };\n");
     QTest::newRow("reference-to-conditional")
             << inFunction("    Foo &@r = x ? global : *self(nullptr);\n    r.bar();\n");
+    // The macro may delete its argument: the stack object would be freed.
+    QTest::newRow("delete-from-macro-body")
+            << inFunction("    Foo *@p = new Foo;\n    p->bar();\n    DEL(p);\n");
+    QTest::newRow("arrow-from-macro-body")
+            << inFunction("    Foo *@p = new Foo;\n    CALL(p);\n");
+    QTest::newRow("use-written-by-macro-body")
+            << inFunction("    Foo *@p = new Foo;\n    BAR_OF_P;\n");
+    QTest::newRow("declared-by-macro") << inFunction("    DECL(@p);\n    p->bar();\n");
+    // The object would be a Foo, not the Derived that was made.
+    QTest::newRow("derived-object")
+            << inFunction("    Foo *@p = new Derived;\n    p->bar();\n    delete p;\n");
+    // Without a type to make, the pointer would point to nothing.
+    QTest::newRow("object-of-unnamed-type")
+            << inFunction("    decltype(global) @g;\n    g.bar();\n");
     QTest::newRow("global")
             << QByteArray("struct Foo { void bar(); };\n"
                           "Foo *@g = nullptr;\n"
