@@ -9,6 +9,8 @@
 
 namespace TextEditor {
 
+static const int LongBlockLength = 1000;
+
 TextDocumentLayout::TextDocumentLayout(QTextDocument *doc)
     : QPlainTextDocumentLayout(doc)
 {
@@ -390,6 +392,11 @@ QRectF TextDocumentLayout::blockBoundingRect(const QTextBlock &block) const
         TextBlockUserData *data = userData(block);
         if (!data->formatsInLayout())
             giveFormats(block, data);
+        // A layout lets go of its shaped text once laid out and shapes the
+        // whole block again for the next position asked of it: on a long
+        // line, at every paint. Kept, a position costs a walk over its runs.
+        if (block.length() > LongBlockLength)
+            block.layout()->setCacheEnabled(true);
     }
     return QPlainTextDocumentLayout::blockBoundingRect(block);
 }

@@ -131,35 +131,36 @@ bool mayReorder(const QString &text)
     return false;
 }
 
-// The block's formats: the document's, merged where they repeat, under the
-// layout's, the way the block's layout resolves them.
-QVector<QTextLayout::FormatRange> blockFormats(const QTextBlock &block)
-{
-    QVector<QTextLayout::FormatRange> formats;
-    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        const int start = fragment.position() - block.position();
-        const QTextCharFormat format = fragment.charFormat();
-        if (!formats.isEmpty() && formats.last().format == format
-                && formats.last().start + formats.last().length == start) {
-            formats.last().length += fragment.length();
-            continue;
-        }
-        formats.append({start, fragment.length(), format});
-    }
-    return formats + block.layout()->formats();
-}
-
-// The ranges cut to from..to and counted from from.
-QVector<QTextLayout::FormatRange> formatsIn(const QVector<QTextLayout::FormatRange> &formats,
-                                            int from, int to)
+// The block's formats in from..to, counted from from: the document's,
+// merged where they repeat, under the layout's, the way the block's layout
+// resolves them. A minified line has hundreds of thousands; only those of
+// the part are copied.
+QVector<QTextLayout::FormatRange> formatsIn(const QTextBlock &block, int from, int to)
 {
     QVector<QTextLayout::FormatRange> result;
-    for (const QTextLayout::FormatRange &range : formats) {
-        const int start = qMax(range.start, from);
+    const auto add = [&](int start, int length, const QTextCharFormat &format) {
+        const int begin = qMax(start, from);
+        const int end = qMin(start + length, to);
+        if (begin >= end)
+            return;
+        if (!result.isEmpty() && result.last().format == format
+                && result.last().start + result.last().length == begin - from) {
+            result.last().length += end - begin;
+            return;
+        }
+        result.append({begin - from, end - begin, format});
+    };
+    const int blockPosition = block.position();
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        add(fragment.position() - blockPosition, fragment.length(), fragment.charFormat());
+    }
+    const QVector<QTextLayout::FormatRange> layoutFormats = block.layout()->formats();
+    for (const QTextLayout::FormatRange &range : layoutFormats) {
+        const int begin = qMax(range.start, from);
         const int end = qMin(range.start + range.length, to);
-        if (start < end)
-            result.append({start - from, end - start, range.format});
+        if (begin < end)
+            result.append({begin - from, end - begin, range.format});
     }
     return result;
 }
@@ -286,7 +287,6 @@ bool drawShownParts(QPainter &painter, const QTextBlock &block, QPointF offset,
 
     QTextOption partOption = option;
     partOption.setWrapMode(QTextOption::NoWrap);
-    const QVector<QTextLayout::FormatRange> formats = blockFormats(block);
     const qreal left = clip.x() - position.x();
     const qreal right = clip.x() + clip.width() - position.x();
     std::vector<std::unique_ptr<QTextLayout>> parts;
@@ -315,7 +315,7 @@ bool drawShownParts(QPainter &painter, const QTextBlock &block, QPointF offset,
         shownPartWork.characters += partText.size();
         auto part = std::make_unique<QTextLayout>(partText, layout->font());
         part->setTextOption(lineOption);
-        part->setFormats(formatsIn(formats, from, to));
+        part->setFormats(formatsIn(block, from, to));
         part->beginLayout();
         QTextLine partLine = part->createLine();
         partLine.setLeadingIncluded(line.leadingIncluded());
