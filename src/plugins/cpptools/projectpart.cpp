@@ -51,6 +51,16 @@ bool cxxVersionOfMacros(const QByteArray &macros, ProjectPart::LanguageVersion *
     return true;
 }
 
+// Whether a line defines QT_NO_KEYWORDS, with or without a value; a longer
+// name that begins with it is another macro.
+bool definesNoKeywords(const QByteArray &macros)
+{
+    static const QRegularExpression noKeywords(
+        QStringLiteral("^[ \\t]*#[ \\t]*define[ \\t]+QT_NO_KEYWORDS(?![A-Za-z0-9_])"),
+        QRegularExpression::MultilineOption);
+    return noKeywords.match(QString::fromLatin1(macros)).hasMatch();
+}
+
 } // namespace
 
 ProjectFile::Kind ProjectFile::kindOfMimeType(const QString &mimeTypeName)
@@ -185,17 +195,7 @@ void ProjectPart::updateLanguageFeatures()
         languageFeatures.qtKeywords = false;
         return;
     }
-    static const QByteArray noKeywords = "#define QT_NO_KEYWORDS";
-    const int at = projectDefines.indexOf(noKeywords);
-    if (at < 0) {
-        languageFeatures.qtKeywords = true;
-        return;
-    }
-    // A longer name such as QT_NO_KEYWORDS_X defines something else; the
-    // macro last in the text, with nothing after it, is defined too.
-    const int next = at + noKeywords.size();
-    const char after = next < projectDefines.size() ? projectDefines.at(next) : '\n';
-    languageFeatures.qtKeywords = after != '\n' && after != ' ';
+    languageFeatures.qtKeywords = !definesNoKeywords(projectDefines);
 }
 
 QByteArray ProjectPart::readProjectConfigFile(const Ptr &part)

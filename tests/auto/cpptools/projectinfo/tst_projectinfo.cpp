@@ -335,6 +335,20 @@ void tst_ProjectInfo::languageFeatures_data()
                                  << ProjectPart::Qt5 << ProjectPart::CXX11 << true << true << true;
     QTest::newRow("last-in-text") << QByteArray("#define QT_NO_KEYWORDS") << ProjectPart::Qt5
                                   << ProjectPart::CXX11 << true << false << true;
+    QTest::newRow("after-a-longer-name")
+        << QByteArray("#define QT_NO_KEYWORDS_EVER\n#define QT_NO_KEYWORDS\n")
+        << ProjectPart::Qt5 << ProjectPart::CXX11 << true << false << true;
+    QTest::newRow("tab-and-value") << QByteArray("#define QT_NO_KEYWORDS\t1\n")
+                                   << ProjectPart::Qt5 << ProjectPart::CXX11 << true << false
+                                   << true;
+    QTest::newRow("crlf") << QByteArray("#define A 1\r\n#define QT_NO_KEYWORDS\r\n")
+                          << ProjectPart::Qt5 << ProjectPart::CXX11 << true << false << true;
+    QTest::newRow("longer-name-crlf") << QByteArray("#define QT_NO_KEYWORDS_EVER\r\n")
+                                      << ProjectPart::Qt5 << ProjectPart::CXX11 << true << true
+                                      << true;
+    QTest::newRow("in-another-macros-value")
+        << QByteArray("#define A \"#define QT_NO_KEYWORDS\"\n") << ProjectPart::Qt5
+        << ProjectPart::CXX11 << true << true << true;
     QTest::newRow("no-qt") << QByteArray("#define A 1\n") << ProjectPart::NoQt
                            << ProjectPart::CXX17 << false << false << true;
     QTest::newRow("unknown-qt-is-qt") << noKeywords << ProjectPart::UnknownQt
