@@ -230,6 +230,8 @@ void GdbEngine::sendCommandLine(DebuggerCommand command, int token, const QByteA
 
     if (command.flags & UpdatesBreakpoints)
         ++m_pendingBreakpointCommands;
+    if (command.flags & LocalsUpdate)
+        m_inLocalsUpdate = true;
 
     if (command.flags & NeedsStoppedInferior) {
         showMessage(QLatin1String("RUNNING NEEDS-STOP COMMAND ") + QString::fromLocal8Bit(function));
@@ -592,8 +594,17 @@ void GdbEngine::handleResultRecord(DebuggerResponse *response)
                     ChannelTime);
     }
 
-    if (token < m_tokenBarrier && (flags & DroppableResult))
+    if (flags & LocalsUpdate) {
+        m_inLocalsUpdate = std::any_of(m_pendingFlags.cbegin(), m_pendingFlags.cend(),
+                                       [](int other) { return other & LocalsUpdate; });
+    }
+
+    if (token < m_tokenBarrier && (flags & DroppableResult)) {
+        // A stale request's calls are popped all the same; nobody reads it again.
+        if ((flags & LocalsUpdate) && !m_inLocalsUpdate && m_callsToUnwind > 0)
+            unwindCalledFunction(0, false);
         return;
+    }
 
     const ResultClass resultClass = response->resultClass;
     bool isExpected = resultClass == ResultError || resultClass == ResultDone
@@ -613,7 +624,6 @@ void GdbEngine::handleResultRecord(DebuggerResponse *response)
         }
     }
 
-    m_inLocalsUpdate = flags & LocalsUpdate;
     if (command.callback)
         command.callback(*response);
 

@@ -236,8 +236,15 @@ protected:
     // What each breakpoint was set with: gdb's answer names the file or
     // function it found, not the one it was asked for.
     QHash<BreakpointModelId, BreakpointParameters> m_insertedParameters;
-    bool m_inLocalsUpdate = false;
+    bool m_inLocalsUpdate = false; // a variable request is at gdb
     bool m_fetchRunsCalls = true; // evaluators that call functions are sent
+    // Calls of the program that stopped inside during the variable request
+    // (a breakpoint in the called function): their frames are popped after it.
+    int m_callsToUnwind = 0;
+    void noteStopInCalledFunction(const GdbMi &data);
+    void markStoppedEvaluators();
+    void unwindCalledFunction(int fromLevel, bool refetch);
+    void finishUnwinding(bool refetch);
     // Only the selected thread may run for the bridge's calls.
     bool canLockScheduler() const;
     bool m_insideResponseLoop = false;
@@ -344,7 +351,8 @@ public:
     DebuggerCommand lastDebuggableCommand() const { return m_lastDebuggableCommand; }
 
 protected:
-    void handleFetchVariablesReply(const DebuggerResponse &response);
+    // `ranCalls`: the request sent the evaluators that call functions.
+    void handleFetchVariablesReply(const DebuggerResponse &response, bool ranCalls = true);
     void handleWidgetAtReply(const DebuggerResponse &response);
     void handleThreadNamesReply(const DebuggerResponse &response);
 

@@ -94,8 +94,11 @@ void GdbEngine::handleAsyncOutput(const QByteArray &asyncClass, const GdbMi &res
 {
     const QString id = QString::fromLatin1(result["id"].data());
     if (asyncClass == "stopped") {
-        if (m_inLocalsUpdate) {
+        // A stop while the bridge reads the variables is one inside a function
+        // an evaluator or dumper called, not a stop of the program; its end is.
+        if (m_inLocalsUpdate && !result["reason"].data().startsWith("exited")) {
             showMessage(QLatin1String("UNEXPECTED *stopped NOTIFICATION IGNORED"), ChannelWarning);
+            noteStopInCalledFunction(result);
             return;
         }
         handleStoppedRecord(result);
@@ -236,6 +239,7 @@ void GdbEngine::handleStoppedRecord(const GdbMi &data)
     }
 
     m_signalToPass.clear();
+    m_callsToUnwind = 0;
     threadsHandler()->notifyStopped(data["stopped-thread"].data());
 
     const GdbMi frame = data["frame"];

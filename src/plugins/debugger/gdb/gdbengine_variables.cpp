@@ -1,6 +1,7 @@
 #include "gdbengine.h"
 
 #include "../debuggeractions.h"
+#include "../stackframe.h"
 #include "../stackhandler.h"
 #include "../threadshandler.h"
 #include "../watchdata.h"
@@ -67,7 +68,9 @@ void GdbEngine::fetchVariables(const FetchParameters &parameters)
         partialNames.append(parameters.partialVariable);
 
     DebuggerCommand command("fetchVariables", DroppableResult | LocalsUpdate | ScriptCall,
-                            [this](const DebuggerResponse &r) { handleFetchVariablesReply(r); });
+                            [this, ranCalls = m_fetchRunsCalls](const DebuggerResponse &r) {
+        handleFetchVariablesReply(r, ranCalls);
+    });
     handler->appendFormatArguments(&command);
     // A mere change of frame or thread does not run the program's functions
     // again: those evaluators keep the values of the stop.
@@ -108,17 +111,115 @@ QByteArray GdbEngine::variablesAnswerText(const QByteArray &console)
     return text;
 }
 
-void GdbEngine::handleFetchVariablesReply(const DebuggerResponse &response)
+void GdbEngine::handleFetchVariablesReply(const DebuggerResponse &response, bool ranCalls)
 {
-    m_inLocalsUpdate = false;
     if (response.resultClass == ResultDone) {
         GdbMi all;
         all.parseTextAsTuple(variablesAnswerText(response.consoleStreamOutput));
         updateLocalsView(all);
+        if (m_callsToUnwind > 0)
+            markStoppedEvaluators();
     } else {
         showMessage(QLatin1String("DUMPER FAILED: ") + QString::fromLocal8Bit(response.toString()));
     }
     watchHandler()->endUpdate();
+    // What the bridge read after the stop came from inside the called
+    // function: read again in the frame of the stop, calling nothing, so
+    // that no evaluator stops a second time.
+    if (m_callsToUnwind > 0 && !m_inLocalsUpdate)
+        unwindCalledFunction(0, ranCalls);
+}
+
+// --- Calls that stopped inside the called function
+
+namespace {
+
+// gdb's words for an evaluation it abandoned in the called function, whose
+// frames it leaves on the stack.
+const char stoppedInCallText[] = "stopped while in a function called from GDB";
+const char dummyFrameName[] = "<function called from gdb>";
+// Frames listed per request while looking for gdb's frame of the call.
+const int frameWindow = 32;
+
+} // namespace
+
+void GdbEngine::noteStopInCalledFunction(const GdbMi &data)
+{
+    // gdb has put the context back itself after a signal (unwindonsignal,
+    // set at start-up) or an uncaught exception (which reports no reason).
+    const QByteArray reason = data["reason"].data();
+    if (!reason.isEmpty() && reason != "signal-received")
+        ++m_callsToUnwind;
+}
+
+void GdbEngine::markStoppedEvaluators()
+{
+    WatchItem *watchers = watchHandler()->findByIName("watch");
+    if (!watchers)
+        return;
+    for (Utils::TreeItem *child : watchers->children()) {
+        auto item = static_cast<WatchItem *>(child);
+        if (item->value.contains(QLatin1String(stoppedInCallText))) {
+            item->value = tr("<The call stopped inside the called function and was undone>");
+            item->update();
+        }
+    }
+}
+
+void GdbEngine::unwindCalledFunction(int fromLevel, bool refetch)
+{
+    if (m_callsToUnwind <= 0 || state() != InferiorStopOk) {
+        m_callsToUnwind = 0;
+        return;
+    }
+    const QByteArray range = QByteArray::number(fromLevel) + ' '
+            + QByteArray::number(fromLevel + frameWindow - 1);
+    runCommand(DebuggerCommand("-stack-list-frames " + range,
+                               [this, fromLevel, refetch](const DebuggerResponse &r) {
+        const GdbMi frames = r.data["stack"];
+        for (const GdbMi &frame : frames.children()) {
+            if (frame["func"].data() != dummyFrameName)
+                continue;
+            // Returning from gdb's own frame pops it with the call's frames
+            // and puts the registers back as they were before the call.
+            runCommand(DebuggerCommand("-stack-select-frame " + frame["level"].data()));
+            runCommand(DebuggerCommand("-exec-return", [this, refetch](const DebuggerResponse &r) {
+                if (r.resultClass != ResultDone) {
+                    showMessage(QLatin1String("CANNOT POP THE FRAMES OF A CALLED FUNCTION: ")
+                                    + QString::fromLocal8Bit(r.data["msg"].data()), ChannelWarning);
+                    m_callsToUnwind = 0;
+                } else {
+                    --m_callsToUnwind;
+                }
+                if (m_callsToUnwind > 0)
+                    unwindCalledFunction(0, refetch);
+                else
+                    finishUnwinding(refetch);
+            }));
+            return;
+        }
+        if (r.resultClass == ResultDone && frames.childCount() == frameWindow) {
+            unwindCalledFunction(fromLevel + frameWindow, refetch);
+            return;
+        }
+        showMessage(QLatin1String("NO FRAME OF A CALLED FUNCTION FOUND"), ChannelWarning);
+        finishUnwinding(refetch);
+    }));
+}
+
+void GdbEngine::finishUnwinding(bool refetch)
+{
+    m_callsToUnwind = 0;
+    // gdb selects the innermost frame after the return; the user's stays.
+    bool ok = false;
+    const int level = stackHandler()->currentFrame().level.toInt(&ok);
+    if (ok && level > 0)
+        runCommand(DebuggerCommand("-stack-select-frame " + QByteArray::number(level)));
+    if (refetch) {
+        m_fetchRunsCalls = false;
+        fetchVariables(FetchParameters());
+        m_fetchRunsCalls = true;
+    }
 }
 
 void GdbEngine::assignValueInDebugger(WatchItem *item, const QString &expression,

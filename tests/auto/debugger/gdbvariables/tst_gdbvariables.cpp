@@ -158,6 +158,8 @@ private slots:
     void realGdbBigAnswer();
     void realGdbWidgetProbe();
     void realGdbEvaluatorCallsRunOneThread();
+    void realGdbEvaluatorStopsInCalledFunction_data();
+    void realGdbEvaluatorStopsInCalledFunction();
     void realGdbMembersAndLocalsInGdbOrder();
 
 private:
@@ -856,6 +858,76 @@ void tst_GdbVariables::realGdbEvaluatorCallsRunOneThread()
     QVERIFY(watch->findByIName("local.rect"));
     QVERIFY(!e.loggedContaining("DUMPER FAILED", ChannelDebug));
     watch->removeItem(area);
+}
+
+void tst_GdbVariables::realGdbEvaluatorStopsInCalledFunction_data()
+{
+    QTest::addColumn<bool>("beforeRun");
+    QTest::newRow("kept from an earlier run") << true;
+    QTest::newRow("added at the stop") << false;
+}
+
+// recurse(2) as an evaluator on deep stopped in its deepest call, with a
+// breakpoint on recurse that only the evaluator's call reaches: gdb stops in
+// the called function. That is no stop of the program: no location, no new
+// round of the variables that calls again; the call's frames are popped,
+// the evaluator's row says so, the locals are those of the stop and the
+// program runs on to its normal end.
+void tst_GdbVariables::realGdbEvaluatorStopsInCalledFunction()
+{
+    QFETCH(bool, beforeRun);
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gdb").isEmpty(), "gdb");
+    DebuggerRunParameters rp;
+    rp.executable = QLatin1String(VORTANE_GDB_DEEP);
+    rp.device = ProjectExplorer::IDevice::ConstPtr(new ProjectExplorer::DesktopDevice);
+    TestLib::GdbTestSettings settings;
+    GdbRecordingEngine e(rp);
+    e.setGdbVersion(130100);
+    WatchHandler *watch = e.watchHandler();
+    const QByteArray exp = "recurse(2)";
+    if (beforeRun)
+        watch->addWatcher(QLatin1String(exp));
+    QSignalSpy finished(watch->model(), &WatchModel::updateFinished);
+    // The program's own 31 calls pass the breakpoint; the evaluator's stops.
+    e.runCommand(DebuggerCommand("-break-insert -i 31 recurse"));
+    QVERIFY(stopAt(e, rp.executable, "deep.cpp:12"));
+    const int locations = e.locations.size();
+    const int fetches = fetchCount(e);
+    if (!beforeRun)
+        watch->addWatcher(QLatin1String(exp));
+    // The request that called and the one after the unwinding.
+    const int expected = beforeRun ? 2 : 3;
+    QTRY_VERIFY_WITH_TIMEOUT(finished.count() >= expected, 15000);
+
+    // Answered: gdb has read everything the engine sent before it.
+    QByteArray stack;
+    bool done = false;
+    e.runCommand(DebuggerCommand("-stack-list-frames 0 2", [&](const DebuggerResponse &r) {
+        stack = r.data["stack"].toString();
+        done = true;
+    }));
+    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+    QCOMPARE(finished.count(), expected);
+    QCOMPARE(fetchCount(e), beforeRun ? 2 : fetches + 2);
+    QCOMPARE(callsOf(e, "-exec-return").size(), 1);
+    QCOMPARE(e.locations.size(), locations);
+    QVERIFY2(!stack.contains("function called from gdb"), stack.constData());
+    QVERIFY2(stack.contains("level=\"0\"") && stack.contains("line=\"12\"")
+                 && stack.contains("line=\"13\""), stack.constData());
+    QCOMPARE(e.state(), InferiorStopOk);
+
+    const QByteArray iname = WatchHandler::watcherIName(exp);
+    WatchItem *row = watch->findByIName(iname);
+    QVERIFY(row);
+    QVERIFY2(row->value.contains("undone"), qPrintable(row->value));
+    WatchItem *depth = watch->findByIName("local.depth");
+    QVERIFY(depth);
+    QCOMPARE(depth->value, QString("0"));
+
+    e.runCommand(DebuggerCommand("-exec-continue", ExpectsRunning));
+    QTRY_VERIFY_WITH_TIMEOUT(e.loggedContaining("exited normally", ChannelStatusBar)
+                                 || e.loggedContaining("exited-normally", ChannelOutput), 10000);
+    watch->removeItem(iname);
 }
 
 // What gdb itself says on the locals program: the members of `point` as
