@@ -5,6 +5,8 @@
 
 #include <utils/orbassert.h>
 
+#include <limits>
+
 namespace Debugger::Internal {
 
 void CdbEngine::fetchMemory(MemoryAgent *agent, QObject *editorToken, quint64 address,
@@ -92,6 +94,25 @@ void CdbEngine::runCustomSpecialStop(const QVariant &request)
 
 // --- Disassembly
 
+// The range around an address stops at the ends of the address space
+// rather than wrapping around them.
+static quint64 below(quint64 address, quint64 distance)
+{
+    return address > distance ? address - distance : 0;
+}
+
+static quint64 above(quint64 address, quint64 distance)
+{
+    const quint64 top = std::numeric_limits<quint64>::max();
+    return top - address > distance ? address + distance : top;
+}
+
+static quint64 roundUpTo8(quint64 address)
+{
+    const quint64 rounded = (address + 7) & ~quint64(7);
+    return rounded < address ? std::numeric_limits<quint64>::max() : rounded;
+}
+
 void CdbEngine::fetchDisassembler(DisassemblerAgent *agent)
 {
     ORB_ASSERT(m_accessible, return);
@@ -104,7 +125,7 @@ void CdbEngine::fetchDisassembler(DisassemblerAgent *agent)
     if (!address) {
         ORB_ASSERT(false, return);
     }
-    requestDisassembly(address - 256, address + 256, agent);
+    requestDisassembly(below(address, 256), above(address, 256), agent);
 }
 
 void CdbEngine::resolveFunctionAddress(const QString &module, const QString &functionName,
@@ -148,11 +169,6 @@ void CdbEngine::handleResolveReply(const DebuggerResponse &response, const QStri
         disassembleAroundSymbol(m_symbolAddressCache.values(symbol), agent);
 }
 
-static quint64 roundUpTo8(quint64 address)
-{
-    return (address + 7) & ~quint64(7);
-}
-
 void CdbEngine::disassembleAroundSymbol(const QList<quint64> &addresses,
                                         DisassemblerAgent *agent)
 {
@@ -162,10 +178,10 @@ void CdbEngine::disassembleAroundSymbol(const QList<quint64> &addresses,
     if (address) {
         start = nearestAddressAtOrBelow(addresses, address);
         if (start && start <= address) {
-            end = roundUpTo8(address + 256);
+            end = roundUpTo8(above(address, 256));
         } else {
-            start = address - 256;
-            end = address + 256;
+            start = below(address, 256);
+            end = above(address, 256);
         }
     } else {
         start = addresses.value(0);
@@ -176,7 +192,7 @@ void CdbEngine::disassembleAroundSymbol(const QList<quint64> &addresses,
             showMessage(msgSeveralOverloads(agent->location().functionName(), start, addresses),
                         ChannelMisc);
         }
-        end = roundUpTo8(start + 256);
+        end = roundUpTo8(above(start, 256));
     }
     requestDisassembly(start, end, agent);
 }

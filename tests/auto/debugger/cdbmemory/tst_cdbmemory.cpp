@@ -331,6 +331,22 @@ void tst_CdbMemory::disassemblyRange_data()
     QTest::newRow("at an address, nothing resolved")
         << "app" << quint64(0x1000) << QByteArray("Couldn't resolve error at 'app!foo'")
         << QByteArray("x app!foo") << QByteArray("u 0xf00 0x1100") << QString();
+    // The range stops at the ends of the address space instead of wrapping.
+    QTest::newRow("at a low address, nothing resolved")
+        << "app" << quint64(0x80) << QByteArray("Couldn't resolve error at 'app!foo'")
+        << QByteArray("x app!foo") << QByteArray("u 0x0 0x180") << QString();
+    QTest::newRow("at the top, nothing resolved")
+        << "app" << quint64(0xffffffffffffff80) << QByteArray("Couldn't resolve error at 'app!foo'")
+        << QByteArray("x app!foo") << QByteArray("u 0xfffffffffffffe80 0xffffffffffffffff")
+        << QString();
+    QTest::newRow("at the top, nearest below")
+        << "app" << quint64(0xfffffffffffffff3) << QByteArray("ffffffff`ffffff00 app!foo")
+        << QByteArray("x app!foo") << QByteArray("u 0xffffffffffffff00 0xffffffffffffffff")
+        << QString();
+    QTest::newRow("the function at the top")
+        << "app" << quint64(0) << QByteArray("ffffffff`ffffff80 app!foo")
+        << QByteArray("x app!foo") << QByteArray("u 0xffffffffffffff80 0xffffffffffffffff")
+        << QString();
 }
 
 void tst_CdbMemory::disassemblyRange()
@@ -405,6 +421,13 @@ void tst_CdbMemory::disassemblyWithoutPlace()
     agent.setLocation(Location());
     QCOMPARE(log.softAssertions(), QStringList{"false"});
     QCOMPARE(commandsWritten(s.engine), Lines{"u 0x400f00 0x401100"});
+
+    // Near either end of the address space the range stops there.
+    s.engine.written.clear();
+    agent.setLocation(Location(quint64(0x80)));
+    agent.setLocation(Location(quint64(0xffffffffffffff80)));
+    QCOMPARE(commandsWritten(s.engine),
+             (Lines{"u 0x0 0x180", "u 0xfffffffffffffe80 0xffffffffffffffff"}));
 
     s.engine.feed({"<orbelincdbext>|E|-1|0|session_inaccessible|1"});
     s.engine.written.clear();
