@@ -105,6 +105,7 @@ void ExecuteFilter::acceptCommand(const QString &commandLine)
     }
 
     if (m_process->state() != QProcess::NotRunning) {
+        const int asked = m_startCount;
         const QString info = tr("Previous command is still running (\"%1\").\n"
                                 "Do you want to kill it?").arg(headCommandLine());
         const int answer = QMessageBox::question(ICore::dialogParent(),
@@ -114,13 +115,17 @@ void ExecuteFilter::acceptCommand(const QString &commandLine)
                                                  QMessageBox::Yes);
         if (answer == QMessageBox::Cancel)
             return;
-        if (answer == QMessageBox::Yes)
+        // The box runs its own event loop: the command asked about may have
+        // ended meanwhile, and the next one must not be killed in its place.
+        if (answer == QMessageBox::Yes && asked == m_startCount
+                && m_process->state() != QProcess::NotRunning) {
             m_process->kill();
-        m_commandQueue.enqueue(request);
-        return;
+        }
     }
     m_commandQueue.enqueue(request);
-    runHeadCommand();
+    // Between two commands the timer starts the next one.
+    if (m_process->state() == QProcess::NotRunning && !m_runTimer.isActive())
+        runHeadCommand();
 }
 
 void ExecuteFilter::finished(int exitCode, QProcess::ExitStatus exitStatus)
@@ -149,6 +154,9 @@ void ExecuteFilter::readStandardError()
 
 void ExecuteFilter::runHeadCommand()
 {
+    // The head is running already.
+    if (m_process->state() != QProcess::NotRunning)
+        return;
     while (!m_commandQueue.isEmpty()) {
         const CommandRequest &head = m_commandQueue.head();
         const Utils::FileName fullPath
@@ -164,8 +172,10 @@ void ExecuteFilter::runHeadCommand()
         m_process->setProgramAndArguments(fullPath.toString(), head.arguments);
         m_process->start();
         m_process->closeWriteChannel();
-        if (m_process->waitForStarted(1000))
+        if (m_process->waitForStarted(1000)) {
+            ++m_startCount;
             return;
+        }
         MessageManager::write(tr("Could not start process: %1.").arg(m_process->errorString()));
         m_commandQueue.dequeue();
     }

@@ -48,6 +48,7 @@ private:
     QStringList m_history;
     Utils::OrbProcess *m_process = nullptr;
     QTimer m_runTimer;
+    int m_startCount = 0; // commands started so far
     QTextCodec::ConverterState m_stdoutState;
     QTextCodec::ConverterState m_stderrState;
 };

@@ -41,11 +41,15 @@ private slots:
     void history();
     void commandWhileRunningAsks_data();
     void commandWhileRunningAsks();
+    void runningCommandChangesWhileAsking_data();
+    void runningCommandChangesWhileAsking();
+    void commandBetweenTwoCommands();
 
 private:
     QString messages() const;
     void run(const QString &commandLine);
     QStringList completions(const QString &text);
+    QProcess *process() const { return m_filter->findChild<QProcess *>(); }
 
     QTemporaryDir m_dir;
     std::unique_ptr<PluginManager> m_pluginManager;
@@ -221,6 +225,110 @@ void tst_ExecuteFilter::commandWhileRunningAsks()
     QTest::qWait(700);
     QCOMPARE(messages(), expected);
     QCOMPARE(completions("").first(), QString("echo second"));
+}
+
+// Runs once, on the next emission of the signal, after the slots connected before it.
+template <typename Signal, typename Function>
+static void onNext(QProcess *process, Signal signal, Function function)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(process, signal, [connection, function] {
+        QObject::disconnect(*connection);
+        function();
+    });
+}
+
+static void clickButton(QDialog *dialog, const QString &text)
+{
+    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+        if (TestLib::withoutMnemonic(button->text()) == text) {
+            button->click();
+            return;
+        }
+    }
+    dialog->reject();
+}
+
+// The kill question runs its own event loop: the command it asks about can
+// end, and the next queued one start, before it is answered.
+void tst_ExecuteFilter::runningCommandChangesWhileAsking_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("queued"); // waits behind the first before the question
+    QTest::addColumn<bool>("answerOnStart"); // else once the first has finished
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no-after-it-ended")
+        << "No" << QString() << false
+        << "Starting command \"sleep 1\".\nCommand \"sleep 1\" finished.\n"
+           "Starting command \"echo last\".\nlast\nCommand \"echo last\" finished.";
+    QTest::newRow("yes-after-it-ended")
+        << "Yes" << QString() << false
+        << "Starting command \"sleep 1\".\nCommand \"sleep 1\" finished.\n"
+           "Starting command \"echo last\".\nlast\nCommand \"echo last\" finished.";
+    QTest::newRow("yes-after-the-next-started-keeps-it")
+        << "Yes" << "sleep 2" << true
+        << "Starting command \"sleep 1\".\nCommand \"sleep 1\" finished.\n"
+           "Starting command \"sleep 2\".\nCommand \"sleep 2\" finished.\n"
+           "Starting command \"echo last\".\nlast\nCommand \"echo last\" finished.";
+}
+
+void tst_ExecuteFilter::runningCommandChangesWhileAsking()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, queued);
+    QFETCH(bool, answerOnStart);
+    QFETCH(QString, expected);
+    run("sleep 1");
+    if (!queued.isEmpty()) {
+        const auto seen = TestLib::pressOnNextModalBox({"No"});
+        run(queued);
+        QVERIFY(seen->shown);
+    }
+    QProcess *running = process();
+    QVERIFY(running);
+    const auto shown = std::make_shared<bool>(false);
+    TestLib::onNextModalDialog([shown, running, answer, answerOnStart](QDialog *dialog) {
+        *shown = true;
+        const auto press = [dialog, answer] { clickButton(dialog, answer); };
+        if (answerOnStart)
+            onNext(running, &QProcess::started, press);
+        else if (running->state() == QProcess::NotRunning)
+            press();
+        else
+            onNext(running, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), press);
+    });
+    run("echo last");
+    QVERIFY(*shown);
+    QTRY_VERIFY_WITH_TIMEOUT(messages().endsWith(expected.split('\n').last()), 15000);
+    QTest::qWait(700);
+    QCOMPARE(messages(), expected);
+}
+
+// A command accepted after one ended and before the next starts waits its
+// turn: the next one starts once, when its time comes, and is not started
+// again while it runs.
+void tst_ExecuteFilter::commandBetweenTwoCommands()
+{
+    run("sleep 0.3");
+    const auto seen = TestLib::pressOnNextModalBox({"No"});
+    run("sleep 1");
+    QVERIFY(seen->shown);
+    QProcess *running = process();
+    QVERIFY(running);
+    bool accepted = false;
+    onNext(running, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), [&] {
+        QCOMPARE(running->state(), QProcess::NotRunning);
+        run("echo third");
+        accepted = true;
+    });
+    const QString expected
+        = "Starting command \"sleep 0.3\".\nCommand \"sleep 0.3\" finished.\n"
+          "Starting command \"sleep 1\".\nCommand \"sleep 1\" finished.\n"
+          "Starting command \"echo third\".\nthird\nCommand \"echo third\" finished.";
+    QTRY_VERIFY_WITH_TIMEOUT(messages().endsWith(expected.split('\n').last()), 15000);
+    QVERIFY(accepted);
+    QTest::qWait(700);
+    QCOMPARE(messages(), expected);
 }
 
 QTEST_MAIN(tst_ExecuteFilter)
