@@ -27,6 +27,7 @@
 #include <QHash>
 #include <QQueue>
 #include <QSet>
+#include <QStringList>
 #include <QTextDocument>
 
 using namespace CPlusPlus;
@@ -382,6 +383,86 @@ FullySpecifiedType rewrittenDeclarationType(const Function *func, SubstitutionCo
     return type;
 }
 
+// The base call forwards the parameters by their names: an unnamed one, an
+// rvalue reference (a named one is an lvalue) or "..." cannot be passed on.
+bool forwardsArguments(const Function *function, QStringList *names)
+{
+    if (function->isVariadic())
+        return false;
+    for (int i = 0; function->hasArguments() && i < function->argumentCount(); ++i) {
+        const Symbol *argument = function->argumentAt(i);
+        const Identifier *id = argument && argument->name() ? argument->name()->identifier()
+                                                             : nullptr;
+        const ReferenceType *reference = argument ? argument->type()->asReferenceType() : nullptr;
+        if (!id || (reference && reference->isRvalueReference()))
+            return false;
+        *names << QString::fromUtf8(id->chars(), id->size());
+    }
+    return true;
+}
+
+// A written definition that returns a value returns the result of the
+// nearest base implementation, or a value-initialised one where all bases
+// declare it pure: running off the end of it would be undefined.
+// Whether the type names the class or one of the bases listed.
+bool isClassOrBase(const FullySpecifiedType &type, const Class *target,
+                   const InsertVirtualMethodsModel *model)
+{
+    const NamedType *named = type->asNamedType();
+    const Identifier *id = named && named->name() ? named->name()->identifier() : nullptr;
+    if (!id)
+        return false;
+    const auto sameName = [id](const Class *clazz) {
+        return clazz && clazz->name() && id->equalTo(clazz->name()->identifier());
+    };
+    if (sameName(target))
+        return true;
+    for (const ClassItem *classItem : model->classes) {
+        if (sameName(classItem->classSymbol))
+            return true;
+    }
+    return false;
+}
+
+QString definitionBody(const FunctionItem *item, const Function *type, const Overview &printer,
+                       const InsertVirtualMethodsModel *model, const Class *target)
+{
+    const FullySpecifiedType returnType = type ? type->returnType() : FullySpecifiedType();
+    if (!returnType.type() || returnType->isVoidType())
+        return QLatin1String("\n{\n}");
+
+    const FunctionItem *nearest = nullptr;
+    int nearestClass = -1;
+    const FunctionItem *member = item;
+    do {
+        const int index = model->classes.indexOf(static_cast<ClassItem *>(member->parent));
+        if (!member->function->isPureVirtual() && index > nearestClass) {
+            nearest = member;
+            nearestClass = index;
+        }
+        member = member->nextInGroup;
+    } while (member && member != item);
+
+    QString statement;
+    QStringList names;
+    if (nearest && forwardsArguments(item->function, &names)) {
+        const auto baseClass = static_cast<const ClassItem *>(nearest->parent);
+        statement = QLatin1String("return ") + printer.prettyName(baseClass->classSymbol->name())
+                + QLatin1String("::") + printer.prettyName(nearest->function->name())
+                + QLatin1Char('(') + names.join(QLatin1String(", ")) + QLatin1String(");");
+    } else if (const ReferenceType *reference = returnType->asReferenceType()) {
+        // The object itself where it is of that type: a base may be abstract.
+        if (isClassOrBase(reference->elementType(), target, model))
+            statement = QLatin1String("return *this;");
+        else
+            statement = QLatin1String("static ") + printer.prettyType(reference->elementType())
+                + QLatin1String(" value{};\n    return value;");
+    } else {
+        statement = QLatin1String("return {};");
+    }
+    return QLatin1String("\n{\n    ") + statement + QLatin1String("\n}");
+}
+
 } // namespace
 
 InsertVirtualMethodsOp::InsertVirtualMethodsOp(const CppQuickFixInterface &interface,
@@ -521,9 +602,9 @@ InsertVirtualMethodsOp::InsertVirtualMethodsOp(const CppQuickFixInterface &inter
 
             auto funcItem = new FunctionItem(func, itemName, itemBase);
             if (func == firstVirtual) {
+                // Never written again, so never ticked: a tick would say it is.
                 if (funcExistsInClass) {
                     funcItem->presentInClass = true;
-                    funcItem->checked = true;
                     m_dialog->setHasReimplementedFunctions(true);
                 } else {
                     funcItem->checked = func->isPureVirtual();
@@ -604,6 +685,8 @@ void InsertVirtualMethodsOp::perform()
 
     Utils::ChangeSet headerChangeSet;
     const InsertVirtualMethodsModel *model = m_dialog->classesModel();
+    // One per declaration written, in order.
+    QStringList bodies;
     for (const ClassItem *classItem : model->classes) {
         if (classItem->checkState() == Qt::Unchecked)
             continue;
@@ -639,8 +722,10 @@ void InsertVirtualMethodsOp::perform()
                 declaration = QLatin1String("virtual ") + declaration;
             if (insertOverride)
                 declaration += QLatin1Char(' ') + overrideReplacement;
+            const QString body = definitionBody(funcItem, type->asFunctionType(), printer, model,
+                                                targetClass);
             if (mode == InsertVirtualMethodsOp::DefinitionsInsideClass)
-                declaration += QLatin1String("\n{\n}\n");
+                declaration += body + QLatin1Char('\n');
             else
                 declaration += QLatin1String(";\n");
 
@@ -656,10 +741,10 @@ void InsertVirtualMethodsOp::perform()
             if (mode == InsertVirtualMethodsOp::DefinitionsOutsideClass) {
                 const QString name = printer.prettyName(targetClass->name()) + QLatin1String("::")
                         + printer.prettyName(func->name());
-                const QString defText = definitionPrinter.prettyType(type, name)
-                        + QLatin1String("\n{\n}");
+                const QString defText = definitionPrinter.prettyType(type, name) + body;
                 headerChangeSet.insert(m_definitionPosition, QLatin1String("\n\n") + defText);
             }
+            bodies << body;
         }
     }
 
@@ -698,10 +783,12 @@ void InsertVirtualMethodsOp::perform()
     if (!implementationCoN)
         implementationCoN = implementationContext.globalBinding();
 
+    int written = 0;
     for (int i = targetClass->memberCount(); i < clazz->memberCount(); ++i) {
         Declaration *decl = clazz->memberAt(i)->asDeclaration();
         if (!decl)
             continue;
+        const QString body = bodies.value(written++, QLatin1String("\n{\n}"));
 
         // The names as they resolve from the end of the implementation file.
         SubstitutionContext env;
@@ -712,8 +799,7 @@ void InsertVirtualMethodsOp::perform()
         const FullySpecifiedType type = rewriteType(decl->type(), &env, control);
         const QString name = printer.prettyName(
                     LookupContext::shortestName(decl, implementationCoN, control));
-        const QString defText = definitionPrinter.prettyType(type, name)
-                + QLatin1String("\n{\n}");
+        const QString defText = definitionPrinter.prettyType(type, name) + body;
 
         implementationChangeSet.insert(insertPos, QLatin1String("\n\n") + defText);
     }

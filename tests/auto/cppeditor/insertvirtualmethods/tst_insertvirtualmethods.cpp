@@ -202,9 +202,9 @@ void tst_InsertVirtualMethods::collected_data()
     QTest::addColumn<Files>("files");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("pure checked, destructor left out, declared one checked")
+    QTest::newRow("pure checked, destructor left out, declared one unchecked")
             << Files{quickFixFile("a.h", baseB + "class @D : public B\n{\n    int g() const;\n};\n")}
-            << QStringList{"B: f(int) = 0 : void [x]", "B: g() const : int [x] (in class)",
+            << QStringList{"B: f(int) = 0 : void [x]", "B: g() const : int (in class)",
                            "B: h() : void"};
     QTest::newRow("farthest base first, redeclared joins its group")
             << Files{quickFixFile("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual void k();\n};\n"
@@ -233,7 +233,7 @@ void tst_InsertVirtualMethods::collected_data()
             << Files{quickFixFile("a.h", "template<class T>\nclass A\n{\npublic:\n    virtual void f(T t) = 0;\n"
                                   "    virtual void g(T t) = 0;\n};\n"
                                   "class @C : public A<int>\n{\n    void f(int t);\n};\n")}
-            << QStringList{"A: f(T) = 0 : void [x] (in class)", "A: g(T) = 0 : void [x]"};
+            << QStringList{"A: f(T) = 0 : void (in class)", "A: g(T) = 0 : void [x]"};
 }
 
 void tst_InsertVirtualMethods::collected()
@@ -284,7 +284,7 @@ void tst_InsertVirtualMethods::perform_data()
                                   "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual int g() = 0;\n};\n"
                                   "class D : public A\n{\n    \n    // A interface\npublic:\n"
                                   "    void f();\n    int g();\n} \n\nvoid D::f()\n{\n}\n\n"
-                                  "int D::g()\n{\n};\n")}
+                                  "int D::g()\n{\n    return {};\n};\n")}
             << 4 << false << QString() << three << QStringList() << QString();
     QTest::newRow("8: definitions in the implementation file")
             << Files{quickFixFile("a.h", "namespace N {\nclass A\n{\npublic:\n    virtual void f(A *a) = 0;\n};\n"
@@ -325,7 +325,7 @@ void tst_InsertVirtualMethods::perform_data()
                                   "class A\n{\npublic:\n    virtual int f(int a = 1);\n    virtual void g(char c) = 0;\n};\n"
                                   "class C : public A\n{\n    \n    // A interface\npublic:\n"
                                   "    int f(int a = 1) Q_DECL_OVERRIDE;\n    void g(char c) Q_DECL_OVERRIDE;\n};"
-                                  "\n\nint C::f(int a)\n{\n}\n\nvoid C::g(char c)\n{\n}\n")}
+                                  "\n\nint C::f(int a)\n{\n    return A::f(a);\n}\n\nvoid C::g(char c)\n{\n}\n")}
             << 4 << false << QString("Q_DECL_OVERRIDE") << three << QStringList{"0"} << QString();
 
     // Operators have no identifier; the class's own declaration still counts.
@@ -348,8 +348,40 @@ void tst_InsertVirtualMethods::perform_data()
     QTest::newRow("template base with two arguments, definitions outside")
             << Files{quickFixFile("a.h", tmpl2 + "class @C : public A<X, int>\n{\n};\n",
                                   tmpl2 + "class C : public A<X, int>\n{\n    \n    // A interface\npublic:\n"
-                                  "    X *f(const int &u);\n};\n\nX *C::f(const int &u)\n{\n}\n")}
+                                  "    X *f(const int &u);\n};\n\nX *C::f(const int &u)\n{\n    return {};\n}\n")}
             << 4 << false << QString() << three << QStringList() << QString();
+
+    // A definition that returns a value returns one: the nearest base
+    // implementation's, else a value-initialised one.
+    const QByteArray shape = "#include <string>\nnamespace geo {\nclass Shape\n{\npublic:\n"
+                             "    virtual double area() const = 0;\n"
+                             "    virtual std::string describe() const;\n"
+                             "    virtual const Shape &self() const = 0;\n"
+                             "    virtual int scaled(int) const;\n};\n";
+    const QByteArray circle = "class @Circle : public Shape\n{\n    double area() const override;\n};\n}\n";
+    const QByteArray circleAfter = "class Circle : public Shape\n{\n    double area() const override;\n"
+                                   "    \n    // Shape interface\npublic:\n"
+                                   "    std::string describe() const;\n"
+                                   "    const Shape &self() const;\n"
+                                   "    int scaled(int) const;\n};\n}\n";
+    QTest::newRow("8: returning definitions in the implementation file")
+            << Files{quickFixFile("shape.h", shape + circle, shape + circleAfter),
+                     quickFixFile("shape.cpp", "#include \"shape.h\"\n",
+                                  "#include \"shape.h\"\n\n\n"
+                                  "std::string geo::Circle::describe() const\n{\n"
+                                  "    return Shape::describe();\n}\n\n"
+                                  "const geo::Shape &geo::Circle::self() const\n{\n"
+                                  "    return *this;\n}\n\n"
+                                  "int geo::Circle::scaled(int) const\n{\n    return {};\n}", false)}
+            << 8 << false << QString() << four << QStringList{"0"} << QString();
+    const QByteArray chainValue = "class A\n{\npublic:\n    virtual int f(int n) = 0;\n    virtual int &g() = 0;\n};\n"
+                                  "class B : public A\n{\npublic:\n    int f(int n) override;\n};\n";
+    QTest::newRow("2: the nearest base implementation is called")
+            << Files{quickFixFile("a.h", chainValue + "class @C : public B\n{\n};\n",
+                                  chainValue + "class C : public B\n{\n    \n    // A interface\npublic:\n"
+                                  "    int f(int n)\n    {\n        return B::f(n);\n    }\n"
+                                  "    int &g()\n    {\n        static int value{};\n        return value;\n    }\n};\n")}
+            << 2 << false << QString() << three << QStringList{"0"} << QString();
 }
 
 void tst_InsertVirtualMethods::perform()

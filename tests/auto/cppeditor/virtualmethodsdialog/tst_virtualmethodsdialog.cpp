@@ -174,7 +174,8 @@ void tst_VirtualMethodsDialog::firstRunDefaults()
     QCOMPARE(int(model->index(0, 0, a).flags()), 49);
     QCOMPARE(int(a.flags()), 49);
     QCOMPARE(model->index(1, 0, a).data(Qt::UserRole).toBool(), true);
-    QCOMPARE(model->index(1, 0, a).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    // Declared already, so not ticked as if it were to be written.
+    QCOMPARE(model->index(1, 0, a).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
 
     // Nothing is stored until accepted.
     dialog->storeSettings();
@@ -348,20 +349,20 @@ void tst_VirtualMethodsDialog::groupCheckSpansBases()
     };
     // B's override leaves the pure one unchecked; k is declared in D.
     QCOMPARE(state(af), Qt::Unchecked);
-    QCOMPARE(state(a), Qt::PartiallyChecked);
+    QCOMPARE(state(a), Qt::Unchecked);
 
     QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
     QVERIFY(model->setData(bf, Qt::Checked, Qt::CheckStateRole));
     QCOMPARE(state(af), Qt::Checked);
     QCOMPARE(state(bf), Qt::Checked);
-    QCOMPARE(state(a), Qt::Checked); // k is checked as declared
+    QCOMPARE(state(a), Qt::PartiallyChecked); // k stays unticked as declared
     QCOMPARE(changed.count(), 4);
 
-    // Unchecking a class row leaves the declared function checked.
+    // Unchecking a class row leaves the declared function as it was.
     QVERIFY(model->setData(a, Qt::Unchecked, Qt::CheckStateRole));
     QCOMPARE(state(af), Qt::Unchecked);
     QCOMPARE(state(bf), Qt::Unchecked);
-    QCOMPARE(state(model->index(1, 0, a)), Qt::Checked);
+    QCOMPARE(state(model->index(1, 0, a)), Qt::Unchecked);
     QVERIFY(!model->setData(af, Qt::Checked, Qt::DisplayRole));
 
     // Checking B's row checks m and, through the group, A's f.
