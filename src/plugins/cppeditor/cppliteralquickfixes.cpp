@@ -182,6 +182,16 @@ void ConvertNumericLiteral::match(const CppQuickFixInterface &interface, TextEdi
     const auto numeric = static_cast<const NumericLiteral *>(token.literal);
     if (numeric->isFloat() || numeric->isDouble())
         return;
+    // The "0" of a pure specifier must be written so: "= 0x0" does not compile.
+    if (path.size() >= 2) {
+        DeclaratorAST *declarator = path.at(path.size() - 2)->asDeclarator();
+        if (declarator && declarator->initializer == literal
+                && declarator->postfix_declarator_list
+                && declarator->postfix_declarator_list->value
+                && declarator->postfix_declarator_list->value->asFunctionDeclarator()) {
+            return;
+        }
+    }
 
     const QByteArray text(numeric->chars(), int(numeric->size()));
     int numberLength = text.size();

@@ -49,6 +49,7 @@ private slots:
 
     void numericOffers_data();
     void numericOffers();
+    void pureSpecifierNotOffered();
     void numericConversion_data();
     void numericConversion();
     void camelCaseOffer_data();
@@ -106,6 +107,16 @@ void tst_LiteralQuickFixes::numericOffers()
     QVERIFY2(m_case.load({{"main.cpp", inFunction(expression), QByteArray()}}, &error),
              qPrintable(error));
     QCOMPARE(ownOffers(m_case.offers(), {toHex, toOctal, toDecimal}), offers);
+}
+
+// "= 0x0" is no pure specifier.
+void tst_LiteralQuickFixes::pureSpecifierNotOffered()
+{
+    QString error;
+    QVERIFY2(m_case.load({{"main.cpp", "struct S\n{\n    virtual int f() const = @0;\n};\n",
+                           QByteArray()}}, &error),
+             qPrintable(error));
+    QCOMPARE(ownOffers(m_case.offers(), {toHex, toOctal, toDecimal}), QStringList());
 }
 
 void tst_LiteralQuickFixes::numericConversion_data()
