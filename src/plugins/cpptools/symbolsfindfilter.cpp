@@ -213,9 +213,12 @@ void SymbolsFindFilter::readSettings(QSettings *settings)
     settings->beginGroup(QLatin1String(settingsGroup));
     m_symbolsToSearch = SymbolSearcher::SymbolTypes(
                 settings->value(QLatin1String(symbolsToSearchKey), allSymbolTypes).toInt());
-    m_scope = static_cast<SearchScope>(
-                settings->value(QLatin1String(searchScopeKey),
-                                int(SymbolSearcher::SearchProjectsOnly)).toInt());
+    // A value this version does not know searches the projects, as the
+    // tool tip and the option page then say.
+    const int scope = settings->value(QLatin1String(searchScopeKey),
+                                      int(SymbolSearcher::SearchProjectsOnly)).toInt();
+    m_scope = scope == SymbolSearcher::SearchGlobal ? SymbolSearcher::SearchGlobal
+                                                    : SymbolSearcher::SearchProjectsOnly;
     settings->endGroup();
     emit symbolsToSearchChanged();
 }

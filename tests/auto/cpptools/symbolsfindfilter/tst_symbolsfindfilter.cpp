@@ -90,6 +90,8 @@ private slots:
     void init();
     void freshInstallation();
     void settingsRoundTrip();
+    void storedScope_data();
+    void storedScope();
     void search_data();
     void search();
     void projectsOnlyWithoutProjectFiles_data();
@@ -217,6 +219,48 @@ void tst_SymbolsFindFilter::settingsRoundTrip()
     settings.endGroup();
     QCOMPARE(int(reader.symbolsToSearch()), 9);
     QCOMPARE(reader.searchScope(), SymbolSearcher::SearchGlobal);
+}
+
+// What the tool tip names is what is searched, for a stored value from
+// another version or an edited file too.
+void tst_SymbolsFindFilter::storedScope_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<SymbolSearcher::SearchScope>("scope");
+    QTest::addColumn<QString>("scopeLine");
+    QTest::addColumn<QStringList>("symbols");
+
+    const QStringList projectSymbols{"FooClass", "FooEnum", "FooInner", "FooValue",
+                                     "fooFunction", "fooMember", "fooVariable"};
+    const QStringList allSymbols{"FooClass", "FooEnum", "FooInner", "FooOther", "FooValue",
+                                 "fooElsewhere", "fooFunction", "fooMember", "fooVariable"};
+    const auto projects = SymbolSearcher::SearchProjectsOnly;
+    QTest::newRow("projects") << QVariant(0) << projects << "Scope: Projects" << projectSymbols;
+    QTest::newRow("all") << QVariant(1) << SymbolSearcher::SearchGlobal << "Scope: All"
+                         << allSymbols;
+    QTest::newRow("past-the-end") << QVariant(2) << projects << "Scope: Projects"
+                                  << projectSymbols;
+    QTest::newRow("negative") << QVariant(-1) << projects << "Scope: Projects" << projectSymbols;
+    QTest::newRow("not-a-number") << QVariant("all") << projects << "Scope: Projects"
+                                  << projectSymbols;
+}
+
+void tst_SymbolsFindFilter::storedScope()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(SymbolSearcher::SearchScope, scope);
+    QFETCH(QString, scopeLine);
+    QFETCH(QStringList, symbols);
+
+    QSettings settings(m_env.dir.filePath("scope.ini"), QSettings::IniFormat);
+    settings.setValue("Find/CppSymbols/SearchScope", stored);
+    settings.beginGroup("Find");
+    m_filter->readSettings(&settings);
+    settings.endGroup();
+    QCOMPARE(m_filter->searchScope(), scope);
+    QCOMPARE(m_filter->toolTip({}).section('\n', 0, 0), scopeLine);
+    runSearch("foo");
+    QCOMPARE(shownSymbols(), symbols);
 }
 
 void tst_SymbolsFindFilter::search_data()
