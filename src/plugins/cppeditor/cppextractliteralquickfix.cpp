@@ -286,17 +286,10 @@ private:
         return {};
     }
 
-    // Computed once, from the first declarator: the definition's, so that
-    // both sides get the same text.
-    QString parameterTextFor(FunctionDeclaratorAST *declarator) const
+    // Computed once, so that both sides get the same text.
+    QString parameterText() const
     {
-        QString text;
-        const ParameterDeclarationClauseAST *clause = declarator->parameter_declaration_clause;
-        if (clause && clause->parameter_declaration_list
-                && clause->parameter_declaration_list->value) {
-            text += QLatin1String(", ");
-        }
-        text += m_typeName;
+        QString text = m_typeName;
         if (!m_typeName.endsWith(QLatin1Char('*')))
             text += QLatin1Char(' ');
         return text + QLatin1String("newParameter");
@@ -308,11 +301,35 @@ private:
         if (!declarator)
             return;
         if (m_parameterText.isEmpty())
-            m_parameterText = parameterTextFor(declarator);
+            m_parameterText = parameterText();
         QString text = m_parameterText;
         if (withDefault)
             text += QLatin1String(" = ") + m_literalInfo.second;
+        const ParameterDeclarationClauseAST *clause = declarator->parameter_declaration_clause;
+        ParameterDeclarationAST *first = clause && clause->parameter_declaration_list
+                ? clause->parameter_declaration_list->value : nullptr;
+        // "(void)" lists no parameter: the new one takes its place.
+        if (first && isLoneVoid(clause, file)) {
+            changes->replace(file->startOf(first), file->endOf(first), text);
+            return;
+        }
+        if (first)
+            text.prepend(QLatin1String(", "));
         changes->insert(file->startOf(declarator->close_paren_token), text);
+    }
+
+    static bool isLoneVoid(const ParameterDeclarationClauseAST *clause,
+                           const CppRefactoringFilePtr &file)
+    {
+        const ParameterDeclarationAST *first = clause->parameter_declaration_list->value;
+        if (clause->parameter_declaration_list->next || clause->ellipsis_token
+                || first->declarator || first->expression || !first->type_specifier_list
+                || first->type_specifier_list->next) {
+            return false;
+        }
+        const SimpleSpecifierAST *specifier = first->type_specifier_list->value
+                ? first->type_specifier_list->value->asSimpleSpecifier() : nullptr;
+        return specifier && file->tokenAt(specifier->specifier_token).kind == T_VOID;
     }
 
     static void restoreText(const CppRefactoringFilePtr &file, const QString &text)

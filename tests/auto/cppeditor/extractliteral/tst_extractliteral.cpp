@@ -108,6 +108,16 @@ void tst_ExtractLiteral::extract_data()
         "int f()\n{\n    return @42;\n}\n",
         "int f(int newParameter = 42)\n{\n    return newParameter;\n}\n"}};
 
+    QTest::newRow("void-parameter-list-replaced") << Files{{
+        "main.cpp",
+        "int f(void);\nint g() { return f(); }\nint f(void)\n{\n    return @42;\n}\n",
+        "int f(int newParameter = 42);\nint g() { return f(); }\n"
+        "int f(int newParameter)\n{\n    return newParameter;\n}\n"}};
+    QTest::newRow("void-definition-alone") << Files{{
+        "main.cpp",
+        "int f(void) { return @42; }\n",
+        "int f(int newParameter = 42) { return newParameter; }\n"}};
+
     QTest::newRow("pointer-type-no-blank") << Files{{
         "main.cpp",
         "const char *f(int a)\n{\n    return a ? @\"abc\" : \"abc\";\n}\n",
