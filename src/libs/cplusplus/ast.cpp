@@ -868,12 +868,12 @@ unsigned NestedExpressionAST::lastToken() const
 
 unsigned NestedNameSpecifierAST::firstToken() const
 {
-    return firstOf(class_or_namespace_name, scope_token);
+    return firstOf(class_or_namespace_name, decltype_specifier, scope_token);
 }
 
 unsigned NestedNameSpecifierAST::lastToken() const
 {
-    return lastOf(scope_token, class_or_namespace_name);
+    return lastOf(scope_token, decltype_specifier, class_or_namespace_name);
 }
 
 unsigned NewArrayDeclaratorAST::firstToken() const

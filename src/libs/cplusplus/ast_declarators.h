@@ -549,6 +549,8 @@ class NestedNameSpecifierAST : public AST
 {
 public:
     NameAST *class_or_namespace_name = nullptr;
+    // Instead of the name, «decltype(e)» before the first "::".
+    DecltypeSpecifierAST *decltype_specifier = nullptr;
     unsigned scope_token = 0;
 
     NestedNameSpecifierAST *asNestedNameSpecifier() override { return this; }

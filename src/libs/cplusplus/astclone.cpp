@@ -836,6 +836,7 @@ NestedNameSpecifierAST *NestedNameSpecifierAST::clone(MemoryPool *pool) const
 {
     auto ast = new (pool) NestedNameSpecifierAST;
     ast->class_or_namespace_name = cloneNode(class_or_namespace_name, pool);
+    ast->decltype_specifier = cloneNode(decltype_specifier, pool);
     ast->scope_token = scope_token;
     return ast;
 }

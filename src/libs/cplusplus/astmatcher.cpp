@@ -728,6 +728,8 @@ bool ASTMatcher::match(NestedNameSpecifierAST *node, NestedNameSpecifierAST *pat
 {
     if (!matchField(node->class_or_namespace_name, pattern->class_or_namespace_name, this))
         return false;
+    if (!matchField(node->decltype_specifier, pattern->decltype_specifier, this))
+        return false;
     pattern->scope_token = node->scope_token;
     return true;
 }

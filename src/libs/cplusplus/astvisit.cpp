@@ -652,6 +652,7 @@ void NestedNameSpecifierAST::accept0(ASTVisitor *visitor)
 {
     if (visitor->visit(this)) {
         visitor->accept(class_or_namespace_name);
+        visitor->accept(decltype_specifier);
     }
     visitor->endVisit(this);
 }

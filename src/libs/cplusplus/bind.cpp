@@ -148,6 +148,20 @@ const Name *Bind::bindName(NameAST *ast)
     return name;
 }
 
+// A part of a nested-name-specifier; of «decltype(e)» the text of e, which
+// lookup types where the name is written.
+const Name *Bind::bindQualifier(NestedNameSpecifierAST *ast)
+{
+    if (!ast)
+        return nullptr;
+    DecltypeSpecifierAST *decltypeSpecifier = ast->decltype_specifier;
+    if (!decltypeSpecifier)
+        return bindName(ast->class_or_namespace_name);
+    ExpressionAST *expression = decltypeSpecifier->expression;
+    bindExpression(expression);
+    return control()->decltypeNameId(expression ? tokenTextLiteral(expression) : nullptr);
+}
+
 FullySpecifiedType Bind::bindWithType(AST *ast, const FullySpecifiedType &init)
 {
     const FullySpecifiedType saved = m_currentType;
@@ -626,7 +640,7 @@ bool Bind::visit(PointerToMemberAST *ast)
 {
     const Name *className = nullptr;
     for (NestedNameSpecifierListAST *it = ast->nested_name_specifier_list; it; it = it->next) {
-        const Name *part = bindName(it->value ? it->value->class_or_namespace_name : nullptr);
+        const Name *part = bindQualifier(it->value);
         if (className || ast->global_scope_token)
             className = control()->qualifiedNameId(className, part);
         else

@@ -51,6 +51,7 @@ private:
     // Shared operations.
     FullySpecifiedType bindExpression(ExpressionAST *ast);
     const Name *bindName(NameAST *ast);
+    const Name *bindQualifier(NestedNameSpecifierAST *ast);
     // Visits the node with currentType set to the given type; the type it left.
     FullySpecifiedType bindWithType(AST *ast, const FullySpecifiedType &init);
     FullySpecifiedType bindSpecifier(SpecifierAST *ast, const FullySpecifiedType &init);

@@ -667,7 +667,7 @@ bool Bind::visit(QualifiedNameAST *ast)
 {
     const Name *prefix = nullptr;
     for (NestedNameSpecifierListAST *it = ast->nested_name_specifier_list; it; it = it->next) {
-        const Name *part = bindName(it->value ? it->value->class_or_namespace_name : nullptr);
+        const Name *part = bindQualifier(it->value);
         if (prefix || ast->global_scope_token)
             prefix = control()->qualifiedNameId(prefix, part);
         else

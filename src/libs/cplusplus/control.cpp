@@ -133,6 +133,14 @@ struct ConversionNameOrder
     }
 };
 
+struct DecltypeNameOrder
+{
+    bool operator()(const DecltypeNameId &a, const DecltypeNameId &b) const
+    {
+        return addressBefore(a.expression(), b.expression());
+    }
+};
+
 struct TemplateNameOrder
 {
     bool operator()(const TemplateNameId &a, const TemplateNameId &b) const
@@ -276,6 +284,7 @@ public:
     UniqueSet<TemplateNameId, TemplateNameOrder> templateNames;
     UniqueSet<QualifiedNameId, QualifiedNameOrder> qualifiedNames;
     UniqueSet<SelectorNameId, SelectorNameOrder> selectorNames;
+    UniqueSet<DecltypeNameId, DecltypeNameOrder> decltypeNames;
 
     VoidType voidType;
     UniqueSet<IntegerType, KindOrder<IntegerType>> integerTypes;
@@ -431,6 +440,13 @@ const OperatorNameId *Control::findOperatorNameId(OperatorNameId::Kind kind) con
 const ConversionNameId *Control::conversionNameId(const FullySpecifiedType &type)
 {
     return d->conversionNames.intern(type);
+}
+
+const DecltypeNameId *Control::decltypeNameId(const StringLiteral *expression)
+{
+    if (expression)
+        expression = stringLiteral(expression->chars(), expression->size());
+    return d->decltypeNames.intern(expression);
 }
 
 const QualifiedNameId *Control::qualifiedNameId(const Name *base, const Name *name)

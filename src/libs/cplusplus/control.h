@@ -62,6 +62,8 @@ public:
     const OperatorNameId *operatorNameId(OperatorNameId::Kind kind);
     const OperatorNameId *findOperatorNameId(OperatorNameId::Kind kind) const;
     const ConversionNameId *conversionNameId(const FullySpecifiedType &type);
+    // The expression's text, copied into this control when it is another's.
+    const DecltypeNameId *decltypeNameId(const StringLiteral *expression);
     const QualifiedNameId *qualifiedNameId(const Name *base, const Name *name);
     const SelectorNameId *selectorNameId(const Name *const *names, int nameCount,
                                          bool hasArguments);

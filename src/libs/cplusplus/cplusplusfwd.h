@@ -21,6 +21,7 @@ class DestructorNameId;
 class OperatorNameId;
 class QualifiedNameId;
 class SelectorNameId;
+class DecltypeNameId;
 class TemplateNameId;
 
 class Type;

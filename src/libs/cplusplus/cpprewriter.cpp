@@ -323,6 +323,11 @@ void Rewrite::RewriteName::visit(const SelectorNameId *name)
                                                         name->hasArguments()));
 }
 
+void Rewrite::RewriteName::visit(const DecltypeNameId *name)
+{
+    m_temps.append(m_rewrite->control()->decltypeNameId(name->expression()));
+}
+
 FullySpecifiedType rewriteType(const FullySpecifiedType &type, SubstitutionContext *env,
                                Control *control)
 {

@@ -144,6 +144,7 @@ public:
         void visit(const OperatorNameId *name) override;
         void visit(const ConversionNameId *name) override;
         void visit(const SelectorNameId *name) override;
+        void visit(const DecltypeNameId *name) override;
 
     private:
         const Identifier *identifier(const Identifier *other) const;

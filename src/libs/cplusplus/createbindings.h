@@ -37,6 +37,9 @@ public:
 
     // Shared by every query on this graph, whichever context copy asks.
     LookupBudget &budget() { return m_budget; }
+    // The «decltype(e)» names whose operands are being typed: one that
+    // comes back while its own operand is typed has no type.
+    QSet<const Name *> &decltypesBeingTyped() { return m_decltypesBeingTyped; }
 
     // The macros the document sees, for preprocessing expressions: those of
     // its include closure, the document's own definitions winning. Made once
@@ -139,6 +142,7 @@ private:
     bool m_expandTemplates = false;
     bool m_postponed = false;
     LookupBudget m_budget;
+    QSet<const Name *> m_decltypesBeingTyped;
     QHash<QPair<Template *, const TemplateNameId *>, Symbol *> m_functionInstances;
     QHash<const Scope *, MembersByHash> m_membersByHash;
     // Keyed by the document itself, which the entry keeps alive: an edited

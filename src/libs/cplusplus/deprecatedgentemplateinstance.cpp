@@ -246,6 +246,8 @@ const Name *ApplySubstitution::ApplyToName::rebuild(const Name *name)
         return control->operatorNameId(op->kind());
     if (const ConversionNameId *conversion = name->asConversionNameId())
         return control->conversionNameId(q->substituteType(conversion->type()));
+    if (const DecltypeNameId *decltypeName = name->asDecltypeNameId())
+        return control->decltypeNameId(decltypeName->expression());
     return nullptr;
 }
 

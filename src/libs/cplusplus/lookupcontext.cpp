@@ -7,6 +7,7 @@
 #include "literals.h"
 #include "lookupbudget.h"
 #include "names.h"
+#include "resolveexpression.h"
 #include "scope.h"
 #include "symbol.h"
 #include "symbols.h"
@@ -295,6 +296,18 @@ bool lookupFrom(const LookupContext &context, const Name *name, Scope *scope,
 
 } // namespace
 
+// The «decltype(e)» that a name starts with, and the names after it.
+static const DecltypeNameId *decltypeQualifier(const Name *name, QList<const Name *> *after)
+{
+    while (const QualifiedNameId *q = name->asQualifiedNameId()) {
+        after->prepend(q->name());
+        name = q->base();
+        if (!name)
+            return nullptr;
+    }
+    return name->asDecltypeNameId();
+}
+
 QList<LookupItem> LookupContext::lookup(const Name *name, Scope *scope) const
 {
     QList<LookupItem> candidates;
@@ -303,6 +316,13 @@ QList<LookupItem> LookupContext::lookup(const Name *name, Scope *scope) const
     LookupBudget::Step step(m_bindings->budget());
     if (step.spent())
         return candidates;
+    // «decltype(e)::m»: a member of the class of e.
+    QList<const Name *> after;
+    if (decltypeQualifier(name, &after) && !after.isEmpty()) {
+        const QualifiedNameId *q = name->asQualifiedNameId();
+        ClassOrNamespace *binding = lookupType(q->base(), scope);
+        return binding ? binding->lookup(q->name()) : candidates;
+    }
     for (; scope; scope = scope->enclosingScope()) {
         if (lookupFrom(*this, name, scope, &candidates))
             break;
@@ -401,6 +421,17 @@ ClassOrNamespace *LookupContext::lookupType(const Name *name, Scope *scope,
     LookupBudget::Step step(m_bindings->budget());
     if (step.spent())
         return nullptr;
+
+    QList<const Name *> after;
+    if (const DecltypeNameId *decltypeName = decltypeQualifier(name, &after)) {
+        ClassOrNamespace *binding = ResolveExpression::decltypeBinding(*this, decltypeName, scope);
+        for (const Name *member : qAsConst(after)) {
+            if (!binding)
+                break;
+            binding = binding->memberType(member);
+        }
+        return binding;
+    }
 
     // Outwards through the blocks in a loop: a body nested as deep as the
     // parser takes must not use up the depth of the lookup.

@@ -75,6 +75,13 @@ bool Matcher::match(const ConversionNameId *name, const ConversionNameId *otherN
     return name->type().match(otherName->type(), this);
 }
 
+// The same text, which may come from another control.
+bool Matcher::match(const DecltypeNameId *name, const DecltypeNameId *otherName)
+{
+    return name->expression() == otherName->expression()
+           || (name->expression() && name->expression()->equalTo(otherName->expression()));
+}
+
 bool Matcher::match(const OperatorNameId *name, const OperatorNameId *otherName)
 {
     return name->kind() == otherName->kind();

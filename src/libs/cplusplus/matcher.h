@@ -31,6 +31,7 @@ public:
     virtual bool match(const DestructorNameId *name, const DestructorNameId *otherName);
     virtual bool match(const TemplateNameId *name, const TemplateNameId *otherName);
     virtual bool match(const AnonymousNameId *name, const AnonymousNameId *otherName);
+    virtual bool match(const DecltypeNameId *name, const DecltypeNameId *otherName);
     // The same identifier, or one with the same text.
     virtual bool match(const Identifier *name, const Identifier *otherName);
 

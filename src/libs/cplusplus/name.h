@@ -24,6 +24,7 @@ public:
     virtual const ConversionNameId *asConversionNameId() const { return nullptr; }
     virtual const QualifiedNameId *asQualifiedNameId() const { return nullptr; }
     virtual const SelectorNameId *asSelectorNameId() const { return nullptr; }
+    virtual const DecltypeNameId *asDecltypeNameId() const { return nullptr; }
 
     // The visitor's pre-visit, the visit for this name's class when it
     // answers true, then the post-visit.
@@ -42,6 +43,7 @@ public:
     bool isConversionNameId() const { return asConversionNameId() != nullptr; }
     bool isQualifiedNameId() const { return asQualifiedNameId() != nullptr; }
     bool isSelectorNameId() const { return asSelectorNameId() != nullptr; }
+    bool isDecltypeNameId() const { return asDecltypeNameId() != nullptr; }
 
     // Structural equality; a null matcher means the default one.
     bool match(const Name *other, Matcher *matcher = nullptr) const;

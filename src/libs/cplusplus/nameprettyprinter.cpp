@@ -106,6 +106,15 @@ void NamePrettyPrinter::visit(const SelectorNameId *name)
     }
 }
 
+void NamePrettyPrinter::visit(const DecltypeNameId *name)
+{
+    const StringLiteral *expression = name->expression();
+    m_name = QStringLiteral("decltype(")
+             + (expression ? QString::fromUtf8(expression->chars(), int(expression->size()))
+                           : QString())
+             + QLatin1Char(')');
+}
+
 void NamePrettyPrinter::visit(const AnonymousNameId *name)
 {
     m_name = QStringLiteral("Anonymous:%1").arg(name->classTokenIndex());

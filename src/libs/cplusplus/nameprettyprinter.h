@@ -25,6 +25,7 @@ protected:
     void visit(const QualifiedNameId *name) override;
     void visit(const SelectorNameId *name) override;
     void visit(const AnonymousNameId *name) override;
+    void visit(const DecltypeNameId *name) override;
 
 private:
     const Overview *m_overview;

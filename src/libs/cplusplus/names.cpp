@@ -23,6 +23,7 @@ CPLUSPLUS_NAME_KIND(OperatorNameId, asOperatorNameId)
 CPLUSPLUS_NAME_KIND(ConversionNameId, asConversionNameId)
 CPLUSPLUS_NAME_KIND(QualifiedNameId, asQualifiedNameId)
 CPLUSPLUS_NAME_KIND(SelectorNameId, asSelectorNameId)
+CPLUSPLUS_NAME_KIND(DecltypeNameId, asDecltypeNameId)
 #undef CPLUSPLUS_NAME_KIND
 
 const Identifier *DestructorNameId::identifier() const

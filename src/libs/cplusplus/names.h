@@ -176,6 +176,24 @@ private:
     const Name *m_name;
 };
 
+// «decltype(e)» as the first part of a qualified name: the text of e, to be
+// typed where the name is written.
+class DecltypeNameId : public Name
+{
+public:
+    explicit DecltypeNameId(const StringLiteral *expression) : m_expression(expression) {}
+
+    const StringLiteral *expression() const { return m_expression; }
+
+    const Identifier *identifier() const override { return nullptr; }
+    const DecltypeNameId *asDecltypeNameId() const override { return this; }
+    void accept0(NameVisitor *visitor) const override;
+    bool match0(const Name *otherName, Matcher *matcher) const override;
+
+private:
+    const StringLiteral *m_expression;
+};
+
 class SelectorNameId : public Name
 {
 public:

@@ -25,6 +25,7 @@ public:
     virtual void visit(const TemplateNameId *) {}
     virtual void visit(const Identifier *) {}
     virtual void visit(const AnonymousNameId *) {}
+    virtual void visit(const DecltypeNameId *) {}
 
     void accept(const Name *name) { Name::accept(name, this); }
 };

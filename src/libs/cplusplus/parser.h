@@ -60,6 +60,8 @@ public:
     bool parseDeclSpecifierSeq(SpecifierListAST *&node, bool onlyTypeSpecifiers = false,
                                bool simplified = false);
     bool parseBuiltinTypeSpecifier(SpecifierListAST *&node);
+    bool parseDecltypeSpecifier(DecltypeSpecifierAST *&node);
+    bool parseNamedTypeSpecifier(SpecifierListAST *&node);
     bool parseElaboratedTypeSpecifier(SpecifierListAST *&node);
     bool parseClassSpecifier(SpecifierListAST *&node);
     bool parseBaseClause(BaseSpecifierListAST *&node);
@@ -163,6 +165,7 @@ public:
     bool parseName(NameAST *&node, bool acceptTemplateId = true);
     bool parseNameParts(NameAST *&node, bool acceptTemplateId);
     bool parseNestedNameSpecifier(NestedNameSpecifierListAST *&node);
+    bool parseDecltypeQualifier(NestedNameSpecifierAST *&node);
     bool parseClassOrNamespaceName(NameAST *&node);
     bool parseUnqualifiedName(NameAST *&node, bool acceptTemplateId = true);
     bool parseNameId(NameAST *&node);
@@ -246,6 +249,8 @@ public:
     bool lookAtObjCSelectorName() const;
     bool lookAtTypeParameter();
     bool lookAtObjCContextKeyword(int keyword) const;
+    // «decltype(e) ::» (memoised scan for the ")").
+    bool lookAtDecltypeQualifier();
     int peekQtPropertyAttribute() const;
     // GCC's "__extension__" before a declaration, a statement or an operand
     // only silences pedantic warnings about what follows: passed over as if
@@ -625,6 +630,9 @@ private:
     };
     std::vector<ScanEntry> listMayCloseFrom;
     std::vector<ScanEntry> groupCloser;
+    // The ")" that closes the "(" at open, 0 when none does; memoised in
+    // groupCloser.
+    unsigned closingParenthesis(unsigned open);
     // initStatementFollows' memo by token index, as listMayCloseFrom.
     std::vector<ScanEntry> initStatementFrom;
     // The "<" whose lists runInnerTemplateIdTrials has scanned (its own or

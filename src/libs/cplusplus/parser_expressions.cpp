@@ -576,9 +576,10 @@ bool Parser::parseCorePostfixExpression(ExpressionAST *&node)
         ErrorBlocker blocker(translationUnit);
 
         // Functional cast: «int(3)», «int{3}»; an attribute starts none
-        // (nested in its own arguments it would be read once per level).
+        // (nested in its own arguments it would be read once per level),
+        // nor «decltype(e)::», read as a name.
         SpecifierListAST *specifiers = nullptr;
-        if (lookAtBuiltinTypeSpecifier() && LA() != T___ATTRIBUTE__
+        if (lookAtBuiltinTypeSpecifier() && LA() != T___ATTRIBUTE__ && !lookAtDecltypeQualifier()
             && parseDeclSpecifierSeq(specifiers, true, true)
             && (LA() == T_LPAREN || (languageFeatures.cxx11 && LA() == T_LBRACE))) {
             ExpressionAST *expression = nullptr;

@@ -123,6 +123,10 @@ bool Parser::parseNameParts(NameAST *&node, bool acceptTemplateId)
     case T_OPERATOR:
     case T_TEMPLATE:
         break;
+    case T_DECLTYPE:
+        if (lookAtDecltypeQualifier())
+            break;
+        return false;
     default:
         return false;
     }
@@ -130,9 +134,13 @@ bool Parser::parseNameParts(NameAST *&node, bool acceptTemplateId)
     if (LA() == T_COLON_COLON)
         globalScopeToken = consumeToken();
 
-    const unsigned start = tokenIndex;
     NestedNameSpecifierListAST *nestedNameSpecifiers = nullptr;
-    if (!parseNestedNameSpecifier(nestedNameSpecifiers))
+    NestedNameSpecifierListAST **tail = &nestedNameSpecifiers;
+    NestedNameSpecifierAST *decltypeQualifier = nullptr;
+    if (!globalScopeToken && parseDecltypeQualifier(decltypeQualifier))
+        append(tail, decltypeQualifier);
+    const unsigned start = tokenIndex;
+    if (!parseNestedNameSpecifier(*tail))
         rewind(start);
 
     NameAST *unqualifiedName = nullptr;
@@ -180,6 +188,32 @@ bool Parser::parseNestedNameSpecifier(NestedNameSpecifierListAST *&node)
     }
     node = list;
     return true;
+}
+
+// decltype-specifier "::", the first part of a nested-name-specifier.
+bool Parser::parseDecltypeQualifier(NestedNameSpecifierAST *&node)
+{
+    if (!lookAtDecltypeQualifier())
+        return false;
+    const unsigned start = tokenIndex;
+    DecltypeSpecifierAST *specifier = nullptr;
+    if (!parseDecltypeSpecifier(specifier) || LA() != T_COLON_COLON) {
+        rewind(start);
+        return false;
+    }
+    NestedNameSpecifierAST *ast = new (pool) NestedNameSpecifierAST;
+    ast->decltype_specifier = specifier;
+    ast->scope_token = consumeToken();
+    node = ast;
+    return true;
+}
+
+bool Parser::lookAtDecltypeQualifier()
+{
+    if (LA() != T_DECLTYPE || LA(2) != T_LPAREN)
+        return false;
+    const unsigned close = closingParenthesis(tokenIndex + 1);
+    return close && translationUnit->tokenKind(close + 1) == T_COLON_COLON;
 }
 
 // class-or-namespace-name: identifier, template-id or "template" template-id,
@@ -785,6 +819,46 @@ bool Parser::parseTemplateArgument(ExpressionAST *&node)
     return parsed;
 }
 
+// The scan memoises the groups it closes, as templateListMayClose's does:
+// the recovery after a failed declaration comes back to the same "(".
+unsigned Parser::closingParenthesis(unsigned open)
+{
+    if (const ScanEntry *entry = freshScanEntry(groupCloser, open)) {
+        return !entry->toEnd && translationUnit->tokenKind(entry->end) == T_RPAREN ? entry->end
+                                                                                 : 0;
+    }
+    std::vector<unsigned> openGroups{open};
+    unsigned index = open + 1;
+    auto unclosed = [&] {
+        for (unsigned opener : openGroups)
+            storeScanEntry(groupCloser, opener, index, true, true);
+        return 0u;
+    };
+    for (;;) {
+        ++m_scannedTokens;
+        const int kind = translationUnit->tokenKind(index);
+        if (kind == T_EOF_SYMBOL)
+            return unclosed();
+        if (isOpener(kind)) {
+            if (const ScanEntry *entry = freshScanEntry(groupCloser, index)) {
+                if (entry->toEnd)
+                    return unclosed();
+                index = entry->end + 1;
+                continue;
+            }
+            openGroups.push_back(index++);
+            continue;
+        }
+        if (isCloser(kind)) {
+            storeScanEntry(groupCloser, openGroups.back(), index, true);
+            openGroups.pop_back();
+            if (openGroups.empty())
+                return translationUnit->tokenKind(index) == T_RPAREN ? index : 0u;
+        }
+        ++index;
+    }
+}
+
 // template-declaration: ("export" | "extern")? "template" "<" parameters ">"
 // declaration
 bool Parser::parseTemplateDeclaration(DeclarationAST *&node)
@@ -814,57 +888,18 @@ bool Parser::parseTemplateDeclaration(DeclarationAST *&node)
         }
     }
 
-    // The ")" that closes the "(" at open (0 when none does), found by a
-    // scan that memoises the groups it closes, as templateListMayClose's
-    // does: the recovery after a failed declaration comes back here.
-    auto closerOf = [this](unsigned open) -> unsigned {
-        if (const ScanEntry *entry = freshScanEntry(groupCloser, open)) {
-            return !entry->toEnd && translationUnit->tokenKind(entry->end) == T_RPAREN ? entry->end
-                                                                                     : 0;
-        }
-        std::vector<unsigned> openGroups{open};
-        unsigned index = open + 1;
-        auto unclosed = [&] {
-            for (unsigned opener : openGroups)
-                storeScanEntry(groupCloser, opener, index, true, true);
-            return 0u;
-        };
-        for (;;) {
-            ++m_scannedTokens;
-            const int kind = translationUnit->tokenKind(index);
-            if (kind == T_EOF_SYMBOL)
-                return unclosed();
-            if (isOpener(kind)) {
-                if (const ScanEntry *entry = freshScanEntry(groupCloser, index)) {
-                    if (entry->toEnd)
-                        return unclosed();
-                    index = entry->end + 1;
-                    continue;
-                }
-                openGroups.push_back(index++);
-                continue;
-            }
-            if (isCloser(kind)) {
-                storeScanEntry(groupCloser, openGroups.back(), index, true);
-                openGroups.pop_back();
-                if (openGroups.empty())
-                    return translationUnit->tokenKind(index) == T_RPAREN ? index : 0u;
-            }
-            ++index;
-        }
-    };
     // A deduction guide: "explicit"? template-name "(" parameters ")" "->"
     // template-id ";". Read as a declaration whose type is the class
     // template's name, with an unnamed function declarator: a function
     // named like the class template would hide it from lookup.
-    auto parseDeductionGuide = [this, &closerOf](DeclarationAST *&node) {
+    auto parseDeductionGuide = [this](DeclarationAST *&node) {
         const unsigned start = tokenIndex;
         const unsigned nameIndex = LA() == T_EXPLICIT ? start + 1 : start;
         if (translationUnit->tokenKind(nameIndex) != T_IDENTIFIER
             || translationUnit->tokenKind(nameIndex + 1) != T_LPAREN) {
             return false;
         }
-        const unsigned closeParen = closerOf(nameIndex + 1);
+        const unsigned closeParen = closingParenthesis(nameIndex + 1);
         if (!closeParen || translationUnit->tokenKind(closeParen + 1) != T_ARROW)
             return false;
         const unsigned explicitToken = LA() == T_EXPLICIT ? consumeToken() : 0;

@@ -45,14 +45,11 @@ bool Parser::parseDeclSpecifierSeq(SpecifierListAST *&node, bool onlyTypeSpecifi
             toEnd(tail);
             typeSeen = true;
         } else if (!typeSeen && (LA() == T_COLON_COLON || LA() == T_IDENTIFIER)) {
-            NameAST *name = nullptr;
-            if (!parseName(name, true)) {
+            if (!parseNamedTypeSpecifier(*tail)) {
                 rewind(start);
                 return false;
             }
-            NamedTypeSpecifierAST *ast = new (pool) NamedTypeSpecifierAST;
-            ast->name = name;
-            append(tail, static_cast<SpecifierAST *>(ast));
+            toEnd(tail);
             typeSeen = namedTypeParsed = true;
         } else if (!simplified && !typeSeen
                    && (LA() == T_TYPENAME || LA() == T_ENUM || lookAtClassKey())) {
@@ -113,26 +110,17 @@ bool Parser::parseBuiltinTypeSpecifier(SpecifierListAST *&node)
     }
 
     case T_DECLTYPE: {
-        NestingGuard guard(this, "type specifier");
-        if (guard.exceeded())
-            return false;
-        DecltypeSpecifierAST *ast = new (pool) DecltypeSpecifierAST;
-        ast->decltype_token = consumeToken();
-        // «decltype(auto)»: no expression, the type is left to deduction.
-        if (languageFeatures.cxx14 && LA() == T_LPAREN && LA(2) == T_AUTO && LA(3) == T_RPAREN) {
-            ast->open_paren_token = consumeToken();
-            consumeToken();
-            ast->close_paren_token = consumeToken();
-            node = new (pool) SpecifierListAST(ast);
-            return true;
-        }
-        match(T_LPAREN, &ast->open_paren_token);
-        // As for «__typeof__»: without an operand no specifier.
-        if (!parseExpression(ast->expression)) {
-            rewind(ast->decltype_token);
+        // «decltype(e)::T» names a type.
+        if (lookAtDecltypeQualifier()) {
+            const unsigned start = tokenIndex;
+            if (parseNamedTypeSpecifier(node))
+                return true;
+            rewind(start);
             return false;
         }
-        match(T_RPAREN, &ast->close_paren_token);
+        DecltypeSpecifierAST *ast = nullptr;
+        if (!parseDecltypeSpecifier(ast))
+            return false;
         node = new (pool) SpecifierListAST(ast);
         return true;
     }
@@ -145,6 +133,48 @@ bool Parser::parseBuiltinTypeSpecifier(SpecifierListAST *&node)
         node = new (pool) SpecifierListAST(ast);
         return true;
     }
+}
+
+// A named type: a class, enum or typedef name, or «decltype(e)::T». Fails
+// without giving back what it consumed.
+bool Parser::parseNamedTypeSpecifier(SpecifierListAST *&node)
+{
+    NameAST *name = nullptr;
+    if (!parseName(name, true))
+        return false;
+    NamedTypeSpecifierAST *ast = new (pool) NamedTypeSpecifierAST;
+    ast->name = name;
+    node = new (pool) SpecifierListAST(ast);
+    return true;
+}
+
+// decltype-specifier: "decltype" "(" expression ")", or «decltype(auto)».
+bool Parser::parseDecltypeSpecifier(DecltypeSpecifierAST *&node)
+{
+    if (LA() != T_DECLTYPE)
+        return false;
+    NestingGuard guard(this, "type specifier");
+    if (guard.exceeded())
+        return false;
+    DecltypeSpecifierAST *ast = new (pool) DecltypeSpecifierAST;
+    ast->decltype_token = consumeToken();
+    // «decltype(auto)»: no expression, the type is left to deduction.
+    if (languageFeatures.cxx14 && LA() == T_LPAREN && LA(2) == T_AUTO && LA(3) == T_RPAREN) {
+        ast->open_paren_token = consumeToken();
+        consumeToken();
+        ast->close_paren_token = consumeToken();
+        node = ast;
+        return true;
+    }
+    match(T_LPAREN, &ast->open_paren_token);
+    // As for «__typeof__»: without an operand no specifier.
+    if (!parseExpression(ast->expression)) {
+        rewind(ast->decltype_token);
+        return false;
+    }
+    match(T_RPAREN, &ast->close_paren_token);
+    node = ast;
+    return true;
 }
 
 // elaborated-type-specifier: class-key attributes name; fails without giving

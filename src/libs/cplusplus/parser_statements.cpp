@@ -179,14 +179,19 @@ bool Parser::parseExpressionOrDeclarationStatement(StatementAST *&node)
     if (LA() == T_SEMICOLON)
         return parseExpressionStatement(node);
 
-    if (lookAtCvQualifier() || lookAtStorageClassSpecifier() || lookAtBuiltinTypeSpecifier()
-        || LA() == T_TYPENAME || LA() == T_ENUM || lookAtClassKey()
+    // «decltype(e)::» starts a name, as an identifier does.
+    const bool qualifiedByDecltype = lookAtDecltypeQualifier();
+    if (lookAtCvQualifier() || lookAtStorageClassSpecifier()
+        || (lookAtBuiltinTypeSpecifier() && !qualifiedByDecltype) || LA() == T_TYPENAME
+        || LA() == T_ENUM || lookAtClassKey()
         || (languageFeatures.cxx11 && (LA() == T_STATIC_ASSERT || LA() == T_ALIGNAS))) {
         return parseDeclarationStatement(node);
     }
 
-    if (LA() != T_IDENTIFIER && !(LA() == T_COLON_COLON && LA(2) == T_IDENTIFIER))
+    if (LA() != T_IDENTIFIER && !(LA() == T_COLON_COLON && LA(2) == T_IDENTIFIER)
+        && !qualifiedByDecltype) {
         return parseExpressionStatement(node);
+    }
 
     const unsigned start = tokenIndex;
     const bool wasBlocked = translationUnit->blockErrors(true);

@@ -49,6 +49,11 @@ public:
                                      int accessOp,
                                      bool *replacedDotOperator = nullptr) const;
 
+    // The binding of the class that the expression of «decltype(e)» has
+    // where the name is written; null when it cannot be typed.
+    static ClassOrNamespace *decltypeBinding(const LookupContext &context,
+                                             const DecltypeNameId *name, Scope *scope);
+
     const LookupContext &context() const { return _context; }
 
 protected:

@@ -71,26 +71,26 @@ protected:
     bool visit(LambdaExpressionAST *) override { return false; }
 };
 
-// Types text standing for a declaration's initializer where the declaration
-// stands: one budget step for the whole typing, and the declaration marked as
-// being resolved, so that an initializer naming it ends.
+// Types text written in a file, a declaration's initializer or the operand
+// of a decltype: one budget step for the whole typing.
 class InitializerTyper
 {
 public:
+    // The declaration is marked as being resolved, so that an initializer
+    // naming it ends.
     InitializerTyper(const LookupContext &context, QSet<const Declaration *> beingResolved,
                      const Declaration *declaration)
         : m_bindings(context.bindings())
         , m_step(m_bindings->budget())
     {
-        if (m_step.spent())
-            return;
         beingResolved.insert(declaration);
-        const Snapshot snapshot = context.snapshot();
-        // File names are UTF-8, as the front end writes them; not the locale's.
-        const Document::Ptr document
-                = snapshot.document(QString::fromUtf8(declaration->fileName()));
-        typeOfExpression.setExpandTemplates(true);
-        typeOfExpression.init(document, snapshot, m_bindings, beingResolved);
+        init(context, beingResolved, declaration->fileName());
+    }
+    InitializerTyper(const LookupContext &context, const char *fileName)
+        : m_bindings(context.bindings())
+        , m_step(m_bindings->budget())
+    {
+        init(context, {}, fileName);
     }
 
     bool spent() const { return m_step.spent(); }
@@ -107,6 +107,18 @@ public:
     TypeOfExpression typeOfExpression;
 
 private:
+    void init(const LookupContext &context, const QSet<const Declaration *> &beingResolved,
+              const char *fileName)
+    {
+        if (m_step.spent())
+            return;
+        const Snapshot snapshot = context.snapshot();
+        // File names are UTF-8, as the front end writes them; not the locale's.
+        const Document::Ptr document = snapshot.document(QString::fromUtf8(fileName));
+        typeOfExpression.setExpandTemplates(true);
+        typeOfExpression.init(document, snapshot, m_bindings, beingResolved);
+    }
+
     const QSharedPointer<CreateBindings> m_bindings;
     LookupBudget::Step m_step;
 };
@@ -237,6 +249,33 @@ QList<LookupItem> ResolveExpression::typedInitializer(Declaration *declaration, 
     for (LookupItem &typed : types)
         typed.setType(cloner.copyType(typed.type(), nullptr));
     return types;
+}
+
+ClassOrNamespace *ResolveExpression::decltypeBinding(const LookupContext &context,
+                                                     const DecltypeNameId *name, Scope *scope)
+{
+    const StringLiteral *expression = name->expression();
+    const QSharedPointer<CreateBindings> bindings = context.bindings();
+    if (!expression || !scope || !bindings)
+        return nullptr;
+    // An operand whose type needs the same decltype again ends here.
+    QSet<const Name *> &beingTyped = bindings->decltypesBeingTyped();
+    if (beingTyped.contains(name))
+        return nullptr;
+    InitializerTyper typer(context, scope->fileName());
+    if (typer.spent())
+        return nullptr;
+    beingTyped.insert(name);
+    const Document::Ptr document
+            = typer.parse(QByteArray::fromRawData(expression->chars(), int(expression->size())));
+    const QList<LookupItem> types = typer.typeOfExpression(
+            TypeOfExpression::extractExpression(document), document, scope);
+    // The binding belongs to the shared graph and outlives the typer.
+    ClassOrNamespace *binding = types.isEmpty()
+            ? nullptr
+            : ResolveExpression(typer.typeOfExpression.context()).baseExpression(types, T_DOT);
+    beingTyped.remove(name);
+    return binding;
 }
 
 void ResolveExpression::deduceClassTemplate(LookupItem *item, Declaration *declaration)

@@ -221,6 +221,11 @@ void CloneName::visit(const SelectorNameId *name)
     m_name = m_control->selectorNameId(names.data(), int(names.size()), name->hasArguments());
 }
 
+void CloneName::visit(const DecltypeNameId *name)
+{
+    m_name = m_control->decltypeNameId(name->expression());
+}
+
 CloneSymbol::CloneSymbol(Clone *clone) : m_clone(clone) {}
 
 Symbol *CloneSymbol::operator()(Symbol *symbol, Subst *subst)

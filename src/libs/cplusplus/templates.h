@@ -100,6 +100,7 @@ protected:
     void visit(const ConversionNameId *name) override;
     void visit(const QualifiedNameId *name) override;
     void visit(const SelectorNameId *name) override;
+    void visit(const DecltypeNameId *name) override;
 
 private:
     using Key = std::pair<const Name *, Subst *>;

@@ -34,6 +34,7 @@ private slots:
     void orderings();
     void identifiers();
     void castsAndVisits();
+    void decltypeNamesKeepTheirText();
 };
 
 namespace {
@@ -189,6 +190,25 @@ void tst_Names::castsAndVisits()
     QCOMPARE(visitor.pre, 1);
     QCOMPARE(visitor.post, 1);
     QCOMPARE(visitor.qualified, 1);
+}
+
+// The text of a decltype's operand is interned once per control; another
+// control takes a copy, and the two names match.
+void tst_Names::decltypeNamesKeepTheirText()
+{
+    NameSet names;
+    Control &control = names.control;
+    const DecltypeNameId *name = control.decltypeNameId(control.stringLiteral("a.b", 3));
+    QCOMPARE(name, control.decltypeNameId(control.stringLiteral("a.b", 3)));
+    QVERIFY(name->isDecltypeNameId());
+    QVERIFY(!name->identifier());
+
+    Control other;
+    const DecltypeNameId *copy = other.decltypeNameId(name->expression());
+    QVERIFY(copy->expression() != name->expression());
+    QCOMPARE(QByteArray(copy->expression()->chars()), QByteArray("a.b"));
+    QVERIFY(copy->match(name));
+    QVERIFY(!copy->match(other.decltypeNameId(other.stringLiteral("a", 1))));
 }
 
 QTEST_GUILESS_MAIN(tst_Names)

@@ -817,6 +817,9 @@ void tst_Parser::laterFormsAreDeclared_data()
     QTest::newRow("after-decltype-auto")
         << QByteArray("decltype(auto) f();\nint after;\n@") << QByteArray("after")
         << QStringList{"after:2"};
+    QTest::newRow("after-decltype-qualifier")
+        << QByteArray("struct P { struct In {}; } p;\ndecltype(p)::In i;\nint after;\n@")
+        << QByteArray("after") << QStringList{"after:3"};
     QTest::newRow("after-static-assert-without-message")
         << QByteArray("struct S {\n  static_assert(sizeof(int) == 4);\n  int after;\n};\n@")
         << QByteArray("S::after") << QStringList{"S::after:3"};

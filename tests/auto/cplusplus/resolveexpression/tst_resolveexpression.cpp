@@ -255,6 +255,29 @@ void tst_ResolveExpression::resolve_data()
     QTest::newRow("member-with-less-scope") << lessScope << QByteArray("h.w.size")
                                             << QStringList{"int size()"};
 
+    // «decltype(e)::» names a member of the class that e has where it is
+    // written; one that needs its own type has none.
+    const QByteArray decltypes = "struct P { struct In { int k; static int s; };\n"
+                                 "  typedef In Alias; };\n"
+                                 "P p;\n"
+                                 "decltype(p)::In i;\n"
+                                 "struct H { decltype(p)::Alias a; } h;\n"
+                                 "struct Self { decltype(self)::T self; } s;\n"
+                                 "void f() { decltype(p)::In local; auto c = i; $ }\n";
+    QTest::newRow("decltype-qualifier") << decltypes << QByteArray("i.k") << QStringList{"int k"};
+    QTest::newRow("decltype-qualified-member-typedef") << decltypes << QByteArray("h.a.k")
+                                                       << QStringList{"int k"};
+    QTest::newRow("decltype-qualifier-in-block") << decltypes << QByteArray("local.k")
+                                                 << QStringList{"int k"};
+    QTest::newRow("decltype-qualifier-through-auto") << decltypes << QByteArray("c.k")
+                                                     << QStringList{"int k"};
+    QTest::newRow("decltype-qualified-static-member")
+            << decltypes << QByteArray("decltype(p)::In::s") << QStringList{"int s"};
+    QTest::newRow("decltype-qualifier-printed") << decltypes << QByteArray("s.self")
+                                                << QStringList{"decltype(self)::T self"};
+    QTest::newRow("decltype-qualifier-of-itself") << decltypes << QByteArray("s.self.x")
+                                                  << QStringList{};
+
     const QByteArray autos = "struct S { int m; };\n"
                              "S make();\n"
                              "struct O { S member; } obj;\n"
