@@ -192,6 +192,9 @@ void CheckSymbols::run()
     }
 
     emit codeWarningsUpdated(m_doc, m_diagMsgs);
+    // The results go through the future's store under Qt's lock, which the
+    // thread sanitizer does not see: this orders them before a waiter's reads.
+    Utils::Internal::passThroughPool();
     reportFinished();
 }
 

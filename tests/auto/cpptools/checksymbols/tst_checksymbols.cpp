@@ -8,6 +8,7 @@
 
 #include <testlib/cppsnippet.h>
 #include <testlib/goldenfile.h>
+#include <utils/orderedmapreduce.h>
 
 #include <QFile>
 #include <QFutureWatcher>
@@ -69,20 +70,27 @@ void runToEnd(CheckSymbols *pass, PassRun *run, const std::function<void(QFuture
         const std::lock_guard<std::mutex> locker(run->mutex);
         return run->warningSignals > 0;
     };
+    // Only the batches' bounds as they arrive: their results are read once
+    // the pass has ended, after the hand-off lock it takes last, so that the
+    // thread sanitizer sees them ordered rather than suppressing a report
+    // for each read.
+    QList<QPair<int, int>> ranges;
     QFutureWatcher<HighlightingResult> watcher;
     QObject::connect(&watcher, &QFutureWatcherBase::resultsReadyAt, &watcher,
-                     [run, &watcher](int from, int to) {
-        QList<HighlightingResult> batch;
-        for (int i = from; i < to; ++i)
-            batch.append(watcher.resultAt(i));
-        run->batches.append(batch);
-    });
+                     [&ranges](int from, int to) { ranges.append({from, to}); });
     const QFuture<HighlightingResult> future = pass->start();
     if (beforeRun)
         beforeRun(future);
     watcher.setFuture(future);
     QTRY_VERIFY_WITH_TIMEOUT(watcher.isFinished() && warned(), WaitMs);
     QCoreApplication::processEvents();
+    Utils::Internal::passThroughPool();
+    for (const QPair<int, int> &range : qAsConst(ranges)) {
+        QList<HighlightingResult> batch;
+        for (int i = range.first; i < range.second; ++i)
+            batch.append(future.resultAt(i));
+        run->batches.append(batch);
+    }
 }
 
 QString kindName(int kind)
