@@ -14,7 +14,6 @@
 #include <testlib/globalsnapshot.h>
 #include <utils/orderedmapreduce.h>
 
-#include <QElapsedTimer>
 #include <QStandardItemModel>
 #include <QThread>
 #include <QtTest>
@@ -129,12 +128,12 @@ public:
         connect(parser, &Parser::treeDataUpdate, this, [this](const Tree &tree) {
             Utils::Internal::passThroughPool();
             trees.append(tree);
-            times.append(clock.elapsed());
         });
-        clock.start();
     }
 
-    bool waitFor(int count, int timeoutMs = 10000)
+    // Long enough for a sanitizer's first report, which stops a thread for
+    // seconds while it reads the debug information.
+    bool waitFor(int count, int timeoutMs = 60000)
     {
         return QTest::qWaitFor([&] { return trees.size() >= count; }, timeoutMs);
     }
@@ -142,8 +141,6 @@ public:
     Tree last() const { return trees.isEmpty() ? Tree() : trees.last(); }
 
     QList<Tree> trees;
-    QList<qint64> times;
-    QElapsedTimer clock;
 };
 
 // A parser on a worker thread of its own, as the manager runs it.
@@ -527,27 +524,41 @@ void tst_ClassViewParser::throttledPublicationOnItsThread()
     QCOMPARE(recorder.last()->rowCount(), 1);
     QCOMPARE(recorder.last()->child(0)->data(NameRole).toString(), QString("p"));
 
-    // Ten updates within 100 ms: one publication, 400 ms after the first.
+    // Ten updates queued at once, well within the delay: one publication,
+    // with the last of them.
     QList<Document::Ptr> updates;
     for (unsigned revision = 2; revision < 12; ++revision) {
         updates << document("/p/a.cpp", "class A" + QByteArray::number(revision) + " {};\n",
                             revision);
     }
-    QElapsedTimer clock;
-    clock.start();
     for (const Document::Ptr &update : qAsConst(updates)) {
         Utils::Internal::passThroughPool();
         QMetaObject::invokeMethod(parser, "parseDocument", Q_ARG(CPlusPlus::Document::Ptr, update));
-        QTest::qWait(10);
     }
-    QVERIFY(clock.elapsed() < 400);
     QVERIFY(recorder.waitFor(2));
-    const qint64 delay = clock.elapsed();
-    QVERIFY2(delay >= 390, qPrintable(QString::number(delay)));
-    QTest::qWait(800);
-    QCOMPARE(recorder.trees.size(), 2);
     QCOMPARE(shown(*parser, recorder.last()), QStringList({
         "p [/p.pro] project", "  A11 [A11] class @/p/a.cpp:1:6"}));
+    // Nothing of the burst is left for a later publication.
+    QTest::qWait(2 * PUBLISH_DELAY_MS);
+    QCOMPARE(recorder.trees.size(), 2);
+
+    // Updates that keep coming do not put the publication off: each one
+    // leaves the running timer alone.
+    // Bounded only for a timer that would be restarted by each of them.
+    unsigned revision = 12;
+    while (recorder.trees.size() < 3 && revision < 12 + 1200) {
+        const Document::Ptr update = document(
+                "/p/a.cpp", "class B" + QByteArray::number(revision) + " {};\n", revision);
+        ++revision;
+        Utils::Internal::passThroughPool();
+        QMetaObject::invokeMethod(parser, "parseDocument", Q_ARG(CPlusPlus::Document::Ptr, update));
+        QTest::qWait(PUBLISH_DELAY_MS / 8);
+    }
+    QCOMPARE(recorder.trees.size(), 3);
+    // The last update is published with that publication or the next one.
+    const QString last = QString("B%1").arg(revision - 1);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(*parser, recorder.last()), QStringList({
+        "p [/p.pro] project", QString("  %1 [%1] class @/p/a.cpp:1:6").arg(last)}), 60000);
 }
 
 // The GUI thread's queries read the published tree while the parser
@@ -609,7 +620,7 @@ void tst_ClassViewParser::guiQueriesDuringRebuilds()
         }
         return 0;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(locationsOfD(), 30, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(locationsOfD(), 30, 60000);
     QCOMPARE(shown(*parser, recorder.last()).size(), 2 + 2 + 10 * 3);
 }
 
