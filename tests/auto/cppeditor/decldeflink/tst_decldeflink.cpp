@@ -1,11 +1,14 @@
 #include <cppeditor/cppeditorwidget.h>
 #include <cppeditor/cppfunctiondecldeflink.h>
 
+#include <testlib/fakeproject.h>
 #include <testlib/quickfixtestcase.h>
 #include <testlib/tooltiptext.h>
 
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
+#include <cpptools/projectinfo.h>
+#include <cpptools/projectpartbuilder.h>
 #include <texteditor/refactoroverlay.h>
 #include <utils/proxyaction.h>
 
@@ -14,8 +17,13 @@
 #include <QTextCursor>
 #include <QtTest>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 using CppEditor::Internal::CppEditorWidget;
 using CppEditor::Internal::FunctionDeclDefLink;
+using CppEditor::Internal::FunctionDeclDefLinkFinder;
 using TestLib::quickFixFile;
 
 namespace {
@@ -75,8 +83,10 @@ private slots:
 
 private:
     QSharedPointer<FunctionDeclDefLink> waitForLink();
+    bool addToProject(const QStringList &names);
 
     TestLib::QuickFixTestCase m_case;
+    std::vector<std::unique_ptr<TestLib::FakeProject>> m_projects;
 };
 
 void tst_DeclDefLink::initTestCase()
@@ -87,6 +97,10 @@ void tst_DeclDefLink::initTestCase()
 
 void tst_DeclDefLink::cleanupTestCase()
 {
+    for (const std::unique_ptr<TestLib::FakeProject> &project : m_projects) {
+        QMetaObject::invokeMethod(CppTools::CppModelManager::instance(), "onAboutToRemoveProject",
+                                  Q_ARG(ProjectExplorer::Project *, project.get()));
+    }
     m_case.tearDown();
 }
 
@@ -97,6 +111,43 @@ QSharedPointer<FunctionDeclDefLink> tst_DeclDefLink::waitForLink()
     if (!QTest::qWaitFor([widget] { return !widget->declDefLink().isNull(); }, 30000))
         return {};
     return widget->declDefLink();
+}
+
+// A file open in no editor stays in the code model as a project's file: the
+// collection that closing the last case's editors scheduled drops it
+// otherwise, and a link searched for after that finds no counterpart.
+bool tst_DeclDefLink::addToProject(const QStringList &names)
+{
+    QStringList paths;
+    for (const QString &name : names)
+        paths << m_case.path(name);
+    m_projects.emplace_back(new TestLib::FakeProject("decldeflink"));
+    m_projects.back()->ownsTree = true;
+    CppTools::ProjectInfo info(m_projects.back().get());
+    CppTools::ProjectPartBuilder builder(info);
+    builder.createProjectPartsForFiles(paths);
+    info.finish();
+    CppTools::CppModelManager *manager = CppTools::CppModelManager::instance();
+    manager->updateProjectInfo(info).waitForFinished();
+    // The part's files are indexed again if the collection came first.
+    if (!QTest::qWaitFor([&] {
+            const CPlusPlus::Snapshot snapshot = manager->snapshot();
+            return std::all_of(paths.begin(), paths.end(),
+                               [&](const QString &path) { return snapshot.contains(path); });
+        }, TestLib::QuickFixTestCase::TimeoutMs)) {
+        return false;
+    }
+    // A search that ran meanwhile without the counterpart found nothing, and
+    // only an edit or a move would start another: start it now.
+    CppEditorWidget *widget = m_case.editorWidget();
+    auto finder = widget->findChild<FunctionDeclDefLinkFinder *>();
+    if (!finder || !QTest::qWaitFor([finder] { return finder->scannedSelection().isNull(); },
+                                    TestLib::QuickFixTestCase::TimeoutMs)) {
+        return false;
+    }
+    if (!widget->declDefLink())
+        return QMetaObject::invokeMethod(widget, "updateFunctionDeclDefLinkNow");
+    return true;
 }
 
 void tst_DeclDefLink::markerAndClickFromDeclaration()
@@ -283,6 +334,7 @@ void tst_DeclDefLink::targetChangedOnDisk()
     QVERIFY2(m_case.load({quickFixFile("a.h", "void @f(int a);\n", "void f(int b);\n"),
                           quickFixFile("a.cpp", target, changed, false)},
                          &error), qPrintable(error));
+    QVERIFY(addToProject({"a.h", "a.cpp"}));
     CppEditorWidget *widget = m_case.editorWidget();
     const QSharedPointer<FunctionDeclDefLink> link = waitForLink();
     QVERIFY(link);
