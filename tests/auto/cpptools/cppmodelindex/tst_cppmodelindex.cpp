@@ -6,6 +6,7 @@
 
 #include <testlib/requiretool.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -38,11 +39,22 @@ private:
     QString m_filePath;
 };
 
-// Twenty sources over the Qt umbrella headers, a shared local header and a
-// few standard ones.
-QStringList writeSources(const QString &folder)
+#if defined(__SANITIZE_THREAD__)
+// Indexing all of them is a benchmark's work under the thread sanitizer:
+// one module shows the driver's report, the races show without Qt.
+const QStringList DriverUmbrellas = {"QtCore"};
+const QStringList RaceUmbrellas;
+const int DriverDocumentsAtLeast = 400;
+#else
+const QStringList DriverUmbrellas = {"QtCore", "QtGui", "QtWidgets", "QtNetwork", "QtConcurrent"};
+const QStringList RaceUmbrellas = DriverUmbrellas;
+const int DriverDocumentsAtLeast = 500;
+#endif
+
+// Twenty sources over the Qt umbrella headers (in turn; none without them),
+// a shared local header and a few standard ones.
+QStringList writeSources(const QString &folder, const QStringList &umbrellas)
 {
-    static const char *umbrellas[] = {"QtCore", "QtGui", "QtWidgets", "QtNetwork", "QtConcurrent"};
     QStringList files;
     QFile common(folder + "/common.h");
     if (!common.open(QIODevice::WriteOnly))
@@ -54,9 +66,11 @@ QStringList writeSources(const QString &folder)
         QFile source(folder + QString("/s%1.cpp").arg(i, 2, 10, QChar('0')));
         if (!source.open(QIODevice::WriteOnly))
             return {};
-        source.write(QString("#include \"common.h\"\n#include <%1>\n#include <map>\n"
+        const QString umbrella = umbrellas.isEmpty()
+                ? QString() : QString("#include <%1>\n").arg(umbrellas.at(i % umbrellas.size()));
+        source.write(QString("#include \"common.h\"\n%1#include <map>\n"
                              "int f%2() { Common c; return int(c.names.size()) + %2; }\n")
-                     .arg(umbrellas[i % 5]).arg(i).toUtf8());
+                     .arg(umbrella).arg(i).toUtf8());
         files << source.fileName();
     }
     return files;
@@ -76,6 +90,7 @@ private slots:
 private:
     std::unique_ptr<Core::Internal::ProgressManagerPrivate> m_progressManager;
     QTemporaryDir m_dir;
+    QString m_driverFolder;
     QStringList m_files;
 };
 
@@ -86,7 +101,12 @@ void tst_CppModelIndex::initTestCase()
     VORTANE_REQUIRE_TOOL(QFileInfo(QtIncludes + "/QtWidgets/QtWidgets").exists(), "qtbase5-dev");
     m_progressManager.reset(new Core::Internal::ProgressManagerPrivate);
     QVERIFY(m_dir.isValid());
-    m_files = writeSources(m_dir.path());
+    m_driverFolder = m_dir.filePath("driver");
+    QVERIFY(QDir().mkpath(m_driverFolder));
+    QCOMPARE(writeSources(m_driverFolder, DriverUmbrellas).size(), 21);
+    const QString raceFolder = m_dir.filePath("races");
+    QVERIFY(QDir().mkpath(raceFolder));
+    m_files = writeSources(raceFolder, RaceUmbrellas);
     QCOMPARE(m_files.size(), 21);
 }
 
@@ -96,7 +116,7 @@ void tst_CppModelIndex::indexesQtSourcesOnTheGccKit()
     QProcess tool;
     tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     tool.start(QCoreApplication::applicationDirPath() + "/cppmodel-index",
-               {"--qt", m_dir.path()});
+               {"--qt", m_driverFolder});
     QVERIFY(tool.waitForFinished(WaitMs));
     QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
     QCOMPARE(tool.exitCode(), 0);
@@ -119,7 +139,7 @@ void tst_CppModelIndex::indexesQtSourcesOnTheGccKit()
     }
     QCOMPARE(unresolved, QStringList());
     // The sources, the configuration and hundreds of Qt and library headers.
-    QVERIFY2(facts.value("documents").value(0).toInt() > 500,
+    QVERIFY2(facts.value("documents").value(0).toInt() > DriverDocumentsAtLeast,
              qPrintable(facts.value("documents").value(0)));
 }
 
@@ -130,7 +150,8 @@ void tst_CppModelIndex::runsOverlapCollectionAndEditors()
 {
     CppModelManager *manager = CppModelManager::instance();
     CppModelIndex::Options options;
-    CppModelIndex::addQt(&options);
+    if (!RaceUmbrellas.isEmpty())
+        CppModelIndex::addQt(&options);
     CppModelIndex::Run run(options, m_files);
 
     QList<QFuture<void>> runs{run.start()};
