@@ -1,10 +1,11 @@
 // Start-up of the application next to a bare Qt main window set up alike
-// (raster widgets, the fusion style, a central widget), both on a private Xvfb
-// server: the time from starting the process to the X server mapping its first
-// top-level window, and to the first drawing into that window that covers its
-// centre, where both programs have their central widget, with the main
-// thread's processor time until then; then the process's proportional set size
-// (PSS) shortly after. Runs alternate between the two programs after one
+// (raster widgets, the fusion style, a central widget), both on the display
+// that DISPLAY names, or on a private Xvfb server when it names none: the time
+// from starting the process to the X server mapping its first top-level
+// window, and to the first drawing into that window that covers its centre,
+// where both programs have their central widget, with the main thread's
+// processor time until then; then the process's proportional set size (PSS)
+// shortly after. Runs alternate between the two programs after one
 // uncounted warm-up start of each; the application gets a fresh settings
 // folder every time. Prints the machine load, each run, the medians and the
 // ratios.
@@ -13,6 +14,9 @@
 //
 // -runs:   counted starts of each program (default 15)
 // -settle: wait after the mapping before the memory is read (default 500 ms)
+//
+// The first top-level window mapped after a start is taken for the started
+// program's, so a given display should have nothing else opening windows.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,8 +80,8 @@ bool parseOptions(const QStringList &arguments, Options *options)
     return options->runs > 0 && options->settleMs >= 0;
 }
 
-// A private server; it picks a free display number and reports it on its
-// standard output.
+// The given display, or a private server that picks a free display number and
+// reports it on its standard output.
 class XServer
 {
 public:
@@ -91,54 +95,18 @@ public:
 
     bool start(QString *error)
     {
-        const QString xvfb = QStandardPaths::findExecutable(QLatin1String("Xvfb"));
-        if (xvfb.isEmpty()) {
-            *error = QLatin1String("Xvfb not found (Debian package xvfb)");
+        m_display = QString::fromLocal8Bit(qgetenv("DISPLAY"));
+        if (m_display.isEmpty() && !startXvfb(error))
             return false;
-        }
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(xvfb, {QLatin1String("-displayfd"), QLatin1String("1"),
-                               QLatin1String("-screen"), QLatin1String("0"),
-                               QLatin1String("1280x1024x24"), QLatin1String("-nolisten"),
-                               QLatin1String("tcp")});
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
-        }
-        const QByteArray number = m_process.readLine().trimmed();
-        if (number.isEmpty()) {
-            *error = QLatin1String("Xvfb did not report a display");
-            return false;
-        }
-        m_display = QLatin1Char(':') + QString::fromLatin1(number);
 
-        // Every top-level window is a child of the root; nothing else
-        // draws on this server, so the first map after a start is the
-        // started program's.
-        m_connection = xcb_connect(m_display.toLatin1().constData(), nullptr);
+        // Every top-level window is a child of the root; the first map after
+        // a start is the started program's.
+        m_connection = xcb_connect(m_display.toLocal8Bit().constData(), nullptr);
         if (xcb_connection_has_error(m_connection)) {
             *error = QLatin1String("cannot connect to ") + m_display;
             return false;
         }
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_generic_error_t *xerror = xcb_request_check(
-            m_connection, xcb_change_window_attributes_checked(m_connection, root,
-                                                               XCB_CW_EVENT_MASK, &mask));
-        if (xerror) {
-            free(xerror);
-            *error = QLatin1String("cannot watch the root window");
-            return false;
-        }
-        const xcb_query_extension_reply_t *damage = xcb_get_extension_data(m_connection,
-                                                                            &xcb_damage_id);
-        if (!damage || !damage->present) {
-            *error = QLatin1String("the X server has no DAMAGE extension");
-            return false;
-        }
-        m_damageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
-        // The version must be agreed before the extension may be used.
-        free(xcb_damage_query_version_reply(
-                m_connection, xcb_damage_query_version(m_connection, 1, 1), nullptr));
-        return true;
+        return watchRoot(error);
     }
 
     QString display() const { return m_display; }
@@ -175,6 +143,54 @@ public:
     }
 
 private:
+    bool startXvfb(QString *error)
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QLatin1String("Xvfb"));
+        if (xvfb.isEmpty()) {
+            *error = QLatin1String("Xvfb not found (Debian package xvfb)");
+            return false;
+        }
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(xvfb, {QLatin1String("-displayfd"), QLatin1String("1"),
+                               QLatin1String("-screen"), QLatin1String("0"),
+                               QLatin1String("1280x1024x24"), QLatin1String("-nolisten"),
+                               QLatin1String("tcp")});
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
+        }
+        const QByteArray number = m_process.readLine().trimmed();
+        if (number.isEmpty()) {
+            *error = QLatin1String("Xvfb did not report a display");
+            return false;
+        }
+        m_display = QLatin1Char(':') + QString::fromLatin1(number);
+        return true;
+    }
+
+    bool watchRoot(QString *error)
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_generic_error_t *xerror = xcb_request_check(
+            m_connection, xcb_change_window_attributes_checked(m_connection, root,
+                                                               XCB_CW_EVENT_MASK, &mask));
+        if (xerror) {
+            free(xerror);
+            *error = QLatin1String("cannot watch the root window");
+            return false;
+        }
+        const xcb_query_extension_reply_t *damage = xcb_get_extension_data(m_connection,
+                                                                            &xcb_damage_id);
+        if (!damage || !damage->present) {
+            *error = QLatin1String("the X server has no DAMAGE extension");
+            return false;
+        }
+        m_damageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
+        // The version must be agreed before the extension may be used.
+        free(xcb_damage_query_version_reply(
+                m_connection, xcb_damage_query_version(m_connection, 1, 1), nullptr));
+        return true;
+    }
+
     // Returns whether the first paint of the mapped window was seen.
     bool handle(const xcb_generic_event_t *event, const QElapsedTimer &timer,
                 xcb_window_t *mapped, Sample *sample)
@@ -328,6 +344,7 @@ int main(int argc, char *argv[])
     startOnce(server, options.vortane, true, 0);
     startOnce(server, options.bare, false, 0);
 
+    std::printf("display: %s\n", qPrintable(server.display()));
     std::printf("load average before: %s\n", qPrintable(machineLoad()));
     std::vector<double> vortaneMaps, bareMaps, vortanePaints, barePaints, vortaneCpu, bareCpu;
     std::vector<double> vortanePss, barePss;
