@@ -816,12 +816,21 @@ bool CheckSymbols::visit(CallAST *ast)
     if (MemberAccessAST *access = ast->base_expression->asMemberAccess()) {
         if (access->member_name && access->member_name->name
             && isPotentialFunction(access->member_name->name)) {
-            expr = access->base_expression;
-            const QList<LookupItem> candidates = m_typeOfExpression(
-                sourceTextOf(access), enclosingScope(), TypeOfExpression::Preprocess);
-            NameAST *memberName = prepareName(access->member_name);
-            if (!memberName || !addFunctionUse(candidates, memberName, argumentCount))
-                expr = ast->base_expression;
+            // The base first: one not seen to its end cannot be resolved, and
+            // each call of a chain would read the whole chain below it again.
+            const unsigned leftOut = nodesLeftOut();
+            accept(access->base_expression);
+            if (nodesLeftOut() == leftOut) {
+                const QList<LookupItem> candidates = m_typeOfExpression(
+                    sourceTextOf(access), enclosingScope(), TypeOfExpression::Preprocess);
+                NameAST *memberName = prepareName(access->member_name);
+                if ((!memberName || !addFunctionUse(candidates, memberName, argumentCount))
+                    && isPotentialField(access->member_name->name)) {
+                    addFieldUse(candidates, access->member_name);
+                }
+            }
+            accept(ast->argument_list);
+            return false;
         }
     } else if (IdExpressionAST *idExpr = ast->base_expression->asIdExpression()) {
         if (idExpr->name && idExpr->name->name && isPotentialFunction(idExpr->name->name)) {
