@@ -924,8 +924,9 @@ void MainWindow::createDefaultActions()
     const EditAction editActions[] = {
         {"Vortane.Undo", "edit-undo", ":/core/images/undo.png", QT_TR_NOOP("&Undo"),
          QKeySequence::Undo, "Vortane.Group.Edit.UndoRedo", QT_TR_NOOP("Undo")},
+        // Redo's keys are set below.
         {"Vortane.Redo", "edit-redo", ":/core/images/redo.png", QT_TR_NOOP("&Redo"),
-         QKeySequence::Redo, "Vortane.Group.Edit.UndoRedo", QT_TR_NOOP("Redo")},
+         QKeySequence(), "Vortane.Group.Edit.UndoRedo", QT_TR_NOOP("Redo")},
         {"Vortane.Cut", "edit-cut", ":/core/images/editcut.png", QT_TR_NOOP("Cu&t"),
          QKeySequence::Cut, "Vortane.Group.Edit.CopyPaste", nullptr},
         {"Vortane.Copy", "edit-copy", ":/core/images/editcopy.png", QT_TR_NOOP("&Copy"),
@@ -947,6 +948,12 @@ void MainWindow::createDefaultActions()
             cmd->setDescription(tr(e.description));
         }
     }
+    // Ctrl+Y redoes on many desktops whose standard key is another one.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    const QKeySequence ctrlY(tr("Ctrl+Y"));
+    if (!redoKeys.contains(ctrlY))
+        redoKeys.append(ctrlY);
+    ActionManager::command("Vortane.Redo")->setDefaultKeySequences(redoKeys);
 
     m_optionsAction = new QAction(tr("&Options..."), this);
     m_optionsAction->setMenuRole(QAction::PreferencesRole);

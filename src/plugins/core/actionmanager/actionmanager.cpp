@@ -207,8 +207,8 @@ void ActionManagerPrivate::readUserSettings(Id id, Action *cmd)
     QSettings *settings = ICore::settings();
     settings->beginGroup(QLatin1String(kKeyboardShortcuts));
     if (settings->contains(id.toString())) {
-        cmd->setKeySequence(QKeySequence::fromString(settings->value(id.toString()).toString(),
-                                                     QKeySequence::NativeText));
+        cmd->setKeySequences(QKeySequence::listFromString(settings->value(id.toString()).toString(),
+                                                          QKeySequence::NativeText));
     }
     settings->endGroup();
 }
@@ -234,9 +234,11 @@ void ActionManagerPrivate::saveSettings()
 void ActionManagerPrivate::saveSettings(Action *cmd)
 {
     const QString settingsKey = QLatin1String(kKeyboardShortcuts) + QLatin1Char('/') + cmd->id().toString();
-    const QKeySequence key = cmd->keySequence();
-    if (key != cmd->defaultKeySequence())
-        ICore::settings()->setValue(settingsKey, key.toString(QKeySequence::PortableText));
+    // One key is stored as before; several as a list in the same value.
+    const QList<QKeySequence> keys = cmd->keySequences();
+    if (keys != cmd->defaultKeySequences())
+        ICore::settings()->setValue(settingsKey,
+                                    QKeySequence::listToString(keys, QKeySequence::PortableText));
     else
         ICore::settings()->remove(settingsKey);
 }

@@ -48,23 +48,51 @@ Action::Action(Id id)
 {
     m_action->setShortcutShownInToolTip(true);
     connect(m_action, &QAction::changed, this, &Action::updateActiveState);
+    // The mirrored action's text replaces the proxy's, shortcut column included.
+    connect(m_action, &QAction::changed, this, &Action::updateMenuText);
+}
+
+// Empty sequences are no keys, so that a single empty default means none.
+static QList<QKeySequence> withoutEmptyKeys(const QList<QKeySequence> &keys)
+{
+    QList<QKeySequence> result;
+    for (const QKeySequence &key : keys) {
+        if (!key.isEmpty() && !result.contains(key))
+            result.append(key);
+    }
+    return result;
 }
 
 void Action::setDefaultKeySequence(const QKeySequence &key)
 {
+    setDefaultKeySequences({key});
+}
+
+void Action::setDefaultKeySequences(const QList<QKeySequence> &keys)
+{
+    m_defaultKeys = withoutEmptyKeys(keys);
     if (!m_isKeyInitialized)
-        setKeySequence(key);
-    m_defaultKey = key;
+        setKeySequences(m_defaultKeys);
 }
 
 QKeySequence Action::defaultKeySequence() const
 {
-    return m_defaultKey;
+    return m_defaultKeys.value(0);
+}
+
+QList<QKeySequence> Action::defaultKeySequences() const
+{
+    return m_defaultKeys;
 }
 
 QKeySequence Action::keySequence() const
 {
     return m_action->shortcut();
+}
+
+QList<QKeySequence> Action::keySequences() const
+{
+    return m_action->shortcuts();
 }
 
 void Action::setDescription(const QString &text)
@@ -77,7 +105,7 @@ QString Action::description() const
     if (!m_defaultText.isEmpty())
         return m_defaultText;
     static const QRegularExpression mnemonic(QStringLiteral("&(?!&)"));
-    QString text = m_action->text();
+    QString text = m_action->text().section(QLatin1Char('\t'), 0, 0);
     text.remove(mnemonic);
     if (!text.isEmpty())
         return text;
@@ -137,9 +165,30 @@ bool Action::isActive() const
 
 void Action::setKeySequence(const QKeySequence &key)
 {
+    setKeySequences({key});
+}
+
+void Action::setKeySequences(const QList<QKeySequence> &keys)
+{
     m_isKeyInitialized = true;
-    m_action->setShortcut(key);
+    m_action->setShortcuts(withoutEmptyKeys(keys));
+    updateMenuText();
     emit keySequenceChanged();
+}
+
+// A menu shows only the first shortcut of an action unless its text carries
+// the shortcut column after a tab.
+void Action::updateMenuText()
+{
+    const QList<QKeySequence> keys = m_action->shortcuts();
+    QString text = m_action->text();
+    const int tab = text.indexOf(QLatin1Char('\t'));
+    if (tab >= 0)
+        text.truncate(tab);
+    if (keys.size() > 1)
+        text += QLatin1Char('\t') + QKeySequence::listToString(keys, QKeySequence::NativeText);
+    if (text != m_action->text())
+        m_action->setText(text);
 }
 
 QString Action::stringWithAppendedShortcut(const QString &str) const

@@ -2,6 +2,7 @@
 
 #include <core/id.h>
 
+#include <QList>
 #include <QObject>
 
 QT_BEGIN_NAMESPACE
@@ -29,8 +30,12 @@ public:
     };
 
     virtual void setDefaultKeySequence(const QKeySequence &key) = 0;
+    // The first key is the one tool tips name; menus list them all.
+    virtual void setDefaultKeySequences(const QList<QKeySequence> &keys) = 0;
     virtual QKeySequence defaultKeySequence() const = 0;
+    virtual QList<QKeySequence> defaultKeySequences() const = 0;
     virtual QKeySequence keySequence() const = 0;
+    virtual QList<QKeySequence> keySequences() const = 0;
     // The text of the command in lists of shortcuts.
     virtual void setDescription(const QString &text) = 0;
     virtual QString description() const = 0;
@@ -47,6 +52,7 @@ public:
     virtual bool isActive() const = 0;
 
     virtual void setKeySequence(const QKeySequence &key) = 0;
+    virtual void setKeySequences(const QList<QKeySequence> &keys) = 0;
     virtual QString stringWithAppendedShortcut(const QString &str) const = 0;
 
     virtual bool isScriptable(const Context &context) const = 0;

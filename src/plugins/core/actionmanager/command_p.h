@@ -21,8 +21,11 @@ public:
     explicit Action(Id id);
 
     void setDefaultKeySequence(const QKeySequence &key) override;
+    void setDefaultKeySequences(const QList<QKeySequence> &keys) override;
     QKeySequence defaultKeySequence() const override;
+    QList<QKeySequence> defaultKeySequences() const override;
     QKeySequence keySequence() const override;
+    QList<QKeySequence> keySequences() const override;
     void setDescription(const QString &text) override;
     QString description() const override;
 
@@ -38,6 +41,7 @@ public:
     bool isActive() const override;
 
     void setKeySequence(const QKeySequence &key) override;
+    void setKeySequences(const QList<QKeySequence> &keys) override;
     QString stringWithAppendedShortcut(const QString &str) const override;
 
     bool isScriptable(const Context &context) const override;
@@ -57,11 +61,12 @@ private slots:
 
 private:
     void setActive(bool state);
+    void updateMenuText();
 
     Context m_context;
     int m_attributes = 0;
     Id m_id;
-    QKeySequence m_defaultKey;
+    QList<QKeySequence> m_defaultKeys;
     QString m_defaultText;
     bool m_isKeyInitialized = false;
     Utils::ProxyAction *m_action = nullptr;

@@ -23,6 +23,8 @@ struct XmlNames
     const QString shortcutElement = QLatin1String("shortcut");
     const QString idAttribute = QLatin1String("id");
     const QString keyElement = QLatin1String("key");
+    // After the key: readers that know one key per command skip these.
+    const QString alternateKeyElement = QLatin1String("alternateKey");
     const QString valueAttribute = QLatin1String("value");
 };
 
@@ -53,6 +55,15 @@ CommandsFile::CommandsFile(const QString &fileName)
 QMap<QString, QKeySequence> CommandsFile::readScheme() const
 {
     QMap<QString, QKeySequence> result;
+    const QMap<QString, QList<QKeySequence>> keys = readSchemeKeys();
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+        result.insert(it.key(), it.value().value(0));
+    return result;
+}
+
+QMap<QString, QList<QKeySequence>> CommandsFile::readSchemeKeys() const
+{
+    QMap<QString, QList<QKeySequence>> result;
     Utils::FileReader file;
     QString errorString;
     if (!file.fetch(m_fileName, QIODevice::Text, maxFileSize, &errorString)) {
@@ -65,6 +76,8 @@ QMap<QString, QKeySequence> CommandsFile::readScheme() const
     const XmlNames ctx;
     QXmlStreamReader reader(file.data());
     QString currentId;
+    // The shortcut whose key was read, for the alternate keys after it.
+    QString keyedId;
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
@@ -72,23 +85,38 @@ QMap<QString, QKeySequence> CommandsFile::readScheme() const
         if (name == ctx.shortcutElement) {
             // The previous shortcut had no key.
             if (!currentId.isEmpty())
-                result.insert(currentId, QKeySequence());
+                result.insert(currentId, {});
             currentId = reader.attributes().value(ctx.idAttribute).toString();
+            keyedId.clear();
         } else if (name == ctx.keyElement) {
             ORB_ASSERT(!currentId.isEmpty(), return result);
             const QString value = reader.attributes().value(ctx.valueAttribute).toString();
             bool ok = false;
             const QKeySequence keys = keySequenceFromValue(value, &ok);
-            if (ok)
-                result.insert(currentId, keys);
-            else
+            if (ok) {
+                result.insert(currentId, keys.isEmpty() ? QList<QKeySequence>() : QList<QKeySequence>{keys});
+                keyedId = currentId;
+            } else {
                 qWarning("Keyboard mapping scheme %s: skipping \"%s\" for %s, it names no key.",
                          qPrintable(m_fileName), qPrintable(value), qPrintable(currentId));
+            }
             currentId.clear();
+        } else if (name == ctx.alternateKeyElement) {
+            const auto it = result.find(keyedId);
+            if (keyedId.isEmpty() || it == result.end() || it->isEmpty())
+                continue;
+            const QString value = reader.attributes().value(ctx.valueAttribute).toString();
+            bool ok = false;
+            const QKeySequence keys = keySequenceFromValue(value, &ok);
+            if (ok && !keys.isEmpty() && !it->contains(keys))
+                it->append(keys);
+            else if (!ok)
+                qWarning("Keyboard mapping scheme %s: skipping \"%s\" for %s, it names no key.",
+                         qPrintable(m_fileName), qPrintable(value), qPrintable(keyedId));
         }
     }
     if (!currentId.isEmpty())
-        result.insert(currentId, QKeySequence());
+        result.insert(currentId, {});
     return result;
 }
 
@@ -108,7 +136,7 @@ bool CommandsFile::writeScheme(const QList<ShortcutItem *> &items, QString *erro
         w.writeStartElement(ctx.mappingElement);
         for (const ShortcutItem *item : items) {
             const QString id = item->command->id().toString();
-            if (item->keySequence.isEmpty()) {
+            if (item->keySequences.isEmpty()) {
                 w.writeEmptyElement(ctx.shortcutElement);
                 w.writeAttribute(ctx.idAttribute, id);
             } else {
@@ -116,7 +144,12 @@ bool CommandsFile::writeScheme(const QList<ShortcutItem *> &items, QString *erro
                 w.writeAttribute(ctx.idAttribute, id);
                 w.writeEmptyElement(ctx.keyElement);
                 w.writeAttribute(ctx.valueAttribute,
-                                 item->keySequence.toString(QKeySequence::PortableText));
+                                 item->keySequences.first().toString(QKeySequence::PortableText));
+                for (int i = 1; i < item->keySequences.size(); ++i) {
+                    w.writeEmptyElement(ctx.alternateKeyElement);
+                    w.writeAttribute(ctx.valueAttribute,
+                                     item->keySequences.at(i).toString(QKeySequence::PortableText));
+                }
                 w.writeEndElement();
             }
         }

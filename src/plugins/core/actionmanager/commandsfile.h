@@ -10,8 +10,8 @@ namespace Core::Internal {
 
 struct ShortcutItem;
 
-// Reads and writes keyboard mapping scheme files (".kms"): one key
-// sequence per command id.
+// Reads and writes keyboard mapping scheme files (".kms"): the key
+// sequences of each command id, one key element each.
 class CommandsFile : public QObject
 {
 public:
@@ -22,6 +22,8 @@ public:
 
     // Never fails: an unreadable file gives an empty map, with a warning when
     // it is there but no regular file of at most maxFileSize bytes.
+    QMap<QString, QList<QKeySequence>> readSchemeKeys() const;
+    // The first key of each command.
     QMap<QString, QKeySequence> readScheme() const;
     bool writeScheme(const QList<ShortcutItem *> &items, QString *errorMessage = nullptr) const;
 

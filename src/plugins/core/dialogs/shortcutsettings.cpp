@@ -60,6 +60,20 @@ bool isUsableKeySequence(const QKeySequence &keys)
     return true;
 }
 
+// The page edits and shows the keys of a command as one list.
+static QString keysText(const QList<QKeySequence> &keys,
+                        QKeySequence::SequenceFormat format = QKeySequence::PortableText)
+{
+    return QKeySequence::listToString(keys, format);
+}
+
+static bool sharesKey(const QList<QKeySequence> &a, const QList<QKeySequence> &b)
+{
+    return std::any_of(a.cbegin(), a.cend(), [&b](const QKeySequence &key) {
+        return b.contains(key);
+    });
+}
+
 // Shift only counts where it did not just select a printable symbol.
 static int translateModifiers(Qt::KeyboardModifiers state, const QString &text)
 {
@@ -228,7 +242,7 @@ ShortcutSettingsWidget::~ShortcutSettingsWidget()
 void ShortcutSettingsWidget::applyShortcuts()
 {
     for (const ShortcutItem *item : qAsConst(m_scitems))
-        item->command->setKeySequence(item->keySequence);
+        item->command->setKeySequences(item->keySequences);
 }
 
 ShortcutItem *ShortcutSettingsWidget::shortcutItem(QTreeWidgetItem *treeItem) const
@@ -247,7 +261,7 @@ void ShortcutSettingsWidget::showCurrentCommand(QTreeWidgetItem *current)
         m_shortcutBox->setEnabled(false);
         return;
     }
-    setEditText(item->keySequence.toString(QKeySequence::PortableText));
+    setEditText(keysText(item->keySequences));
     markConflicts(item);
     m_shortcutBox->setEnabled(true);
 }
@@ -280,12 +294,15 @@ bool ShortcutSettingsWidget::evaluateEditedSequence()
     ORB_ASSERT(item, return true);
 
     const QString text = m_shortcutEdit->text().trimmed();
-    const QKeySequence key = QKeySequence::fromString(text, QKeySequence::PortableText);
-    if (!isUsableKeySequence(key) && !text.isEmpty()) {
-        m_warningLabel->setText(tr("Invalid key sequence."));
-        return false;
+    QList<QKeySequence> keys;
+    if (!text.isEmpty()) {
+        keys = QKeySequence::listFromString(text, QKeySequence::PortableText);
+        if (!std::all_of(keys.cbegin(), keys.cend(), isUsableKeySequence)) {
+            m_warningLabel->setText(tr("Invalid key sequence."));
+            return false;
+        }
     }
-    setItemKeySequence(item, text.isEmpty() ? QKeySequence() : key);
+    setItemKeySequences(item, keys);
     if (markConflicts(item)) {
         m_warningLabel->setText(
             tr("Key sequence has potential conflicts. <a href=\"#conflicts\">Show.</a>"));
@@ -294,11 +311,12 @@ bool ShortcutSettingsWidget::evaluateEditedSequence()
     return true;
 }
 
-void ShortcutSettingsWidget::setItemKeySequence(ShortcutItem *item, const QKeySequence &key)
+void ShortcutSettingsWidget::setItemKeySequences(ShortcutItem *item,
+                                                 const QList<QKeySequence> &keys)
 {
-    item->keySequence = key;
-    item->treeItem->setText(2, key.toString(QKeySequence::NativeText));
-    markItemModified(item->treeItem, key != item->command->defaultKeySequence());
+    item->keySequences = keys;
+    item->treeItem->setText(2, keysText(keys, QKeySequence::NativeText));
+    markItemModified(item->treeItem, keys != item->command->defaultKeySequences());
 }
 
 // Two commands clash where both have actions, not in the current context
@@ -313,15 +331,13 @@ static Context commandContexts(const Command *command)
 bool ShortcutSettingsWidget::markConflicts(ShortcutItem *item)
 {
     bool hasConflicts = false;
-    if (!item->keySequence.isEmpty()) {
+    if (!item->keySequences.isEmpty()) {
         const Id globalId(kGlobalContext);
         const Context itemContext = commandContexts(item->command);
         const bool itemHasGlobalContext = itemContext.contains(globalId);
         for (ShortcutItem *other : qAsConst(m_scitems)) {
-            if (other == item || other->keySequence.isEmpty()
-                || other->keySequence != item->keySequence) {
+            if (other == item || !sharesKey(other->keySequences, item->keySequences))
                 continue;
-            }
             const Context otherContext = commandContexts(other->command);
             bool conflict = itemHasGlobalContext && !otherContext.isEmpty();
             for (auto it = otherContext.begin(); !conflict && it != otherContext.end(); ++it)
@@ -346,21 +362,35 @@ void ShortcutSettingsWidget::markAllConflicts()
 void ShortcutSettingsWidget::resetCurrentToDefault()
 {
     if (ShortcutItem *item = shortcutItem(commandTree()->currentItem())) {
-        setEditText(item->command->defaultKeySequence().toString(QKeySequence::PortableText));
+        setEditText(keysText(item->command->defaultKeySequences()));
         markAllConflicts();
     }
 }
 
 void ShortcutSettingsWidget::filterOnConflicts()
 {
-    if (ShortcutItem *item = shortcutItem(commandTree()->currentItem()))
-        setCurrentFilterText(item->keySequence.toString(QKeySequence::PortableText));
+    ShortcutItem *item = shortcutItem(commandTree()->currentItem());
+    if (!item || item->keySequences.isEmpty())
+        return;
+    // Of several keys, the one another command has too.
+    QKeySequence key = item->keySequences.first();
+    for (const QKeySequence &candidate : qAsConst(item->keySequences)) {
+        const bool shared = std::any_of(m_scitems.cbegin(), m_scitems.cend(),
+                                        [item, &candidate](const ShortcutItem *other) {
+            return other != item && other->keySequences.contains(candidate);
+        });
+        if (shared) {
+            key = candidate;
+            break;
+        }
+    }
+    setCurrentFilterText(key.toString(QKeySequence::PortableText));
 }
 
 void ShortcutSettingsWidget::resetAllMappings()
 {
     for (ShortcutItem *item : qAsConst(m_scitems)) {
-        setItemKeySequence(item, item->command->defaultKeySequence());
+        setItemKeySequences(item, item->command->defaultKeySequences());
         if (item->treeItem == commandTree()->currentItem())
             emit currentCommandChanged(item->treeItem);
     }
@@ -388,12 +418,13 @@ void ShortcutSettingsWidget::importMappings()
                                                                     schemesPath());
     if (fileNames.isEmpty())
         return;
-    const QMap<QString, QKeySequence> mapping = CommandsFile(fileNames.first()).readScheme();
+    const QMap<QString, QList<QKeySequence>> mapping
+        = CommandsFile(fileNames.first()).readSchemeKeys();
     for (ShortcutItem *item : qAsConst(m_scitems)) {
         const auto it = mapping.constFind(item->command->id().toString());
         if (it == mapping.cend())
             continue;
-        setItemKeySequence(item, it.value());
+        setItemKeySequences(item, it.value());
         if (item->treeItem == commandTree()->currentItem())
             emit currentCommandChanged(item->treeItem);
     }
@@ -408,8 +439,7 @@ bool ShortcutSettingsWidget::columnFailsFilter(const QString &filterString,
         // A category row only shows through its commands.
         if (!scitem)
             return true;
-        return !scitem->keySequence.toString(QKeySequence::PortableText)
-                    .contains(filterString, Qt::CaseInsensitive);
+        return !keysText(scitem->keySequences).contains(filterString, Qt::CaseInsensitive);
     }
     const QString text = column == 0 && scitem ? scitem->command->id().toString()
                                                : item->text(column);
@@ -457,12 +487,12 @@ void ShortcutSettingsWidget::rebuildCommandTree()
 
         auto item = new ShortcutItem;
         item->command = c;
-        item->keySequence = c->keySequence();
+        item->keySequences = c->keySequences();
         item->treeItem = new QTreeWidgetItem;
         item->treeItem->setText(0, subId);
         item->treeItem->setText(1, c->description());
-        item->treeItem->setText(2, item->keySequence.toString(QKeySequence::NativeText));
-        if (item->keySequence != c->defaultKeySequence())
+        item->treeItem->setText(2, keysText(item->keySequences, QKeySequence::NativeText));
+        if (item->keySequences != c->defaultKeySequences())
             markItemModified(item->treeItem, true);
         item->treeItem->setData(0, Qt::UserRole, QVariant::fromValue(item));
         sectionItem->addChild(item->treeItem);

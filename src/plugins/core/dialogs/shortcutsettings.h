@@ -26,7 +26,7 @@ namespace Internal {
 struct ShortcutItem
 {
     Command *command = nullptr;
-    QKeySequence keySequence;
+    QList<QKeySequence> keySequences;
     QTreeWidgetItem *treeItem = nullptr;
 };
 
@@ -89,7 +89,7 @@ private:
     bool evaluateEditedSequence();
     bool markConflicts(ShortcutItem *item);
     void markAllConflicts();
-    void setItemKeySequence(ShortcutItem *item, const QKeySequence &key);
+    void setItemKeySequences(ShortcutItem *item, const QList<QKeySequence> &keys);
     ShortcutItem *shortcutItem(QTreeWidgetItem *treeItem) const;
 
     QList<ShortcutItem *> m_scitems;

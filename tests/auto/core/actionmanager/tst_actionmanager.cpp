@@ -31,6 +31,8 @@ private slots:
     void storedShortcutBeatsDefault();
     void shortcutBackToDefaultLeavesNoKey();
     void clearedShortcutSurvivesRestart();
+    void severalKeysSurviveRestart_data();
+    void severalKeysSurviveRestart();
     void unregisterLastAction();
     void unregisterUnknownId();
     void contextReachesAllCommands();
@@ -147,6 +149,48 @@ void tst_ActionManager::clearedShortcutSurvivesRestart()
     cmd = ActionManager::registerAction(&b, "Test.Cleared");
     cmd->setDefaultKeySequence(QKeySequence("Ctrl+K"));
     QCOMPARE(cmd->keySequence(), QKeySequence());
+}
+
+void tst_ActionManager::severalKeysSurviveRestart_data()
+{
+    QTest::addColumn<QList<QKeySequence>>("keys");
+    QTest::addColumn<QString>("stored");
+
+    const QKeySequence redo("Ctrl+Shift+Z");
+    const QKeySequence ctrlY("Ctrl+Y");
+    QTest::newRow("defaults") << QList<QKeySequence>{redo, ctrlY} << QString();
+    QTest::newRow("one-key") << QList<QKeySequence>{QKeySequence("F5")} << "F5";
+    QTest::newRow("reordered") << QList<QKeySequence>{ctrlY, redo} << "Ctrl+Y; Ctrl+Shift+Z";
+    QTest::newRow("chord-ending-in-semicolon")
+        << QList<QKeySequence>{QKeySequence("Ctrl+K, Ctrl+;"), QKeySequence("F2")}
+        << "Ctrl+K, Ctrl+;; F2";
+    QTest::newRow("none") << QList<QKeySequence>() << "";
+}
+
+void tst_ActionManager::severalKeysSurviveRestart()
+{
+    QFETCH(QList<QKeySequence>, keys);
+    QFETCH(QString, stored);
+
+    const QList<QKeySequence> defaults{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")};
+    auto a = new QAction("a");
+    Command *cmd = ActionManager::registerAction(a, "Test.Several");
+    cmd->setDefaultKeySequences(defaults);
+    QCOMPARE(cmd->keySequences(), defaults);
+    cmd->setKeySequences(keys);
+    ActionManager::saveSettings();
+    const QString key = "KeyboardShortcuts/Test.Several";
+    QCOMPARE(ICore::settings()->contains(key), !stored.isNull());
+    if (!stored.isNull())
+        QCOMPARE(ICore::settings()->value(key).toString(), stored);
+
+    restart();
+    delete a;
+    QAction b("b");
+    cmd = ActionManager::registerAction(&b, "Test.Several");
+    cmd->setDefaultKeySequences(defaults);
+    QCOMPARE(cmd->keySequences(), keys);
+    QCOMPARE(cmd->defaultKeySequences(), defaults);
 }
 
 void tst_ActionManager::unregisterLastAction()

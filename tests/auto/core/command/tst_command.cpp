@@ -23,6 +23,8 @@ private slots:
     void description_data();
     void description();
     void keySequences();
+    void severalKeys();
+    void severalKeysTrigger();
     void appendedShortcut_data();
     void appendedShortcut();
     void proxyToolTipShowsShortcut();
@@ -203,6 +205,68 @@ void tst_Command::keySequences()
     stored.setDefaultKeySequence(QKeySequence("Ctrl+S"));
     QCOMPARE(stored.keySequence(), QKeySequence("Alt+S"));
     QCOMPARE(stored.defaultKeySequence(), QKeySequence("Ctrl+S"));
+}
+
+void tst_Command::severalKeys()
+{
+    const QKeySequence first("Ctrl+Shift+Z");
+    const QKeySequence second("Ctrl+Y");
+    const QString column = QLatin1Char('\t')
+            + QKeySequence::listToString({first, second}, QKeySequence::NativeText);
+    Action cmd("Test.Redo");
+    cmd.setAttribute(Command::CA_UpdateText);
+    QAction a("&Redo");
+    cmd.addOverrideAction(&a, Context(), false);
+    cmd.setCurrentContext(Context("Global Context"));
+    QSignalSpy spy(&cmd, &Command::keySequenceChanged);
+    cmd.setDefaultKeySequences({first, QKeySequence(), second, first});
+    QCOMPARE(cmd.defaultKeySequences(), QList({first, second}));
+    QCOMPARE(cmd.defaultKeySequence(), first);
+    QCOMPARE(cmd.keySequences(), QList({first, second}));
+    QCOMPARE(cmd.keySequence(), first);
+    QCOMPARE(cmd.action()->shortcuts(), QList({first, second}));
+    QCOMPARE(spy.count(), 1);
+    // A menu lists every key; tool tips and descriptions stay without them.
+    QCOMPARE(cmd.action()->text(), "&Redo" + column);
+    QCOMPARE(cmd.description(), QString("Redo"));
+    QCOMPARE(cmd.stringWithAppendedShortcut("Redo"),
+             Utils::ProxyAction::stringWithAppendedShortcut("Redo", first));
+
+    a.setText("&Redo Typing");
+    QCOMPARE(cmd.action()->text(), "&Redo Typing" + column);
+    QCOMPARE(cmd.description(), QString("Redo Typing"));
+
+    cmd.setKeySequence(QKeySequence("F5"));
+    QCOMPARE(cmd.keySequences(), QList({QKeySequence("F5")}));
+    QCOMPARE(cmd.action()->text(), QString("&Redo Typing"));
+    QCOMPARE(cmd.defaultKeySequences(), QList({first, second}));
+
+    cmd.setKeySequences({});
+    QVERIFY(cmd.keySequences().isEmpty());
+    QCOMPARE(cmd.action()->text(), QString("&Redo Typing"));
+}
+
+void tst_Command::severalKeysTrigger()
+{
+    QWidget window;
+    Action cmd("Test.Redo");
+    QAction a("&Redo");
+    cmd.addOverrideAction(&a, Context(), false);
+    cmd.setCurrentContext(Context("Global Context"));
+    cmd.setDefaultKeySequences({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
+    cmd.action()->setShortcutContext(Qt::ApplicationShortcut);
+    window.addAction(cmd.action());
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QSignalSpy triggered(&a, &QAction::triggered);
+    QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(triggered.count(), 1);
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(triggered.count(), 2);
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(triggered.count(), 2);
 }
 
 void tst_Command::appendedShortcut_data()

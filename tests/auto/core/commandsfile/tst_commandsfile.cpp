@@ -24,6 +24,7 @@ using namespace Core::Internal;
 using ExtensionSystem::PluginManager;
 
 using Mapping = QMap<QString, QKeySequence>;
+using KeyLists = QMap<QString, QList<QKeySequence>>;
 
 // Swaps the names of two modifiers, as a translation may make them collide
 // with the English names.
@@ -70,6 +71,9 @@ private slots:
     void hostileFile();
     void failedWriteReturnsFalse();
     void roundTripUnderTranslation();
+    void readAlternateKeys_data();
+    void readAlternateKeys();
+    void alternateKeysRoundTrip();
 
 private:
     QList<ShortcutItem *> items(const QList<QPair<const char *, QString>> &entries);
@@ -102,7 +106,9 @@ QList<ShortcutItem *> tst_CommandsFile::items(const QList<QPair<const char *, QS
         m_items.push_back(std::make_unique<ShortcutItem>());
         ShortcutItem *item = m_items.back().get();
         item->command = ActionManager::registerAction(m_actions.back().get(), entry.first);
-        item->keySequence = QKeySequence::fromString(entry.second, QKeySequence::PortableText);
+        if (!entry.second.isEmpty())
+            item->keySequences = QKeySequence::listFromString(entry.second,
+                                                              QKeySequence::PortableText);
         result.append(item);
     }
     return result;
@@ -251,7 +257,83 @@ void tst_CommandsFile::roundTripUnderTranslation()
     QVERIFY(ok);
     QCOMPARE(read.size(), written.size());
     for (const ShortcutItem *item : written)
-        QCOMPARE(read.value(item->command->id().toString()), item->keySequence);
+        QCOMPARE(read.value(item->command->id().toString()), item->keySequences.value(0));
+}
+
+void tst_CommandsFile::readAlternateKeys_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<KeyLists>("expected");
+
+    QTest::newRow("after-key")
+        << QByteArray("<mapping><shortcut id=\"A.a\"><key value=\"Ctrl+Shift+Z\"/>"
+                      "<alternateKey value=\"Ctrl+Y\"/><alternateKey value=\"Alt+Backspace\"/>"
+                      "</shortcut><shortcut id=\"A.b\"><key value=\"F1\"/></shortcut></mapping>")
+        << KeyLists{{"A.a", {QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y"),
+                             QKeySequence("Alt+Backspace")}},
+                    {"A.b", {QKeySequence("F1")}}};
+    QTest::newRow("repeated-key-once")
+        << QByteArray("<mapping><shortcut id=\"A.a\"><key value=\"F1\"/>"
+                      "<alternateKey value=\"F1\"/></shortcut></mapping>")
+        << KeyLists{{"A.a", {QKeySequence("F1")}}};
+    QTest::newRow("without-key")
+        << QByteArray("<mapping><shortcut id=\"A.a\"><alternateKey value=\"F2\"/></shortcut>"
+                      "</mapping>")
+        << KeyLists{{"A.a", {}}};
+    QTest::newRow("after-empty-key")
+        << QByteArray("<mapping><shortcut id=\"A.a\"><key value=\"\"/>"
+                      "<alternateKey value=\"F2\"/></shortcut></mapping>")
+        << KeyLists{{"A.a", {}}};
+    QTest::newRow("after-unknown-key")
+        << QByteArray("<mapping><shortcut id=\"A.a\"><key value=\"Ctrl+Nokey\"/>"
+                      "<alternateKey value=\"F2\"/></shortcut></mapping>")
+        << KeyLists{};
+    QTest::newRow("not-reaching-next-shortcut")
+        << QByteArray("<mapping><shortcut id=\"A.a\"><key value=\"F1\"/></shortcut>"
+                      "<shortcut id=\"A.b\"/><alternateKey value=\"F2\"/></mapping>")
+        << KeyLists{{"A.a", {QKeySequence("F1")}}, {"A.b", {}}};
+}
+
+void tst_CommandsFile::readAlternateKeys()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(KeyLists, expected);
+
+    const QString file = m_dir.filePath("alternate.kms");
+    QVERIFY(writeFile(file, contents));
+    if (QByteArray(QTest::currentDataTag()) == "after-unknown-key")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("names no key"));
+    QCOMPARE(CommandsFile(file).readSchemeKeys(), expected);
+
+    // What a reader of the first key alone sees.
+    Mapping firstKeys;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        firstKeys.insert(it.key(), it.value().value(0));
+    if (QByteArray(QTest::currentDataTag()) == "after-unknown-key")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("names no key"));
+    QCOMPARE(CommandsFile(file).readScheme(), firstKeys);
+}
+
+// The first key stays in the key element, so a scheme with several keys per
+// command still gives its first keys to readers that know only that element.
+void tst_CommandsFile::alternateKeysRoundTrip()
+{
+    const QList<ShortcutItem *> written = items({{"Vortane.Redo", "Ctrl+Shift+Z; Ctrl+Y"},
+                                                 {"Vortane.Copy", "Ctrl+C"},
+                                                 {"Vortane.Unset", ""}});
+    const QString file = m_dir.filePath("alternate-round-trip.kms");
+    QVERIFY(CommandsFile(file).writeScheme(written));
+
+    QFile text(file);
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    const QByteArray contents = text.readAll();
+    QVERIFY2(contents.contains("<shortcut id=\"Vortane.Redo\">\n  <key value=\"Ctrl+Shift+Z\"/>\n"
+                               "  <alternateKey value=\"Ctrl+Y\"/>\n </shortcut>"),
+             contents.constData());
+    QCOMPARE(CommandsFile(file).readSchemeKeys(),
+             (KeyLists{{"Vortane.Redo", {QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}},
+                       {"Vortane.Copy", {QKeySequence("Ctrl+C")}},
+                       {"Vortane.Unset", {}}}));
 }
 
 QTEST_GUILESS_MAIN(tst_CommandsFile)

@@ -91,6 +91,7 @@ private slots:
     void cleanupTestCase();
     void defaultCommands_data();
     void defaultCommands();
+    void redoHasBothKeys();
     void fileMenuOrder();
     void recentFiles();
     void newItemDialogDisablesNew();
@@ -155,6 +156,8 @@ void tst_MainWindow::defaultCommands_data()
                           << true << false;
     QTest::newRow("copy") << "Vortane.Copy" << "Vortane.Menu.Edit"
                           << QKeySequence(QKeySequence::Copy) << false << false;
+    QTest::newRow("redo") << "Vortane.Redo" << "Vortane.Menu.Edit"
+                          << QKeySequence(QKeySequence::Redo) << false << false;
     QTest::newRow("go to line") << "Vortane.Goto" << "Vortane.Menu.Edit"
                                 << QKeySequence("Ctrl+L") << false << false;
     QTest::newRow("options") << "Vortane.Options" << "Vortane.Menu.Tools"
@@ -187,6 +190,21 @@ void tst_MainWindow::defaultCommands()
         QVERIFY(menu);
         QVERIFY(menu->menu()->actions().contains(cmd->action()));
     }
+}
+
+// Ctrl+Y beside the desktop's own Redo keys, both listed in the Edit menu.
+void tst_MainWindow::redoHasBothKeys()
+{
+    QList<QKeySequence> expected = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!expected.contains(QKeySequence("Ctrl+Y")))
+        expected.append(QKeySequence("Ctrl+Y"));
+    Command *redo = ActionManager::command("Vortane.Redo");
+    QVERIFY(redo);
+    QCOMPARE(redo->defaultKeySequences(), expected);
+    QCOMPARE(redo->keySequences(), expected);
+    QCOMPARE(redo->action()->shortcuts(), expected);
+    QCOMPARE(redo->action()->text(),
+             "&Redo\t" + QKeySequence::listToString(expected, QKeySequence::NativeText));
 }
 
 void tst_MainWindow::fileMenuOrder()

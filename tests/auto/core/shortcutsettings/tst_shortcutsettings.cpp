@@ -60,6 +60,7 @@ private slots:
     void resetOneAndAll();
     void commandListChangeDropsEdits();
     void exportAndImport();
+    void commandWithSeveralKeys();
     void failedExportShowsWarning();
 
 private:
@@ -295,7 +296,7 @@ void tst_ShortcutSettings::editedText()
 
     const QKeySequence expected = QKeySequence::fromString(stored, QKeySequence::PortableText);
     auto item = qvariant_cast<ShortcutItem *>(row("Edit.Kill")->data(0, Qt::UserRole));
-    QCOMPARE(item->keySequence, expected);
+    QCOMPARE(item->keySequences, expected.isEmpty() ? QList<QKeySequence>() : QList{expected});
     QCOMPARE(row("Edit.Kill")->text(2), expected.toString(QKeySequence::NativeText));
     QCOMPARE(warningLabel()->text(), warning);
     QCOMPARE(shortcutEdit()->isValid(), warning.isEmpty());
@@ -358,7 +359,7 @@ void tst_ShortcutSettings::conflicts()
                       : QString());
     QCOMPARE(shortcutEdit()->isValid(), !conflict);
     auto item = qvariant_cast<ShortcutItem *>(row("Test.Second")->data(0, Qt::UserRole));
-    QCOMPARE(item->keySequence, QKeySequence("Ctrl+J"));
+    QCOMPARE(item->keySequences, QList{QKeySequence("Ctrl+J")});
 }
 
 void tst_ShortcutSettings::showConflictsSetsTheFilter()
@@ -481,7 +482,7 @@ void tst_ShortcutSettings::recording()
     QCOMPARE(spy.count(), 2);
     QVERIFY(record->isChecked());
     auto item = qvariant_cast<ShortcutItem *>(row("Test.Record")->data(0, Qt::UserRole));
-    QCOMPARE(item->keySequence, QKeySequence("Ctrl+K, Ctrl+C"));
+    QCOMPARE(item->keySequences, QList{QKeySequence("Ctrl+K, Ctrl+C")});
 }
 
 void tst_ShortcutSettings::recordingStopsAfterFourKeys()
@@ -640,6 +641,60 @@ void tst_ShortcutSettings::exportAndImport()
     m_page->apply();
     QCOMPARE(copy->keySequence(), QKeySequence());
     QCOMPARE(paste->keySequence(), QKeySequence("Ctrl+Shift+V"));
+}
+
+// A command with two default keys: shown, edited, checked for conflicts, reset,
+// applied, exported and imported as a list.
+void tst_ShortcutSettings::commandWithSeveralKeys()
+{
+    const QList<QKeySequence> keys{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")};
+    Command *redo = addCommand("Edit.Redo", Context("Editor"));
+    redo->setDefaultKeySequences(keys);
+    redo->setKeySequences(keys);
+    addCommand("Edit.Yank", Context("Editor"), "Ctrl+Y");
+    addCommand("Edit.Other", Context("Editor"), "Ctrl+Z");
+    m_widget = m_page->widget();
+
+    QCOMPARE(row("Edit.Redo")->text(2), QKeySequence::listToString(keys, QKeySequence::NativeText));
+    QVERIFY(!row("Edit.Redo")->font(2).bold());
+    QCOMPARE(row("Edit.Yank")->foreground(2), QBrush(QColor(kErrorColor)));
+    QCOMPARE(row("Edit.Other")->foreground(2), tree()->palette().windowText());
+    select("Edit.Redo");
+    QCOMPARE(shortcutEdit()->text(), QString("Ctrl+Shift+Z; Ctrl+Y"));
+    QVERIFY(warningLabel()->text().contains("#conflicts"));
+    // The filter names the key the other command has.
+    emit warningLabel()->linkActivated("#conflicts");
+    QCOMPARE(filterEdit()->text(), QString("Ctrl+Y"));
+    QVERIFY(!row("Edit.Yank")->isHidden());
+    QVERIFY(row("Edit.Other")->isHidden());
+    filterEdit()->setText(QString());
+
+    auto item = qvariant_cast<ShortcutItem *>(row("Edit.Redo")->data(0, Qt::UserRole));
+    shortcutEdit()->setText("Ctrl+Shift+Z; Ctrl+Nokey");
+    QCOMPARE(warningLabel()->text(), QString("Invalid key sequence."));
+    QCOMPARE(item->keySequences, keys);
+    shortcutEdit()->setText("Ctrl+Shift+Z");
+    QCOMPARE(item->keySequences, QList{QKeySequence("Ctrl+Shift+Z")});
+    QVERIFY(warningLabel()->text().isEmpty());
+    QVERIFY(row("Edit.Redo")->font(2).bold());
+    QCOMPARE(redo->keySequences(), keys);
+    m_page->apply();
+    QCOMPARE(redo->keySequences(), QList{QKeySequence("Ctrl+Shift+Z")});
+
+    button("Reset")->click();
+    QCOMPARE(shortcutEdit()->text(), QString("Ctrl+Shift+Z; Ctrl+Y"));
+    QVERIFY(!row("Edit.Redo")->font(2).bold());
+    m_page->apply();
+    QCOMPARE(redo->keySequences(), keys);
+
+    const QString file = m_dir.filePath("several.kms");
+    answerFileDialogs(file);
+    button("Export...")->click();
+    QCOMPARE(CommandsFile(file).readSchemeKeys().value("Edit.Redo"), keys);
+    shortcutEdit()->setText("F4");
+    button("Import...")->click();
+    QCOMPARE(shortcutEdit()->text(), QString("Ctrl+Shift+Z; Ctrl+Y"));
+    QCOMPARE(item->keySequences, keys);
 }
 
 void tst_ShortcutSettings::failedExportShowsWarning()
