@@ -88,6 +88,9 @@ public:
     QString valueText() const;
     QString typeText() const;
     QString expressionText() const;
+    // The other end of a pointer: a pointer's target, or for the pointee
+    // shown below a pointer (or in its place) where the pointer is kept.
+    quint64 pointerAddress() const;
 };
 
 } // namespace Debugger::Internal

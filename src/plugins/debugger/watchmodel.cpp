@@ -375,11 +375,11 @@ QVariant WatchItem::data(int column, int role) const
     case ItemRawValueRole:
         return value;
     case ItemPointerAddressRole:
-        return origaddr;
+        return pointerAddress();
     case ItemWatchpointAtAddressRole:
         return hasWatchpoint(m, address);
     case ItemWatchpointAtPointeeRole:
-        return isPointerTypeName(type) && hasWatchpoint(m, pointerFromValue(value));
+        return pointerAddress() != 0 && hasWatchpoint(m, pointerAddress());
     }
     return QVariant();
 }

@@ -364,6 +364,18 @@ QString WatchItem::typeText() const
     return stripItemNamespaces(this, text);
 }
 
+quint64 WatchItem::pointerAddress() const
+{
+    if (origaddr)
+        return origaddr;
+    if (isPointerTypeName(type))
+        return pointerFromValue(value);
+    const WatchItem *p = parentItem();
+    if (name == QLatin1String("*") && p && isPointerTypeName(p->type))
+        return p->address;
+    return 0;
+}
+
 QString WatchItem::expressionText() const
 {
     if (!exp.isEmpty())

@@ -401,7 +401,8 @@ QMenu *WatchTreeView::createContextMenu(const QPoint &viewportPos, const QPoint 
         currentEngine()->watchHandler()->addWatcher(exp, name);
     });
 
-    act = menu->addAction(topExp.isEmpty()
+    // Only an evaluator's own view names the evaluator a row belongs to.
+    act = menu->addAction(topExp.isEmpty() || m_type != WatchersType
                           ? tr("Remove Expression Evaluator")
                           : tr("Remove Expression Evaluator for \"%1\"")
                             .arg(cutExpression(topExp).replace(QLatin1Char('&'),
@@ -602,7 +603,8 @@ void WatchTreeView::addDataBreakpointMenu(QMenu *menu, const QModelIndex &row0)
     const quint64 pointer = row0.data(ItemPointerAddressRole).toULongLong();
     const unsigned size = row0.data(ItemSizeRole).toUInt();
     const bool pointerUsable = pointer != 0 && pointer != address;
-    const QString name = row0.data(ItemNameRole).toString();
+    // A member's or pointee's name ("x", "*") is no expression of its own.
+    const QString exp = row0.data(ItemExpressionRole).toString();
     const bool byAddress = engine->hasCapability(WatchpointByAddressCapability);
 
     QMenu *sub = menu->addMenu(tr("Add Data Breakpoint"));
@@ -635,15 +637,17 @@ void WatchTreeView::addDataBreakpointMenu(QMenu *menu, const QModelIndex &row0)
 
     QAction *atExpression = sub->addAction(tr("Add Data Breakpoint at Expression"));
     atExpression->setEnabled(false);
-    if (!name.isEmpty() && engine->hasCapability(WatchpointByExpressionCapability)) {
-        atExpression->setText(tr("Add Data Breakpoint at Expression \"%1\"").arg(name));
+    if (!exp.isEmpty() && engine->hasCapability(WatchpointByExpressionCapability)) {
+        atExpression->setText(tr("Add Data Breakpoint at Expression \"%1\"")
+                              .arg(cutExpression(exp).replace(QLatin1Char('&'),
+                                                              QLatin1String("&&"))));
         atExpression->setEnabled(true);
     }
     atExpression->setToolTip(tr("Setting a data breakpoint on an expression will cause the "
                                 "program to stop when the data at the address given by the "
                                 "expression is modified."));
-    connect(atExpression, &QAction::triggered, this, [name] {
-        breakHandler()->setWatchpointAtExpression(name);
+    connect(atExpression, &QAction::triggered, this, [exp] {
+        breakHandler()->setWatchpointAtExpression(exp);
     });
 
     sub->setEnabled(atObject->isEnabled() || atPointer->isEnabled() || atExpression->isEnabled());

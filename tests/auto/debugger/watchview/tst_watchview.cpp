@@ -78,6 +78,7 @@ private slots:
     void evaluatorEntryTexts();
     void addEntryOnEvaluatorsAndMembers();
     void pointerAtOwnAddressOffersNoPointerEntries();
+    void plainPointerAndItsPointee();
     void memoryRequestCarriesMarkupAndPosition_data();
     void memoryRequestCarriesMarkupAndPosition();
     void individualFormatIsChecked();
@@ -282,6 +283,52 @@ void tst_WatchView::pointerAtOwnAddressOffersNoPointerEntries()
     m_engine->calls.clear();
     view2->trigger();
     QCOMPARE(m_engine->calls, QStringList("openMemoryView 0x2000"));
+}
+
+// `int *out` as the bridge reports it, its value the target, and its
+// pointee "*" below: the pointer entries reach the other end from both rows,
+// the pointee's expression is its own, and no evaluator is named in Locals.
+void tst_WatchView::plainPointerAndItsPointee()
+{
+    WatchHandler *handler = m_engine->watchHandler();
+    WatchItem *out = makeItem("local.out", "out", "0x2000", "int *", 0x1008, 8);
+    handler->insertWatchItem(out);
+    WatchItem *pointee = makeItem("local.out.*", "*", "7", "int", 0x2000, 4);
+    pointee->exp = "*(int*)0x2000";
+    handler->insertWatchItem(pointee);
+    WatchTreeView *view = makeView(LocalsType);
+    QVERIFY(view);
+    view->expandAll();
+
+    const struct {
+        WatchItem *item;
+        const char *pointer;
+        const char *expression;
+    } rows[] = {{out, "0x2000", "out"}, {pointee, "0x1008", "*(int*)0x2000"}};
+    for (const auto &row : rows) {
+        const QPoint pos = view->visualRect(handler->model()->indexForItem(row.item)).center();
+        std::unique_ptr<QMenu> menu(view->createContextMenu(pos, view->mapToGlobal(pos)));
+        QMenu *memory = findAction(menu.get(), "Open Memory Editor")->menu();
+        for (const char *entry : {"Open Memory View at Pointer's Address",
+                                  "Open Memory Editor at Pointer's Address"}) {
+            QAction *action = findAction(memory, entry);
+            QCOMPARE(action->text(), QString("%1 (%2)").arg(entry, row.pointer));
+            QVERIFY(action->isEnabled());
+        }
+        QMenu *breakpoints = findAction(menu.get(), "Add Data Breakpoint")->menu();
+        QAction *atPointer = findAction(breakpoints, "Add Data Breakpoint at Pointer's Address");
+        QCOMPARE(atPointer->text(),
+                 QString("Add Data Breakpoint at Pointer's Address (%1)").arg(row.pointer));
+        QCOMPARE(findAction(breakpoints, "Add Data Breakpoint at Expression")->text(),
+                 QString("Add Data Breakpoint at Expression \"%1\"").arg(row.expression));
+        QAction *remove = findAction(menu.get(), "Remove Expression Evaluator");
+        QCOMPARE(remove->text(), QString("Remove Expression Evaluator"));
+        QVERIFY(!remove->isEnabled());
+
+        m_engine->calls.clear();
+        findAction(memory, "Open Memory View at Pointer's Address")->trigger();
+        QCOMPARE(m_engine->calls, QStringList(QString("openMemoryView ") + row.pointer));
+    }
 }
 
 void tst_WatchView::memoryRequestCarriesMarkupAndPosition_data()
