@@ -394,6 +394,14 @@ void CppEditorWidget::updateFunctionDeclDefLink()
     if (!scanned.isNull() && scanned.selectionStart() <= pos && pos <= scanned.selectionEnd())
         return;
 
+    // A selection is often typed over at once: the link must start from the
+    // declaration as it was before that, while the parse still shows it.
+    if (!d->m_declDefLink && textCursor().hasSelection() && isSemanticInfoValidExceptLocalUses()) {
+        d->m_updateFunctionDeclDefLinkTimer.stop();
+        updateFunctionDeclDefLinkNow();
+        return;
+    }
+
     d->m_updateFunctionDeclDefLinkTimer.start();
 }
 

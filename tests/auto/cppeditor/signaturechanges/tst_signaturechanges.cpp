@@ -23,6 +23,7 @@ private slots:
 
     void apply_data();
     void apply();
+    void selectionTypedOverAtOnce();
 
 private:
     TestLib::QuickFixTestCase m_case;
@@ -224,6 +225,32 @@ void tst_SignatureChanges::apply()
     } else {
         QVERIFY2(m_case.matchesExpected(&error), qPrintable(error));
     }
+}
+
+// The return type selected and typed over before the link's timer ran: the
+// link still starts from the declaration as it was.
+void tst_SignatureChanges::selectionTypedOverAtOnce()
+{
+    const QByteArray header = "int computeTotal(int a);\nint @unrelated;\n";
+    QString error;
+    QVERIFY2(m_case.load({quickFixFile("a.h", header, "long computeTotal(int a);\nint unrelated;\n"),
+                          quickFixFile("a.cpp", "#include \"a.h\"\nint computeTotal(int a) { return a; }\n",
+                                       "#include \"a.h\"\nlong computeTotal(int a) { return a; }\n")},
+                         &error),
+             qPrintable(error));
+    CppEditor::Internal::CppEditorWidget *widget = m_case.editorWidget();
+    QVERIFY(!widget->declDefLink());
+
+    QTextCursor selection(widget->document());
+    selection.setPosition(0);
+    selection.setPosition(3, QTextCursor::KeepAnchor);
+    widget->setTextCursor(selection);
+    widget->insertPlainText(QLatin1String("long"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(widget->declDefLink() && widget->declDefLink()->isMarkerShown(),
+                             30000);
+    widget->applyDeclDefLinkChanges(false);
+    QVERIFY2(m_case.matchesExpected(&error), qPrintable(error));
 }
 
 QTEST_MAIN(tst_SignatureChanges)
