@@ -264,6 +264,8 @@ static inline int classify8(const char *s, LanguageFeatures f)
                     // __int128» is one type.
                     return T_LONG;
                 }
+            } else if (s[2] == 's' && s[3] == 'i' && s[4] == 'g' && s[5] == 'n' && s[6] == 'e' && s[7] == 'd') {
+                return T_SIGNED;
             } else if (s[2] == 't') {
                 if (s[3] == 'h' && s[4] == 'r' && s[5] == 'e' && s[6] == 'a' && s[7] == 'd') {
                     return T___THREAD;
@@ -354,6 +356,8 @@ static inline int classify10(const char *s, LanguageFeatures f)
                 // GNU's restrict has no kind of its own; like volatile it
                 // qualifies without changing what a name refers to.
                 return T_VOLATILE;
+            } else if (s[2] == 's' && s[3] == 'i' && s[4] == 'g' && s[5] == 'n' && s[6] == 'e' && s[7] == 'd' && s[8] == '_' && s[9] == '_') {
+                return T_SIGNED;
             } else if (s[2] == 't' && s[3] == 'y' && s[4] == 'p' && s[5] == 'e' && s[6] == 'o' && s[7] == 'f' && s[8] == '_' && s[9] == '_') {
                 return T___TYPEOF__;
             } else if (s[2] == 'v' && s[3] == 'o' && s[4] == 'l' && s[5] == 'a' && s[6] == 't' && s[7] == 'i' && s[8] == 'l' && s[9] == 'e') {

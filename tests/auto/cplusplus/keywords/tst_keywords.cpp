@@ -30,7 +30,8 @@ static const QList<QPair<QByteArray, int>> &otherSpellings()
         {"__volatile__", T_VOLATILE}, {"__restrict", T_VOLATILE}, {"__restrict__", T_VOLATILE},
         {"__attribute", T___ATTRIBUTE__}, {"typeof", T___TYPEOF__},
         {"__typeof", T___TYPEOF__}, {"__decltype", T_DECLTYPE}, {"__alignof__", T_ALIGNOF},
-        {"__alignof", T_ALIGNOF}, {"__int128", T_LONG},
+        {"__alignof", T_ALIGNOF}, {"__int128", T_LONG}, {"__signed", T_SIGNED},
+        {"__signed__", T_SIGNED},
         {"Q_OVERRIDE", T_Q_PROPERTY}, {"Q_SIGNALS", T_Q_SIGNALS}, {"Q_SLOTS", T_Q_SLOTS},
         {"foreach", T_Q_FOREACH},
     };

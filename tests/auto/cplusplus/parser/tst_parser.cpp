@@ -820,6 +820,10 @@ void tst_Parser::laterFormsAreDeclared_data()
     QTest::newRow("after-decltype-qualifier")
         << QByteArray("struct P { struct In {}; } p;\ndecltype(p)::In i;\nint after;\n@")
         << QByteArray("after") << QStringList{"after:3"};
+    QTest::newRow("after-gnu-signed")
+        << QByteArray("typedef __signed__ char __s8;\ntypedef __signed__ int __s32;\n"
+                      "__signed short s;\nint after;\n@")
+        << QByteArray("after") << QStringList{"after:4"};
     QTest::newRow("after-static-assert-without-message")
         << QByteArray("struct S {\n  static_assert(sizeof(int) == 4);\n  int after;\n};\n@")
         << QByteArray("S::after") << QStringList{"S::after:3"};
