@@ -177,7 +177,9 @@ QMap<int, Register> GdbEngine::parseRawRegisters(const QByteArray &console)
 }
 
 // A vector register in gdb's brace form: its 32-bit groups, the last group
-// most significant, as one hexadecimal number.
+// most significant, as one hexadecimal number. gdb folds a run of equal
+// groups into one ("0x00000000 <repeats 13 times>"); a group it writes
+// shorter than eight digits is that group's value. Anything else is no value.
 static QByteArray vectorRegisterDigits(const QByteArray &text)
 {
     const int open = text.indexOf('{', text.indexOf("_int32"));
@@ -185,17 +187,32 @@ static QByteArray vectorRegisterDigits(const QByteArray &text)
         return QByteArray();
     const int close = text.indexOf('}', open + 1);
     const QByteArray groups = text.mid(open + 1, close < 0 ? -1 : close - open - 1);
-    const QList<QByteArray> chunks = groups.split(',');
-    QByteArray digits;
-    for (int i = chunks.size() - 1; i >= 0; --i) {
-        QByteArray chunk = chunks.at(i);
-        if (chunk.startsWith(' '))
-            chunk.remove(0, 1);
+    static const QByteArray repeatsWord = " <repeats ";
+    QByteArrayList ordered;
+    for (QByteArray chunk : groups.split(',')) {
+        chunk = chunk.trimmed();
+        int times = 1;
+        const int repeats = chunk.indexOf(repeatsWord);
+        if (repeats >= 0) {
+            const QByteArray count = chunk.mid(repeats + repeatsWord.size());
+            if (!count.endsWith(" times>"))
+                return QByteArray();
+            times = count.left(count.size() - 7).toInt();
+            chunk.truncate(repeats);
+        }
         if (chunk.startsWith("0x"))
             chunk.remove(0, 2);
-        ORB_ASSERT(chunk.size() == 8, continue);
-        digits += chunk;
+        bool ok = false;
+        chunk.toUInt(&ok, 16);
+        // A 512-bit register has 16 groups.
+        if (!ok || chunk.size() > 8 || times < 1 || ordered.size() + times > 64)
+            return QByteArray();
+        for (int i = 0; i < times; ++i)
+            ordered.append(chunk.rightJustified(8, '0'));
     }
+    QByteArray digits;
+    for (int i = ordered.size() - 1; i >= 0; --i)
+        digits += ordered.at(i);
     return digits;
 }
 

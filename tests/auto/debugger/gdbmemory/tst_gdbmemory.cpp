@@ -16,6 +16,7 @@
 #include <testlib/requiretool.h>
 
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -468,8 +469,25 @@ void tst_GdbMemory::registerValueTexts_data()
     QTest::newRow("first _int32 list")
         << QByteArray("{v8_int16 = {0x1}, v4_int32 = {0xaaaaaaaa, 0xbbbbbbbb}, "
                       "v2_int64 = {0x1, 0x2}}") << true << QByteArray("bbbbbbbbaaaaaaaa");
-    QTest::newRow("wrong width skipped")
-        << QByteArray("{v4_int32 = {0x1, 0x00000002}}") << true << QByteArray("2");
+    QTest::newRow("short group padded")
+        << QByteArray("{v4_int32 = {0x1, 0x00000002}}") << true
+        << QByteArray("0000000200000001");
+    QTest::newRow("repeats in the middle")
+        << QByteArray("{v4_int32 = {0x00000001, 0x00000000 <repeats 2 times>, 0x00000004}}")
+        << true << QByteArray("00000004000000000000000000000001");
+    // A zmm register: its low 128 bits.
+    QTest::newRow("sixteen groups folded")
+        << QByteArray("{v16_float = {0x0, 0x0, 0x3e8, 0x0 <repeats 13 times>}, "
+                      "v16_int32 = {0x00000000, 0x00000000, 0x000003e8, "
+                      "0x00000000 <repeats 13 times>}, v8_int64 = {0x0, 0x3e8}}")
+        << true << QByteArray("000003e80000000000000000");
+    QTest::newRow("all folded")
+        << QByteArray("{v16_int32 = {0xffffffff <repeats 16 times>}}") << true
+        << QByteArray(32, 'f');
+    QTest::newRow("broken repeat") << QByteArray("{v4_int32 = {0x1 <repeats 4}}") << false
+                                   << QByteArray();
+    QTest::newRow("too many groups")
+        << QByteArray("{v4_int32 = {0x1 <repeats 65 times>}}") << false << QByteArray();
     QTest::newRow("no groups") << QByteArray("{v2_int64 = {0x1, 0x2}}") << false << QByteArray();
 }
 
@@ -533,9 +551,24 @@ void tst_GdbMemory::setRegister()
 
 // rip and rsp listed with values; rax set through the engine shows the new
 // value, marked changed; an xmm register set as a whole.
+static int softAsserts = 0;
+static QtMessageHandler previousHandler = nullptr;
+
+static void countSoftAsserts(QtMsgType type, const QMessageLogContext &context,
+                             const QString &message)
+{
+    if (message.startsWith(QLatin1String("SOFT ASSERT"))
+            && message.contains(QLatin1String("gdbengine_memory.cpp")))
+        ++softAsserts;
+    previousHandler(type, context, message);
+}
+
 void tst_GdbMemory::realGdbRegisters()
 {
     VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gdb").isEmpty(), "gdb");
+    softAsserts = 0;
+    previousHandler = qInstallMessageHandler(countSoftAsserts);
+    const auto restore = qScopeGuard([] { qInstallMessageHandler(previousHandler); });
     RegisterDockShown dock;
     TestLib::GdbTestSettings settings;
     GdbRecordingEngine e(DeepStop::parameters());
@@ -562,6 +595,14 @@ void tst_GdbMemory::realGdbRegisters()
     e.setRegisterValue("xmm1", QLatin1String("0x0000000200000001"));
     QTRY_COMPARE_WITH_TIMEOUT(hex128(findRegister(handler, "xmm1")->value),
                               QByteArray("00000000000000000000000200000001"), 10000);
+
+    // Where the processor has them, the zmm registers hold the same low
+    // half, read from gdb's folded groups without a complaint.
+    if (const Register *zmm1 = findRegister(handler, "zmm1")) {
+        QVERIFY(zmm1->value.known);
+        QCOMPARE(hex128(zmm1->value), QByteArray("00000000000000000000000200000001"));
+        QCOMPARE(softAsserts, 0);
+    }
 }
 
 // The variable read through the view's request, a byte written back and
