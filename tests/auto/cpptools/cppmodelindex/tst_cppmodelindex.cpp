@@ -40,19 +40,22 @@ private:
 };
 
 #if defined(__SANITIZE_THREAD__)
-// Indexing all of them is a benchmark's work under the thread sanitizer:
-// one module shows the driver's report, the races show without Qt.
-const QStringList DriverUmbrellas = {"QtCore"};
+// Indexing the Qt headers is a benchmark's work under the thread sanitizer:
+// the driver's report and the races show as well over a few sources on the
+// standard headers.
+const QStringList DriverUmbrellas;
 const QStringList RaceUmbrellas;
-const int DriverDocumentsAtLeast = 400;
+const int SourceCount = 8;
+const int DriverDocumentsAtLeast = 150;
 #else
 const QStringList DriverUmbrellas = {"QtCore", "QtGui", "QtWidgets", "QtNetwork", "QtConcurrent"};
 const QStringList RaceUmbrellas = DriverUmbrellas;
+const int SourceCount = 20;
 const int DriverDocumentsAtLeast = 500;
 #endif
 
-// Twenty sources over the Qt umbrella headers (in turn; none without them),
-// a shared local header and a few standard ones.
+// Sources over the Qt umbrella headers (in turn; none without them), a
+// shared local header and a few standard ones.
 QStringList writeSources(const QString &folder, const QStringList &umbrellas)
 {
     QStringList files;
@@ -62,7 +65,7 @@ QStringList writeSources(const QString &folder, const QStringList &umbrellas)
     common.write("#pragma once\n#include <memory>\n#include <string>\n#include <vector>\n"
                  "struct Common { std::vector<std::string> names; };\n");
     files << common.fileName();
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < SourceCount; ++i) {
         QFile source(folder + QString("/s%1.cpp").arg(i, 2, 10, QChar('0')));
         if (!source.open(QIODevice::WriteOnly))
             return {};
@@ -103,11 +106,11 @@ void tst_CppModelIndex::initTestCase()
     QVERIFY(m_dir.isValid());
     m_driverFolder = m_dir.filePath("driver");
     QVERIFY(QDir().mkpath(m_driverFolder));
-    QCOMPARE(writeSources(m_driverFolder, DriverUmbrellas).size(), 21);
+    QCOMPARE(writeSources(m_driverFolder, DriverUmbrellas).size(), SourceCount + 1);
     const QString raceFolder = m_dir.filePath("races");
     QVERIFY(QDir().mkpath(raceFolder));
     m_files = writeSources(raceFolder, RaceUmbrellas);
-    QCOMPARE(m_files.size(), 21);
+    QCOMPARE(m_files.size(), SourceCount + 1);
 }
 
 // The driver as a user runs it: its report of the model after one run.
@@ -138,7 +141,7 @@ void tst_CppModelIndex::indexesQtSourcesOnTheGccKit()
             unresolved << line;
     }
     QCOMPARE(unresolved, QStringList());
-    // The sources, the configuration and hundreds of Qt and library headers.
+    // The sources, the configuration and the hundreds of headers they reach.
     QVERIFY2(facts.value("documents").value(0).toInt() > DriverDocumentsAtLeast,
              qPrintable(facts.value("documents").value(0)));
 }
