@@ -3,8 +3,10 @@
 #include "kit.h"
 #include "kitmanager.h"
 #include "panelfactory.h"
+#include "panelswidget.h"
 #include "project.h"
 #include "projectexplorerplugin.h"
+#include "projectsettingspanels.h"
 #include "sessionmanager.h"
 #include "targetsetuppage.h"
 
@@ -147,8 +149,11 @@ void registerConfigureProjectPanel()
     panelFactory->setSupportsFunction([](Project *project) {
         return project->requiresConfiguration();
     });
-    panelFactory->setWidgetFunction([](Project *project) {
-        return new TargetSetupPageWrapper(project);
+    const QString displayName = panelFactory->displayName();
+    panelFactory->setWidgetFunction([displayName](Project *project) {
+        return createPanelPage(displayName,
+                               QLatin1String(":/projectexplorer/images/unconfigured.png"),
+                               new TargetSetupPageWrapper(project));
     });
     PanelFactory::registerFactory(panelFactory);
 }

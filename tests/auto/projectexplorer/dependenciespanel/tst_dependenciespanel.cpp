@@ -1,12 +1,21 @@
+#include <projectexplorer/codestylesettingspropertiespage.h>
 #include <projectexplorer/dependenciespanel.h>
+#include <projectexplorer/editorsettingspropertiespage.h>
 #include <projectexplorer/panelfactory.h>
+#include <projectexplorer/panelswidget.h>
 #include <projectexplorer/projectsettingspanels.h>
 #include <projectexplorer/sessionmanager.h>
+
+#include <extensionsystem/pluginmanager.h>
+
+#include <texteditor/texteditorsettings.h>
 
 #include <testlib/dialoganswerer.h>
 #include <testlib/fakeproject.h>
 
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
@@ -34,8 +43,13 @@ private slots:
     void heightFollowsRows();
     void synchronizeConfiguration();
     void registeredPanels();
+    void panelPages_data();
+    void panelPages();
+    void dependenciesKeepTheirHeightOnAPage();
 
 private:
+    std::unique_ptr<ExtensionSystem::PluginManager> m_pluginManager;
+    std::unique_ptr<TextEditor::TextEditorSettings> m_editorSettings;
     std::unique_ptr<SessionManager> m_session;
     FakeProject *m_a = nullptr;
     FakeProject *m_b = nullptr;
@@ -44,6 +58,10 @@ private:
 void tst_DependenciesPanel::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    Q_INIT_RESOURCE(projectexplorer);
+    // The Editor and Code Style panels read the editor settings.
+    m_pluginManager.reset(new ExtensionSystem::PluginManager);
+    m_editorSettings.reset(new TextEditor::TextEditorSettings);
 }
 
 void tst_DependenciesPanel::init()
@@ -182,8 +200,81 @@ void tst_DependenciesPanel::registeredPanels()
         names << QString("%1 %2").arg(factory->priority()).arg(factory->displayName());
     QCOMPARE(names, QStringList({"30 Editor", "40 Code Style", "50 Dependencies"}));
     std::unique_ptr<QWidget> panel(PanelFactory::factories().last()->createWidget(m_a));
-    QVERIFY(qobject_cast<DependenciesWidget *>(panel.get()));
+    auto page = qobject_cast<PanelsWidget *>(panel.get());
+    QVERIFY(page);
+    QVERIFY(qobject_cast<DependenciesWidget *>(page->focusProxy()));
     PanelFactory::destroyFactories();
+}
+
+// Each page shows its panel under a header with the name and the icon.
+void tst_DependenciesPanel::panelPages_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<QString>("widgetClass");
+    QTest::newRow("editor") << 0 << "Editor" << ":/projectexplorer/images/EditorSettings.png"
+                            << "ProjectExplorer::Internal::EditorSettingsWidget";
+    QTest::newRow("code-style") << 1 << "Code Style"
+                                << ":/projectexplorer/images/CodeStyleSettings.png"
+                                << "ProjectExplorer::Internal::CodeStyleSettingsWidget";
+    QTest::newRow("dependencies") << 2 << "Dependencies"
+                                  << ":/projectexplorer/images/ProjectDependencies.png"
+                                  << "ProjectExplorer::Internal::DependenciesWidget";
+}
+
+void tst_DependenciesPanel::panelPages()
+{
+    QFETCH(int, index);
+    QFETCH(QString, name);
+    QFETCH(QString, icon);
+    QFETCH(QString, widgetClass);
+    SessionManager::addProjects({m_a, m_b});
+    registerProjectSettingsPanels();
+    std::unique_ptr<QWidget> panel(PanelFactory::factories().at(index)->createWidget(m_a));
+    PanelFactory::destroyFactories();
+
+    auto page = qobject_cast<PanelsWidget *>(panel.get());
+    QVERIFY(page);
+    QGridLayout *grid = page->gridLayout();
+    QLayoutItem *iconItem = grid->itemAtPosition(0, 0);
+    QLayoutItem *nameItem = grid->itemAtPosition(0, 1);
+    QVERIFY(iconItem && nameItem);
+    auto iconLabel = qobject_cast<QLabel *>(iconItem->widget());
+    auto nameLabel = qobject_cast<QLabel *>(nameItem->widget());
+    QVERIFY(iconLabel && nameLabel);
+    QCOMPARE(nameLabel->text(), name);
+    const QImage expected(icon);
+    QVERIFY(!expected.isNull());
+    QCOMPARE(iconLabel->pixmap()->toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    QWidget *widget = page->focusProxy();
+    QVERIFY(widget);
+    QCOMPARE(QString(widget->metaObject()->className()), widgetClass);
+    int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(widget), &row, &column, &rowSpan, &columnSpan);
+    QCOMPARE(QList<int>({row, column, rowSpan, columnSpan}), QList<int>({2, 0, 1, 2}));
+}
+
+// On its page the list is as high as its rows ask, not as high as the page.
+void tst_DependenciesPanel::dependenciesKeepTheirHeightOnAPage()
+{
+    SessionManager::addProjects({m_a, m_b});
+    registerProjectSettingsPanels();
+    std::unique_ptr<QWidget> page(PanelFactory::factories().last()->createWidget(m_a));
+    PanelFactory::destroyFactories();
+    auto view = page->findChild<DependenciesView *>();
+    QVERIFY(view);
+    page->resize(800, 600);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    QTRY_VERIFY(view->height() > 0);
+    const int height = view->height();
+    QVERIFY2(height < 300, qPrintable(QString::number(height)));
+    page->resize(800, 1200);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(page->height(), 1200);
+    QCOMPARE(view->height(), height);
 }
 
 QTEST_MAIN(tst_DependenciesPanel)

@@ -2,11 +2,13 @@
 #include <testlib/fakeproject.h>
 
 #include <projectexplorer/panelfactory.h>
+#include <projectexplorer/panelswidget.h>
 #include <projectexplorer/sessionmanager.h>
 #include <projectexplorer/targetsetupwidget.h>
 #include <projectexplorer/unconfiguredprojectpanel.h>
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -70,6 +72,7 @@ private:
 void tst_UnconfiguredProjectPanel::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    Q_INIT_RESOURCE(projectexplorer);
     QVERIFY(m_dir.isValid());
     m_environment.reset(new TestLib::TargetSetupEnvironment(m_dir.path()));
 }
@@ -186,7 +189,22 @@ void tst_UnconfiguredProjectPanel::offeredOnlyWhenRequired()
     TestLib::FakeProject project("app");
     project.ownsTree = true;
     QVERIFY(!configure->supports(&project));
+
+    // The panel sits on a page under its name and icon.
+    std::unique_ptr<QWidget> panel(configure->createWidget(&project));
     PanelFactory::destroyFactories();
+    auto page = qobject_cast<PanelsWidget *>(panel.get());
+    QVERIFY(page);
+    QLayoutItem *iconItem = page->gridLayout()->itemAtPosition(0, 0);
+    QLayoutItem *nameItem = page->gridLayout()->itemAtPosition(0, 1);
+    QVERIFY(iconItem && nameItem);
+    QCOMPARE(qobject_cast<QLabel *>(nameItem->widget())->text(), QString("Configure Project"));
+    const QImage icon(":/projectexplorer/images/unconfigured.png");
+    QVERIFY(!icon.isNull());
+    QCOMPARE(qobject_cast<QLabel *>(iconItem->widget())->pixmap()->toImage()
+                 .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             icon.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    QVERIFY(qobject_cast<TargetSetupPageWrapper *>(page->focusProxy()));
 }
 
 QTEST_MAIN(tst_UnconfiguredProjectPanel)
