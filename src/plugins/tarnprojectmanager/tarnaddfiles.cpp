@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QVector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -86,31 +87,150 @@ int byteOffset(const QByteArray &data, int row, int column)
     return pos;
 }
 
-// The byte offset right after the last token before `pos` when that token
-// is a name, -1 otherwise: a statement that starts with "." would go on
-// from the name as a designator.
-int nameEndBefore(const QByteArray &data, int pos)
+struct LexedToken
 {
+    int tok = Tok_Invalid;
+    int start = 0;
+    int end = 0;
+};
+
+// The tokens of the text with their byte ranges; comments are left out.
+QVector<LexedToken> lexTokens(const QByteArray &data)
+{
+    QVector<LexedToken> tokens;
     TNLexer *lexer = tn_createLexerFromString(data.constData(), data.size(), "");
     if (!lexer)
-        return -1;
-    int result = -1;
+        return tokens;
     for (;;) {
         const TNToken token = tn_nextToken(lexer);
         if (token.tok == Tok_Eof || token.tok == Tok_Invalid)
             break;
         // The lexer reads the text in place.
         const qptrdiff start = token.val ? token.val - data.constData() : -1;
-        if (start < 0 || start > data.size()) {
-            result = -1;
+        if (start < 0 || start + token.len > data.size())
             continue;
-        }
-        if (start >= pos)
-            break;
-        result = token.tok == Tok_Ident ? int(start + token.len) : -1;
+        tokens.append({int(token.tok), int(start), int(start + token.len)});
     }
     tn_freeLexer(lexer);
+    return tokens;
+}
+
+bool isOpening(int tok)
+{
+    return tok == Tok_Lbrace || tok == Tok_Lbrack || tok == Tok_Lpar;
+}
+
+bool isClosing(int tok)
+{
+    return tok == Tok_Rbrace || tok == Tok_Rbrack || tok == Tok_Rpar;
+}
+
+// The index of the bracket that matches the one at `index`, searching in
+// the given direction; -1 when there is none.
+int matchingBracket(const QVector<LexedToken> &tokens, int index, int step)
+{
+    int depth = 0;
+    for (int i = index; i >= 0 && i < tokens.size(); i += step) {
+        const int tok = tokens.at(i).tok;
+        if (step > 0 ? isOpening(tok) : isClosing(tok))
+            ++depth;
+        else if ((step > 0 ? isClosing(tok) : isOpening(tok)) && --depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Where the product's ".sources" statement can take more files.
+struct SourcesList
+{
+    int listClose = -1;  // token index of the list's "]"
+    int singlePath = -1; // token index of a lone path value
+};
+
+// The last ".sources +=" or ".sources =" directly in the block between the
+// token indexes, when its value is a list literal or a single path.
+SourcesList findSourcesList(const QByteArray &data, const QVector<LexedToken> &tokens,
+                            int open, int close)
+{
+    SourcesList result;
+    int depth = 0;
+    for (int i = open + 1; i < close; ++i) {
+        const int tok = tokens.at(i).tok;
+        if (isOpening(tok))
+            ++depth;
+        else if (isClosing(tok))
+            --depth;
+        if (depth != 0 || tok != Tok_Dot || i + 3 >= close
+                || tokens.at(i - 1).tok == Tok_Ident) {
+            continue;
+        }
+        const LexedToken &name = tokens.at(i + 1);
+        const int op = tokens.at(i + 2).tok;
+        if (name.tok != Tok_Ident || data.mid(name.start, name.end - name.start) != "sources"
+                || (op != Tok_PlusEqual && op != Tok_Assign)) {
+            continue;
+        }
+        const LexedToken &value = tokens.at(i + 3);
+        if (value.tok == Tok_Lbrack) {
+            const int listClose = matchingBracket(tokens, i + 3, 1);
+            if (listClose > 0 && listClose < close)
+                result = {listClose, -1};
+        } else if (value.tok == Tok_Path || value.tok == Tok_String) {
+            // Only when nothing is added to the path.
+            const int next = tokens.at(i + 4).tok;
+            if (i + 4 == close || next == Tok_Dot || next == Tok_Semicolon)
+                result = {-1, i + 3};
+        }
+    }
     return result;
+}
+
+int lineStartOf(const QByteArray &data, int pos)
+{
+    return data.lastIndexOf('\n', pos - 1) + 1;
+}
+
+bool onlyBlanks(const QByteArray &data, int from, int to)
+{
+    for (int i = from; i < to; ++i) {
+        if (data.at(i) != ' ' && data.at(i) != '\t')
+            return false;
+    }
+    return true;
+}
+
+// Adds the paths to the list or lone path the product already gives, as
+// written there: one per line in a list of lines, else on the same line.
+void extendSources(QByteArray &data, const QVector<LexedToken> &tokens, const SourcesList &list,
+                   const QList<QByteArray> &literals, const QByteArray &newLine)
+{
+    // A path reads on up to a blank: each one is followed by one.
+    QByteArray joined;
+    for (const QByteArray &literal : literals)
+        joined += literal + ' ';
+    if (list.singlePath >= 0) {
+        const LexedToken &path = tokens.at(list.singlePath);
+        data.insert(path.end, ' ' + joined + ']');
+        data.insert(path.start, "[ ");
+        return;
+    }
+    const int close = tokens.at(list.listClose).start;
+    const int closeLine = lineStartOf(data, close);
+    if (!onlyBlanks(data, closeLine, close)) {
+        const char before = data.at(close - 1);
+        data.insert(close, before == ' ' || before == '\t' ? joined : ' ' + joined);
+        return;
+    }
+    // The last element's indentation where it starts its line.
+    int indent = close - closeLine + 4;
+    const LexedToken &last = tokens.at(list.listClose - 1);
+    const int lastLine = lineStartOf(data, last.start);
+    if (last.tok != Tok_Lbrack && onlyBlanks(data, lastLine, last.start))
+        indent = last.start - lastLine;
+    QByteArray lines;
+    for (const QByteArray &literal : literals)
+        lines += QByteArray(indent, ' ') + literal + newLine;
+    data.insert(closeLine, lines);
 }
 
 // Every entry of `dir` but `except`, as a link in `mirror`.
@@ -238,21 +358,53 @@ QList<Message> addFiles(const Product &product, const QStringList &files, const 
     const int newLinePos = data.indexOf('\n');
     const QByteArray newLine = newLinePos > 0 && data.at(newLinePos - 1) == '\r' ? "\r\n" : "\n";
 
-    QByteArray statement = "    .sources += ";
-    if (literals.size() == 1) {
-        statement += literals.first();
-    } else {
-        statement += '[' + newLine;
-        for (const QByteArray &literal : qAsConst(literals))
-            statement += "        " + literal + newLine;
-        statement += spaces + "    ]";
-    }
-    statement += newLine + spaces;
     const int insertPos = byteOffset(data, loc.row, indent);
-    const int nameEnd = nameEndBefore(data, insertPos);
-    data.insert(insertPos, statement);
-    if (nameEnd >= 0)
-        data.insert(nameEnd, ';');
+    const QVector<LexedToken> tokens = lexTokens(data);
+    int close = -1;
+    for (int i = 0; i < tokens.size() && close < 0; ++i) {
+        if (tokens.at(i).start == insertPos && tokens.at(i).tok == Tok_Rbrace)
+            close = i;
+    }
+    const int open = close > 0 ? matchingBracket(tokens, close, -1) : -1;
+    const SourcesList list = open >= 0 ? findSourcesList(data, tokens, open, close)
+                                       : SourcesList();
+    if (list.listClose >= 0 || list.singlePath >= 0) {
+        extendSources(data, tokens, list, literals, newLine);
+    } else {
+        // After a name the new statement would read on as a designator
+        // ("config.sources"): it goes first in the block instead, indented
+        // as the line that opens the block.
+        const bool afterName = open >= 0 && tokens.at(close - 1).tok == Tok_Ident;
+        QByteArray blockIndent = spaces;
+        if (afterName) {
+            const int lineStart = lineStartOf(data, tokens.at(open).start);
+            int blanks = 0;
+            while (data.at(lineStart + blanks) == ' ' || data.at(lineStart + blanks) == '\t')
+                ++blanks;
+            blockIndent = data.mid(lineStart, blanks);
+        }
+        QByteArray statement = "    .sources += ";
+        if (literals.size() == 1) {
+            statement += literals.first();
+        } else {
+            statement += '[' + newLine;
+            for (const QByteArray &literal : qAsConst(literals))
+                statement += "        " + literal + newLine;
+            statement += blockIndent + "    ]";
+        }
+        if (afterName) {
+            const int at = tokens.at(open).end;
+            const int lineEnd = data.indexOf('\n', at);
+            const bool restOfLineBlank = lineEnd >= 0
+                    && onlyBlanks(data, at, data.at(lineEnd - 1) == '\r' ? lineEnd - 1 : lineEnd);
+            QByteArray text = newLine + blockIndent + statement;
+            if (!restOfLineBlank)
+                text += newLine + blockIndent;
+            data.insert(at, text);
+        } else {
+            data.insert(insertPos, statement + newLine + spaces);
+        }
+    }
 
     if (check) {
         const QList<Message> errors = check(loc.file, data);

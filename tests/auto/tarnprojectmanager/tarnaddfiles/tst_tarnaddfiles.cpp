@@ -112,9 +112,10 @@ void tst_TarnAddFiles::insertion_data()
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QByteArray>("expected");
 
+    // Without a list of sources a statement of its own is added.
     const QByteArray head = "# app\n"
                             "let app! : Executable {\n"
-                            "  .sources += ./main.cpp\n";
+                            "  .name = \"app\"\n";
     QTest::newRow("brace-at-column-1")
         << head + "}\n" << QStringList{"extra.cpp"}
         << head + "    .sources += ./extra.cpp\n}\n";
@@ -133,10 +134,10 @@ void tst_TarnAddFiles::insertion_data()
                   "        ]\n"
                   "    }\n";
     QTest::newRow("brace-after-statement")
-        << QByteArray("# app\nlet app! : Executable { .sources += ./main.cpp }\n")
+        << QByteArray("# app\nlet app! : Executable { .name = \"app\" }\n")
         << QStringList{"extra.cpp"}
-        << "# app\nlet app! : Executable { .sources += ./main.cpp     .sources += ./extra.cpp\n"
-               + QByteArray(47, ' ') + "}\n";
+        << "# app\nlet app! : Executable { .name = \"app\"     .sources += ./extra.cpp\n"
+               + QByteArray(38, ' ') + "}\n";
     QTest::newRow("first-line")
         << QByteArray("let app! : Executable {}\n") << QStringList{"extra.cpp"}
         << "let app! : Executable {    .sources += ./extra.cpp\n" + QByteArray(23, ' ') + "}\n";
@@ -150,9 +151,9 @@ void tst_TarnAddFiles::insertion_data()
         << head + "}\n" << QStringList{".gen.cpp"}
         << head + "    .sources += ./.gen.cpp\n}\n";
     QTest::newRow("crlf")
-        << QByteArray("# app\r\nlet app! : Executable {\r\n  .sources += ./main.cpp\r\n}\r\n")
+        << QByteArray("# app\r\nlet app! : Executable {\r\n  .name = \"app\"\r\n}\r\n")
         << QStringList{"a.cpp", "b.cpp"}
-        << QByteArray("# app\r\nlet app! : Executable {\r\n  .sources += ./main.cpp\r\n"
+        << QByteArray("# app\r\nlet app! : Executable {\r\n  .name = \"app\"\r\n"
                       "    .sources += [\r\n        ./a.cpp\r\n        ./b.cpp\r\n    ]\r\n}\r\n");
     QTest::newRow("utf8-before-brace")
         << QByteArray("# app\nlet app! : Executable { .name = \"\xc3\xa4\xc3\xb6\" }\n")
@@ -160,8 +161,33 @@ void tst_TarnAddFiles::insertion_data()
         << "# app\nlet app! : Executable { .name = \"\xc3\xa4\xc3\xb6\"     .sources += ./x.cpp\n"
                + QByteArray(37, ' ') + "}\n";
 
-    // After a name the new statement would read on as a designator
-    // ("config.sources"): the name's statement ends first.
+    // The list the product has takes the files, written as it is.
+    const QByteArray listed = "# app\nlet app! : Executable {\n  .sources += ./main.cpp\n";
+    QTest::newRow("lone-path-becomes-list")
+        << listed + "}\n" << QStringList{"a.cpp", "b.cpp"}
+        << QByteArray("# app\nlet app! : Executable {\n  .sources += [ ./main.cpp ./a.cpp ./b.cpp ]\n}\n");
+    QTest::newRow("list-of-lines")
+        << QByteArray("let app! : Executable {\n  .sources += [\n      ./main.cpp\n"
+                      "      ./util.cpp\n  ]\n  .name = \"app\"\n}\n")
+        << QStringList{"x.cpp"}
+        << QByteArray("let app! : Executable {\n  .sources += [\n      ./main.cpp\n"
+                      "      ./util.cpp\n      ./x.cpp\n  ]\n  .name = \"app\"\n}\n");
+    QTest::newRow("list-on-one-line")
+        << QByteArray("let app! : Executable {\n  .sources += [ ./main.cpp ./util.cpp ]\n}\n")
+        << QStringList{"x.cpp", "y.cpp"}
+        << QByteArray("let app! : Executable {\n"
+                      "  .sources += [ ./main.cpp ./util.cpp ./x.cpp ./y.cpp ]\n}\n");
+    QTest::newRow("last-of-two-statements")
+        << listed + "  .sources += [ ./util.cpp ]\n}\n" << QStringList{"x.cpp"}
+        << listed + "  .sources += [ ./util.cpp ./x.cpp ]\n}\n";
+    QTest::newRow("list-in-a-condition-left-alone")
+        << QByteArray("let app! : Executable {\n  if true { .sources += [ ./main.cpp ] }\n}\n")
+        << QStringList{"x.cpp"}
+        << QByteArray("let app! : Executable {\n  if true { .sources += [ ./main.cpp ] }\n"
+                      "    .sources += ./x.cpp\n}\n");
+
+    // After a name a statement at the end would read on as a designator
+    // ("config.sources"); no line the user wrote is changed for it.
     const QByteArray config = "let config : Config {\n  .defines += \"X\"\n}\n";
     const QByteArray configured = config + "let app! : Executable {\n"
                                            "  .name = \"hello\"\n"
@@ -169,17 +195,27 @@ void tst_TarnAddFiles::insertion_data()
                                            "  .configs += config";
     QTest::newRow("after-name")
         << configured + "\n}\n" << QStringList{"x.cpp"}
-        << configured + ";\n    .sources += ./x.cpp\n}\n";
+        << config + "let app! : Executable {\n"
+                    "  .name = \"hello\"\n"
+                    "  .sources += [ ./main.c ./x.cpp ]\n"
+                    "  .configs += config\n}\n";
+    const QByteArray unlisted = config + "let app! : Executable {\n"
+                                         "  .name = \"hello\"\n"
+                                         "  .configs += config";
+    QTest::newRow("after-name-without-sources")
+        << unlisted + "\n}\n" << QStringList{"x.cpp"}
+        << config + "let app! : Executable {\n    .sources += ./x.cpp\n"
+                    "  .name = \"hello\"\n  .configs += config\n}\n";
     QTest::newRow("after-name-and-comment")
-        << configured + " # shared\n}\n" << QStringList{"a.cpp", "b.cpp"}
-        << configured + "; # shared\n    .sources += [\n        ./a.cpp\n        ./b.cpp\n    ]\n}\n";
+        << unlisted + " # shared\n}\n" << QStringList{"a.cpp", "b.cpp"}
+        << config + "let app! : Executable {\n    .sources += [\n        ./a.cpp\n        ./b.cpp\n    ]\n"
+                    "  .name = \"hello\"\n  .configs += config # shared\n}\n";
     QTest::newRow("after-name-same-line")
         << config + "let app! : Executable { .configs += config }\n" << QStringList{"x.cpp"}
-        << config + "let app! : Executable { .configs += config;     .sources += ./x.cpp\n"
-           + QByteArray(43, ' ') + "}\n";
+        << config + "let app! : Executable {\n    .sources += ./x.cpp\n .configs += config }\n";
     QTest::newRow("after-name-with-semicolon")
-        << configured + ";\n}\n" << QStringList{"x.cpp"}
-        << configured + ";\n    .sources += ./x.cpp\n}\n";
+        << unlisted + ";\n}\n" << QStringList{"x.cpp"}
+        << unlisted + ";\n    .sources += ./x.cpp\n}\n";
 }
 
 void tst_TarnAddFiles::insertion()
@@ -286,9 +322,8 @@ void tst_TarnAddFiles::folderReachedThroughLink()
                                    m_dir->filePath("real/src/y.cpp")})),
              QString());
     QCOMPARE(readFile(m_dir->filePath("real/src/TARN")),
-             QByteArray("let app! : Executable {\n  .sources += ./main.cpp\n"
-                        "    .sources += [\n        ./x.cpp\n        ./new.cpp\n"
-                        "        ./sub/z.cpp\n        ./y.cpp\n    ]\n}\n"));
+             QByteArray("let app! : Executable {\n"
+                        "  .sources += [ ./main.cpp ./x.cpp ./new.cpp ./sub/z.cpp ./y.cpp ]\n}\n"));
     m_project.reset(new Project(root + "TARN"));
     QVERIFY(m_project->parse(gccParams(m_dir->filePath("build")), &sink));
     QCOMPARE(m_project->getProducts(0, false).value(0).getSources(false, false),
@@ -366,7 +401,7 @@ void tst_TarnAddFiles::textThatDoesNotParseIsNotWritten()
     QCOMPARE(describe(addFiles(p, {m_dir->filePath("src/x.cpp")}, check)),
              QString("the TARN file would no longer parse; nothing was written@TARN:4:1\n"
                      "unknown identifier@TARN:5:6"));
-    QVERIFY(checked.contains(".sources += ./x.cpp"));
+    QVERIFY(checked.contains(".sources += [ ./main.cpp ./x.cpp ]"));
     QCOMPARE(readFile(tarnFile), tarn);
 }
 
