@@ -3,6 +3,7 @@
 // project explorer. What is checked is what the user sees: the location
 // mark, the Debugger Log, Application Output and the end of the session.
 // GDBSESSION_DUMP_LOG=1 prints the Debugger Log of a failed test function.
+#include <debugger/breakhandler.h>
 #include <debugger/debuggerengine.h>
 #include <debugger/debuggerpluginprivate.h>
 #include <debugger/debuggerruncontrol.h>
@@ -13,6 +14,7 @@
 
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
+#include <core/editormanager/documentmodel.h>
 #include <core/editormanager/editormanager.h>
 #include <core/editormanager/ieditor.h>
 #include <core/idocument.h>
@@ -162,6 +164,7 @@ private slots:
 
     void breaksAtMainStepsAndExits();
     void runControlFromTheEditor();
+    void runToLineLeavesOneLocationMark();
     void programOutputReachesApplicationOutput();
     void executableInAnOddFolder();
     void interruptAndAbort();
@@ -318,6 +321,71 @@ void tst_GdbSession::runControlFromTheEditor()
 
     QVERIFY(trigger("Debugger.Stop"));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+}
+
+// Every line of the source's open document with a location mark.
+static QList<int> markedLines(const QString &fileName)
+{
+    QList<int> lines;
+    const QString path = QFileInfo(fileName).canonicalFilePath();
+    for (Core::IDocument *document : Core::DocumentModel::openedDocuments()) {
+        auto text = qobject_cast<TextEditor::TextDocument *>(document);
+        if (!text || QFileInfo(text->filePath().toString()).canonicalFilePath() != path)
+            continue;
+        for (TextEditor::TextMark *mark : text->marks()) {
+            if (mark->category() == Core::Id("Debugger.Mark.Location"))
+                lines.append(mark->lineNumber());
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// Into sum, out again, over the line, then run to a line below: one mark
+// stands where the program stopped, and it moves with the next step.
+void tst_GdbSession::runToLineLeavesOneLocationMark()
+{
+    const QString source = QLatin1String(VORTANE_GDB_BASIC_SOURCE);
+    BreakpointParameters atFirstCall(BreakpointByFileAndLine);
+    atFirstCall.fileName = source;
+    atFirstCall.lineNumber = 21;
+    breakHandler()->appendBreakpoint(atFirstCall);
+    const auto removeBreakpoint = qScopeGuard([] {
+        for (const Breakpoint &bp : breakHandler()->allBreakpoints())
+            bp.removeBreakpoint();
+    });
+    QPointer<DebuggerRunControl> runControl = start(VORTANE_GDB_BASIC, QString(), false, m_gdb);
+    QVERIFY(runControl);
+    QSignalSpy finished(runControl.data(), &RunControl::finished);
+    DebuggerEngine *engine = runControl->engine();
+    QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), 21, 5000);
+    TextEditor::BaseTextEditor *editor = TextEditor::BaseTextEditor::currentTextEditor();
+    QVERIFY(editor);
+
+    const struct {
+        int cursorLine;
+        const char *command;
+        int markLine;
+    } steps[] = {
+        {0, "Debugger.StepLine", 13},
+        {0, "Debugger.StepOut", 21},
+        {0, "Debugger.NextLine", 22},
+        {24, "Debugger.RunToLine", 24},
+        {0, "Debugger.NextLine", 26},
+    };
+    for (const auto &step : steps) {
+        if (step.cursorLine)
+            editor->gotoLine(step.cursorLine);
+        QVERIFY2(trigger(step.command), step.command);
+        QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), step.markLine, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(markedLines(source), QList<int>{step.markLine}, 5000);
+    }
+
+    QVERIFY(trigger("Debugger.Stop"));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QCOMPARE(markedLines(source), QList<int>());
 }
 
 void tst_GdbSession::programOutputReachesApplicationOutput()
