@@ -176,6 +176,7 @@ public:
     bool parseTemplateArgumentList(ExpressionListAST *&node);
     bool parseTemplateArgument(ExpressionAST *&node);
     bool parseTemplateDeclaration(DeclarationAST *&node);
+    bool parseDeductionGuide(DeclarationAST *&node);
     bool parseTemplateParameterList(DeclarationListAST *&node);
     bool parseTemplateParameter(DeclarationAST *&node);
     bool parseTypenameTypeParameter(DeclarationAST *&node);

@@ -178,6 +178,8 @@ bool Parser::parseDeclaration(DeclarationAST *&node)
         return parseTemplateDeclaration(node);
     if (LA() == T_EXTERN && LA(2) == T_STRING_LITERAL)
         return parseLinkageSpecification(node);
+    if (parseDeductionGuide(node))
+        return true;
     return parseSimpleDeclaration(node);
 }
 
@@ -843,6 +845,9 @@ bool Parser::parseMemberSpecification(DeclarationAST *&node, ClassSpecifierAST *
     default:
         break;
     }
+    // The guide of a member class template stands in the class.
+    if (parseDeductionGuide(node))
+        return true;
     return parseSimpleDeclaration(node, declaringClass);
 }
 

@@ -859,6 +859,58 @@ unsigned Parser::closingParenthesis(unsigned open)
     }
 }
 
+// deduction-guide: "explicit"? template-name "(" parameters ")" "->"
+// template-id ";", after "template <...>" or on its own. Read as a
+// declaration whose type is the class template's name, with an unnamed
+// function declarator: a function named like the class template would hide
+// it from lookup.
+bool Parser::parseDeductionGuide(DeclarationAST *&node)
+{
+    if (!languageFeatures.cxx17)
+        return false;
+    const unsigned start = tokenIndex;
+    const unsigned nameIndex = LA() == T_EXPLICIT ? start + 1 : start;
+    if (translationUnit->tokenKind(nameIndex) != T_IDENTIFIER
+        || translationUnit->tokenKind(nameIndex + 1) != T_LPAREN) {
+        return false;
+    }
+    const unsigned closeParen = closingParenthesis(nameIndex + 1);
+    if (!closeParen || translationUnit->tokenKind(closeParen + 1) != T_ARROW)
+        return false;
+    const unsigned explicitToken = LA() == T_EXPLICIT ? consumeToken() : 0;
+    const unsigned nameToken = consumeToken();
+    const unsigned openParen = consumeToken();
+    ParameterDeclarationClauseAST *parameters = nullptr;
+    parseParameterDeclarationClause(parameters);
+    if (LA() != T_RPAREN || LA(2) != T_ARROW) {
+        rewind(start);
+        return false;
+    }
+    SimpleDeclarationAST *declaration = new (pool) SimpleDeclarationAST;
+    SpecifierListAST **specifiers = &declaration->decl_specifier_list;
+    if (explicitToken) {
+        SimpleSpecifierAST *specifier = new (pool) SimpleSpecifierAST;
+        specifier->specifier_token = explicitToken;
+        append(specifiers, static_cast<SpecifierAST *>(specifier));
+    }
+    SimpleNameAST *name = new (pool) SimpleNameAST;
+    name->identifier_token = nameToken;
+    NamedTypeSpecifierAST *type = new (pool) NamedTypeSpecifierAST;
+    type->name = name;
+    append(specifiers, static_cast<SpecifierAST *>(type));
+    FunctionDeclaratorAST *function = new (pool) FunctionDeclaratorAST;
+    function->open_paren_token = openParen;
+    function->parameter_declaration_clause = parameters;
+    function->close_paren_token = consumeToken();
+    parseTrailingReturnType(function->trailing_return_type);
+    DeclaratorAST *declarator = new (pool) DeclaratorAST;
+    declarator->postfix_declarator_list = new (pool) PostfixDeclaratorListAST(function);
+    declaration->declarator_list = new (pool) DeclaratorListAST(declarator);
+    match(T_SEMICOLON, &declaration->semicolon_token);
+    node = declaration;
+    return true;
+}
+
 // template-declaration: ("export" | "extern")? "template" "<" parameters ">"
 // declaration
 bool Parser::parseTemplateDeclaration(DeclarationAST *&node)
@@ -888,60 +940,10 @@ bool Parser::parseTemplateDeclaration(DeclarationAST *&node)
         }
     }
 
-    // A deduction guide: "explicit"? template-name "(" parameters ")" "->"
-    // template-id ";". Read as a declaration whose type is the class
-    // template's name, with an unnamed function declarator: a function
-    // named like the class template would hide it from lookup.
-    auto parseDeductionGuide = [this](DeclarationAST *&node) {
-        const unsigned start = tokenIndex;
-        const unsigned nameIndex = LA() == T_EXPLICIT ? start + 1 : start;
-        if (translationUnit->tokenKind(nameIndex) != T_IDENTIFIER
-            || translationUnit->tokenKind(nameIndex + 1) != T_LPAREN) {
-            return false;
-        }
-        const unsigned closeParen = closingParenthesis(nameIndex + 1);
-        if (!closeParen || translationUnit->tokenKind(closeParen + 1) != T_ARROW)
-            return false;
-        const unsigned explicitToken = LA() == T_EXPLICIT ? consumeToken() : 0;
-        const unsigned nameToken = consumeToken();
-        const unsigned openParen = consumeToken();
-        ParameterDeclarationClauseAST *parameters = nullptr;
-        parseParameterDeclarationClause(parameters);
-        if (LA() != T_RPAREN || LA(2) != T_ARROW) {
-            rewind(start);
-            return false;
-        }
-        SimpleDeclarationAST *declaration = new (pool) SimpleDeclarationAST;
-        SpecifierListAST **specifiers = &declaration->decl_specifier_list;
-        if (explicitToken) {
-            SimpleSpecifierAST *specifier = new (pool) SimpleSpecifierAST;
-            specifier->specifier_token = explicitToken;
-            append(specifiers, static_cast<SpecifierAST *>(specifier));
-        }
-        SimpleNameAST *name = new (pool) SimpleNameAST;
-        name->identifier_token = nameToken;
-        NamedTypeSpecifierAST *type = new (pool) NamedTypeSpecifierAST;
-        type->name = name;
-        append(specifiers, static_cast<SpecifierAST *>(type));
-        FunctionDeclaratorAST *function = new (pool) FunctionDeclaratorAST;
-        function->open_paren_token = openParen;
-        function->parameter_declaration_clause = parameters;
-        function->close_paren_token = consumeToken();
-        parseTrailingReturnType(function->trailing_return_type);
-        DeclaratorAST *declarator = new (pool) DeclaratorAST;
-        declarator->postfix_declarator_list = new (pool) PostfixDeclaratorListAST(function);
-        declaration->declarator_list = new (pool) DeclaratorListAST(declarator);
-        match(T_SEMICOLON, &declaration->semicolon_token);
-        node = declaration;
-        return true;
-    };
-
     while (LA() != T_EOF_SYMBOL) {
         const unsigned start = tokenIndex;
-        if ((languageFeatures.cxx17 && parseDeductionGuide(ast->declaration))
-            || parseDeclaration(ast->declaration)) {
+        if (parseDeclaration(ast->declaration))
             break;
-        }
         error(start, "expected a declaration");
         rewind(start + 1);
         skipUntilDeclaration();

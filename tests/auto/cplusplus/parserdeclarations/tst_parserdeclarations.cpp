@@ -468,6 +468,22 @@ void tst_ParserDeclarations::deductionGuideDeclaresNoFunction_data()
                       "};\n"
                       "void f() { O::I p(1); $ }")
         << "I";
+    // Guides without a template head, at namespace and at class scope.
+    QTest::newRow("non-template")
+        << classTemplate + "P(int) -> P<int>;\nexplicit P(char) -> P<char>;\n"
+                           "void f() { P p(1); $ }"
+        << "P";
+    QTest::newRow("non-template-in-namespace")
+        << "namespace N {\n" + classTemplate + "P(int) -> P<int>;\n}\n"
+                                              "void f() { N::P p(1); $ }"
+        << "P";
+    QTest::newRow("non-template-in-class")
+        << QByteArray("struct O {\n"
+                      "    template<class T> struct I { I(T); int m; };\n"
+                      "    I(int) -> I<int>;\n"
+                      "};\n"
+                      "void f() { O::I p(1); $ }")
+        << "I";
 }
 
 // A deduction guide reads without diagnostics (as C++17 only) and declares
