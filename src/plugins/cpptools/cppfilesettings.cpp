@@ -186,7 +186,8 @@ QString CppFileSettings::licenseTemplate()
     Utils::FileReader reader;
     QString error;
     if (!reader.fetch(path, QIODevice::Text, maxLicenseTemplateSize, &error)) {
-        qWarning("Unable to read the license template: %s", qPrintable(error));
+        qWarning("Unable to open the license template %s: %s", qPrintable(path),
+                 qPrintable(error));
         return QString();
     }
 

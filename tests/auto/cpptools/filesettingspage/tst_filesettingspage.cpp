@@ -691,7 +691,7 @@ void tst_FileSettingsPage::hostileLicenseTemplate()
     QVERIFY(maker.ok());
     m_settings->licenseTemplatePath = path;
     m_settings->toSettings(userSettings());
-    const QString unable("Unable to read the license template: ");
+    const QString unable = QString("Unable to open the license template %1: ").arg(path);
     if (kind != TestLib::HostileFile::Growing) {
         QTest::ignoreMessage(QtWarningMsg, qPrintable(
             unable + TestLib::hostileFileRefusal(kind, path, limit)));
