@@ -41,16 +41,20 @@ private:
 
 #if defined(__SANITIZE_THREAD__)
 // Indexing the Qt headers is a benchmark's work under the thread sanitizer:
-// the driver's report and the races show as well over a few sources on the
-// standard headers.
+// the driver's report and the races show as well over a few sources on one
+// standard header.
 const QStringList DriverUmbrellas;
 const QStringList RaceUmbrellas;
 const int SourceCount = 8;
-const int DriverDocumentsAtLeast = 150;
+const QByteArray CommonHeaders = "#include <vector>\n";
+const QByteArray SourceHeaders;
+const int DriverDocumentsAtLeast = 40;
 #else
 const QStringList DriverUmbrellas = {"QtCore", "QtGui", "QtWidgets", "QtNetwork", "QtConcurrent"};
 const QStringList RaceUmbrellas = DriverUmbrellas;
 const int SourceCount = 20;
+const QByteArray CommonHeaders = "#include <memory>\n#include <string>\n#include <vector>\n";
+const QByteArray SourceHeaders = "#include <map>\n";
 const int DriverDocumentsAtLeast = 500;
 #endif
 
@@ -62,8 +66,8 @@ QStringList writeSources(const QString &folder, const QStringList &umbrellas)
     QFile common(folder + "/common.h");
     if (!common.open(QIODevice::WriteOnly))
         return files;
-    common.write("#pragma once\n#include <memory>\n#include <string>\n#include <vector>\n"
-                 "struct Common { std::vector<std::string> names; };\n");
+    common.write("#pragma once\n" + CommonHeaders
+                 + "struct Common { std::vector<const char *> names; };\n");
     files << common.fileName();
     for (int i = 0; i < SourceCount; ++i) {
         QFile source(folder + QString("/s%1.cpp").arg(i, 2, 10, QChar('0')));
@@ -71,9 +75,9 @@ QStringList writeSources(const QString &folder, const QStringList &umbrellas)
             return {};
         const QString umbrella = umbrellas.isEmpty()
                 ? QString() : QString("#include <%1>\n").arg(umbrellas.at(i % umbrellas.size()));
-        source.write(QString("#include \"common.h\"\n%1#include <map>\n"
-                             "int f%2() { Common c; return int(c.names.size()) + %2; }\n")
-                     .arg(umbrella).arg(i).toUtf8());
+        source.write(QString("#include \"common.h\"\n%1%2"
+                             "int f%3() { Common c; return int(c.names.size()) + %3; }\n")
+                     .arg(umbrella, QString::fromLatin1(SourceHeaders)).arg(i).toUtf8());
         files << source.fileName();
     }
     return files;
