@@ -293,9 +293,17 @@ void tst_GdbStartup::startupCommands()
                            ChannelInput));
     QCOMPARE(engine->gdbVersion(), 130100);
 
-    QFile file(log);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QByteArray actual = file.readAll();
+    // The stand-in logs what it reads on its own: the stop can come before
+    // it has logged the last command of the start-up.
+    QByteArray actual;
+    QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                 QFile file(log);
+                                 if (!file.open(QIODevice::ReadOnly))
+                                     return false;
+                                 actual = file.readAll();
+                                 return actual.contains("createSpecialBreakpoints");
+                             })(),
+                             15000);
     // The paths of this run, and the tokens, which the channel numbers.
     const QByteArray bridge = (DebuggerItemManager::helperFilesDirectory() + '/').toUtf8().toHex();
     const QByteArray gdbPython =
