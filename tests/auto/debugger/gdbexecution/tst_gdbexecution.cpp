@@ -647,11 +647,12 @@ void tst_GdbExecution::realGdbAnswersTypedCommandAtTheStop()
     VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gdb").isEmpty(), "gdb");
     RealGdb gdb(QLatin1String(VORTANE_GDB_SLEEPER));
     GdbRecordingEngine &e = *gdb.engine;
-    GdbEngine::setWatchdogFloorForTesting(300);
+    // Whether the typed command arms the watchdog is asked of the timer
+    // itself: a short floor would also time the real gdb's start-up.
     settingAction(WatchdogTimeout)->setValue(0);
     QVERIFY(gdb.start("main"));
     QTRY_VERIFY_WITH_TIMEOUT(gdb.stoppedAndRefreshed(), 15000);
-    QCOMPARE(e.watchdogInterval(), 300);
+    QCOMPARE(e.watchdogInterval(), GdbEngine::watchdogFloor());
 
     e.continueInferior();
     QTRY_COMPARE_WITH_TIMEOUT(e.state(), InferiorRunOk, 10000);
