@@ -43,6 +43,7 @@ ExecuteFilter::ExecuteFilter()
     connect(m_process, &QProcess::readyReadStandardError,
             this, &ExecuteFilter::readStandardError);
 
+    m_runTimer.setParent(this); // a member, so it goes before the base class deletes children
     m_runTimer.setSingleShot(true);
     connect(&m_runTimer, &QTimer::timeout, this, &ExecuteFilter::runHeadCommand);
 }

@@ -35,7 +35,9 @@ private slots:
     void commandOutputAndOutcome_data();
     void commandOutputAndOutcome();
     void missingExecutable();
-    void runsInDocumentFolder();
+    void runsInDocumentOrProjectFolder_data();
+    void runsInDocumentOrProjectFolder();
+    void nextCommandWaitsForTheTimer();
     void splitCharacterDecodesWhole();
     void history_data();
     void history();
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<MessageManager> m_messageManager;
     std::unique_ptr<ExecuteFilter> m_filter;
     QString m_documentPath;
+    QString m_projectPath;
 };
 
 void tst_ExecuteFilter::initTestCase()
@@ -70,6 +73,8 @@ void tst_ExecuteFilter::initTestCase()
     m_actionManager.reset(new ActionManager);
     Utils::globalMacroExpander()->registerVariable("CurrentDocument:Path", "Test document folder",
                                                    [this] { return m_documentPath; });
+    Utils::globalMacroExpander()->registerVariable("CurrentProject:Path", "Test project folder",
+                                                   [this] { return m_projectPath; });
 }
 
 void tst_ExecuteFilter::cleanupTestCase()
@@ -85,6 +90,7 @@ void tst_ExecuteFilter::init()
     MessageManager::init();
     m_filter.reset(new ExecuteFilter);
     m_documentPath.clear();
+    m_projectPath.clear();
 }
 
 void tst_ExecuteFilter::cleanup()
@@ -144,12 +150,30 @@ void tst_ExecuteFilter::missingExecutable()
     QCOMPARE(messages(), QString("Could not find executable for \"nosuchtool\"."));
 }
 
-void tst_ExecuteFilter::runsInDocumentFolder()
+void tst_ExecuteFilter::runsInDocumentOrProjectFolder_data()
 {
-    m_documentPath = m_dir.path();
+    QTest::addColumn<QString>("documentFolder");
+    QTest::addColumn<QString>("projectFolder");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("document") << "doc" << "project" << "doc";
+    QTest::newRow("no-document-project") << "" << "project" << "project";
+}
+
+void tst_ExecuteFilter::runsInDocumentOrProjectFolder()
+{
+    QFETCH(QString, documentFolder);
+    QFETCH(QString, projectFolder);
+    QFETCH(QString, expected);
+    const QDir dir(m_dir.path());
+    for (const QString &name : {documentFolder, projectFolder}) {
+        if (!name.isEmpty())
+            QVERIFY(dir.mkpath(name));
+    }
+    m_documentPath = documentFolder.isEmpty() ? QString() : dir.filePath(documentFolder);
+    m_projectPath = dir.filePath(projectFolder);
     run("pwd");
     QTRY_VERIFY(messages().endsWith("finished."));
-    QCOMPARE(messages().split('\n').value(1), QDir(m_dir.path()).canonicalPath());
+    QCOMPARE(messages().split('\n').value(1), QDir(dir.filePath(expected)).canonicalPath());
 }
 
 void tst_ExecuteFilter::splitCharacterDecodesWhole()
@@ -236,6 +260,34 @@ static void onNext(QProcess *process, Signal signal, Function function)
         QObject::disconnect(*connection);
         function();
     });
+}
+
+// The next queued command is started by the run timer, not by the finished handler itself.
+void tst_ExecuteFilter::nextCommandWaitsForTheTimer()
+{
+    // The first command ends only once the second is queued.
+    const QString go = m_dir.filePath("go");
+    run(QString("sh -c \"while [ ! -e '%1' ]; do sleep 0.05; done\"").arg(go));
+    const auto seen = TestLib::pressOnNextModalBox({"No"});
+    run("echo second");
+    QVERIFY(seen->shown);
+    QProcess *running = process();
+    QVERIFY(running);
+    QVERIFY(QFile(go).open(QIODevice::WriteOnly));
+    QTimer *timer = m_filter->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(timer);
+    bool checked = false;
+    onNext(running, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), [&] {
+        QMetaObject::invokeMethod(this, [&] {
+            QVERIFY(timer->isActive());
+            QCOMPARE(timer->interval(), 500);
+            QCOMPARE(running->state(), QProcess::NotRunning);
+            QVERIFY(!messages().contains("Starting command \"echo second\""));
+            checked = true;
+        }, Qt::QueuedConnection);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(messages().endsWith("Command \"echo second\" finished."), 15000);
+    QVERIFY(checked);
 }
 
 static void clickButton(QDialog *dialog, const QString &text)
