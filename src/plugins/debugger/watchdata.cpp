@@ -39,7 +39,8 @@ void WatchData::assignType(const QByteArray &typeName, bool guessChildren)
             type.chop(5);
         else if (type.endsWith(' '))
             type.chop(1);
-        else if (type.startsWith("const "))
+        // The const of what a pointer or reference leads to is part of its type.
+        else if (type.startsWith("const ") && !type.endsWith('&') && !type.endsWith('*'))
             type.remove(0, 6);
         else if (type.startsWith("volatile "))
             type.remove(0, 9);

@@ -164,6 +164,27 @@ def templateArguments(name):
     return [a for a in args if a]
 
 
+_quotedEncodings = {Enc.HexLatin1Quoted: 'latin-1', Enc.HexUtf16Quoted: 'utf-16-le',
+                    Enc.HexUcs4Quoted: 'utf-32-le', Enc.HexUtf8Quoted: 'utf-8'}
+
+
+def valueText(fields):
+    """The value as the IDE words it, as plain text; None where it cannot be."""
+    value = fields.get('value')
+    encoding = fields.get('valueencoded')
+    if value is None:
+        return None
+    if encoding is None:
+        return str(value)
+    if encoding == Enc.ItemCount:
+        return '<%s items>' % value
+    codec = _quotedEncodings.get(encoding)
+    if codec is None:
+        return None
+    text = hexDecode(value).decode(codec, 'replace')
+    return '"%s"' % text + ('...' if fields.get('valueelided') else '')
+
+
 class Item:
     """One node of the answer: its fields in order, and its children when sent.
 
@@ -622,6 +643,20 @@ class DumperBase:
 
     def putEmptyStructure(self):
         self.putValue('', Enc.EmptyStructure)
+
+    def putHeldValue(self, held, typeName, prefix=''):
+        """The view of a value a wrapper (an optional, a variant) holds,
+        under the wrapper's type, its value text after prefix."""
+        if not self.putDumped(held, held.type()):
+            self.putItemBody(held, held.type())
+        fields = self.currentItem.fields
+        if fields.get('valueencoded') == Enc.EmptyStructure:
+            address = held.address()
+            self.putValue(prefix + ('@0x%x' % address if address is not None else ''))
+        elif prefix:
+            text = valueText(fields)
+            self.putValue(prefix + (text if text is not None else ''))
+        self.putType(typeName)
 
     def currentFormat(self, typeName=None):
         item = self.currentItem
@@ -1089,7 +1124,8 @@ class DumperBase:
             self.putNumChild(0)
             return
         try:
-            pointee = value.dereference()
+            # A debugger may know the object's class only from the pointer.
+            pointee = (value.dynamic() if self.useDynamicType else value).dereference()
             if self.useDynamicType:
                 pointee = pointee.dynamic()
             # Touch it so a dangling pointer shows as such here.
@@ -1104,13 +1140,26 @@ class DumperBase:
             self.putItemBody(pointee, pointee.type())
             if self.currentItem.fields.get('valueencoded') == Enc.EmptyStructure:
                 self.putValue('@0x%x' % address)
-            self.putType(typeObject.name())
+            self.putType(self.dynamicPointerName(typeObject, target, pointee))
             return
         self.putValue('0x%x' % address)
         self.putNumChild(1)
         if self.isExpanded():
             with self.children():
                 self.putSubItem('*', pointee)
+
+    @staticmethod
+    def dynamicPointerName(typeObject, target, pointee):
+        """A pointer to a base names the class of the object it points to, as
+        the debuggers do when asked for the dynamic type."""
+        try:
+            dynamicName = pointee.type().unqualified().name()
+            if not dynamicName or dynamicName == target.unqualified().name():
+                return typeObject.name()
+            name = typeObject.name()
+            return ('const ' if name.startswith('const ') else '') + dynamicName + ' *'
+        except Exception:
+            return typeObject.name()
 
     def putArray(self, value, stripped, fmt):
         target = stripped.target()

@@ -242,3 +242,39 @@ def qhook__struct(d, value, typeObject):
         return True
     except Exception:
         return False
+
+
+# QMetaType ids of the types a QVariant most often holds.
+_variantTypeNames = {
+    1: 'bool', 2: 'int', 3: 'unsigned int', 4: 'long long', 5: 'unsigned long long',
+    6: 'double', 7: 'QChar', 8: 'QMap<QString, QVariant>', 9: 'QList<QVariant>',
+    10: 'QString', 11: 'QStringList', 12: 'QByteArray', 14: 'QDate', 15: 'QTime',
+    16: 'QDateTime', 17: 'QUrl', 28: 'QHash<QString, QVariant>', 31: 'long', 32: 'short',
+    33: 'char', 35: 'unsigned long', 36: 'unsigned short', 37: 'unsigned char', 38: 'float',
+    40: 'signed char',
+}
+
+
+def qdump__QVariant(d, value):
+    """What the variant holds, its type named beside the variant's own."""
+    address = value.address()
+    if address is None:
+        raise DumperError('no address')
+    ptr = d.ptrSize()
+    # The data union (8 bytes), then type:30, is_shared:1, is_null:1.
+    bits = d.readInt(address + 8, 4, False)
+    typeId = bits & 0x3fffffff
+    shared = (bits >> 30) & 1
+    if typeId == 0:
+        d.putValue('(invalid)')
+        d.putNumChild(0)
+        return
+    typeName = _variantTypeNames.get(typeId)
+    held = d.lookupType(typeName) if typeName else None
+    if held is None:
+        # A type only the program knows: its id is all there is.
+        d.putValue('(type %d)' % typeId)
+        d.putNumChild(0)
+        return
+    dataAddress = d.readPointer(d.readPointer(address)) if shared else address
+    d.putHeldValue(d.valueAt(dataAddress, held), '%s (%s)' % (value.type().name(), typeName))

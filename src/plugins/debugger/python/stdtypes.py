@@ -3,7 +3,8 @@
 
 import struct
 
-from dumper import DumperError, Enc, NotAccessible, TypeCode, hexDecode
+from dumper import (DumperError, Enc, NotAccessible, TypeCode, hexDecode, templateArguments,
+                    templateBaseName, valueText as _valueText)
 
 
 def _charSize(value):
@@ -337,11 +338,7 @@ def _putTarget(d, address, target, typeName):
         d.putSpecialValue(NotAccessible)
         d.putNumChild(0)
         return
-    if not d.putDumped(pointee, pointee.type()):
-        d.putItemBody(pointee, pointee.type())
-    if d.currentItem.fields.get('valueencoded') == Enc.EmptyStructure:
-        d.putValue('@0x%x' % address)
-    d.putType(typeName)
+    d.putHeldValue(pointee, typeName)
 
 
 def qdump__std__unique_ptr(d, value):
@@ -394,27 +391,6 @@ def _sharedCounts(d, value):
     return use, weak
 
 
-_quotedEncodings = {Enc.HexLatin1Quoted: 'latin-1', Enc.HexUtf16Quoted: 'utf-16-le',
-                    Enc.HexUcs4Quoted: 'utf-32-le', Enc.HexUtf8Quoted: 'utf-8'}
-
-
-def _valueText(fields):
-    """The value as the IDE words it, as plain text; None where it cannot be."""
-    value = fields.get('value')
-    encoding = fields.get('valueencoded')
-    if value is None:
-        return None
-    if encoding is None:
-        return str(value)
-    if encoding == Enc.ItemCount:
-        return '<%s items>' % value
-    codec = _quotedEncodings.get(encoding)
-    if codec is None:
-        return None
-    text = hexDecode(value).decode(codec, 'replace')
-    return '"%s"' % text + ('...' if fields.get('valueelided') else '')
-
-
 def _putNodeValue(d, value, member, linkBytes):
     """An iterator over nodes: the element after the links of its node."""
     elementType = _templateType(d, value, 0)
@@ -454,3 +430,139 @@ qdumpByName = {
     'std::__detail::_Node_iterator': _dumpHashIterator,
     'std::__detail::_Node_const_iterator': _dumpHashIterator,
 }
+
+
+def qdump__std__deque(d, value):
+    impl = value.member('_M_impl')
+    start = impl.member('_M_start')
+    finish = impl.member('_M_finish')
+    elementType = start.member('_M_cur').type().stripTypedefs().target()
+    size = elementType.size()
+    if size <= 0:
+        raise DumperError('no element size')
+    ptr = d.ptrSize()
+    # Each node holds a fixed number of elements, as the library sizes them.
+    perNode = 512 // size if size < 512 else 1
+    startCur = start.member('_M_cur').integer()
+    startFirst = start.member('_M_first').integer()
+    startLast = start.member('_M_last').integer()
+    startNode = start.member('_M_node').integer()
+    finishCur = finish.member('_M_cur').integer()
+    finishFirst = finish.member('_M_first').integer()
+    finishNode = finish.member('_M_node').integer()
+    if finishNode < startNode or (finishNode - startNode) % ptr:
+        raise DumperError('corrupt deque')
+    nodes = (finishNode - startNode) // ptr
+    count = (nodes - 1) * perNode + (startLast - startCur) // size \
+        + (finishCur - finishFirst) // size if nodes else (finishCur - startCur) // size
+    d.checkCount(count)
+    d.putItemCount(count)
+    d.putNumChild(count)
+    if not d.isExpanded():
+        return
+    skipped = (startCur - startFirst) // size
+    with d.children():
+        for i in range(d.childLimit(count)):
+            position = skipped + i
+            block = d.readPointer(startNode + (position // perNode) * ptr)
+            d.putSubItem(i, d.valueAt(block + (position % perNode) * size, elementType))
+
+
+def qdump__std__array(d, value):
+    elements = value.member('_M_elems')
+    elementsType = elements.type().stripTypedefs()
+    if elementsType.code() != TypeCode.Array:  # std::array<T, 0>
+        d.putItemCount(0)
+        d.putNumChild(0)
+        return
+    count = elementsType.arrayLength()
+    d.putItemCount(count)
+    d.putNumChild(count)
+    if d.isExpanded():
+        d.putArrayData(elements.address(), count, elementsType.target())
+
+
+def qdump__std__optional(d, value):
+    elementType = _templateType(d, value, 0)
+    if elementType is None:
+        raise DumperError('no element type')
+    payload = value.member('_M_payload')
+    if not payload.member('_M_engaged').integer():
+        d.putValue('[no contained value]')
+        d.putNumChild(0)
+        return
+    # The contained value leads the payload.
+    d.putHeldValue(d.valueAt(value.address(), elementType), value.type().name())
+
+
+def qdump__std__variant(d, value):
+    index = value.member('_M_index').integer()
+    alternatives = templateArguments(value.type().stripTypedefs().name())
+    # An index past the alternatives (-1 in the index's width) is valueless.
+    if index < 0 or index >= max(len(alternatives), 1):
+        d.putValue('[no contained value]')
+        d.putNumChild(0)
+        return
+    # The alternative's type from the union that stores it: LLDB sees no
+    # template arguments of a parameter pack.
+    storage = value.member('_M_u')
+    for _ in range(index):
+        storage = storage.member('_M_rest')
+    held = _templateType(d, storage.member('_M_first'), 0)
+    if held is None:
+        raise DumperError('no alternative type')
+    d.putHeldValue(d.valueAt(value.address(), held), value.type().name(),
+                   '[index %d] ' % index)
+
+
+def _tupleElements(impl):
+    """The elements of a _Tuple_impl chain in order: each level holds its own
+    element in a _Head_base and the rest in its _Tuple_impl base."""
+    elements = []
+    while impl is not None:
+        rest = None
+        head = None
+        for name, member, isBase, bitpos, bitsize in impl.members():
+            if not isBase or member is None:
+                continue
+            baseName = templateBaseName(member.type().name())
+            if baseName == 'std::_Tuple_impl':
+                rest = member
+            elif baseName == 'std::_Head_base':
+                head = member
+        if head is not None:
+            try:
+                elements.append(head.member('_M_head_impl'))
+            except Exception:
+                elements.append(head)  # an empty element kept as a base
+        impl = rest
+    return elements
+
+
+def qdump__std__tuple(d, value):
+    bases = [m for m in value.members() if m[2] and m[1] is not None]
+    elements = _tupleElements(bases[0][1]) if bases else []
+    count = len(elements)
+    d.putItemCount(count)
+    d.putNumChild(count)
+    typeName = value.type().name()
+    if count and typeName.replace(' ', '').endswith('tuple<>'):
+        # LLDB names a tuple without its arguments; its first level has them.
+        arguments = templateArguments(bases[0][1].type().name())[1:]
+        typeName = typeName.replace(' ', '')[:-2] + '<' + ', '.join(arguments) + '>'
+    d.putType(typeName)
+    if d.isExpanded():
+        with d.children():
+            for i, element in enumerate(elements):
+                d.putSubItem('[%d]' % (i + 1), element, iname=str(i))
+
+
+def qdump__std__pair(d, value):
+    first = value.member('first')
+    second = value.member('second')
+    iname = d.currentIName()
+    texts = [_valueText(d.makeItem(iname + '.' + name, name, member).fields)
+             for name, member in (('first', first), ('second', second))]
+    d.putStruct(value, value.type().stripTypedefs())
+    if None not in texts:
+        d.putValue('(%s, %s)' % tuple(texts))

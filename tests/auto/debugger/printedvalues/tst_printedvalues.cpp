@@ -1,15 +1,16 @@
-// One program, values.cpp, stopped at its "stop" line under the gdb engine
-// and under the LLDB bridge engine; each variable as the Locals view shows it
-// (value, type, number of children and the first children) is held against
-// what the debugger itself prints of it: gdb's "output" with its libstdc++
-// printers, lldb's "frame variable". Neither prints Qt's values, so their rows
-// hold the values' contents.
+// One program, values.cpp, stopped at its "stop" line under the gdb engine,
+// the LLDB bridge engine and the LLDB command-line engine; each variable as
+// the Locals view shows it (value, type, number of children and the first
+// children) is held against what the debugger itself prints of it: gdb's
+// "output" with its libstdc++ printers, lldb's "frame variable". Neither
+// prints Qt's values, so their rows hold the values' contents.
 #include <debugger/breakhandler.h>
 #include <debugger/debuggeractions.h>
 #include <debugger/debuggerrunparameters.h>
 #include <debugger/debuggerservices.h>
 #include <debugger/gdb/gdbplainengine.h>
 #include <debugger/lldb/lldbengine.h>
+#include <debugger/lldb/lldbengine2.h>
 #include <debugger/lldb/lldbengineselection.h>
 #include <debugger/simplifytype.h>
 #include <debugger/watchhandler.h>
@@ -43,18 +44,20 @@ namespace {
 const char *const variables[] = {
     "vec", "cref", "ages", "scores", "names", "text", "unique", "shared", "other", "weak",
     "second", "bob", "number", "ref", "derived", "qstring", "qbytes", "qlist", "qvector",
-    "qmap", "qhash", "qstrings"};
+    "qmap", "qhash", "qstrings", "queue", "array", "engaged", "empty", "variant", "tuple", "pair",
+    "qvariant", "shape"};
 
 // The engines keep their logs for a failure's message.
-class GdbEngineUnderTest : public GdbPlainEngine
+template <class Engine>
+class EngineUnderTest : public Engine
 {
 public:
-    using GdbPlainEngine::GdbPlainEngine;
+    using Engine::Engine;
     void showMessage(const QString &message, int channel = ChannelDebug,
                      int timeout = -1) const override
     {
-        const_cast<GdbEngineUnderTest *>(this)->messages << message;
-        GdbPlainEngine::showMessage(message, channel, timeout);
+        const_cast<EngineUnderTest *>(this)->messages << message;
+        Engine::showMessage(message, channel, timeout);
     }
     QString log() const
     {
@@ -63,22 +66,9 @@ public:
     QStringList messages;
 };
 
-class LldbEngineUnderTest : public LldbEngine
-{
-public:
-    using LldbEngine::LldbEngine;
-    void showMessage(const QString &message, int channel = ChannelDebug,
-                     int timeout = -1) const override
-    {
-        const_cast<LldbEngineUnderTest *>(this)->messages << message;
-        LldbEngine::showMessage(message, channel, timeout);
-    }
-    QString log() const
-    {
-        return messages.mid(qMax(0, messages.size() - 40)).join(QLatin1Char('\n'));
-    }
-    QStringList messages;
-};
+using GdbEngineUnderTest = EngineUnderTest<GdbPlainEngine>;
+using LldbEngineUnderTest = EngineUnderTest<LldbEngine>;
+using LldbCliEngineUnderTest = EngineUnderTest<LldbEngine2>;
 
 // "name = value" of an item's children, a child with children of its own
 // followed by those in braces.
@@ -106,12 +96,14 @@ QString withFacts(QString pattern, const QRegularExpressionMatch &facts)
     return pattern;
 }
 
-// A type as the view spells it: simplified, without the qualifiers it
-// leaves out, here the const of what a reference refers to.
+// A type as the view spells it: simplified; gdb names a pointer's dynamic
+// type first, as "/* real type = T * */".
 QString viewSpelling(QString type)
 {
-    if (type.startsWith(QLatin1String("const ")))
-        type.remove(0, 6);
+    const QRegularExpressionMatch real
+        = QRegularExpression(QLatin1String("^/\\* real type = (.*) \\*/")).match(type);
+    if (real.hasMatch())
+        type = real.captured(1);
     return simplifyType(type);
 }
 
@@ -121,7 +113,7 @@ QStringList gdbExpressions(const QString &variable)
     if (variable == QLatin1String("weak"))
         return {variable, QLatin1String("*weak._M_ptr")};
     if (variable == QLatin1String("unique") || variable == QLatin1String("shared")
-        || variable == QLatin1String("other"))
+        || variable == QLatin1String("other") || variable == QLatin1String("shape"))
         return {variable, QLatin1Char('*') + variable};
     return {variable};
 }
@@ -130,12 +122,25 @@ QStringList gdbExpressions(const QString &variable)
 // a shared or weak pointer's use count, which lldb's own line leaves out.
 QStringList lldbExpressions(const QString &variable)
 {
-    if (variable == QLatin1String("unique"))
-        return {variable, QLatin1String("*unique")};
+    if (variable == QLatin1String("unique") || variable == QLatin1String("shape"))
+        return {variable, QLatin1Char('*') + variable};
     if (variable == QLatin1String("shared") || variable == QLatin1String("other")
         || variable == QLatin1String("weak"))
         return {variable, variable + QLatin1String("._M_refcount._M_pi->_M_use_count")};
     return {variable};
+}
+
+// The types the view names otherwise than the debugger: lldb 14 names a
+// tuple without its arguments; a QVariant names what it holds.
+QString shownTypeOf(const QString &engine, const QString &variable, const QString &printed)
+{
+    if (variable == QLatin1String("tuple") && engine != QLatin1String("gdb")) {
+        return viewSpelling(QLatin1String("std::tuple<int, double, std::basic_string<char, "
+                                          "std::char_traits<char>, std::allocator<> > >"));
+    }
+    if (variable == QLatin1String("qvariant") && engine != QLatin1String("lldbcli"))
+        return QLatin1String("QVariant (int)");
+    return viewSpelling(printed);
 }
 
 } // namespace
@@ -155,6 +160,10 @@ private:
     void gdbPrinted(QMap<QString, QString> *printed, QMap<QString, QString> *types);
     void lldbPrinted(QMap<QString, QString> *printed, QMap<QString, QString> *types);
     WatchHandler *stoppedUnder(const QString &engine, QString *errorMessage);
+    template <class Engine>
+    WatchHandler *started(std::unique_ptr<TestLib::EngineSession<Engine>> &session,
+                          const QString &engine, const DebuggerRunParameters &rp,
+                          QString *errorMessage);
     void endSessions();
 
     QTemporaryDir m_dir;
@@ -169,6 +178,7 @@ private:
     std::unique_ptr<TestLib::SettingValue> m_unsorted;
     std::unique_ptr<TestLib::EngineSession<GdbEngineUnderTest>> m_gdb;
     std::unique_ptr<TestLib::EngineSession<LldbEngineUnderTest>> m_lldbSession;
+    std::unique_ptr<TestLib::EngineSession<LldbCliEngineUnderTest>> m_lldbCli;
 };
 
 void tst_PrintedValues::initTestCase()
@@ -202,8 +212,15 @@ void tst_PrintedValues::endSessions()
         m_gdb->finish();
     if (m_lldbSession)
         m_lldbSession->finish();
+    // The command-line engine ends on the plain quit.
+    if (m_lldbCli && !m_lldbCli->finished()) {
+        m_lldbCli->engine->quitDebugger();
+        if (!QTest::qWaitFor([this] { return m_lldbCli->finished(); }, 10000))
+            qWarning("The command-line LLDB session did not end.");
+    }
     m_gdb.reset();
     m_lldbSession.reset();
+    m_lldbCli.reset();
     TestLib::closeBoxes();
     Core::EditorManager::closeAllEditors(false);
 }
@@ -249,7 +266,9 @@ bool tst_PrintedValues::compileProgram(QString *errorMessage)
 // marker line.
 void tst_PrintedValues::gdbPrinted(QMap<QString, QString> *printed, QMap<QString, QString> *types)
 {
+    // A pointer to a base is named by the class of what it points to.
     QStringList arguments{QLatin1String("-nx"), QLatin1String("-batch"), QLatin1String("-ex"),
+                          QLatin1String("set print object on"), QLatin1String("-ex"),
                           QStringLiteral("break %1:%2")
                               .arg(QLatin1String(VORTANE_PRINTED_VALUES_SOURCE))
                               .arg(m_stopLine),
@@ -351,7 +370,7 @@ bool waitForLocals(Session &session)
     // The locals update after the stop brings the last variable of all.
     return QTest::qWaitFor([&session] {
         return !session.guard.isNull() && session.engine->state() == InferiorStopOk
-               && session.engine->watchHandler()->findByIName("local.qstrings");
+               && session.engine->watchHandler()->findByIName("local.shape");
     }, 60000);
 }
 
@@ -364,6 +383,8 @@ WatchHandler *tst_PrintedValues::stoppedUnder(const QString &engine, QString *er
         return m_gdb->engine->watchHandler();
     if (engine == QLatin1String("lldb") && m_lldbSession && m_lldbSession->guard)
         return m_lldbSession->engine->watchHandler();
+    if (engine == QLatin1String("lldbcli") && m_lldbCli && m_lldbCli->guard)
+        return m_lldbCli->engine->watchHandler();
     // A session that did not stop is not tried again for every row.
     if (m_sessionErrors.contains(engine)) {
         *errorMessage = m_sessionErrors.value(engine);
@@ -381,22 +402,25 @@ WatchHandler *tst_PrintedValues::stoppedUnder(const QString &engine, QString *er
     rp.displayName = QLatin1String("printed values");
     if (engine == QLatin1String("gdb")) {
         rp.debuggerCommand = QStandardPaths::findExecutable(QLatin1String("gdb"));
-        m_gdb.reset(new TestLib::EngineSession<GdbEngineUnderTest>);
-        m_gdb->start(rp);
-        if (waitForLocals(*m_gdb))
-            return m_gdb->engine->watchHandler();
-        *errorMessage = m_gdb->guard ? m_gdb->engine->log() : QLatin1String("gdb session ended");
-        m_sessionErrors.insert(engine, *errorMessage);
-        return nullptr;
+        return started(m_gdb, engine, rp, errorMessage);
     }
     rp.masterEngineType = LldbEngineType;
     rp.debuggerCommand = m_lldb;
-    m_lldbSession.reset(new TestLib::EngineSession<LldbEngineUnderTest>);
-    m_lldbSession->start(rp);
-    if (waitForLocals(*m_lldbSession))
-        return m_lldbSession->engine->watchHandler();
-    *errorMessage = m_lldbSession->guard ? m_lldbSession->engine->log()
-                                         : QLatin1String("lldb session ended");
+    if (engine == QLatin1String("lldbcli"))
+        return started(m_lldbCli, engine, rp, errorMessage);
+    return started(m_lldbSession, engine, rp, errorMessage);
+}
+
+template <class Engine>
+WatchHandler *tst_PrintedValues::started(std::unique_ptr<TestLib::EngineSession<Engine>> &session,
+                                         const QString &engine,
+                                         const DebuggerRunParameters &rp, QString *errorMessage)
+{
+    session.reset(new TestLib::EngineSession<Engine>);
+    session->start(rp);
+    if (waitForLocals(*session))
+        return session->engine->watchHandler();
+    *errorMessage = session->guard ? session->engine->log() : engine + QLatin1String(" session ended");
     m_sessionErrors.insert(engine, *errorMessage);
     return nullptr;
 }
@@ -450,7 +474,7 @@ void tst_PrintedValues::shownAsPrinted_data()
     row("gdb", "other") << counts << "\\3 \\(use count \\1, weak count \\2\\)" << 0 << "";
     row("gdb", "weak") << counts << "\\3 \\(use count \\1, weak count \\2\\)" << 0 << "";
     row("gdb", "second") << "^(\\d+)$" << "\\1" << 0 << "";
-    row("gdb", "bob") << "^\\{first = (\"\\w+\"), second = (\\d+)\\}$" << address << 2
+    row("gdb", "bob") << "^\\{first = (\"\\w+\"), second = (\\d+)\\}$" << "\\(\\1, \\2\\)" << 2
                       << "first = \\1, second = \\2";
     row("gdb", "number") << "^(\\d+)$" << "\\1" << 0 << "";
     row("gdb", "ref") << "^\\(int &\\) @0x[0-9a-f]+: (\\d+)$" << "\\1" << 0 << "";
@@ -468,6 +492,27 @@ void tst_PrintedValues::shownAsPrinted_data()
     row("gdb", "qmap") << anything << "<2 items>" << 2 << "\"one\" = 1, \"two\" = 2";
     row("gdb", "qhash") << anything << "<1 items>" << 1 << "\"three\" = 3";
     row("gdb", "qstrings") << anything << "<2 items>" << 2 << "\\[0\\] = \"x\", \\[1\\] = \"yz\"";
+    row("gdb", "queue") << "^std::deque with (\\d+) elements = \\{(\\d+), (\\d+), (\\d+)\\}$"
+                        << "<\\1 items>" << 3 << "\\[0\\] = \\2, \\[1\\] = \\3, \\[2\\] = \\4";
+    row("gdb", "array") << "^\\{_M_elems = \\{(\\d+), (\\d+), (\\d+)\\}\\}$" << "<3 items>" << 3
+                        << "\\[0\\] = \\1, \\[1\\] = \\2, \\[2\\] = \\3";
+    // A wrapper shows what it holds.
+    row("gdb", "engaged") << "^std::optional<int> = \\{\\[contained value\\] = (\\d+)\\}$" << "\\1"
+                          << 0 << "";
+    row("gdb", "empty") << "^std::optional<int> (\\[no contained value\\])$" << "\\1" << 0 << "";
+    row("gdb", "variant") << "^std::variant<int, std::string> (\\[index \\d+\\]) = \\{(\"\\w+\")\\}$"
+                          << "\\1 \\2" << 0 << "";
+    row("gdb", "tuple") << "^std::tuple containing = \\{\\[1\\] = (\\d+), \\[2\\] = ([\\d.]+), "
+                           "\\[3\\] = (\"\\w+\")\\}$"
+                        << "<3 items>" << 3 << "\\[1\\] = \\1, \\[2\\] = \\2, \\[3\\] = \\3";
+    row("gdb", "pair") << "^\\{first = (\\d+), second = (\"\\w+\")\\}$" << "\\(\\1, \\2\\)" << 2
+                       << "first = \\1, second = \\2";
+    row("gdb", "qvariant") << anything << "42" << 0 << "";
+    // The object a base pointer points to, under its own class.
+    row("gdb", "shape") << "^\\(\\w+ \\*\\) 0x[0-9a-f]+\n\\(\\w+\\) \\{<(\\w+)> = \\{_vptr[.\\w]* = [^,]+, "
+                           "(\\w+) = (\\d+)\\}, (\\w+) = (\\d+)\\}$"
+                        << address << 2
+                        << "\\[\\1\\] = " + address + " \\{\\2 = \\3\\}, \\4 = \\5";
 
     // lldb, with its own formatters. It prints no capacities, of the counts
     // the use count only as a member, and of an unordered_map only the type
@@ -500,7 +545,7 @@ void tst_PrintedValues::shownAsPrinted_data()
                         << 0 << "";
     row("lldb", "second") << "^.*? second = \\(item = (\\d+)\\)$" << "\\1" << 0 << "";
     row("lldb", "bob") << "^.*? bob = \\{\n  first = \\{.*?" + string + "second = (\\d+)\n\\}$"
-                       << address << 2 << "first = \\1, second = \\2";
+                       << "\\(\\1, \\2\\)" << 2 << "first = \\1, second = \\2";
     row("lldb", "number") << "^.*? number = (\\d+)$" << "\\1" << 0 << "";
     row("lldb", "ref") << "^.*? ref = 0x[0-9a-f]+ \\(&ref = (\\d+)\\)$" << "\\1" << 0 << "";
     row("lldb", "derived") << "^.*? derived = \\{\n  (\\w+) = \\((\\w+) = (\\d+)\\)\n"
@@ -515,6 +560,27 @@ void tst_PrintedValues::shownAsPrinted_data()
     row("lldb", "qmap") << anything << "<2 items>" << 2 << "\"one\" = 1, \"two\" = 2";
     row("lldb", "qhash") << anything << "<1 items>" << 1 << "\"three\" = 3";
     row("lldb", "qstrings") << anything << "<2 items>" << 2 << "\\[0\\] = \"x\", \\[1\\] = \"yz\"";
+    row("lldb", "queue") << "^.*? queue = size=(\\d+) " + elements << "<\\1 items>" << 3
+                         << "\\[0\\] = \\2, \\[1\\] = \\3, \\[2\\] = \\4";
+    row("lldb", "array") << "^.*? array = \\{\n  _M_elems = \\(\\[0\\] = (\\d+), \\[1\\] = (\\d+), "
+                            "\\[2\\] = (\\d+)\\)\n\\}$"
+                         << "<3 items>" << 3 << "\\[0\\] = \\1, \\[1\\] = \\2, \\[2\\] = \\3";
+    row("lldb", "engaged") << "^.*? engaged = +Has Value=true +\\{\n  Value = (\\d+)\n\\}$" << "\\1"
+                           << 0 << "";
+    row("lldb", "empty") << "^.*? empty = +Has Value=false +\\{\\}$" << "\\[no contained value\\]"
+                         << 0 << "";
+    // lldb 14 prints a variant's and a tuple's library internals, and names
+    // the tuple std::tuple<>: their rows hold what the program sets.
+    row("lldb", "variant") << anything << "\\[index 1\\] \"v\"" << 0 << "";
+    row("lldb", "tuple") << anything << "<3 items>" << 3
+                         << "\\[1\\] = 1, \\[2\\] = 2.5, \\[3\\] = \"t\"";
+    row("lldb", "pair") << "^.*? pair = \\{\n  first = (\\d+)\n  second = \\{.*?_M_p = (\"\\w+\")\\)"
+                        << "\\(\\1, \\2\\)" << 2 << "first = \\1, second = \\2";
+    row("lldb", "qvariant") << anything << "42" << 0 << "";
+    row("lldb", "shape") << "^.*? shape = 0x[0-9a-f]+\n.*?\\*shape = \\{\n  (\\w+) = \\((\\w+) = (\\d+)\\)\n"
+                            "  (\\w+) = (\\d+)\n\\}$"
+                         << address << 2
+                         << "\\[\\1\\] = " + address + " \\{\\2 = \\3\\}, \\4 = \\5";
 }
 
 void tst_PrintedValues::shownAsPrinted()
@@ -537,13 +603,15 @@ void tst_PrintedValues::shownAsPrinted()
     QString error;
     QVERIFY2(compileProgram(&error), qPrintable(error));
 
-    if (!m_printed.contains(engine)) {
-        if (engine == QLatin1String("gdb"))
-            gdbPrinted(&m_printed[engine], &m_types[engine]);
+    // Both LLDB engines are held against the same lldb.
+    const QString debugger = engine == QLatin1String("gdb") ? engine : QLatin1String("lldb");
+    if (!m_printed.contains(debugger)) {
+        if (debugger == QLatin1String("gdb"))
+            gdbPrinted(&m_printed[debugger], &m_types[debugger]);
         else
-            lldbPrinted(&m_printed[engine], &m_types[engine]);
+            lldbPrinted(&m_printed[debugger], &m_types[debugger]);
     }
-    const QString printedText = m_printed.value(engine).value(variable);
+    const QString printedText = m_printed.value(debugger).value(variable);
     QRegularExpressionMatch facts;
     if (!printed.isEmpty()) {
         facts = QRegularExpression(printed, QRegularExpression::DotMatchesEverythingOption)
@@ -595,9 +663,9 @@ void tst_PrintedValues::shownAsPrinted()
     QVERIFY2(QRegularExpression(QLatin1Char('^') + wantedValue + QLatin1Char('$')).match(shownValue)
                  .hasMatch(),
              qPrintable(QLatin1String("value ") + wantedValue + context));
-    const QString printedType = m_types.value(engine).value(variable);
+    const QString printedType = m_types.value(debugger).value(variable);
     QVERIFY2(!printedType.isEmpty(), qPrintable(engine + QLatin1String(" printed no type")));
-    const QString wantedType = viewSpelling(printedType);
+    const QString wantedType = shownTypeOf(engine, variable, printedType);
     QVERIFY2(shownType == wantedType, qPrintable(QLatin1String("type ") + wantedType + context));
     QVERIFY2(item->rowCount() == childCount,
              qPrintable(QStringLiteral("%1 children").arg(childCount) + context));

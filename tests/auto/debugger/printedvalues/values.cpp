@@ -6,13 +6,20 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
+#include <array>
+#include <deque>
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
+#include <variant>
 #include <vector>
 
 struct Base
@@ -25,6 +32,18 @@ struct Derived : Base
 {
     int d = 2;
     int c = 3;
+};
+
+// Seen through a pointer to its base.
+struct Shape
+{
+    virtual ~Shape() = default;
+    int sides = 0;
+};
+
+struct Square : Shape
+{
+    int width = 4;
 };
 
 int main()
@@ -51,8 +70,20 @@ int main()
     QMap<QString, int> qmap{{QStringLiteral("one"), 1}, {QStringLiteral("two"), 2}};
     QHash<QString, int> qhash{{QStringLiteral("three"), 3}};
     QStringList qstrings{QStringLiteral("x"), QStringLiteral("yz")};
+    std::deque<int> queue{9, 10, 11};
+    std::array<int, 3> array{{12, 13, 14}};
+    std::optional<int> engaged = 17;
+    std::optional<int> empty;
+    std::variant<int, std::string> variant = std::string("v");
+    std::tuple<int, double, std::string> tuple{1, 2.5, "t"};
+    std::pair<int, std::string> pair{5, "five"};
+    QVariant qvariant = 42;
+    Square square;
+    Shape *shape = &square;
     return int(cref.size() + names.size() + text.size()) + *unique + *other + ref // stop
            + derived.c + qstring.size() + qbytes.size() + qlist.size() + qvector.size()
            + qmap.size() + qhash.size() + qstrings.size() + *second + bob->second
-           + int(weak.expired()) + int(scores.size());
+           + int(weak.expired()) + int(scores.size()) + queue[0] + array[0] + *engaged
+           + int(empty.has_value()) + int(variant.index()) + std::get<0>(tuple) + pair.first
+           + qvariant.toInt() + shape->sides;
 }

@@ -301,7 +301,10 @@ void tst_WatchData::assignType_data()
     QTest::newRow("int") << QByteArray("int") << QByteArray("int") << false << false;
     QTest::newRow("pointer") << QByteArray("Foo *") << QByteArray("Foo *") << true << true;
     QTest::newRow("const pointer") << QByteArray("Foo * const") << QByteArray("Foo *") << true << true;
-    QTest::newRow("char pointer") << QByteArray("const char *") << QByteArray("char *") << false << false;
+    // What a pointer or reference leads to keeps its const.
+    QTest::newRow("char pointer") << QByteArray("const char *") << QByteArray("const char *") << false << false;
+    QTest::newRow("const reference") << QByteArray("const std::vector<int> &")
+                                     << QByteArray("const std::vector<int> &") << true << true;
     QTest::newRow("QString") << QByteArray("QString") << QByteArray("QString") << false << false;
     // No word boundary: the five letters go wherever they stand at the end.
     QTest::newRow("trailing letters") << QByteArray("Myconst") << QByteArray("My") << true << true;
