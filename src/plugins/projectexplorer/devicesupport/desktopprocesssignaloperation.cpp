@@ -28,7 +28,7 @@ void DesktopProcessSignalOperation::killProcess(const QString &filePath)
 {
     m_errorMessage.clear();
     for (const DeviceProcessItem &process : DeviceProcessList::localProcesses()) {
-        if (process.cmdLine == filePath)
+        if (process.exe == filePath)
             killProcessSilently(process.pid);
     }
     emit finished(m_errorMessage);
@@ -45,7 +45,7 @@ void DesktopProcessSignalOperation::interruptProcess(const QString &filePath)
 {
     m_errorMessage.clear();
     for (const DeviceProcessItem &process : DeviceProcessList::localProcesses()) {
-        if (process.cmdLine == filePath)
+        if (process.exe == filePath)
             interruptProcessSilently(process.pid);
     }
     emit finished(m_errorMessage);

@@ -135,6 +135,31 @@ static QString commName(const QByteArray &procDir)
     return QString::fromLocal8Bit(buffer, length);
 }
 
+// The program and its arguments, blank-separated, from /proc/<pid>/cmdline;
+// empty for a kernel thread, a zombie, or one that has ended. Long command
+// lines are cut.
+static QString commandLine(const QByteArray &procDir)
+{
+    const int fd = ::open((procDir + "/cmdline").constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QString();
+    constexpr int limit = 32 * 1024;
+    QByteArray data(limit, '\0');
+    int length = 0;
+    while (length < limit) {
+        const ssize_t n = ::read(fd, data.data() + length, size_t(limit - length));
+        if (n <= 0)
+            break;
+        length += int(n);
+    }
+    ::close(fd);
+    data.truncate(length);
+    while (data.endsWith('\0'))
+        data.chop(1);
+    data.replace('\0', ' ');
+    return QString::fromLocal8Bit(data);
+}
+
 QList<DeviceProcessItem> LocalProcessList::getLocalProcesses()
 {
     QList<DeviceProcessItem> processes;
@@ -154,7 +179,10 @@ QList<DeviceProcessItem> LocalProcessList::getLocalProcesses()
             continue; // ended while we looked
         DeviceProcessItem p;
         p.pid = int(pid);
-        p.cmdLine = name;
+        // The filter looks at the arguments too.
+        p.cmdLine = commandLine(procDir);
+        if (p.cmdLine.isEmpty())
+            p.cmdLine = name;
         p.exe = name;
         processes << p;
     }

@@ -45,7 +45,7 @@ QList<DeviceProcessItem> itemsWithPath(const QString &path)
 {
     QList<DeviceProcessItem> found;
     for (const DeviceProcessItem &item : DeviceProcessList::localProcesses()) {
-        if (item.cmdLine == path)
+        if (item.exe == path)
             found << item;
     }
     return found;
@@ -353,14 +353,16 @@ void tst_DeviceProcessList::listing()
         if (item.pid == QCoreApplication::applicationPid()) {
             sawSelf = true;
             QVERIFY(!(flags & (Qt::ItemIsSelectable | Qt::ItemIsEnabled)));
-            QCOMPARE(item.cmdLine, QCoreApplication::applicationFilePath());
+            QCOMPARE(item.exe, QCoreApplication::applicationFilePath());
         }
-        if (item.cmdLine != path)
+        if (item.exe != path)
             continue;
         QVERIFY(flags & Qt::ItemIsSelectable);
-        QCOMPARE(item.exe, path);
+        // The command line holds the arguments, for the filter to find.
+        const QString commandLine = path + QStringLiteral(" 300");
+        QCOMPARE(item.cmdLine, commandLine);
         QCOMPARE(list.data(list.index(row, 0), Qt::DisplayRole), QVariant(item.pid));
-        QCOMPARE(list.data(list.index(row, 1), Qt::ToolTipRole).toString(), path);
+        QCOMPARE(list.data(list.index(row, 1), Qt::ToolTipRole).toString(), commandLine);
         pids << item.pid;
     }
     QVERIFY(sawSelf);
