@@ -121,6 +121,8 @@ private slots:
     void addProjectsSignalsNewOnesOnly();
     void removedStartupProjectFallsBackToEarliest();
     void projectForFile();
+    void windowTitleAddition_data();
+    void windowTitleAddition();
     void nodeForFilePrefersFileNode();
     void nodesForFileFollowTheTree_data();
     void nodesForFileFollowTheTree();
@@ -352,6 +354,39 @@ void tst_SessionManager::projectForFile()
     QCOMPARE(SessionManager::projectForFile(file("/src/b2.c")), a);
     SessionManager::removeProject(a);
     QCOMPARE(SessionManager::projectForFile(file("/src/b2.c")), b);
+}
+
+void tst_SessionManager::windowTitleAddition_data()
+{
+    QTest::addColumn<QString>("session");
+    QTest::addColumn<QStringList>("projects");
+    QTest::addColumn<QString>("filePath");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("named-session") << "work" << QStringList{"A"} << "/src/a.c" << "work";
+    QTest::newRow("unnamed-session") << "" << QStringList{"A"} << "/src/a.c" << "Untitled";
+    QTest::newRow("default-file-of-second") << "default" << QStringList{"A", "B"} << "/src/b.c"
+                                            << "B";
+    QTest::newRow("default-file-of-none") << "default" << QStringList{"A"} << "/elsewhere.c"
+                                          << "";
+    QTest::newRow("default-no-file-one-project") << "default" << QStringList{"A"} << "" << "A";
+    QTest::newRow("default-no-file-two-projects") << "default" << QStringList{"A", "B"} << ""
+                                                  << "";
+}
+
+void tst_SessionManager::windowTitleAddition()
+{
+    QFETCH(QString, session);
+    QFETCH(QStringList, projects);
+    QFETCH(QString, filePath);
+    QFETCH(QString, expected);
+    QList<Project *> opened;
+    for (const QString &name : projects)
+        opened.append(new FakeProject(name, {"/src/" + name.toLower() + ".c"}));
+    SessionManager::addProjects(opened);
+    SessionManagerPrivate::instance()->sessionName = session;
+    const QString addition = SessionManagerPrivate::instance()->windowTitleAddition(filePath);
+    SessionManagerPrivate::instance()->sessionName = "default";
+    QCOMPARE(addition, expected);
 }
 
 void tst_SessionManager::nodeForFilePrefersFileNode()
