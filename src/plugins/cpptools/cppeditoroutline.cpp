@@ -186,19 +186,33 @@ QModelIndex CppEditorOutline::modelIndex()
     return m_modelIndex;
 }
 
-// The deepest symbol that starts on or before the line, the last such
-// sibling at each level. Rows without a symbol never end the walk.
+// The deepest symbol that starts at or before the cursor, the last such
+// sibling at each level; several declarators share a line, so the column
+// counts there. A cursor in the lead of a line, before the line's first
+// symbol, still takes that symbol, unless the parent starts on the same line.
+// Rows without a symbol never end the walk.
 QModelIndex CppEditorOutline::modelIndexForPosition(int line, int column,
                                                     const QModelIndex &root) const
 {
+    const CPlusPlus::Symbol *parent = m_model->symbolFromIndex(root);
+    const bool leadCounts = !parent || parent->line() < unsigned(line);
+    // Symbol columns count from 1, the cursor's from 0.
+    const unsigned cursorColumn = unsigned(column) + 1;
     QModelIndex candidate = root;
+    bool candidateOnLine = false;
     const int rowCount = m_model->rowCount(root);
     for (int row = 0; row < rowCount; ++row) {
         const QModelIndex index = m_model->index(row, 0, root);
         const CPlusPlus::Symbol *symbol = m_model->symbolFromIndex(index);
         if (symbol && symbol->line() > unsigned(line))
             break;
+        if (symbol && symbol->line() == unsigned(line) && symbol->column() > cursorColumn) {
+            if (leadCounts && !candidateOnLine)
+                candidate = index;
+            break;
+        }
         candidate = index;
+        candidateOnLine = symbol && symbol->line() == unsigned(line);
     }
     if (candidate != root)
         return modelIndexForPosition(line, column, candidate);

@@ -165,8 +165,8 @@ void tst_EditorOutline::setStoredSorting(bool sorted)
     m_cppToolsSettings->setSortedEditorDocumentOutline(sorted);
 }
 
-// The symbol the cursor is in: the deepest one starting on or before its
-// line, the last such sibling at each level, on the unfiltered model.
+// The symbol the cursor is in: the deepest one starting at or before it, the
+// last such sibling at each level, on the unfiltered model.
 void tst_EditorOutline::indexForCursor_data()
 {
     QTest::addColumn<QByteArray>("code");
@@ -186,6 +186,20 @@ void tst_EditorOutline::indexForCursor_data()
     QTest::newRow("nested namespaces")
             << QByteArray("namespace N {\nint w;\nnamespace M {\nint x;\n@int y;\n}\n}\nint z;\n")
             << "N/M/y";
+    QTest::newRow("first of two fields on one line")
+            << QByteArray("struct Point { int @x; int y; };\n") << "Point/x";
+    QTest::newRow("second of two fields on one line")
+            << QByteArray("struct Point { int x; int @y; };\n") << "Point/y";
+    QTest::newRow("first of two declarators")
+            << QByteArray("int @a, b;\n") << "a";
+    QTest::newRow("second of two declarators")
+            << QByteArray("int a, b@;\n") << "b";
+    QTest::newRow("class line before the members")
+            << QByteArray("struct Point {@ int x; int y; };\n") << "Point";
+    QTest::newRow("before the name on the class line")
+            << QByteArray("@struct Point { int x; int y; };\n") << "Point";
+    QTest::newRow("lead of a member line")
+            << QByteArray("struct A {\n    int m;\n@    int n, o;\n};\n") << "A/n";
     QTest::newRow("generated symbol")
             << QByteArray("#define DECL int x;\nint y;\nDECL\n\n@\n") << "x";
 }
