@@ -1,5 +1,11 @@
 #include <core/locator/ilocatorfilter.h>
 
+#include <testlib/modalbox.h>
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QtTest>
 
@@ -35,6 +41,8 @@ private slots:
     void caseSensitivity_data();
     void caseSensitivity();
     void entryEquality();
+    void defaultConfigDialog_data();
+    void defaultConfigDialog();
 };
 
 void tst_ILocatorFilter::defaults()
@@ -152,6 +160,53 @@ void tst_ILocatorFilter::entryEquality()
     QVERIFY(!(c == e));
 }
 
-QTEST_GUILESS_MAIN(tst_ILocatorFilter)
+void tst_ILocatorFilter::defaultConfigDialog_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<bool>("included");
+    QTest::newRow("ok-trims") << int(QDialogButtonBox::Ok) << true << "c" << true;
+    QTest::newRow("cancel-keeps") << int(QDialogButtonBox::Cancel) << false << "old" << false;
+}
+
+void tst_ILocatorFilter::defaultConfigDialog()
+{
+    QFETCH(int, button);
+    QFETCH(bool, accepted);
+    QFETCH(QString, shortcut);
+    QFETCH(bool, included);
+    TestFilter filter;
+    filter.setShortcutString("old");
+    filter.setIncludedByDefault(false);
+    QString shownPrefix;
+    bool shownIncluded = true;
+    QString title;
+    TestLib::onNextModalDialog([&](QDialog *dialog) {
+        title = dialog->windowTitle();
+        auto edit = dialog->findChild<QLineEdit *>();
+        auto box = dialog->findChild<QCheckBox *>();
+        auto buttons = dialog->findChild<QDialogButtonBox *>();
+        if (!edit || !box || !buttons) {
+            dialog->reject();
+            return;
+        }
+        shownPrefix = edit->text();
+        shownIncluded = box->isChecked();
+        edit->setText(" c ");
+        box->setChecked(true);
+        buttons->button(QDialogButtonBox::StandardButton(button))->click();
+    });
+    bool needsRefresh = false;
+    QCOMPARE(filter.openConfigDialog(nullptr, needsRefresh), accepted);
+    QCOMPARE(title, QString("Filter Configuration"));
+    QCOMPARE(shownPrefix, QString("old"));
+    QVERIFY(!shownIncluded);
+    QVERIFY(!needsRefresh);
+    QCOMPARE(filter.shortcutString(), shortcut);
+    QCOMPARE(filter.isIncludedByDefault(), included);
+}
+
+QTEST_MAIN(tst_ILocatorFilter)
 
 #include "tst_ilocatorfilter.moc"
