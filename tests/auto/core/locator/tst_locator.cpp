@@ -435,6 +435,13 @@ void tst_Locator::emptyTextListsPrefixes()
     QCOMPARE(column(m_widget->model(), 1), QStringList({"Capital Filter", "Files Filter",
                                                         "Open Documents", "Others Filter",
                                                         "Things Filter"}));
+    // A disabled filter's prefix is not listed.
+    m_capital.setEnabled(false);
+    search("");
+    m_capital.setEnabled(true);
+    QCOMPARE(column(m_widget->model()), QStringList({"f", "o", "t", "t"}));
+    search("");
+
     // A later text lists nothing of them.
     m_things.targets = QStringList({"thing"});
     search("thing");
