@@ -138,8 +138,9 @@ void FileSystemFilter::accept(LocatorFilterEntry selection) const
     }
     const QString targetFile = selection.internalData.toString();
     if (selection.fileName.isEmpty() || !info.exists()) {
+        // Never over a file that appeared since the list was made: that would empty it.
         QFile file(targetFile);
-        file.open(QFile::WriteOnly);
+        file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
         file.close();
     }
     EditorManager::openEditor(QDir::cleanPath(QFileInfo(targetFile).absoluteFilePath()), Id(),

@@ -52,6 +52,7 @@ private slots:
     void relativeToCurrentDocument();
     void parentFolderGoesIntoLocator();
     void createEntryCreatesFileWithoutSuffix();
+    void createEntryKeepsFileWrittenMeanwhile();
     void fileOpensAtLine();
     void stateRoundTrip();
     void olderStateKeepsPrefix();
@@ -193,6 +194,24 @@ void tst_FileSystemFilter::createEntryCreatesFileWithoutSuffix()
     QVERIFY(!QFileInfo::exists(root("nofile.cpp:10")));
     QVERIFY(EditorManager::currentDocument());
     QCOMPARE(EditorManager::currentDocument()->filePath().toString(), root("nofile.cpp"));
+}
+
+// The list is older than the choice: a file that appeared meanwhile is opened, not emptied.
+void tst_FileSystemFilter::createEntryKeepsFileWrittenMeanwhile()
+{
+    const QList<LocatorFilterEntry> entries = search(root("late.cpp"));
+    QVERIFY(!entries.isEmpty());
+    const LocatorFilterEntry create = entries.last();
+    QCOMPARE(create.internalData.toString(), root("late.cpp"));
+    QFile late(root("late.cpp"));
+    QVERIFY(late.open(QIODevice::WriteOnly));
+    late.write("int late;\n");
+    late.close();
+    m_filter->accept(create);
+    QVERIFY(late.open(QIODevice::ReadOnly));
+    QCOMPARE(late.readAll(), QByteArray("int late;\n"));
+    QVERIFY(EditorManager::currentDocument());
+    QCOMPARE(EditorManager::currentDocument()->filePath().toString(), root("late.cpp"));
 }
 
 void tst_FileSystemFilter::fileOpensAtLine()
