@@ -382,8 +382,31 @@ void Bind::bindCtorInitializer(CtorInitializerAST *ast, Function *function)
     switchScope(previous);
 }
 
+namespace {
+
+// «template class X<int>;» and its extern form: an explicit instantiation
+// of a class, which declares nothing new.
+bool isClassInstantiation(TemplateDeclarationAST *ast)
+{
+    SimpleDeclarationAST *simple = ast->declaration ? ast->declaration->asSimpleDeclaration()
+                                                    : nullptr;
+    if (ast->less_token || !simple || simple->declarator_list || !simple->decl_specifier_list)
+        return false;
+    for (SpecifierListAST *it = simple->decl_specifier_list; it; it = it->next) {
+        if (it->value && it->value->asElaboratedTypeSpecifier())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool Bind::visit(TemplateDeclarationAST *ast)
 {
+    // Bound as a declaration, the instance would hide the template's members
+    // from lookup as a specialization without a body.
+    if (isClassInstantiation(ast))
+        return false;
     Template *templ = control()->newTemplate(ast->firstToken(), nullptr);
     templ->setStartOffset(tokenStart(ast->firstToken()));
     templ->setEndOffset(tokenEnd(ast->lastToken() - 1));

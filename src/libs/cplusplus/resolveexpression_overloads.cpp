@@ -465,6 +465,10 @@ bool isConstrained(Template *templ, Function *function)
 {
     if (function && typeNamesEnableIf(function->returnType()))
         return true;
+    // «auto f(const K &) -> decltype(...)»: the binder keeps no type for
+    // the expression, which only takes some arguments.
+    if (function && function->returnType()->isUndefinedType() && !function->returnType().isAuto())
+        return true;
     for (int i = 0; i < templ->templateParameterCount(); ++i) {
         if (typeNamesEnableIf(templ->templateParameterAt(i)->type()))
             return true;
@@ -598,6 +602,55 @@ bool sameConstness(const FullySpecifiedType &a, const FullySpecifiedType &b, int
 int exactScore(const FullySpecifiedType &actual, const FullySpecifiedType &formal)
 {
     return ExactScore + (sameConstness(actual, formal) ? SameConstnessBonus : 0);
+}
+
+// Whether a name, looked up where it is written, first names an object (a
+// variable, a parameter, an enumerator, a function) rather than a type.
+bool namesObject(const LookupContext &context, const Name *name, Scope *scope)
+{
+    for (const LookupItem &item : context.lookup(name, scope)) {
+        Symbol *symbol = item.declaration();
+        if (!symbol)
+            continue;
+        if (symbol->asArgument() || symbol->asFunction())
+            return true;
+        Declaration *declaration = symbol->asDeclaration();
+        return declaration && !declaration->isTypedef();
+    }
+    return false;
+}
+
+// «P pos(xs, ys);» reads as a function returning P and as an object; where
+// what it passes names objects it is the object, of type P.
+bool objectType(const LookupContext &context, const LookupItem &item, FullySpecifiedType *type)
+{
+    Declaration *declaration = item.declaration() ? item.declaration()->asDeclaration() : nullptr;
+    Function *function = declaration ? declaration->type()->asFunctionType() : nullptr;
+    if (!function || !function->isAmbiguous())
+        return false;
+    for (int i = 0; i < function->argumentCount(); ++i) {
+        Symbol *argument = function->argumentAt(i);
+        const NamedType *named = argument ? argument->type()->asNamedType() : nullptr;
+        if (named && namesObject(context, named->name(), declaration->enclosingScope())) {
+            *type = function->returnType();
+            return true;
+        }
+    }
+    return false;
+}
+
+QList<QList<LookupItem>> asObjects(const LookupContext &context,
+                                   const QList<QList<LookupItem>> &arguments)
+{
+    QList<QList<LookupItem>> objects = arguments;
+    for (int i = 0; i < arguments.size(); ++i) {
+        for (int m = 0; m < arguments.at(i).size(); ++m) {
+            FullySpecifiedType type;
+            if (objectType(context, arguments.at(i).at(m), &type))
+                objects[i][m].setType(type);
+        }
+    }
+    return objects;
 }
 
 } // namespace
@@ -743,6 +796,8 @@ int ResolveExpression::conversionScore(const LookupItem &actualItem,
             fromElement = fromPointer->elementType();
         else if (ArrayType *array = from->asArrayType())
             fromElement = array->elementType();
+        else if (from->asFunctionType())
+            fromElement = from; // A function decays to a pointer to it.
         if (!fromElement.isValid())
             return -1;
         const FullySpecifiedType toElement = toPointer->elementType();
@@ -805,9 +860,15 @@ bool ResolveExpression::convertsThroughConstructor(const LookupItem &actual,
         for (int i = 0; i < definition->memberCount(); ++i) {
             Symbol *member = definition->memberAt(i);
             const Identifier *id = member->name() ? member->name()->identifier() : nullptr;
-            if (!id || !className || !id->match(className) || isExplicit(member))
+            // A constructor template (basic_string's from const _CharT *)
+            // converts as well.
+            Template *memberTemplate = member->asTemplate();
+            Symbol *declared = memberTemplate && memberTemplate->declaration()
+                    ? memberTemplate->declaration() : member;
+            if (!id || !className || !id->match(className) || isExplicit(declared))
                 continue;
-            Function *constructor = member->type()->asFunctionType();
+            Function *constructor = memberTemplate ? templateFunction(memberTemplate)
+                                                   : member->type()->asFunctionType();
             if (!constructor || !constructor->maybeValidPrototype(1)
                     || constructor->argumentCount() < 1) {
                 continue;
@@ -870,9 +931,10 @@ bool ResolveExpression::fitsShape(const QList<LookupItem> &actual,
 }
 
 QList<ResolveExpression::RankedCallee> ResolveExpression::rankedCallees(
-        const QList<LookupItem> &baseResults, const QList<QList<LookupItem>> &arguments,
+        const QList<LookupItem> &baseResults, const QList<QList<LookupItem>> &typedArguments,
         int argumentCount) const
 {
+    const QList<QList<LookupItem>> arguments = asObjects(_context, typedArguments);
     QList<RankedCallee> ranked;
     for (const LookupItem &base : baseResults) {
         Function *function = callee(base, arguments);
@@ -990,6 +1052,7 @@ QList<LookupItem> ResolveExpression::resolveArgument(ExpressionAST *ast, int ind
         QList<QList<LookupItem>> arguments;
         for (ExpressionListAST *it = call->argument_list; it; it = it->next)
             arguments.append(resolve(it->value, scope));
+        arguments = asObjects(_context, arguments);
         if (index >= 0 && index < arguments.size()) {
             const QList<RankedCallee> ranked = rankedCallees(resolve(call->base_expression, scope),
                                                              arguments, arguments.size());

@@ -41,6 +41,8 @@ private slots:
     void repairedClassName_data();
     void repairedClassName();
     void templateIdsAndGlobalNames();
+    void explicitInstantiations_data();
+    void explicitInstantiations();
     void blocks();
     void rangeFor_data();
     void rangeFor();
@@ -517,6 +519,34 @@ void tst_Bind::repairedClassName()
     QCOMPARE(symbol->asClass() != nullptr, !forward);
     QCOMPARE(nameText(symbol->name()), name);
     QCOMPARE(diagnosticTexts(doc), QStringList{"expected a class-name"});
+}
+
+// An explicit instantiation of a class declares nothing beside the
+// template; one of a function still declares the function.
+void tst_Bind::explicitInstantiations_data()
+{
+    QTest::addColumn<QByteArray>("instantiation");
+    QTest::addColumn<int>("symbols");
+
+    QTest::newRow("class") << QByteArray("template class C<int>;") << 1;
+    QTest::newRow("extern-class") << QByteArray("extern template class C<char>;") << 1;
+    QTest::newRow("extern-struct") << QByteArray("extern template struct C<char>;") << 1;
+    QTest::newRow("specialization-declared")
+            << QByteArray("template <> class C<int>;") << 2;
+    QTest::newRow("function") << QByteArray("template void f<int>(int);") << 2;
+}
+
+void tst_Bind::explicitInstantiations()
+{
+    QFETCH(QByteArray, instantiation);
+    QFETCH(int, symbols);
+
+    const Document::Ptr doc = bound("template <class T> class C { public: T m; };\n"
+                                    + instantiation + "\n");
+    QVERIFY2(doc->diagnosticMessages().isEmpty(), qPrintable(diagnosticTexts(doc).join('\n')));
+    QCOMPARE(doc->globalSymbolCount(), symbols);
+    Template *templ = doc->globalSymbolAt(0)->asTemplate();
+    QVERIFY(templ && templ->declaration() && templ->declaration()->asClass());
 }
 
 void tst_Bind::templateIdsAndGlobalNames()

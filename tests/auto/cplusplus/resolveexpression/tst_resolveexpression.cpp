@@ -114,6 +114,8 @@ private slots:
     void ranking();
     void overloads_data();
     void overloads();
+    void overloadsOfArguments_data();
+    void overloadsOfArguments();
     void overloadsBesideUsingDeclaration_data();
     void overloadsBesideUsingDeclaration();
     void structuredBindings_data();
@@ -1042,6 +1044,145 @@ void tst_ResolveExpression::overloads()
                                  "  $\n"
                                  "}\n",
                        expression, true);
+    QVERIFY2(r.snippet().diagnostics().isEmpty(),
+             qPrintable(r.snippet().diagnostics().join('\n')));
+    const QStringList results = printed(r.resolve(true));
+    QVERIFY2(!results.isEmpty(), expression.constData());
+    QCOMPARE(results.first(), first);
+}
+
+// Shapes whose overload g++ was asked about. «X x(a, b);» reads as a
+// function declaration too: where a and b name objects it declares an object
+// of X. A string literal converts through a constructor template, also of a
+// class that is instantiated explicitly; a function template whose
+// decltype return type tests the arguments goes after what surely takes them.
+const char argumentDeclarations[] =
+    "struct P { P(int x, int y); };\n"
+    "struct T { int map(const P &p) const; long map(const char *text) const; };\n"
+    "namespace Qt { enum GlobalColor { white, black }; }\n"
+    "struct QColor { QColor(Qt::GlobalColor color); };\n"
+    "struct QPen { QPen(Qt::GlobalColor color); };\n"
+    "struct QPainter {\n"
+    "  int setPen(const QPen &pen);\n"
+    "  long setPen(const QColor &color);\n"
+    "  long setPen(int width);\n"
+    "};\n"
+    "enum Shape { Round, Square };\n"
+    "struct Brush { Brush(Shape shape); };\n"
+    "struct Canvas { int fill(const Brush &brush); long fill(int color); };\n"
+    "struct Q {};\n"
+    "struct U { int take(P (*make)(Q, Q)); long take(const P &p); };\n"
+    "void f(int side) {\n"
+    "  int xs = 0, ys = 0;\n"
+    "  T t; QPainter painter; Canvas canvas; U u;\n"
+    "  P pos(xs, ys);\n"
+    "  QPen pen(Qt::white);\n"
+    "  Brush brush(Round);\n"
+    "  P around(side, side);\n"
+    "  P make(Q, Q);\n"
+    "  $\n"
+    "}\n";
+
+const char libraryContainers[] =
+    "namespace std {\n"
+    "template <typename T> class allocator {};\n"
+    "template <typename T> struct char_traits {};\n"
+    "template <typename A> using _RequireAllocator = A;\n"
+    "template <typename T> class initializer_list { const T *b; unsigned long n; };\n"
+    "inline namespace __cxx11 {\n"
+    "template <typename C, typename Tr = char_traits<C>, typename A = allocator<C>> class basic_string;\n"
+    "}\n"
+    "typedef basic_string<char> string;\n"
+    "inline namespace __cxx11 {\n"
+    "template <typename C, typename Tr, typename A> class basic_string {\n"
+    "public:\n"
+    "    basic_string();\n"
+    "    basic_string(const basic_string &s);\n"
+    "    template <typename = _RequireAllocator<A>> basic_string(const C *s, const A &a = A());\n"
+    "    bool empty() const;\n"
+    "};\n"
+    "extern template class basic_string<char>;\n"
+    "}\n"
+    "template <typename T1, typename T2> struct pair { T1 first; T2 second; };\n"
+    "template <typename K, typename V> struct _Node_handle { _Node_handle(); _Node_handle(_Node_handle &&); };\n"
+    "template <typename V> class _Hashtable {\n"
+    "public:\n"
+    "    typedef V value_type;\n"
+    "    using node_type = _Node_handle<V, V>;\n"
+    "    struct iterator {};\n"
+    "    struct insert_return_type {};\n"
+    "};\n"
+    "template <typename V> class unordered_set {\n"
+    "    typedef _Hashtable<V> _Ht;\n"
+    "public:\n"
+    "    typedef typename _Ht::value_type value_type;\n"
+    "    typedef typename _Ht::iterator iterator;\n"
+    "    typedef typename _Ht::iterator const_iterator;\n"
+    "    using node_type = typename _Ht::node_type;\n"
+    "    using insert_return_type = typename _Ht::insert_return_type;\n"
+    "    pair<iterator, bool> insert(const value_type &x);\n"
+    "    pair<iterator, bool> insert(value_type &&x);\n"
+    "    iterator insert(const_iterator hint, const value_type &x);\n"
+    "    template <typename It> void insert(It first, It last);\n"
+    "    void insert(initializer_list<value_type> l);\n"
+    "    insert_return_type insert(node_type &&nh);\n"
+    "    iterator insert(const_iterator hint, node_type &&nh);\n"
+    "};\n"
+    "template <typename K> struct less {};\n"
+    "template <typename K, typename V, typename Cmp = less<K>> class map {\n"
+    "    struct Tree { template <typename T> int lowerBound(const T &k); } t;\n"
+    "public:\n"
+    "    typedef K key_type;\n"
+    "    struct iterator {};\n"
+    "    struct const_iterator {};\n"
+    "    iterator lower_bound(const key_type &k);\n"
+    "    template <typename T> auto lower_bound(const T &k) -> decltype(iterator(t.lowerBound(k)));\n"
+    "    const_iterator lower_bound(const key_type &k) const;\n"
+    "    template <typename T> auto lower_bound(const T &k) const -> decltype(const_iterator(t.lowerBound(k)));\n"
+    "};\n"
+    "}\n"
+    "void f() {\n"
+    "  std::unordered_set<std::string> s;\n"
+    "  std::map<std::string, int> m;\n"
+    "  $\n"
+    "}\n";
+
+void tst_ResolveExpression::overloadsOfArguments_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QString>("first");
+
+    const QByteArray objects = argumentDeclarations;
+    QTest::newRow("object-of-variables") << objects << QByteArray("t.map(pos)")
+                                         << "int map(const P &) const";
+    QTest::newRow("object-of-enumerator") << objects << QByteArray("painter.setPen(pen)")
+                                          << "int setPen(const QPen &)";
+    QTest::newRow("object-of-unqualified-enumerator")
+            << objects << QByteArray("canvas.fill(brush)") << "int fill(const Brush &)";
+    QTest::newRow("object-of-parameters") << objects << QByteArray("u.take(around)")
+                                          << "long take(const P &)";
+    QTest::newRow("function-of-types") << objects << QByteArray("u.take(make)")
+                                       << "int take(P (*)(Q, Q))";
+
+    const QByteArray containers = libraryContainers;
+    QTest::newRow("literal-to-value-type") << containers << QByteArray("s.insert(\"and\")")
+                                           << "pair<iterator, bool> insert(value_type &&)";
+    QTest::newRow("qualified-literal-to-value-type")
+            << containers << QByteArray("std::unordered_set<std::string>::insert(\"and\")")
+            << "pair<iterator, bool> insert(value_type &&)";
+    QTest::newRow("key-before-decltype-template") << containers
+                                                  << QByteArray("m.lower_bound(\"b\")")
+                                                  << "iterator lower_bound(const key_type &)";
+}
+
+void tst_ResolveExpression::overloadsOfArguments()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, expression);
+    QFETCH(QString, first);
+
+    const Resolution r(source, expression, true);
     QVERIFY2(r.snippet().diagnostics().isEmpty(),
              qPrintable(r.snippet().diagnostics().join('\n')));
     const QStringList results = printed(r.resolve(true));
