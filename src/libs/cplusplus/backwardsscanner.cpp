@@ -74,6 +74,10 @@ bool BackwardsScanner::fetchPreviousBlock() const
     }
 
     const QString blockText = previous.text();
+    if (m_maxTextLength > 0 && m_text.size() + blockText.size() + 1 > m_maxTextLength) {
+        m_exhausted = true;
+        return false;
+    }
     Tokens adds = m_tokenize(blockText, previousBlockState(previous));
     // Empty lines between the two do not part them: the earliest token held
     // begins the next line that has any.

@@ -19,6 +19,7 @@ namespace CPlusPlus {
 // "::" joins to the line after it (".arg(x)" starting the next line, or the
 // line ending in "->") is fetched without counting against the maximum, up
 // to that many such lines: a long call chain is one expression.
+// setMaxTextLength() bounds the lines fetched by their size as well.
 class BackwardsScanner
 {
 public:
@@ -28,6 +29,9 @@ public:
 
     // Before the first fetch only.
     void setMaxContinuedBlockCount(int count) { m_maxContinuedBlockCount = count; }
+    // Before the first fetch only: an earlier line is fetched only while the
+    // text held stays within this many UTF-16 units (0: no such bound).
+    void setMaxTextLength(int length) { m_maxTextLength = length; }
 
     int startToken() const { return m_startToken; }
     // The document position that token offsets are relative to.
@@ -68,6 +72,7 @@ private:
     mutable QString m_text;
     int m_maxBlockCount;
     int m_maxContinuedBlockCount = 0;
+    int m_maxTextLength = 0;
     int m_startToken;
 };
 

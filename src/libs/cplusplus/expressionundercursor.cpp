@@ -17,17 +17,17 @@ static bool isCast(int kind)
            || kind == T_REINTERPRET_CAST;
 }
 
-// Ten earlier lines, and the lines of a call chain continued by a member
-// access on top: "tr(...)" followed by a ".arg(...)" a line is one expression
-// however many arguments it has. The second bound only keeps a pathological
-// document from being tokenized whole.
-static const int MaxBlockCount = 10;
-static const int MaxContinuedBlockCount = 1000;
+// An expression may span many lines (a call whose arguments take a line
+// each, a chain of ".arg(...)"), so the earlier lines are bounded by their
+// size, not their number: that keeps a pathological document from being
+// tokenized whole.
+static const int MaxTextLength = 32 * 1024;
 
-static BackwardsScanner scannerAt(const QTextCursor &cursor, LanguageFeatures languageFeatures)
+BackwardsScanner ExpressionUnderCursor::scanner(const QTextCursor &cursor,
+                                                LanguageFeatures languageFeatures)
 {
-    BackwardsScanner scanner(cursor, languageFeatures, MaxBlockCount);
-    scanner.setMaxContinuedBlockCount(MaxContinuedBlockCount);
+    BackwardsScanner scanner(cursor, languageFeatures, MaxTextLength);
+    scanner.setMaxTextLength(MaxTextLength);
     return scanner;
 }
 
@@ -38,27 +38,27 @@ ExpressionUnderCursor::ExpressionUnderCursor(LanguageFeatures languageFeatures)
 
 QString ExpressionUnderCursor::operator()(const QTextCursor &cursor)
 {
-    const BackwardsScanner scanner = scannerAt(cursor, m_languageFeatures);
+    const BackwardsScanner tk = scanner(cursor, m_languageFeatures);
     m_jumpedComma = false;
-    const int end = scanner.startToken();
-    const int start = startOfExpression(scanner, end);
+    const int end = tk.startToken();
+    const int start = startOfExpression(tk, end);
     if (start == end)
         return QString();
-    return scanner.mid(start);
+    return tk.mid(start);
 }
 
 int ExpressionUnderCursor::startOfFunctionCall(const QTextCursor &cursor) const
 {
-    const BackwardsScanner scanner = scannerAt(cursor, m_languageFeatures);
-    int index = scanner.startToken();
+    const BackwardsScanner tk = scanner(cursor, m_languageFeatures);
+    int index = tk.startToken();
     for (;;) {
-        const Token tok = scanner[index - 1];
+        const Token tok = tk[index - 1];
         if (tok.kind == T_EOF_SYMBOL)
             return -1;
         if (tok.kind == T_LPAREN)
-            return scanner.startPosition() + int(tok.utf16Start);
+            return tk.startPosition() + int(tok.utf16Start);
         if (tok.kind == T_RPAREN) {
-            const int matching = scanner.startOfMatchingBrace(index);
+            const int matching = tk.startOfMatchingBrace(index);
             if (matching == index)
                 return -1;
             index = matching;

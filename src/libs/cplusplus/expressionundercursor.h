@@ -26,6 +26,10 @@ public:
     // before the cursor, or -1.
     int startOfFunctionCall(const QTextCursor &cursor) const;
 
+    // The scanner that expressions are found with: the earlier lines it
+    // fetches are bounded by their size, so a long call is seen whole.
+    static BackwardsScanner scanner(const QTextCursor &cursor, LanguageFeatures languageFeatures);
+
 private:
     int startOfExpression(const BackwardsScanner &tk, int index);
     int step(const BackwardsScanner &tk, int index, bool *again);

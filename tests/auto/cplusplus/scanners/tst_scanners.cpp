@@ -85,6 +85,8 @@ private slots:
     void lookBack();
     void continuedLines_data();
     void continuedLines();
+    void textLengthBound_data();
+    void textLengthBound();
     void scannerUsesPreviousBlockState();
     void previousBlockState();
     void suffix();
@@ -97,6 +99,7 @@ private slots:
     void expression();
     void startOfFunctionCall_data();
     void startOfFunctionCall();
+    void expressionScannerBounded();
 };
 
 void tst_Scanners::tokenize_data()
@@ -393,6 +396,41 @@ void tst_Scanners::continuedLines()
              tokens.at(tokens.size() - 2));
 }
 
+// Earlier lines are fetched while the text held stays within the bound,
+// whatever their number.
+void tst_Scanners::textLengthBound_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QStringList>("tokens");
+
+    QTest::newRow("within") << "aa\nbb\ncc|" << 100 << QStringList{"cc", "bb", "aa", "<end>"};
+    // "cc", then "bb\n" makes five.
+    QTest::newRow("up-to-the-bound") << "aaaa\nbb\ncc|" << 5
+                                     << QStringList{"cc", "bb", "<end>", "<end>"};
+    QTest::newRow("cursor-line-alone") << "aaaa\nbb\ncc|" << 4 << QStringList{"cc", "<end>"};
+    QTest::newRow("no-bound") << "aaaa\nbb\ncc|" << 0
+                              << QStringList{"cc", "bb", "aaaa", "<end>"};
+}
+
+void tst_Scanners::textLengthBound()
+{
+    QFETCH(QString, text);
+    QFETCH(int, maxLength);
+    QFETCH(QStringList, tokens);
+
+    QTextDocument doc;
+    const QTextCursor cursor = TestLib::setMarkedText(&doc, text);
+    BackwardsScanner scanner(cursor, features(0), 100);
+    scanner.setMaxTextLength(maxLength);
+    QStringList seen;
+    for (int k = 1; k <= tokens.size(); ++k)
+        seen.append(tokenText(scanner, scanner.startToken() - k));
+    QCOMPARE(seen, tokens);
+    if (maxLength > 0)
+        QVERIFY(scanner.text().size() <= maxLength);
+}
+
 void tst_Scanners::scannerUsesPreviousBlockState()
 {
     QTextDocument doc;
@@ -548,10 +586,20 @@ void tst_Scanners::expression_data()
         split += QString("    ->arg(a%1)\n").arg(i);
     QTest::newRow("chain-with-other-lines") << split + "    ->m|" << 0u
                                             << split.mid(4) + "    ->m";
+    QString call = "s = QString(\n";
+    for (int i = 1; i <= 12; ++i)
+        call += QString("    \"line %1\"\n").arg(i);
+    QTest::newRow("call-of-many-lines") << call + "    ).arg|" << 0u
+                                        << call.mid(4) + "    ).arg";
     QString plain = "f(a,\n";
     for (int i = 1; i <= 11; ++i)
         plain += QString("  b%1,\n").arg(i);
-    QTest::newRow("unjoined-lines-bounded") << plain + "  c).x|" << 0u << ".x";
+    QTest::newRow("unjoined-lines") << plain + "  c).x|" << 0u << plain + "  c).x";
+    // Lines are fetched up to 32 KiB of text.
+    QString huge = "f(a,\n";
+    while (huge.size() < 40 * 1024)
+        huge += QString(60, QLatin1Char('b')) + ",\n";
+    QTest::newRow("unjoined-lines-bounded") << huge + "  c).x|" << 0u << ".x";
     QTest::newRow("after-operator") << "x = 1 +|" << 0u << "";
     QTest::newRow("unbalanced") << "a)|" << 0u << "";
     QTest::newRow("empty") << "|" << 0u << "";
@@ -584,6 +632,10 @@ void tst_Scanners::startOfFunctionCall_data()
     for (int i = 1; i <= 12; ++i)
         chain += QString("\n  .arg(a%1)").arg(i);
     QTest::newRow("argument-of-many-lines") << chain + ", |" << 1;
+    QString lines = "f(a,\n";
+    for (int i = 1; i <= 12; ++i)
+        lines += QString("  b%1,\n").arg(i);
+    QTest::newRow("after-many-arguments") << lines + "  |" << 1;
     QTest::newRow("no-parenthesis") << "x = 1|" << -1;
     QTest::newRow("unbalanced") << "f(a))|" << -1;
     QTest::newRow("all-closed") << "f(a)|" << -1;
@@ -598,6 +650,22 @@ void tst_Scanners::startOfFunctionCall()
     const QTextCursor cursor = TestLib::setMarkedText(&doc, text);
     const ExpressionUnderCursor expressionUnderCursor(features(0));
     QCOMPARE(expressionUnderCursor.startOfFunctionCall(cursor), position);
+}
+
+// The walk back from an unbalanced ")" at the end of a large document ends
+// at the scanner's bound, not at the document's start.
+void tst_Scanners::expressionScannerBounded()
+{
+    QString text;
+    while (text.size() < 256 * 1024)
+        text += QStringLiteral("    int value = compute(a, b, c);\n");
+    QTextDocument doc;
+    const QTextCursor cursor = TestLib::setMarkedText(&doc, text + "x)|");
+    const BackwardsScanner scanner = ExpressionUnderCursor::scanner(cursor, features(0));
+    QCOMPARE(scanner.startOfMatchingBrace(scanner.startToken()), scanner.startToken());
+    QVERIFY(scanner.text().size() <= 32 * 1024);
+    QVERIFY(scanner.text().size() >= 31 * 1024);
+    QCOMPARE(ExpressionUnderCursor(features(0))(cursor), QString());
 }
 
 QTEST_GUILESS_MAIN(tst_Scanners)
