@@ -311,7 +311,10 @@ QString WatchItem::formatValue() const
     if (type == "va_list")
         return value;
 
-    if (!isPointerTypeName(type) && !isVirtualTablePointer()) {
+    // A hex value of anything but a number is an address (a reference's, a
+    // smart pointer's) and stays one.
+    if (!isPointerTypeName(type) && !isVirtualTablePointer()
+            && (isIntegralTypeName(type) || !value.startsWith(QLatin1String("0x")))) {
         const quint64 number = value.toULongLong(&ok, 0);
         if (ok)
             return formatInteger(number, format, size, false);

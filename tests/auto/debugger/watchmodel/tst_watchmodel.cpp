@@ -564,6 +564,9 @@ void tst_WatchModel::valueText_data()
     row("int-minus-one-dec", "int", "-1", FormatDecimalInteger, 4, "-1");
     row("int-minus-one-hex", "int", "-1", FormatHexInteger, 4, "(hex) ffffffff");
     row("hex-shown-decimal", "int", "0x10", 0, 4, "16");
+    // What a reference or a smart pointer holds is an address.
+    row("reference-address-hex", "int &", "0x7ffc10", 0, 8, "0x7ffc10");
+    row("smart-pointer-address-hex", "std::unique_ptr<int>", "0x5555aa0", 0, 8, "0x5555aa0");
     row("negative-automatic", "int", "-5", 0, 4, "-5");
     row("enum-name", "Colour", "Red", 0, 4, "Red");
     row("optimized-out-hex", "int", "<optimized out>", FormatHexInteger, 4, "<optimized out>");
