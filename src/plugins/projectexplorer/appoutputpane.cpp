@@ -315,6 +315,10 @@ void AppOutputPane::createOutputWindow(RunControl *rc)
             handleOldOutput(tab.window);
             tab.window->scrollToBottom();
             tab.window->setFormatter(formatter);
+            // The run configuration may have been renamed since.
+            const int index = m_tabWidget->indexOf(tab.window);
+            if (index >= 0)
+                m_tabWidget->setTabText(index, rc->displayName());
             return;
         }
     }

@@ -106,6 +106,7 @@ private slots:
     void init();
 
     void finishedTabIsReused();
+    void reusedTabTakesTheNewTitle();
     void runningTabGetsSecond();
     void outputFlashesOrPopsUp_data();
     void outputFlashesOrPopsUp();
@@ -159,6 +160,20 @@ void tst_AppOutputPane::finishedTabIsReused()
     const QColor newColor = document->lastBlock().begin().fragment().charFormat()
             .foreground().color();
     QVERIFY2(oldColor != newColor, qPrintable(oldColor.name() + " " + newColor.name()));
+}
+
+// A reused tab is titled by the run that now fills it (here the same run
+// configuration under a new name).
+void tst_AppOutputPane::reusedTabTakesTheNewTitle()
+{
+    AppOutputPane pane;
+    startIn(pane, "helper")->finish();
+    QTest::qWait(0);
+
+    FakeRunControl *second = startIn(pane, "helper renamed");
+    QCOMPARE(FakeRunControl::deleted, 1);
+    QCOMPARE(pane.runControls(), QList<RunControl *>{second});
+    QCOMPARE(tabTitles(pane), QStringList{"helper renamed"});
 }
 
 void tst_AppOutputPane::runningTabGetsSecond()
