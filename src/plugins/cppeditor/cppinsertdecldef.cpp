@@ -70,6 +70,77 @@ ClassOrNamespace *bindingOfQualifier(const LookupContext &context, Function *fun
     return context.lookupType(qualifiedName->base(), enclosingScope);
 }
 
+bool isSameSymbolPlace(const Symbol *a, const Symbol *b)
+{
+    return a->line() == b->line() && a->column() == b->column()
+            && QByteArray(a->fileName()) == QByteArray(b->fileName());
+}
+
+// Whether the namespace scopes of the document declare the member outside
+// its class, as "A::~A() = default;" does: the code model keeps a defaulted
+// or deleted definition as a declaration.
+bool declaresOutsideClass(const Document::Ptr &document, const Snapshot &snapshot,
+                          const Declaration *member, const Class *klass)
+{
+    Function *type = member->type()->asFunctionType();
+    const LookupContext context(document, snapshot);
+    QList<Scope *> scopes{document->globalNamespace()};
+    while (!scopes.isEmpty()) {
+        Scope *scope = scopes.takeLast();
+        for (int i = 0; i < scope->memberCount(); ++i) {
+            Symbol *symbol = scope->memberAt(i);
+            if (Namespace *inner = symbol->asNamespace()) {
+                scopes << inner;
+                continue;
+            }
+            Declaration *other = symbol->asDeclaration();
+            const QualifiedNameId *name = other && other->name()
+                    ? other->name()->asQualifiedNameId() : nullptr;
+            Function *otherType = other ? other->type()->asFunctionType() : nullptr;
+            if (!name || !name->base() || !name->name() || !otherType
+                    || !other->name()->identifier() || !member->name()->identifier()
+                    || !other->name()->identifier()->match(member->name()->identifier())
+                    || bool(name->name()->asDestructorNameId())
+                           != bool(member->name()->asDestructorNameId())
+                    || !type->isSignatureEqualTo(otherType)) {
+                continue;
+            }
+            ClassOrNamespace *binding = context.lookupType(name->base(), scope);
+            if (!binding)
+                continue;
+            for (const Symbol *candidate : binding->symbols()) {
+                if (candidate->asClass() && isSameSymbolPlace(candidate, klass))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The member defaulted or deleted outside its class, in the file that
+// declares it, its header's source or the edited file.
+bool isDefinedOutsideClass(const CppQuickFixInterface &interface, const Declaration *member)
+{
+    const Class *klass = member->enclosingScope() ? member->enclosingScope()->asClass() : nullptr;
+    if (!klass || !member->name())
+        return false;
+    const Snapshot &snapshot = interface.snapshot();
+    const QString declared = QString::fromUtf8(member->fileName());
+    QList<Document::Ptr> documents{interface.semanticInfo().doc};
+    for (const QString &file : {declared, CppTools::Internal::CppToolsPlugin::
+                                              correspondingHeaderOrSource(declared)}) {
+        if (const Document::Ptr document = file.isEmpty() ? Document::Ptr()
+                                                          : snapshot.document(file)) {
+            documents << document;
+        }
+    }
+    for (const Document::Ptr &document : qAsConst(documents)) {
+        if (document && declaresOutsideClass(document, snapshot, member, klass))
+            return true;
+    }
+    return false;
+}
+
 // Whole signatures, with the stars bound as the project's code style says.
 Overview signaturePrinter()
 {
@@ -427,9 +498,11 @@ public:
                 target.insert(currentFile()->startOf(m_declarationAST), keyword);
                 inserted = keyword.size();
             }
-            target.replace(targetPos - 1, targetPos, QLatin1String("\n {\n\n}")); // replace ';'
+            const QString body = bodyText(m_decl->type(), printer);
+            target.replace(targetPos - 1, targetPos, QLatin1String("\n ") + body); // replace ';'
             targetFile->setChangeSet(target);
-            targetFile->appendIndentRange(Utils::ChangeSet::Range(targetPos, targetPos + 4));
+            targetFile->appendIndentRange(Utils::ChangeSet::Range(targetPos,
+                                                                  targetPos + 1 + body.size()));
             targetFile->setOpenEditor(true, targetPos + inserted);
             if (!targetFile->apply())
                 return;
@@ -482,7 +555,7 @@ public:
         const QString qualifiers = functionQualifierText(currentFile(), m_declAST);
         if (!qualifiers.isEmpty())
             signature += QLatin1Char(' ') + qualifiers;
-        QString defText = signature + QLatin1String("\n{\n\n}");
+        QString defText = signature + QLatin1Char('\n') + bodyText(type, printer);
         if (m_defpos == OutsideClass && isHeaderFile(m_loc.fileName())
                 && needsInlineKeyword(m_decl, m_declarationAST,
                                       semanticInfo().doc->translationUnit())) {
@@ -518,6 +591,29 @@ public:
     }
 
 private:
+    // An empty line for the cursor, and for a function returning a value a
+    // return that a call does not run past.
+    QString bodyText(const FullySpecifiedType &type, const Overview &printer) const
+    {
+        const Function *function = type->asFunctionType();
+        const Class *klass = m_decl->enclosingScope() ? m_decl->enclosingScope()->asClass()
+                                                      : nullptr;
+        const bool hasObject = klass && !m_decl->isStatic() && !m_decl->isFriend();
+        const QString statement = function
+                ? defaultReturnStatement(function->returnType(), printer,
+                                         [&](const FullySpecifiedType &referred) {
+                      const NamedType *named = referred->asNamedType();
+                      const Identifier *id = named && named->name()
+                              ? named->name()->identifier() : nullptr;
+                      return hasObject && id && klass->name()
+                              && id->equalTo(klass->name()->identifier());
+                  })
+                : QString();
+        if (statement.isEmpty())
+            return QStringLiteral("{\n\n}");
+        return QLatin1String("{\n\n    ") + statement + QLatin1String("\n}");
+    }
+
     Declaration *m_decl;
     SimpleDeclarationAST *m_declarationAST;
     DeclaratorAST *m_declAST;
@@ -717,8 +813,10 @@ void InsertDefFromDecl::match(const CppQuickFixInterface &interface, TextEditor:
         return;
 
     SymbolFinder symbolFinder;
-    if (symbolFinder.findMatchingDefinition(decl, interface.snapshot(), true))
+    if (symbolFinder.findMatchingDefinition(decl, interface.snapshot(), true)
+            || isDefinedOutsideClass(interface, decl)) {
         return;
+    }
 
     const CppRefactoringFilePtr file = interface.currentFile();
     const QString fileName = file->fileName();

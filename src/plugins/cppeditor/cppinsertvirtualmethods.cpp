@@ -1,4 +1,5 @@
 #include "cppinsertvirtualmethods.h"
+#include "cppquickfixhelpers.h"
 
 #include "cppinsertvirtualmethodsdialog.h"
 
@@ -450,16 +451,15 @@ QString definitionBody(const FunctionItem *item, const Function *type, const Ove
         statement = QLatin1String("return ") + printer.prettyName(baseClass->classSymbol->name())
                 + QLatin1String("::") + printer.prettyName(nearest->function->name())
                 + QLatin1Char('(') + names.join(QLatin1String(", ")) + QLatin1String(");");
-    } else if (const ReferenceType *reference = returnType->asReferenceType()) {
-        // The object itself where it is of that type: a base may be abstract.
-        if (isClassOrBase(reference->elementType(), target, model))
-            statement = QLatin1String("return *this;");
-        else
-            statement = QLatin1String("static ") + printer.prettyType(reference->elementType())
-                + QLatin1String(" value{};\n    return value;");
     } else {
-        statement = QLatin1String("return {};");
+        // The object itself where it is of that type: a base may be abstract.
+        statement = defaultReturnStatement(returnType, printer,
+                                           [&](const FullySpecifiedType &referred) {
+            return isClassOrBase(referred, target, model);
+        });
     }
+    if (statement.isEmpty())
+        return QLatin1String("\n{\n}");
     return QLatin1String("\n{\n    ") + statement + QLatin1String("\n}");
 }
 

@@ -4,14 +4,40 @@
 
 #include <cplusplus/classornamespace.h>
 #include <cplusplus/document.h>
+#include <cplusplus/fullyspecifiedtype.h>
 #include <cplusplus/lookupcontext.h>
+#include <cplusplus/macro.h>
+#include <cplusplus/overview.h>
+#include <cplusplus/preprocessortoken.h>
 #include <cplusplus/symbols.h>
+#include <cplusplus/translationunit.h>
+#include <cplusplus/types.h>
 
 #include <QCoreApplication>
+#include <QPair>
 #include <QStringList>
 #include <QTextDocument>
+#include <QVector>
 
 namespace CppEditor::Internal {
+
+QString defaultReturnStatement(const CPlusPlus::FullySpecifiedType &returnType,
+                               const CPlusPlus::Overview &printer,
+                               const std::function<bool(const CPlusPlus::FullySpecifiedType &)>
+                                   &isOwnKind)
+{
+    if (!returnType.type() || returnType->isVoidType() || returnType.isAuto()
+            || returnType->isUndefinedType()) {
+        return QString();
+    }
+    if (const CPlusPlus::ReferenceType *reference = returnType->asReferenceType()) {
+        if (isOwnKind && isOwnKind(reference->elementType()))
+            return QStringLiteral("return *this;");
+        return QLatin1String("static ") + printer.prettyType(reference->elementType())
+                + QLatin1String(" value{};\n    return value;");
+    }
+    return QStringLiteral("return {};");
+}
 
 QString quickFixText(const char *text)
 {
@@ -32,6 +58,77 @@ CPlusPlus::Class *classOfName(const CPlusPlus::Name *name, CPlusPlus::Scope *sco
     return nullptr;
 }
 
+namespace {
+
+// The argument ranges [begin, end) of the macro use, read from the text
+// after its name; empty when no parenthesis follows.
+QVector<QPair<int, int>> macroArguments(const QTextDocument *text,
+                                        const CPlusPlus::Document::MacroUse &use)
+{
+    QVector<QPair<int, int>> arguments;
+    int at = int(use.utf16End());
+    const int size = text->characterCount();
+    while (at < size && text->characterAt(at).isSpace())
+        ++at;
+    if (at >= size || text->characterAt(at) != QLatin1Char('('))
+        return arguments;
+    int depth = 0;
+    int begin = at + 1;
+    QChar quote;
+    for (; at < size; ++at) {
+        const QChar c = text->characterAt(at);
+        if (!quote.isNull()) {
+            if (c == QLatin1Char('\\'))
+                ++at;
+            else if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(',') && depth == 1) {
+            arguments.append({begin, at});
+            begin = at + 1;
+        } else if (c == QLatin1Char(')') && --depth == 0) {
+            arguments.append({begin, at});
+            return arguments;
+        }
+    }
+    return {};
+}
+
+// Whether the body names the parameter once, as an operand of its own: the
+// whole body or in parentheses of its own, so no operator of the body binds
+// part of it, and not inside a call's parentheses, where another macro
+// might copy or stringize it.
+bool putsInOnce(const CPlusPlus::Macro &macro, const QByteArray &parameter)
+{
+    const QVector<CPlusPlus::PreprocessorToken> &body = macro.bodyTokens();
+    int uses = 0;
+    QVector<bool> inCall;
+    for (int i = 0; i < body.size(); ++i) {
+        const CPlusPlus::PreprocessorToken &token = body.at(i);
+        if (token.kind == CPlusPlus::T_LPAREN) {
+            inCall.append((i > 0 && body.at(i - 1).kind == CPlusPlus::T_IDENTIFIER)
+                          || (!inCall.isEmpty() && inCall.last()));
+        } else if (token.kind == CPlusPlus::T_RPAREN && !inCall.isEmpty()) {
+            inCall.removeLast();
+        }
+        if (token.kind != CPlusPlus::T_IDENTIFIER || token.text() != parameter)
+            continue;
+        const auto kindAt = [&](int j) { return j >= 0 && j < body.size() ? body.at(j).kind
+                                                                          : CPlusPlus::T_EOF_SYMBOL; };
+        const bool whole = body.size() == 1
+                || (kindAt(i - 1) == CPlusPlus::T_LPAREN && kindAt(i + 1) == CPlusPlus::T_RPAREN);
+        if (!whole || (!inCall.isEmpty() && inCall.last()))
+            return false;
+        ++uses;
+    }
+    return uses == 1;
+}
+
+} // namespace
+
 bool isInMacroArgument(const CppQuickFixInterface &interface, int position)
 {
     const CPlusPlus::Document::Ptr document = interface.semanticInfo().doc;
@@ -41,32 +138,77 @@ bool isInMacroArgument(const CppQuickFixInterface &interface, int position)
     for (const CPlusPlus::Document::MacroUse &use : document->macroUses()) {
         if (!use.macro().isFunctionLike() || int(use.utf16End()) > position)
             continue;
-        int at = int(use.utf16End());
-        while (at < position && text->characterAt(at).isSpace())
-            ++at;
-        if (at >= position || text->characterAt(at) != QLatin1Char('('))
-            continue;
-        int depth = 0;
-        QChar quote;
-        for (; at < position; ++at) {
-            const QChar c = text->characterAt(at);
-            if (!quote.isNull()) {
-                if (c == QLatin1Char('\\'))
-                    ++at;
-                else if (c == quote)
-                    quote = QChar();
-            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-                quote = c;
-            } else if (c == QLatin1Char('(')) {
-                ++depth;
-            } else if (c == QLatin1Char(')') && --depth == 0) {
-                break;
-            }
-        }
-        if (at == position && depth > 0)
+        const QVector<QPair<int, int>> arguments = macroArguments(text, use);
+        if (!arguments.isEmpty() && arguments.first().first <= position
+                && position <= arguments.last().second) {
             return true;
+        }
     }
     return false;
+}
+
+bool isEditableInPlace(const CppQuickFixInterface &interface, unsigned first, unsigned last)
+{
+    const CppTools::CppRefactoringFile &file = *interface.currentFile();
+    bool expanded = false;
+    bool plain = false;
+    for (unsigned i = first; i <= last; ++i) {
+        const CPlusPlus::Token &token = file.tokenAt(i);
+        if (token.generatedByExpansion)
+            return false;
+        (token.fromExpansion ? expanded : plain) = true;
+    }
+    if (expanded && plain)
+        return false;
+    const CPlusPlus::Document::Ptr document = interface.semanticInfo().doc;
+    if (!document)
+        return !expanded;
+    // Every use whose arguments the tokens reach must hold them in one
+    // argument that its body puts in once. The text tells: a use the code
+    // model did not expand leaves its arguments parsed as a call's.
+    const int start = file.startOf(first);
+    const int end = file.endOf(last);
+    bool inArgument = false;
+    for (const CPlusPlus::Document::MacroUse &use : document->macroUses()) {
+        if (!use.macro().isFunctionLike() || int(use.utf16Begin()) >= end)
+            continue;
+        const QVector<QPair<int, int>> arguments = macroArguments(file.document(), use);
+        if (arguments.isEmpty() || arguments.last().second < start)
+            continue;
+        // Reaching from outside into the use edits around it.
+        if (int(use.utf16End()) > start)
+            return false;
+        int index = 0;
+        while (index < arguments.size()
+               && !(arguments.at(index).first <= start && end <= arguments.at(index).second)) {
+            ++index;
+        }
+        if (index == arguments.size())
+            return false;
+        const QVector<QByteArray> &parameters = use.macro().parameters();
+        // The variadic rest is one argument, commas and all.
+        if (index >= parameters.size() || (use.macro().isVariadic()
+                                           && index >= parameters.size() - 1)) {
+            return false;
+        }
+        if (!putsInOnce(use.macro(), parameters.at(index)))
+            return false;
+        inArgument = true;
+    }
+    if (!expanded)
+        return true;
+    if (!inArgument)
+        return false;
+    // Nor may a macro the argument is handed on to copy it.
+    CPlusPlus::TranslationUnit *unit = document->translationUnit();
+    const quint32 firstStart = file.tokenAt(first).utf16Start;
+    int copies = 0;
+    for (unsigned i = 1; i < unit->tokenCount(); ++i) {
+        const CPlusPlus::Token &token = unit->tokenAt(i);
+        if (token.fromExpansion && !token.generatedByExpansion && token.utf16Start == firstStart)
+            ++copies;
+    }
+    return copies == 1;
 }
 
 CppTools::CppRefactoringFilePtr requestFile(const CppTools::CppRefactoringChanges &refactoring,

@@ -10,10 +10,13 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <utility>
 
 namespace CPlusPlus {
 class Class;
+class FullySpecifiedType;
+class Overview;
 class LookupContext;
 class Name;
 class Scope;
@@ -46,6 +49,14 @@ CPlusPlus::Class *classOfName(const CPlusPlus::Name *name, CPlusPlus::Scope *sco
 // macro's use, read from the text: the uses keep only the names' ranges.
 bool isInMacroArgument(const CppQuickFixInterface &interface, int position);
 
+// Whether an edit of the tokens first to last (inclusive) edits just what
+// the compiler reads there: none of them comes from an expansion, or all
+// were spelled inside one argument of a function-like macro's use whose body
+// puts that argument in once, neither stringized, pasted nor handed to a
+// call, so the edited argument reads as the edited expression. A token a
+// macro body supplies has no text of its own: never editable.
+bool isEditableInPlace(const CppQuickFixInterface &interface, unsigned first, unsigned last);
+
 // The ref-qualifier and noexcept written after a function declarator's
 // cv-qualifiers ("&& noexcept"), as written; empty without them. Printed
 // signatures lack both.
@@ -60,6 +71,16 @@ bool isFriendOfGlobalClass(CPlusPlus::Symbol *function);
 // A member's name without its decorations: m_value, mValue and _value_ all
 // give value. A name of underscores only gives an empty name.
 QString memberBaseName(const QString &name);
+
+// The statement a new body of a function returning the type ends with, so
+// that a call does not run off its end: empty for void and deduced types,
+// "return *this;" for a reference to the object's own kind (isOwnKind
+// decides), a static value-initialised object for another reference and
+// "return {};" otherwise.
+QString defaultReturnStatement(const CPlusPlus::FullySpecifiedType &returnType,
+                               const CPlusPlus::Overview &printer,
+                               const std::function<bool(const CPlusPlus::FullySpecifiedType &)>
+                                   &isOwnKind);
 
 // The source text of a literal token: character and string literals get
 // their quotes back and the prefixes L, u and U, raw strings their R.

@@ -155,6 +155,26 @@ void tst_InsertDeclDef::offers_data()
             << Files{quickFixFile("a.h", "class A\n{\npublic:\n    void @f();\n};\n"),
                      quickFixFile("a.cpp", "#include \"a.h\"\nvoid A::f() {}\n")}
             << QStringList() << QStringList();
+    // A function defaulted or deleted outside its class is defined there.
+    QTest::newRow("destructor defaulted outside, same file")
+            << Files{quickFixFile("a.cpp", "class Shape\n{\npublic:\n    virtual @~Shape();\n};\n"
+                                           "Shape::~Shape() = default;\n")}
+            << QStringList() << QStringList();
+    QTest::newRow("destructor defaulted outside, in the source")
+            << Files{quickFixFile("a.h", "class Shape\n{\npublic:\n    virtual @~Shape();\n};\n"),
+                     quickFixFile("a.cpp", "#include \"a.h\"\nShape::~Shape() = default;\n")}
+            << QStringList() << QStringList();
+    QTest::newRow("member defaulted outside in a namespace")
+            << Files{quickFixFile("a.h", "namespace N {\nclass A\n{\npublic:\n"
+                                         "    @A(const A &);\n};\n}\n"),
+                     quickFixFile("a.cpp", "#include \"a.h\"\nN::A::A(const A &) = default;\n")}
+            << QStringList() << QStringList();
+    QTest::newRow("other class's destructor defaulted outside")
+            << Files{quickFixFile("a.cpp", "class Shape\n{\npublic:\n    virtual @~Shape();\n};\n"
+                                           "class Disk\n{\npublic:\n    virtual ~Disk();\n};\n"
+                                           "Disk::~Disk() = default;\n")}
+            << QStringList{"Add Definition Outside Class", "Add Definition Inside Class"}
+            << QStringList{"Add Definition Outside Class", "Add Definition Inside Class"};
 
     const QStringList member = {"Add Definition in a.cpp", "Add Definition Outside Class",
                                 "Add Definition Inside Class"};
@@ -231,7 +251,7 @@ void tst_InsertDeclDef::perform_data()
     QTest::newRow("definition in the open source")
             << Files{quickFixFile("a.h", "namespace N {\nclass A\n{\npublic:\n    int @f(const A &other) const;\n};\n}\n"),
                      quickFixFile("a.cpp", "#include \"a.h\"\n",
-                                  "#include \"a.h\"\n\nint N::A::f(const N::A &other) const\n{\n    \n}\n")}
+                                  "#include \"a.h\"\n\nint N::A::f(const N::A &other) const\n{\n    \n    return {};\n}\n")}
             << "Add Definition in a.cpp";
     QTest::newRow("free function in the source")
             << Files{quickFixFile("a.h", "void @f(int a = 1, char *p = 0);\n"),
@@ -249,7 +269,7 @@ void tst_InsertDeclDef::perform_data()
     QTest::newRow("outside class, in the class's namespace")
             << Files{quickFixFile("a.h", "namespace N {\nclass A\n{\npublic:\n    A *@f(A *a);\n};\n}\n",
                                   "namespace N {\nclass A\n{\npublic:\n    A *f(A *a);\n};\n\n"
-                                  "inline A *A::f(A *a)\n{\n    \n}\n\n}\n")}
+                                  "inline A *A::f(A *a)\n{\n    \n    return {};\n}\n\n}\n")}
             << "Add Definition Outside Class";
     QTest::newRow("outside class, member template")
             << Files{quickFixFile("a.h", "class A\n{\npublic:\n    template<class T> void @f(T t);\n};\n",
@@ -259,7 +279,7 @@ void tst_InsertDeclDef::perform_data()
     QTest::newRow("outside class, member of a class template")
             << Files{quickFixFile("a.h", "template<class T, int N = 2>\nclass A\n{\npublic:\n    T @f(T t);\n};\n",
                                   "template<class T, int N = 2>\nclass A\n{\npublic:\n    T f(T t);\n};\n\n"
-                                  "template<class T, int N>\nT A<T, N>::f(T t)\n{\n    \n}\n")}
+                                  "template<class T, int N>\nT A<T, N>::f(T t)\n{\n    \n    return {};\n}\n")}
             << "Add Definition Outside Class";
     QTest::newRow("outside class, already inline")
             << Files{quickFixFile("a.h", "class A\n{\npublic:\n    inline void @f();\n};\n",
@@ -269,7 +289,7 @@ void tst_InsertDeclDef::perform_data()
     QTest::newRow("outside class, constexpr")
             << Files{quickFixFile("a.h", "class A\n{\npublic:\n    constexpr int @f();\n};\n",
                                   "class A\n{\npublic:\n    constexpr int f();\n};\n\n"
-                                  "int A::f()\n{\n    \n}\n")}
+                                  "int A::f()\n{\n    \n    return {};\n}\n")}
             << "Add Definition Outside Class";
     QTest::newRow("outside class in a source")
             << Files{quickFixFile("a.cpp", "class A\n{\npublic:\n    void @f();\n};\n",
@@ -285,12 +305,12 @@ void tst_InsertDeclDef::perform_data()
     QTest::newRow("operator written without a blank")
             << Files{quickFixFile("a.cpp", "struct A\n{\n    bool @operator==(const A &o) const;\n};\n",
                                   "struct A\n{\n    bool operator==(const A &o) const;\n};\n\n"
-                                  "bool A::operator==(const A &o) const\n{\n    \n}\n")}
+                                  "bool A::operator==(const A &o) const\n{\n    \n    return {};\n}\n")}
             << "Add Definition Outside Class";
     QTest::newRow("operator written with a blank")
             << Files{quickFixFile("a.cpp", "struct A\n{\n    bool @operator ==(const A &o) const;\n};\n",
                                   "struct A\n{\n    bool operator ==(const A &o) const;\n};\n\n"
-                                  "bool A::operator ==(const A &o) const\n{\n    \n}\n")}
+                                  "bool A::operator ==(const A &o) const\n{\n    \n    return {};\n}\n")}
             << "Add Definition Outside Class";
 
     // What else tells the definition's function from an overload.
@@ -302,7 +322,7 @@ void tst_InsertDeclDef::perform_data()
     QTest::newRow("outside class, ref-qualified")
             << Files{quickFixFile("a.cpp", "struct A\n{\n    int @f() const &;\n    int f() &&;\n};\n",
                                   "struct A\n{\n    int f() const &;\n    int f() &&;\n};\n\n"
-                                  "int A::f() const &\n{\n    \n}\n")}
+                                  "int A::f() const &\n{\n    \n    return {};\n}\n")}
             << "Add Definition Outside Class";
     QTest::newRow("outside class, noexcept")
             << Files{quickFixFile("a.cpp", "struct A\n{\n    void @f(int a) noexcept(true);\n};\n",
@@ -326,14 +346,32 @@ void tst_InsertDeclDef::perform_data()
                                   "class A\n{\npublic:\n    void f(int a = 0)\n    {\n        \n    }\n};\n")}
             << "Add Definition Inside Class";
     QTest::newRow("free function here")
-            << Files{quickFixFile("a.cpp", "int @f(int a);\n", "int f(int a)\n{\n    \n}\n")}
+            << Files{quickFixFile("a.cpp", "int @f(int a);\n", "int f(int a)\n{\n    \n    return {};\n}\n")}
             << "Add Definition Here";
     QTest::newRow("free function here in a header")
-            << Files{quickFixFile("a.h", "int @f(int a);\n", "inline int f(int a)\n{\n    \n}\n")}
+            << Files{quickFixFile("a.h", "int @f(int a);\n", "inline int f(int a)\n{\n    \n    return {};\n}\n")}
             << "Add Definition Here";
     QTest::newRow("free inline function here in a header")
-            << Files{quickFixFile("a.h", "inline int @f(int a);\n", "inline int f(int a)\n{\n    \n}\n")}
+            << Files{quickFixFile("a.h", "inline int @f(int a);\n", "inline int f(int a)\n{\n    \n    return {};\n}\n")}
             << "Add Definition Here";
+
+    // A call does not run off the end of a new body that must return.
+    QTest::newRow("reference to its own class returns the object")
+            << Files{quickFixFile("a.cpp", "struct A\n{\n    A &@next();\n};\n",
+                                  "struct A\n{\n    A &next();\n};\n\n"
+                                  "A &A::next()\n{\n    \n    return *this;\n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("static member's reference returns a value")
+            << Files{quickFixFile("a.cpp", "struct A\n{\n    static A &@instance();\n};\n",
+                                  "struct A\n{\n    static A &instance();\n};\n\n"
+                                  "A &A::instance()\n{\n    \n    static A value{};\n"
+                                  "    return value;\n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("inside class returns a value")
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    int *@f();\n};\n",
+                                  "class A\n{\npublic:\n    int *f()\n    {\n        \n"
+                                  "        return {};\n    }\n};\n")}
+            << "Add Definition Inside Class";
 }
 
 void tst_InsertDeclDef::perform()
