@@ -259,6 +259,76 @@ bool typesKnownInClassFile(Class *klass, const QList<Symbol *> &typed,
 
 // Finds the whole statements a selection covers and the variables
 // declared up to its end.
+// Whether a local of a scalar type is declared in the range without an
+// initializer and no statement of the range at the declaration's own level
+// assigns it before the range ends: returned to the caller, its value would
+// be indeterminate.
+class UnsetAtEnd : public ASTVisitor
+{
+public:
+    UnsetAtEnd(TranslationUnit *unit, const CppRefactoringFilePtr &file, Symbol *local,
+               int start, int end)
+        : ASTVisitor(unit), m_file(file), m_local(local), m_start(start), m_end(end)
+    {
+    }
+
+    bool unset = false;
+
+private:
+    using ASTVisitor::visit;
+
+    bool visit(CompoundStatementAST *ast) override
+    {
+        bool declared = false;
+        for (StatementListAST *it = ast->statement_list; it; it = it->next) {
+            StatementAST *stmt = it->value;
+            if (!stmt || m_file->startOf(stmt) < m_start || m_file->endOf(stmt) > m_end)
+                continue;
+            if (!declared) {
+                declared = declaresUnset(stmt);
+                unset = unset || declared;
+            } else if (assigns(stmt)) {
+                unset = false;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool declaresUnset(StatementAST *stmt) const
+    {
+        DeclarationStatementAST *statement = stmt->asDeclarationStatement();
+        SimpleDeclarationAST *declaration = statement && statement->declaration
+                ? statement->declaration->asSimpleDeclaration() : nullptr;
+        if (!declaration)
+            return false;
+        List<Symbol *> *symbol = declaration->symbols;
+        for (DeclaratorListAST *it = declaration->declarator_list; it && symbol;
+             it = it->next, symbol = symbol->next) {
+            if (symbol->value == m_local)
+                return it->value && !it->value->initializer;
+        }
+        return false;
+    }
+
+    bool assigns(StatementAST *stmt) const
+    {
+        ExpressionStatementAST *statement = stmt->asExpressionStatement();
+        BinaryExpressionAST *binary = statement && statement->expression
+                ? statement->expression->asBinaryExpression() : nullptr;
+        if (!binary || tokenKind(binary->operator_token) != T_EQUAL || !binary->left_expression)
+            return false;
+        IdExpressionAST *id = binary->left_expression->asIdExpression();
+        const Name *name = id && id->name ? id->name->name : nullptr;
+        return name && m_local->name() && name->match(m_local->name());
+    }
+
+    const CppRefactoringFilePtr m_file;
+    Symbol *m_local;
+    int m_start;
+    int m_end;
+};
+
 class FunctionExtractionAnalyser : public ASTVisitor
 {
 public:
@@ -1040,6 +1110,13 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
         }
     }
 
+    if (funcReturn && !isObjectOfClass(funcReturn)) {
+        UnsetAtEnd unsetAtEnd(interface.semanticInfo().doc->translationUnit(), file, funcReturn,
+                              analyser.m_extractionStart, analyser.m_extractionEnd);
+        unsetAtEnd.accept(refFuncDef->function_body);
+        if (unsetAtEnd.unset)
+            return;
+    }
     // A type that is not written out (auto) gives no return type, and no
     // parameter before C++20.
     if (funcReturn && (printer.prettyType(funcReturn->type()).trimmed().isEmpty()

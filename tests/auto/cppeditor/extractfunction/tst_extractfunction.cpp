@@ -182,6 +182,28 @@ void tst_ExtractFunction::extract_data()
         "    return b;\n"
         "}\n"}};
 
+    QTest::newRow("return-local-set-after-its-declaration") << Files{{
+        "main.cpp",
+        "int f(int a)\n"
+        "{\n"
+        "    @int b;\n"
+        "    b = a;@\n"
+        "    return b;\n"
+        "}\n",
+        "int extracted(int a)\n"
+        "{\n"
+        "    int b;\n"
+        "    b = a;\n"
+        "\n"
+        "    return b;\n"
+        "}\n"
+        "\n"
+        "int f(int a)\n"
+        "{\n"
+        "    int b = extracted(a);\n"
+        "    return b;\n"
+        "}\n"}};
+
     // Changed inside and read after: by value the change would be lost.
     QTest::newRow("used-after-by-reference-const") << Files{{
         "main.cpp",
@@ -339,6 +361,13 @@ void tst_ExtractFunction::notOffered_data()
     QTest::newRow("static-local-as-parameter")
             << QByteArray("int f(int n)\n{\n    static int calls = 0;\n    @calls += n;@\n"
                           "    return calls;\n}\n");
+    // A value the range declares without setting it would be returned
+    // indeterminate.
+    QTest::newRow("return-unset-local")
+            << QByteArray("int f(int n)\n{\n    @int m;@\n    m = n;\n    return m;\n}\n");
+    QTest::newRow("return-local-set-only-in-a-branch")
+            << QByteArray("int f(int n)\n{\n    @int m;\n    if (n)\n        m = n;@\n"
+                          "    return m;\n}\n");
     QTest::newRow("constexpr-local-as-parameter")
             << QByteArray("int f(int n)\n{\n    constexpr int limit = 4;\n    @n += limit;@\n"
                           "    return n;\n}\n");
