@@ -45,20 +45,16 @@ const char *rewriteOf(const OperatorRewrite (&table)[N], int kind)
 }
 
 // Tokens that a macro body put into the code have no place of their own in
-// the file; edits at their positions would land on the macro's use.
-bool isWritten(const CppRefactoringFile &file, unsigned token)
-{
-    return !file.tokenAt(token).generatedByExpansion;
-}
-
-bool isWritten(const CppRefactoringFile &file, const AST *node)
+// the file, and an argument the body copies or stringizes reads otherwise
+// there: the rewrite edits the node's text only where that is all it edits.
+bool isEditable(const CppQuickFixInterface &interface, const AST *node)
 {
     const unsigned last = node->lastToken();
-    return last > 0 && isWritten(file, node->firstToken()) && isWritten(file, last - 1);
+    return last > node->firstToken() && isEditableInPlace(interface, node->firstToken(), last - 1);
 }
 
 // The binary expression whose operator token the cursor is on, when it is
-// the innermost node, both operands are written in the file and the table
+// the innermost node, its operands and operator are editable and the table
 // lists its operator; the replacement is the table's.
 template <size_t N>
 BinaryExpressionAST *binaryUnderCursor(const CppQuickFixInterface &interface,
@@ -71,11 +67,8 @@ BinaryExpressionAST *binaryUnderCursor(const CppQuickFixInterface &interface,
     }
     const CppRefactoringFile &file = *interface.currentFile();
     const char *rewrite = rewriteOf(table, file.tokenAt(binary->operator_token).kind);
-    if (!rewrite || !isWritten(file, binary->operator_token)
-            || !isWritten(file, binary->left_expression)
-            || !isWritten(file, binary->right_expression)) {
+    if (!rewrite || !isEditable(interface, binary))
         return nullptr;
-    }
     *replacement = QLatin1String(rewrite);
     return binary;
 }
@@ -202,10 +195,9 @@ public:
 
     bool editsOnlyWrittenText() const
     {
-        const CppRefactoringFile &file = *currentFile();
         if (m_negation)
-            return isWritten(file, m_negation->unary_op_token);
-        return !m_nested || isWritten(file, m_nested);
+            return isEditable(*this, m_negation);
+        return !m_nested || isEditable(*this, m_nested);
     }
 
     void perform() override
@@ -320,9 +312,7 @@ void RewriteLogicalAnd::match(const CppQuickFixInterface &interface,
             || file->tokenAt(op->pattern()->operator_token).kind != T_AMPER_AMPER
             || file->tokenAt(op->left()->unary_op_token).kind != T_EXCLAIM
             || file->tokenAt(op->right()->unary_op_token).kind != T_EXCLAIM
-            || !isWritten(*file, op->pattern()->operator_token)
-            || !isWritten(*file, op->pattern()->left_expression)
-            || !isWritten(*file, op->pattern()->right_expression)) {
+            || !isEditable(interface, expression)) {
         return;
     }
 

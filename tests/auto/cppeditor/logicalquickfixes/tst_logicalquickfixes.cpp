@@ -13,6 +13,11 @@ QByteArray inFunction(const QByteArray &expression)
 {
     return "#define NOT !\n"
            "#define SAME(e) e\n"
+           "#define BOTH(e) (e) && (e)\n"
+           "#define SHOWN(e) (e) && #e[0]\n"
+           "#define TIMES2(e) e * 2\n"
+           "#define CHECKED(e) check(e)\n"
+           "bool check(bool b) { return b; }\n"
            "template <bool B> struct X { static const bool value = B; };\n"
            "bool f(bool a, bool b, bool c, bool x, int i, int j, int k)\n"
            "{\n"
@@ -157,8 +162,31 @@ void tst_LogicalQuickFixes::offersAndResult_data()
     QTest::newRow("macro-negation-is-not-removed")
             << QByteArray("NOT(i @== j)") << swapOnly << "Swap Operands"
             << QByteArray("NOT(j == i)");
+    // An argument the body puts in once reads as written: editing it keeps
+    // the meaning.
     QTest::newRow("macro-argument-is-edited")
             << QByteArray("SAME(i @< j)") << less << "Rewrite Using >=" << QByteArray("SAME(!(i >= j))");
+    QTest::newRow("nested-macro-argument-is-edited")
+            << QByteArray("SAME(SAME(i @< j))") << less << "Rewrite Using >"
+            << QByteArray("SAME(SAME(j > i))");
+    QTest::newRow("de-morgan-in-macro-argument")
+            << QByteArray("SAME(!a @&& !b)") << deMorgan << "Rewrite Condition Using ||"
+            << QByteArray("SAME(!(a || b))");
+    // An argument copied, stringized, joined to the body's operators or
+    // handed to a call would change elsewhere than at the cursor; a rewrite
+    // reaching out of the argument edits around the macro's use.
+    QTest::newRow("argument-used-twice-offers-nothing")
+            << QByteArray("BOTH(i @< j)") << QStringList() << QString() << QByteArray();
+    QTest::newRow("stringized-argument-offers-nothing")
+            << QByteArray("SHOWN(i @== j)") << QStringList() << QString() << QByteArray();
+    QTest::newRow("operand-from-body-offers-nothing")
+            << QByteArray("TIMES2(i @< j)") << QStringList() << QString() << QByteArray();
+    QTest::newRow("argument-of-a-call-offers-nothing")
+            << QByteArray("CHECKED(i @< j)") << QStringList() << QString() << QByteArray();
+    QTest::newRow("operand-half-in-argument-offers-nothing")
+            << QByteArray("SAME(i) @< j") << QStringList() << QString() << QByteArray();
+    QTest::newRow("negations-half-in-argument-offer-nothing")
+            << QByteArray("SAME(!a) @&& !b") << QStringList() << QString() << QByteArray();
     QTest::newRow("missing-operand-offers-nothing")
             << QByteArray("i @<") << QStringList() << QString() << QByteArray();
 }
