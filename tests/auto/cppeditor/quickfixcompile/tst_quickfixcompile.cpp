@@ -85,8 +85,14 @@ void tst_QuickFixCompile::corpus()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
 
+    if (QuickFixCompile::isProgram(text))
+        VORTANE_REQUIRE_TOOL(m_harness.sanitizersWork(), "g++'s address and undefined sanitizers");
+
     QuickFixCompile::Options options;
     options.jobs = qBound(2, QThread::idealThreadCount(), 8);
+    // Each run builds a sanitized program: a sample of the results keeps
+    // the test short; the benchmark runs them all.
+    options.runsPerFile = 24;
     QuickFixCompile::Counts counts;
     QString error;
     QVERIFY2(m_harness.check({path, {"-std=gnu++17"}}, options, &counts, &error),
@@ -113,7 +119,7 @@ void tst_QuickFixCompile::corpus()
     // The whole table and every finding: a failure message is cut short.
     if (known.isEmpty()
             && (counts.filesBrokenBefore || !missing.isEmpty() || counts.broken()
-                || counts.meaningChanged())) {
+                || counts.meaningChanged() || counts.outputChanged())) {
         qInfo().noquote() << report;
     }
     QVERIFY2(counts.filesBrokenBefore == 0, qPrintable(counts.brokenBefore.join('\n')));
@@ -122,6 +128,7 @@ void tst_QuickFixCompile::corpus()
         QEXPECT_FAIL("", qPrintable(known.join(' ')), Abort);
     QCOMPARE(counts.broken(), 0);
     QCOMPARE(counts.meaningChanged(), 0);
+    QCOMPARE(counts.outputChanged(), 0);
 }
 
 // What the comparisons ignore and what they do not.

@@ -1,11 +1,14 @@
 // Every quick fix over real code, compiled before and after, run by hand:
 //   bench_cppquickfixcompile [--positions N] [--files N] [--minutes M] [--jobs J]
-//                            [--keep DIR] [--no-meaning] [--examples-only | --src-only]
+//                            [--keep DIR] [--no-meaning] [--no-run]
+//                            [--examples-only | --src-only | --programs-only]
 //                            [--compile-commands JSON] [FILE...]
 // The corpus is the Qt examples (package qtbase5-examples), compiled as qmake
 // would for a widgets application, and the tree's own src/ files with their
-// flags from the build's compile_commands.json; FILE... takes those files
-// only. Files are taken in a fixed shuffled order, the two corpora
+// flags from the build's compile_commands.json, and first the console
+// programs of tst_quickfixcompile (its data/ and programs/ folders), each at
+// every position, built and run under the sanitizers before and after
+// (--no-run leaves that out); FILE... takes those files only. Files are taken in a fixed shuffled order, the two corpora
 // alternating, until N files (all by default) or M minutes (20) are done; in
 // each file N positions (60; 0 for every one) are sampled, the same ones run
 // after run. Printed: for each fix kind the operations applied, the distinct
@@ -27,6 +30,7 @@
 
 static const char examplesRoot[] = "/usr/lib/x86_64-linux-gnu/qt5/examples";
 static const char qtIncludes[] = "/usr/include/x86_64-linux-gnu/qt5";
+static const char programsRoot[] = VORTANE_SOURCE_TREE "/tests/auto/cppeditor/quickfixcompile";
 
 namespace {
 
@@ -96,6 +100,19 @@ QList<QuickFixCompile::SourceFile> treeSources(const QString &compileCommands)
     return files;
 }
 
+// The small corpus of the test and the programs beside it.
+QList<QuickFixCompile::SourceFile> programs()
+{
+    QList<QuickFixCompile::SourceFile> files;
+    for (const char *folder : {"data", "programs"}) {
+        const QDir dir(QString::fromLatin1(programsRoot) + QLatin1Char('/')
+                       + QLatin1String(folder));
+        for (const QString &name : dir.entryList({"*.cpp"}, QDir::Files, QDir::Name))
+            files.append({dir.filePath(name), {"-std=gnu++17"}});
+    }
+    return files;
+}
+
 template<typename T>
 void shuffled(QList<T> &list, quint32 seed)
 {
@@ -118,6 +135,7 @@ int main(int argc, char **argv)
     double minutes = 20;
     bool examplesOnly = false;
     bool srcOnly = false;
+    bool programsOnly = false;
     QString compileCommands = QStringLiteral(VORTANE_BUILD_TREE "/compile_commands.json");
     QStringList named;
     const QStringList arguments = app.arguments();
@@ -148,6 +166,10 @@ int main(int argc, char **argv)
             examplesOnly = true;
         } else if (a == "--src-only") {
             srcOnly = true;
+        } else if (a == "--programs-only") {
+            programsOnly = true;
+        } else if (a == "--no-run") {
+            options.runPrograms = false;
         } else if (a.startsWith("--")) {
             std::fprintf(stderr, "unknown option %s\n", qPrintable(a));
             return 2;
@@ -156,10 +178,12 @@ int main(int argc, char **argv)
         }
     }
 
-    QList<QuickFixCompile::SourceFile> qt = srcOnly ? QList<QuickFixCompile::SourceFile>()
-                                                    : examples();
-    QList<QuickFixCompile::SourceFile> tree = examplesOnly ? QList<QuickFixCompile::SourceFile>()
-                                                           : treeSources(compileCommands);
+    QList<QuickFixCompile::SourceFile> qt = srcOnly || programsOnly
+            ? QList<QuickFixCompile::SourceFile>() : examples();
+    QList<QuickFixCompile::SourceFile> tree = examplesOnly || programsOnly
+            ? QList<QuickFixCompile::SourceFile>() : treeSources(compileCommands);
+    const QList<QuickFixCompile::SourceFile> small = examplesOnly || srcOnly
+            ? QList<QuickFixCompile::SourceFile>() : programs();
     QList<QuickFixCompile::SourceFile> corpus;
     if (!named.isEmpty()) {
         for (const QString &path : named) {
@@ -169,6 +193,7 @@ int main(int argc, char **argv)
                                             : QuickFixCompile::SourceFile{path, exampleFlags(path)});
         }
     } else {
+        corpus = small;
         shuffled(qt, 1);
         shuffled(tree, 2);
         for (int i = 0; i < qMax(qt.size(), tree.size()); ++i) {
@@ -180,10 +205,10 @@ int main(int argc, char **argv)
     }
     if (maxFiles > 0 && corpus.size() > maxFiles)
         corpus = corpus.mid(0, maxFiles);
-    std::printf("corpus: %d Qt example files, %d of the tree's src/ files; taking up to %d, "
-                "%d positions each, %g minutes, %d compilers at once\n",
-                int(qt.size()), int(tree.size()), int(corpus.size()), options.positionsPerFile,
-                minutes, options.jobs);
+    std::printf("corpus: %d programs, %d Qt example files, %d of the tree's src/ files; taking "
+                "up to %d, %d positions each, %g minutes, %d compilers at once\n",
+                int(small.size()), int(qt.size()), int(tree.size()), int(corpus.size()),
+                options.positionsPerFile, minutes, options.jobs);
     std::fflush(stdout);
 
     QuickFixCompile::Harness harness;
@@ -194,7 +219,8 @@ int main(int argc, char **argv)
     }
     // The fixes edit copies only, neighbours included.
     for (const QString &root : {QString::fromLatin1(examplesRoot),
-                                QStringLiteral(VORTANE_SOURCE_TREE "/src")}) {
+                                QStringLiteral(VORTANE_SOURCE_TREE "/src"),
+                                QString::fromLatin1(programsRoot)}) {
         if (!harness.mirror(root, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
@@ -214,7 +240,11 @@ int main(int argc, char **argv)
         const int brokenBefore = counts.filesBrokenBefore;
         QElapsedTimer fileTimer;
         fileTimer.start();
-        if (!harness.check(file, options, &counts, &error)) {
+        // The programs are small: every position of theirs.
+        QuickFixCompile::Options fileOptions = options;
+        if (file.path.startsWith(QLatin1String(programsRoot)))
+            fileOptions.positionsPerFile = 0;
+        if (!harness.check(file, fileOptions, &counts, &error)) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(file.path), qPrintable(error));
             if (error.contains("outside the scratch folder"))
                 return 1;

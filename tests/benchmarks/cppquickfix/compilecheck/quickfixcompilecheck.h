@@ -6,8 +6,14 @@
 // same program are held to what the compiler can tell: the preprocessed
 // tokens (layout changes), the generated code (swaps, literal conversions,
 // escapes, statement rewrites) or the defined symbols (moves; extractions may
-// only add some). bench_cppquickfixcompile runs it over the Qt examples and
-// the tree's sources, tst_quickfixcompile over a small checked-in corpus.
+// only add some). Every result is compiled with the warnings of a broken
+// program (uninitialized values, a missing return, freeing what is not on the
+// heap) made errors: one the original did not have breaks the result. A
+// console program (one with main) is also built and run under the address
+// and undefined-behaviour sanitizers before and after, and must print the
+// same and exit the same. bench_cppquickfixcompile runs it over the Qt
+// examples, the tree's sources and the programs, tst_quickfixcompile over a
+// small checked-in corpus.
 
 #include <testlib/followsymbolproject.h>
 #include <testlib/quickfixtestcase.h>
@@ -41,6 +47,7 @@
 #include <QSharedPointer>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -80,6 +87,69 @@ inline Meaning meaningOf(const QString &factory)
     return table.value(factory, Meaning::Compiles);
 }
 
+// Switching parameters edits the one declaration: the function's other
+// declarations and its calls keep their order, so a call may no longer
+// compile, link or pass its arguments as before, by design. Such results
+// are counted apart.
+inline bool editsOneDeclaration(const QString &factory)
+{
+    return factory == QLatin1String("RearrangeParamDeclarationList");
+}
+
+// The warnings that tell a broken program, as errors, beside the usual ones.
+inline QStringList warningFlags()
+{
+    return {"-Wall", "-Wextra", "-Werror=uninitialized", "-Werror=maybe-uninitialized",
+            "-Werror=return-type", "-Werror=free-nonheap-object"};
+}
+
+// The diagnostics of those kinds, by message without its place: a result is
+// held to no more of each than the original had.
+inline QMap<QString, int> brokenProgramWarnings(const QByteArray &errors)
+{
+    static const QRegularExpression kind(QStringLiteral(
+            "error: (.*\\[-Werror=(uninitialized|maybe-uninitialized|return-type"
+            "|free-nonheap-object)\\])"));
+    QMap<QString, int> counts;
+    for (const QByteArray &line : errors.split('\n')) {
+        const QRegularExpressionMatch match = kind.match(QString::fromUtf8(line));
+        if (match.hasMatch())
+            ++counts[match.captured(1)];
+    }
+    return counts;
+}
+
+// The first error that is not one of those warnings: the file does not compile.
+inline QString firstRealError(const QByteArray &errors)
+{
+    for (const QByteArray &line : errors.split('\n')) {
+        if ((line.contains("error:") || line.contains("fatal error"))
+                && brokenProgramWarnings(line).isEmpty()) {
+            return QString::fromUtf8(line.trimmed());
+        }
+    }
+    return QString();
+}
+
+// The first warning of those kinds that the result has more often than the
+// original; empty when none.
+inline QString newWarning(const QMap<QString, int> &before, const QMap<QString, int> &after)
+{
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (it.value() > before.value(it.key()))
+            return QStringLiteral("new warning: ") + it.key();
+    }
+    return QString();
+}
+
+// Whether the text defines main: a console program the harness can run.
+inline bool isProgram(const QByteArray &text)
+{
+    static const QRegularExpression main(QStringLiteral("^int\\s+main\\s*\\("),
+                                         QRegularExpression::MultilineOption);
+    return main.match(QString::fromUtf8(text)).hasMatch();
+}
+
 inline const char *meaningName(Meaning meaning)
 {
     switch (meaning) {
@@ -106,6 +176,8 @@ struct Options
     int positionsPerFile = 0;   // 0: every position
     int jobs = 4;               // compilers at once
     bool checkMeaning = true;
+    bool runPrograms = true;    // build and run console programs before and after
+    int runsPerFile = 0;        // 0: every result that compiles; else a fixed sample
     QString keepFolder;         // the broken and changed results, when set
 };
 
@@ -117,7 +189,8 @@ struct Finding
     QString description;
     int line = 0;
     int column = 0;
-    bool broken = false;        // else the meaning changed
+    bool broken = false;        // else the meaning or the output changed
+    bool output = false;        // the program printed or exited otherwise
     QString message;            // the first compiler error, or what differs
     QString change;             // the first changed line, before and after
     QString kept;               // the result's copy, when kept
@@ -132,6 +205,8 @@ struct KindCounts
     int meaningChecked = 0;
     int meaningChanged = 0;
     int withoutQt = 0; // offers of Qt's words in a file without Qt, not performed
+    int ran = 0;           // results run as programs
+    int outputChanged = 0; // of those, printing or exiting otherwise
 };
 
 struct Counts
@@ -151,11 +226,14 @@ struct Counts
             sum += k.offered;
         return sum;
     }
+    // Without the kinds that edit one declaration.
     int broken() const
     {
         int sum = 0;
-        for (const KindCounts &k : kinds)
-            sum += k.broken;
+        for (auto it = kinds.cbegin(); it != kinds.cend(); ++it) {
+            if (!editsOneDeclaration(it.key()))
+                sum += it->broken;
+        }
         return sum;
     }
     int meaningChanged() const
@@ -163,6 +241,23 @@ struct Counts
         int sum = 0;
         for (const KindCounts &k : kinds)
             sum += k.meaningChanged;
+        return sum;
+    }
+    // Without the kinds that edit one declaration.
+    int outputChanged() const
+    {
+        int sum = 0;
+        for (auto it = kinds.cbegin(); it != kinds.cend(); ++it) {
+            if (!editsOneDeclaration(it.key()))
+                sum += it->outputChanged;
+        }
+        return sum;
+    }
+    int ran() const
+    {
+        int sum = 0;
+        for (const KindCounts &k : kinds)
+            sum += k.ran;
         return sum;
     }
 };
@@ -174,6 +269,8 @@ struct Run
     QString directory;
     QString program;
     QStringList arguments;
+    QStringList environment;    // added to the harness's own
+    int timeoutMs = 0;          // killed after that long; 0: no limit
     int exitCode = -1;
     QByteArray output;
     QByteArray errors;
@@ -193,6 +290,15 @@ inline void runAll(std::vector<Run> &runs, int jobs)
             auto process = std::make_unique<QProcess>();
             QProcess *p = process.get();
             p->setWorkingDirectory(runs[index].directory);
+            if (!runs[index].environment.isEmpty()) {
+                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+                for (const QString &entry : qAsConst(runs[index].environment))
+                    environment.insert(entry.section('=', 0, 0), entry.section('=', 1));
+                p->setProcessEnvironment(environment);
+            }
+            // A result that loops for ever is a changed program.
+            if (runs[index].timeoutMs > 0)
+                QTimer::singleShot(runs[index].timeoutMs, p, [p] { p->kill(); });
             QObject::connect(p, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
                              [&, index, p](int code, QProcess::ExitStatus status) {
                 runs[index].exitCode = status == QProcess::NormalExit ? code : -1;
@@ -218,6 +324,7 @@ inline void runAll(std::vector<Run> &runs, int jobs)
             ++running;
             processes[index] = std::move(process);
             p->start(runs[index].program, runs[index].arguments);
+            p->closeWriteChannel();
         }
     };
     startMore();
@@ -400,8 +507,18 @@ public:
             if (inList)
                 m_systemHeaders << QString::fromUtf8(line.trimmed());
         }
+        m_project.write(QStringLiteral("probe/probe.cpp"), "int main() { return 0; }\n");
+        const QString probeFolder = m_project.path(QStringLiteral("probe"));
+        std::vector<Run> probeRuns{programRun(probeFolder, {}, "probe.cpp")};
+        runAll(probeRuns, 1);
+        m_sanitizers = probeRuns.front().exitCode == 0;
+        QDir(probeFolder).removeRecursively();
         return true;
     }
+
+    // Whether g++ builds programs with the sanitizers: without them no
+    // program is run.
+    bool sanitizersWork() const { return m_sanitizers; }
 
     void tearDown()
     {
@@ -465,9 +582,10 @@ public:
 
         // The file as it is: if it does not compile, its fixes prove nothing.
         std::vector<Run> before(1);
-        before[0] = compileRun(home, flags, base, "-fsyntax-only");
+        before[0] = checkRun(home, flags, base);
         runAll(before, 1);
-        if (before[0].exitCode != 0) {
+        const QString error0 = firstRealError(before[0].errors);
+        if (before[0].exitCode != 0 && (!error0.isEmpty() || before[0].errors.isEmpty())) {
             ++counts->filesBrokenBefore;
             counts->brokenBefore << source.path + QStringLiteral(": ")
                                         + firstError(before[0].errors);
@@ -475,6 +593,7 @@ public:
             return true;
         }
         ++counts->filesChecked;
+        const QMap<QString, int> warningsBefore = brokenProgramWarnings(before[0].errors);
 
         std::vector<Variant> variants;
         const bool collected = collect(source, home, copy, flags, options, counts, &variants,
@@ -483,10 +602,11 @@ public:
             if (variants.empty())
                 ++counts->filesWithoutResults;
             compileVariants(source, flags, folder, home, base, original, variants, options,
-                            counts);
+                            warningsBefore, counts);
         }
         QFile::remove(copy);
         QFile::remove(copy + QStringLiteral(".o"));
+        QFile::remove(home + QStringLiteral("/") + base + QStringLiteral(".run"));
         removeFolder(folder);
         return collected;
     }
@@ -559,10 +679,34 @@ private:
         return run;
     }
 
-    static Run compileRun(const QString &directory, const QStringList &flags, const QString &file,
-                          const char *output)
+    // Compiles with the warnings of a broken program as errors; they need
+    // the optimiser to be found.
+    static Run checkRun(const QString &directory, const QStringList &flags, const QString &file)
     {
-        return compileRun(directory, flags, file, QStringList{QString::fromLatin1(output)});
+        return compileRun(directory, flags + warningFlags(), file,
+                          QStringList{"-O1", "-S", "-o", "/dev/null"});
+    }
+
+    // The program built beside the file, sanitized: a fault the fix brings
+    // in stops it with a report and another exit status.
+    static Run programRun(const QString &directory, const QStringList &flags, const QString &file)
+    {
+        return compileRun(directory, flags, file,
+                          QStringList{"-O0", "-fsanitize=address,undefined",
+                                      "-fno-sanitize-recover=all", "-o", file + ".run"});
+    }
+
+    // Only what the program prints and how it exits are compared: a leak
+    // report would turn an object the fix leaves to the end of the program
+    // into another exit status.
+    static Run executeRun(const QString &directory, const QString &file)
+    {
+        Run run;
+        run.directory = directory;
+        run.program = QDir(directory).filePath(file + ".run");
+        run.environment = QStringList{"ASAN_OPTIONS=detect_leaks=0", "UBSAN_OPTIONS=print_stacktrace=0"};
+        run.timeoutMs = 30000;
+        return run;
     }
 
     void removeFolder(const QString &folder)
@@ -902,7 +1046,7 @@ private:
     void compileVariants(const SourceFile &source, const QStringList &flags, const QString &folder,
                          const QString &home, const QString &base, const QByteArray &original,
                          const std::vector<Variant> &variants, const Options &options,
-                         Counts *counts)
+                         const QMap<QString, int> &warningsBefore, Counts *counts)
     {
         const QString origDir = home;
         std::vector<Run> runs;
@@ -910,8 +1054,7 @@ private:
         for (size_t i = 0; i < variants.size(); ++i) {
             const QString name = folder + QStringLiteral("/v%1/").arg(i) + base;
             m_project.write(name, variants[i].text);
-            runs.push_back(compileRun(QFileInfo(m_project.path(name)).absolutePath(), flags, base,
-                                      "-fsyntax-only"));
+            runs.push_back(checkRun(QFileInfo(m_project.path(name)).absolutePath(), flags, base));
             runNeighbours.push_back(&variants[i].neighbours);
         }
         runBeside(runs, runNeighbours, home, options.jobs);
@@ -941,19 +1084,29 @@ private:
                                               base + ".o"});
             }
         };
+        std::vector<size_t> compiled;
         for (size_t i = 0; i < variants.size(); ++i) {
             KindCounts &kind = counts->kinds[variants[i].factory];
             ++kind.distinct;
+            QString brokenBy;
             if (runs[i].exitCode != 0) {
+                brokenBy = firstRealError(runs[i].errors);
+                if (brokenBy.isEmpty() && runs[i].errors.isEmpty())
+                    brokenBy = QStringLiteral("the compiler did not run");
+            }
+            if (brokenBy.isEmpty())
+                brokenBy = newWarning(warningsBefore, brokenProgramWarnings(runs[i].errors));
+            if (!brokenBy.isEmpty()) {
                 ++kind.broken;
                 kind.brokenFiles.insert(source.path);
                 Finding finding = findingFor(source, original, variants[i]);
                 finding.broken = true;
-                finding.message = firstError(runs[i].errors);
+                finding.message = brokenBy;
                 finding.kept = keep(options, source, counts->findings.size(), variants[i]);
                 counts->findings << finding;
                 continue;
             }
+            compiled.push_back(i);
             const Meaning meaning = meaningOf(variants[i].factory);
             if (!options.checkMeaning || meaning == Meaning::Compiles)
                 continue;
@@ -1056,6 +1209,95 @@ private:
             finding.kept = keep(options, source, counts->findings.size(), variants[i]);
             counts->findings << finding;
         }
+        if (options.runPrograms && isProgram(original))
+            runPrograms(source, flags, home, base, original, variants, runs, compiled, options,
+                        counts);
+    }
+
+    // Builds and runs the original and the compiled results (a fixed sample
+    // of them when the options say so), and compares what they print and
+    // how they exit.
+    void runPrograms(const SourceFile &source, const QStringList &flags, const QString &home,
+                     const QString &base, const QByteArray &original,
+                     const std::vector<Variant> &variants, const std::vector<Run> &checks,
+                     std::vector<size_t> compiled, const Options &options, Counts *counts)
+    {
+        if (options.runsPerFile > 0 && int(compiled.size()) > options.runsPerFile) {
+            QRandomGenerator random(qHash(source.path) ^ 0x5eed);
+            std::shuffle(compiled.begin(), compiled.end(), random);
+            compiled.resize(size_t(options.runsPerFile));
+            std::sort(compiled.begin(), compiled.end());
+        }
+        std::vector<Run> builds{programRun(home, flags, base)};
+        std::vector<const QMap<QString, QByteArray> *> buildNeighbours{nullptr};
+        for (size_t i : compiled) {
+            builds.push_back(programRun(checks[i].directory, flags, base));
+            buildNeighbours.push_back(&variants[i].neighbours);
+        }
+        runBeside(builds, buildNeighbours, home, options.jobs);
+        if (builds.front().exitCode != 0)
+            return; // the sanitizers' libraries are missing: nothing to compare
+        std::vector<Run> executions;
+        std::vector<size_t> executed;
+        for (size_t b = 0; b < builds.size(); ++b) {
+            if (builds[b].exitCode == 0) {
+                executions.push_back(executeRun(builds[b].directory, base));
+                executed.push_back(b);
+            }
+        }
+        runAll(executions, options.jobs);
+        const Run &before = executions.front();
+        for (size_t e = 1; e < executions.size(); ++e) {
+            const size_t i = compiled[executed[e] - 1];
+            KindCounts &kind = counts->kinds[variants[i].factory];
+            ++kind.ran;
+            const Run &after = executions[e];
+            QString difference;
+            if (after.exitCode != before.exitCode) {
+                difference = QStringLiteral("exit status %1 -> %2").arg(before.exitCode)
+                                 .arg(after.exitCode);
+                const QString report = firstSanitizerReport(after.errors);
+                if (!report.isEmpty())
+                    difference += QStringLiteral(": ") + report;
+            } else if (after.output != before.output) {
+                difference = QStringLiteral("output differs at ")
+                                 + firstDifference(before.output, after.output);
+            }
+            if (difference.isEmpty())
+                continue;
+            ++kind.outputChanged;
+            Finding finding = findingFor(source, original, variants[i]);
+            finding.output = true;
+            finding.message = difference;
+            finding.kept = keep(options, source, counts->findings.size(), variants[i]);
+            counts->findings << finding;
+        }
+        // A result whose program did not build although it compiled: the
+        // link found what the compile could not.
+        for (size_t b = 1; b < builds.size(); ++b) {
+            if (builds[b].exitCode == 0)
+                continue;
+            const size_t i = compiled[b - 1];
+            KindCounts &kind = counts->kinds[variants[i].factory];
+            ++kind.broken;
+            kind.brokenFiles.insert(source.path);
+            Finding finding = findingFor(source, original, variants[i]);
+            finding.broken = true;
+            finding.message = QStringLiteral("does not link: ") + firstError(builds[b].errors);
+            finding.kept = keep(options, source, counts->findings.size(), variants[i]);
+            counts->findings << finding;
+        }
+        for (const Run &build : builds)
+            QFile::remove(QDir(build.directory).filePath(base + ".run"));
+    }
+
+    static QString firstSanitizerReport(const QByteArray &errors)
+    {
+        for (const QByteArray &line : errors.split('\n')) {
+            if (line.contains("runtime error:") || line.contains("ERROR: AddressSanitizer"))
+                return QString::fromUtf8(line.trimmed().left(200));
+        }
+        return QString();
     }
 
     // Runs those without changed neighbours together, then each of the others
@@ -1162,6 +1404,7 @@ private:
     CPlusPlus::Snapshot m_snapshot;
     CppEditor::Internal::CppEditorWidget *m_widget = nullptr;
     int m_fileNumber = 0;
+    bool m_sanitizers = false;
     CppEditor::Internal::ExtractFunction m_extractFunction{
         [] { return QStringLiteral("extractedFunction"); }};
     DefaultVirtualMethodsDialog *m_insertVirtualDialog = new DefaultVirtualMethodsDialog;
@@ -1176,25 +1419,30 @@ inline QString report(const Counts &counts)
                           "without any fix: %3, positions asked: %4\n")
                .arg(counts.filesChecked).arg(counts.filesBrokenBefore)
                .arg(counts.filesWithoutResults).arg(counts.positions);
-    out += QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8  %9\n").arg("kind", -28).arg("applied", 8)
-               .arg("distinct", 8).arg("broken", 7).arg("files", 6).arg("checked", 8)
-               .arg("changed", 8).arg("no Qt", 6).arg("meaning");
+    out += QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10  %11\n").arg("kind", -28)
+               .arg("applied", 8).arg("distinct", 8).arg("broken", 7).arg("files", 6)
+               .arg("checked", 8).arg("changed", 8).arg("ran", 5).arg("output", 7)
+               .arg("no Qt", 6).arg("meaning");
     for (auto it = counts.kinds.cbegin(); it != counts.kinds.cend(); ++it) {
-        out += QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8  %9\n").arg(it.key(), -28)
+        out += QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10  %11\n").arg(it.key(), -28)
                    .arg(it->offered, 8).arg(it->distinct, 8).arg(it->broken, 7)
                    .arg(it->brokenFiles.size(), 6).arg(it->meaningChecked, 8)
-                   .arg(it->meaningChanged, 8).arg(it->withoutQt, 6)
-                   .arg(QLatin1String(meaningName(meaningOf(it.key()))));
+                   .arg(it->meaningChanged, 8).arg(it->ran, 5).arg(it->outputChanged, 7)
+                   .arg(it->withoutQt, 6)
+                   .arg(QLatin1String(meaningName(meaningOf(it.key())))
+                        + (editsOneDeclaration(it.key()) ? QLatin1String(", calls kept")
+                                                     : QLatin1String("")));
     }
     QSet<QString> brokenFiles;
     for (const KindCounts &k : counts.kinds)
         brokenFiles += k.brokenFiles;
-    out += QStringLiteral("applied %1, results broken %2 in %3 files, meaning changed %4\n")
+    out += QStringLiteral("applied %1, results broken %2 in %3 files, meaning changed %4, "
+                          "run %5, output changed %6 (beside the kinds that keep the calls)\n")
                .arg(counts.applied()).arg(counts.broken()).arg(brokenFiles.size())
-               .arg(counts.meaningChanged());
+               .arg(counts.meaningChanged()).arg(counts.ran()).arg(counts.outputChanged());
     for (const Finding &f : counts.findings) {
         out += QStringLiteral("%1 %2:%3:%4 [%5] \"%6\"\n    %7\n    %8\n")
-                   .arg(f.broken ? "BROKEN" : "MEANING", f.file).arg(f.line).arg(f.column)
+                   .arg(f.broken ? "BROKEN" : f.output ? "OUTPUT" : "MEANING", f.file).arg(f.line).arg(f.column)
                    .arg(f.factory, f.description, f.message, f.change);
         if (!f.kept.isEmpty())
             out += QStringLiteral("    kept: %1\n").arg(f.kept);
