@@ -3,6 +3,7 @@
 #include "textdocument.h"
 #include "textmark.h"
 
+#include <QFontMetricsF>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -13,6 +14,7 @@ static const int LongBlockLength = 1000;
 
 TextDocumentLayout::TextDocumentLayout(QTextDocument *doc)
     : QPlainTextDocumentLayout(doc)
+    , m_blockCount(doc->blockCount())
 {
     // A document deletes its layout only after its own destructor has run;
     // its blocks must not be walked then.
@@ -345,6 +347,14 @@ bool TextDocumentLayout::setFormatSpans(const QTextBlock &block, const FormatSpa
         return false;
     data->setFormatSpans(spans, count);
     m_formatSpansWritten += count;
+    if (LongLine *line = knownLongLine(block)) {
+        // Its parts take the formats when they are laid out.
+        line->lastPart = {};
+        if (!formatsKeepLineHeight(data))
+            line->layout.reset();
+        emit updateBlock(block);
+        return false;
+    }
     if (!data->formatsInLayout())
         return false;
     QTextLayout *layout = block.layout();
@@ -371,8 +381,235 @@ void TextDocumentLayout::giveFormats(const QTextBlock &block, TextBlockUserData 
 
 void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
-    if (!m_absorbingChange)
-        QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+    if (m_absorbingChange)
+        return;
+    const int blockCount = document()->blockCount();
+    const bool sameBlocks = blockCount == m_blockCount;
+    m_blockCount = blockCount;
+    const QTextBlock block = document()->findBlock(from);
+    const QTextBlock last = document()->findBlock(qMax(0, from + charsRemoved + charsAdded - 1));
+    if (!sameBlocks || block != last) {
+        m_longLines.clear();
+    } else if (block.isValid() && (mayHaveLongLine(block) || knownLongLine(block))) {
+        // The base class would lay the changed block out whole.
+        const qreal width = documentSize().width();
+        m_longLines.erase(block.fragmentIndex());
+        if (longLine(block)) {
+            if (documentSize().width() != width)
+                emit documentSizeChanged(documentSize());
+            emit updateBlock(block);
+            return;
+        }
+    }
+    QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+}
+
+bool TextDocumentLayout::mayHaveLongLine(const QTextBlock &block) const
+{
+    return block.length() - 1 > LongLineLength
+            && Internal::LongLineLayout::fits(document()->defaultTextOption());
+}
+
+TextDocumentLayout::LongLine *TextDocumentLayout::knownLongLine(const QTextBlock &block) const
+{
+    if (m_longLines.empty() || !block.isValid())
+        return nullptr;
+    const auto it = m_longLines.find(block.fragmentIndex());
+    if (it == m_longLines.end() || !it->second.layout)
+        return nullptr;
+    // A handle of a block gone since.
+    if (it->second.layout->text().size() != block.length() - 1) {
+        m_longLines.erase(it);
+        return nullptr;
+    }
+    return &it->second;
+}
+
+const Internal::LongLineLayout *TextDocumentLayout::longLine(const QTextBlock &block) const
+{
+    if (!block.isValid() || !mayHaveLongLine(block))
+        return nullptr;
+    if (LongLine *line = knownLongLine(block))
+        return line->layout.get();
+    const auto known = m_longLines.find(block.fragmentIndex());
+    if (known != m_longLines.end() && known->second.length == block.length() - 1)
+        return nullptr; // it reorders
+    const QString text = block.text();
+    LongLine line;
+    line.length = text.size();
+    if (formatsKeepLineHeight(testUserData(block)) && !Internal::LongLineLayout::mayReorder(text)) {
+        line.layout = std::make_unique<Internal::LongLineLayout>(
+                    text, document()->defaultFont(), document()->defaultTextOption(),
+                    blockTabWidth(), document()->documentMargin());
+    }
+    const Internal::LongLineLayout *layout = line.layout.get();
+    m_longLines[block.fragmentIndex()] = std::move(line);
+    if (!layout)
+        return nullptr;
+    // Whatever laid the block out before has no say any more.
+    QTextBlock changed = block;
+    changed.clearLayout();
+    if (changed.isVisible() && changed.lineCount() != 1)
+        changed.setLineCount(1);
+    TextBlockUserData *data = testUserData(block);
+    if (data && data->formatsInLayout()) {
+        data->setFormatsInLayout(false);
+        changed.layout()->clearFormats();
+        m_absorbingChange = true;
+        const_cast<QTextDocument *>(document())->markContentsDirty(block.position(),
+                                                                   block.length());
+        m_absorbingChange = false;
+    }
+    return layout;
+}
+
+// A block's layout scales tabs by the dots per inch of the layout's paint
+// device; one of a block like it says by how much.
+qreal TextDocumentLayout::blockTabWidth() const
+{
+    QTextDocument probe;
+    probe.setDefaultFont(document()->defaultFont());
+    probe.setDefaultTextOption(document()->defaultTextOption());
+    probe.documentLayout()->setPaintDevice(paintDevice());
+    probe.setPlainText(QString(QLatin1Char('\t')));
+    QTextLayout layout(probe.firstBlock());
+    layout.setFont(document()->defaultFont());
+    layout.setTextOption(document()->defaultTextOption());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(qreal(1 << 24));
+    layout.endLayout();
+    return line.cursorToX(1);
+}
+
+// A format in a larger font makes its line taller wherever it is, which a
+// part of the line without it would not show.
+bool TextDocumentLayout::formatsKeepLineHeight(const TextBlockUserData *data) const
+{
+    if (!data)
+        return true;
+    const QFont font = document()->defaultFont();
+    if (!(font == m_heightFont)) {
+        m_heightFont = font;
+        m_formatKeepsHeight.clear();
+    }
+    const QFontMetricsF metrics(font);
+    const FormatSpan *span = data->formatSpans();
+    for (int i = 0; i < data->formatSpanCount(); ++i, ++span) {
+        if (m_formatKeepsHeight.size() <= span->format)
+            m_formatKeepsHeight.resize(span->format + 1, -1);
+        qint8 &keeps = m_formatKeepsHeight[span->format];
+        if (keeps < 0) {
+            const QFontMetricsF own(m_formats.at(span->format).font().resolve(font));
+            keeps = own.ascent() == metrics.ascent() && own.descent() == metrics.descent()
+                    && own.leading() == metrics.leading();
+        }
+        if (!keeps)
+            return false;
+    }
+    return true;
+}
+
+QRectF TextDocumentLayout::longLineRect(const QTextBlock &block,
+                                        const Internal::LongLineLayout &line) const
+{
+    if (!block.isVisible())
+        return QRectF();
+    const qreal margin = document()->documentMargin();
+    return QRectF(0, 0, line.width() + margin,
+                  line.lineHeight() + (block.next().isValid() ? 0 : margin));
+}
+
+qreal TextDocumentLayout::longLinesWidth() const
+{
+    qreal width = 0;
+    for (const auto &entry : m_longLines) {
+        if (entry.second.layout)
+            width = std::max(width, entry.second.layout->width());
+    }
+    return width > 0 ? width + document()->documentMargin() : 0;
+}
+
+QVector<QTextLayout::FormatRange> TextDocumentLayout::formatsIn(const QTextBlock &block, int from,
+                                                                int to)
+{
+    QVector<QTextLayout::FormatRange> result;
+    const auto add = [&](int start, int length, const QTextCharFormat &format) {
+        const int begin = qMax(start, from);
+        const int end = qMin(start + length, to);
+        if (begin >= end)
+            return;
+        if (!result.isEmpty() && result.last().format == format
+                && result.last().start + result.last().length == begin - from) {
+            result.last().length += end - begin;
+            return;
+        }
+        result.append({begin - from, end - begin, format});
+    };
+    const int blockPosition = block.position();
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        add(fragment.position() - blockPosition, fragment.length(), fragment.charFormat());
+    }
+    // The block's layout resolves its own formats over the document's.
+    const auto addOver = [&](int start, int length, const QTextCharFormat &format) {
+        const int begin = qMax(start, from);
+        const int end = qMin(start + length, to);
+        if (begin < end)
+            result.append({begin - from, end - begin, format});
+    };
+    auto layout = qobject_cast<TextDocumentLayout *>(block.document()->documentLayout());
+    const TextBlockUserData *data = testUserData(block);
+    if (layout && !(data && data->formatsInLayout())) {
+        if (!data)
+            return result;
+        const FormatSpan *span = data->formatSpans();
+        for (int i = 0; i < data->formatSpanCount(); ++i, ++span)
+            addOver(span->start, span->length, layout->m_formats.at(span->format));
+        return result;
+    }
+    const QVector<QTextLayout::FormatRange> layoutFormats = block.layout()->formats();
+    for (const QTextLayout::FormatRange &range : layoutFormats)
+        addOver(range.start, range.length, range.format);
+    return result;
+}
+
+Internal::LongLineLayout::Part TextDocumentLayout::longLinePart(const QTextBlock &block, int from,
+                                                                int to) const
+{
+    const Internal::LongLineLayout *layout = longLine(block);
+    if (!layout)
+        return {};
+    LongLine *line = knownLongLine(block);
+    const Internal::LongLineLayout::Part &last = line->lastPart;
+    if (last.layout && last.from <= from && last.to >= to)
+        return last;
+    line->lastPart = layout->layOut(from, to, [&block](int partFrom, int partTo) {
+        return formatsIn(block, partFrom, partTo);
+    });
+    return line->lastPart;
+}
+
+qreal TextDocumentLayout::longLineX(const QTextBlock &block, int position) const
+{
+    const Internal::LongLineLayout *layout = longLine(block);
+    if (!layout)
+        return 0;
+    const int margin = Internal::LongLineLayout::PartMargin;
+    return longLinePart(block, position - margin, position + margin).x(position);
+}
+
+int TextDocumentLayout::longLinePosition(const QTextBlock &block, qreal x,
+                                         QTextLine::CursorPosition mode) const
+{
+    const Internal::LongLineLayout *layout = longLine(block);
+    if (!layout)
+        return 0;
+    const int measured = layout->measuredPosition(x);
+    const int margin = Internal::LongLineLayout::PartMargin;
+    const Internal::LongLineLayout::Part part
+            = longLinePart(block, measured - margin, measured + margin);
+    return part.from + part.layout->lineAt(0).xToCursor(x - part.origin, mode);
 }
 
 // Everything lays a block out through here first (painting, cursor
@@ -388,6 +625,8 @@ QRectF TextDocumentLayout::blockBoundingRect(const QTextBlock &block) const
     if (block.isValid()
             && (m_everyBlockScopes > 0 || (m_noLayoutScopes > 0 && block.layout()->lineCount() == 0)))
         return QRectF(0, 0, 1, block.isVisible() ? 1e6 : 0);
+    if (const Internal::LongLineLayout *line = longLine(block))
+        return longLineRect(block, *line);
     if (block.isValid()) {
         TextBlockUserData *data = userData(block);
         if (!data->formatsInLayout())
@@ -427,7 +666,7 @@ void TextDocumentLayout::setRequiredWidth(int width)
 QSizeF TextDocumentLayout::documentSize() const
 {
     QSizeF size = QPlainTextDocumentLayout::documentSize();
-    size.setWidth(std::max<qreal>(size.width(), requiredWidth));
+    size.setWidth(std::max<qreal>({size.width(), qreal(requiredWidth), longLinesWidth()}));
     return size;
 }
 

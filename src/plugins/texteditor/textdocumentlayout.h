@@ -1,5 +1,6 @@
 #pragma once
 
+#include "longlinelayout.h"
 #include "textblockuserdata.h"
 
 #include <QHash>
@@ -8,6 +9,10 @@
 #include <QTextCharFormat>
 #include <QTextLayout>
 #include <QVector>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace TextEditor {
 
@@ -61,6 +66,10 @@ public:
     // only when the block is laid out; another document keeps them in the
     // QTextLayout.
     static QVector<QTextLayout::FormatRange> formats(const QTextBlock &block);
+    // The block's formats in from..to, counted from from: the document's,
+    // merged where they repeat, under the highlighter's, the way the block's
+    // layout resolves them; only those of the part are copied.
+    static QVector<QTextLayout::FormatRange> formatsIn(const QTextBlock &block, int from, int to);
     QVector<QTextLayout::FormatRange> formats(const TextBlockUserData *data) const;
 
     int formatIndex(const QTextCharFormat &format);
@@ -76,6 +85,21 @@ public:
     qint64 formatSpansWritten() const { return m_formatSpansWritten; }
 
     QRectF blockBoundingRect(const QTextBlock &block) const override;
+
+    // A block longer than this, in a document whose lines never wrap, is never
+    // laid out whole: its QTextLayout stays without lines, and what is shown
+    // of it or asked about is laid out from a layout of that part alone.
+    static const int LongLineLength = 4096;
+    // Such a block's measured line; none for any other block.
+    const Internal::LongLineLayout *longLine(const QTextBlock &block) const;
+    // A laid out part of a long block that holds at least from..to, with the
+    // block's formats; the last one asked for is kept.
+    Internal::LongLineLayout::Part longLinePart(const QTextBlock &block, int from, int to) const;
+    // Where a position of a long block is, and which position is at x, in
+    // the block's coordinates, from a part around it.
+    qreal longLineX(const QTextBlock &block, int position) const;
+    int longLinePosition(const QTextBlock &block, qreal x,
+                         QTextLine::CursorPosition mode = QTextLine::CursorBetweenCharacters) const;
 
     // While one lives, asking where a block lies that has no lines yet does
     // not lay it out; its rectangle is taller than any view. Cursors ask the
@@ -143,6 +167,20 @@ private:
     static TextDocumentLayout *ownLayout(const QTextBlock &block);
 
     void giveFormats(const QTextBlock &block, TextBlockUserData *data) const;
+    struct LongLine;
+    bool mayHaveLongLine(const QTextBlock &block) const;
+    LongLine *knownLongLine(const QTextBlock &block) const;
+    bool formatsKeepLineHeight(const TextBlockUserData *data) const;
+    qreal blockTabWidth() const;
+    QRectF longLineRect(const QTextBlock &block, const Internal::LongLineLayout &line) const;
+    qreal longLinesWidth() const;
+
+    struct LongLine
+    {
+        int length = 0;
+        std::unique_ptr<Internal::LongLineLayout> layout; // none where the line reorders
+        Internal::LongLineLayout::Part lastPart;
+    };
 
     bool m_documentDestroyed = false;
     mutable bool m_absorbingChange = false;
@@ -156,6 +194,11 @@ private:
     mutable qint64 m_formatSpansWritten = 0;
     // A block's handle stays valid as long as its user data lives.
     QHash<TextBlockUserData *, QTextBlock> m_foldedBlocks;
+    // By the blocks' fragment index; dropped when their block changes.
+    mutable std::unordered_map<int, LongLine> m_longLines;
+    int m_blockCount = 0;
+    mutable QFont m_heightFont;
+    mutable std::vector<qint8> m_formatKeepsHeight; // by format index; -1 unknown
 };
 
 } // namespace TextEditor

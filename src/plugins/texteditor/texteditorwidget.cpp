@@ -315,6 +315,11 @@ TextEditorWidget::TextEditorWidget(QWidget *parent)
     qRegisterMetaType<TextMarkRequestKind>("TextEditor::TextMarkRequestKind");
     d->m_extraArea = new TextEditExtraArea(this);
     d->m_extraArea->setMouseTracking(true);
+    // Its timers make the cursor blink, which a long line repaints itself.
+    for (QObject *child : children()) {
+        if (child->inherits("QWidgetTextControl"))
+            child->installEventFilter(d);
+    }
 }
 
 TextEditorWidget::~TextEditorWidget()
@@ -1045,10 +1050,12 @@ bool TextEditorWidget::viewportEvent(QEvent *event)
     const QTextCursor cursor = cursorForPosition(pos);
     const QTextBlock block = cursor.block();
     const QTextLine line = block.layout()->lineForTextPosition(cursor.positionInBlock());
-    ORB_ASSERT(line.isValid(), return QPlainTextEdit::viewportEvent(event));
+    auto documentLayout = qobject_cast<TextDocumentLayout *>(document()->documentLayout());
+    const LongLineLayout *longLine = documentLayout ? documentLayout->longLine(block) : nullptr;
+    ORB_ASSERT(line.isValid() || longLine, return QPlainTextEdit::viewportEvent(event));
+    const qreal right = longLine ? longLine->width() : line.naturalTextRect().right();
     const QPointF offset = contentOffset();
-    if (pos.x() > blockBoundingGeometry(block).left() + offset.x()
-            + line.naturalTextRect().right())
+    if (pos.x() > blockBoundingGeometry(block).left() + offset.x() + right)
         return QPlainTextEdit::viewportEvent(event);
     d->processTooltipRequest(cursor);
     return true;
@@ -1084,6 +1091,7 @@ void TextEditorWidget::slotCursorPositionChanged()
         d->m_navigationSavePending = false;
     }
     d->refreshCursorHighlights();
+    d->repaintLongLineCursor();
 }
 
 void TextEditorWidget::slotCodeStyleSettingsChanged(const QVariant &)

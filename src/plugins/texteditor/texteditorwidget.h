@@ -248,6 +248,11 @@ public:
     void setRequestMarkEnabled(bool b);
     // Unfolds the regions that hide the cursor before scrolling to it.
     void ensureCursorVisible();
+    // A long line is never laid out whole, so the edit itself cannot tell
+    // where a position on it is; these can.
+    QTextCursor cursorForPosition(const QPoint &pos) const;
+    QRect cursorRect(const QTextCursor &cursor) const;
+    QRect cursorRect() const;
 
     // Block selection, clipboard and mouse
     // Every programmatic cursor change ends block selection mode unless kept.

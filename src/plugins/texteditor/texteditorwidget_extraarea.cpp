@@ -468,9 +468,14 @@ QRectF TextEditorWidgetPrivate::foldPlaceholderRect(const QTextBlock &block, QPo
                                                     qreal top) const
 {
     QTextLayout *layout = block.layout();
-    const QTextLine line = layout->lineAt(layout->lineCount() - 1);
-    const QRectF lineRect = line.naturalTextRect().translated(offset.x(), top)
-            .adjusted(0, 0, -1, -1);
+    auto documentLayout = qobject_cast<TextDocumentLayout *>(q->document()->documentLayout());
+    const LongLineLayout *longLine = documentLayout ? documentLayout->longLine(block) : nullptr;
+    const qreal margin = q->document()->documentMargin();
+    // A long line has no lines of its own, only its measured width.
+    const QRectF naturalRect = longLine
+            ? QRectF(margin, 0, longLine->width() - margin, longLine->lineHeight())
+            : layout->lineAt(layout->lineCount() - 1).naturalTextRect();
+    const QRectF lineRect = naturalRect.translated(offset.x(), top).adjusted(0, 0, -1, -1);
     const QString text = q->foldPlaceholderText(block);
     return QRectF(lineRect.right() + 12, lineRect.top(),
                   q->fontMetrics().horizontalAdvance(QLatin1String(" {") + text
@@ -788,7 +793,8 @@ void TextEditorWidget::ensureCursorVisible()
         }
         d->relayout();
     }
-    QPlainTextEdit::ensureCursorVisible();
+    if (!d->ensureLongLineCursorVisible())
+        QPlainTextEdit::ensureCursorVisible();
 }
 
 void TextEditorWidget::foldCurrentBlock()

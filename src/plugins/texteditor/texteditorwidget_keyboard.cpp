@@ -216,6 +216,8 @@ bool TextEditorWidgetPrivate::handleCursorMoveKey(QKeyEvent *e)
         moveToNextCamelCaseStop(cursor, mode);
     else if (camelCase && operation == QTextCursor::WordLeft)
         moveToPreviousCamelCaseStop(cursor, mode);
+    else if (moveVerticallyOverLongLine(cursor, operation, mode))
+        ;
     else if (!cursor.movePosition(operation, mode) && mode == QTextCursor::MoveAnchor)
         cursor.clearSelection();
     cursor.setVisualNavigation(visualNavigation);

@@ -50,6 +50,7 @@ namespace Internal {
 
 class TextEditorAnimator;
 class ClipboardAssistProvider;
+class LongLineLayout;
 class TextEditorOverlay;
 struct TextAreaPaint;
 
@@ -91,6 +92,14 @@ public:
 
     // Keyboard input
     bool handleCursorMoveKey(QKeyEvent *e);
+    // Long lines, which only the document layout can place positions on.
+    const LongLineLayout *longLine(const QTextBlock &block) const;
+    bool moveVerticallyOverLongLine(QTextCursor &cursor, QTextCursor::MoveOperation operation,
+                                    QTextCursor::MoveMode mode) const;
+    bool ensureLongLineCursorVisible();
+    void moveToLongLineHit(const QTextCursor &hit, QTextCursor::MoveMode mode, bool word);
+    void repaintLongLineCursor();
+    bool eventFilter(QObject *watched, QEvent *event) override;
     bool moveToPreviousCamelCaseStop(QTextCursor &cursor, QTextCursor::MoveMode mode) const;
     bool moveToNextCamelCaseStop(QTextCursor &cursor, QTextCursor::MoveMode mode) const;
     void smartHome(bool keepAnchor);
@@ -337,6 +346,7 @@ public:
     QList<BaseHoverHandler *> m_hoverHandlers;
 
     int m_cursorBlockNumber = -1;
+    QRect m_longLineCursorRect; // repainted when the cursor on a long line blinks or leaves
     int m_blockCount = 0;
 
     QPoint m_markDragStart;

@@ -103,78 +103,14 @@ std::pair<int, int> shownCharacters(const QTextLayout *layout, const QTextLine &
     return {qMax(from, lineStart), qMin(to, lineEnd)};
 }
 
-// Right-to-left text and bidirectional embeddings reorder a line, so that a
-// run of its characters no longer covers one stretch of its width.
-bool mayReorder(const QString &text)
-{
-    const QChar *chars = text.constData();
-    const int size = text.size();
-    for (int i = 0; i < size; ++i) {
-        uint c = chars[i].unicode();
-        if (c < 0x0590)
-            continue;
-        if (QChar::isHighSurrogate(c) && i + 1 < size && chars[i + 1].isLowSurrogate())
-            c = QChar::surrogateToUcs4(ushort(c), chars[++i].unicode());
-        switch (QChar::direction(c)) {
-        case QChar::DirR:
-        case QChar::DirAL:
-        case QChar::DirAN:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-            return true;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
-// The block's formats in from..to, counted from from: the document's,
-// merged where they repeat, under the layout's, the way the block's layout
-// resolves them. A minified line has hundreds of thousands; only those of
-// the part are copied.
-QVector<QTextLayout::FormatRange> formatsIn(const QTextBlock &block, int from, int to)
-{
-    QVector<QTextLayout::FormatRange> result;
-    const auto add = [&](int start, int length, const QTextCharFormat &format) {
-        const int begin = qMax(start, from);
-        const int end = qMin(start + length, to);
-        if (begin >= end)
-            return;
-        if (!result.isEmpty() && result.last().format == format
-                && result.last().start + result.last().length == begin - from) {
-            result.last().length += end - begin;
-            return;
-        }
-        result.append({begin - from, end - begin, format});
-    };
-    const int blockPosition = block.position();
-    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        add(fragment.position() - blockPosition, fragment.length(), fragment.charFormat());
-    }
-    const QVector<QTextLayout::FormatRange> layoutFormats = block.layout()->formats();
-    for (const QTextLayout::FormatRange &range : layoutFormats) {
-        const int begin = qMax(range.start, from);
-        const int end = qMin(range.start + range.length, to);
-        if (begin < end)
-            result.append({begin - from, end - begin, range.format});
-    }
-    return result;
-}
-
 // The selections that the part from..to of the line shows, for a layout of
 // that part, in which they reach its start and end as they reach the line's:
 // QTextLayout::draw outlines a range from before a line differently, and the
 // last line's end takes a range over the line break.
 QVector<QTextLayout::FormatRange> selectionsIn(const QVector<QTextLayout::FormatRange> &selections,
-                                               const QTextLine &line, bool lastLine,
+                                               int lineStart, int lineEnd, bool lastLine,
                                                int from, int to)
 {
-    const int lineStart = line.textStart();
-    const int lineEnd = lineStart + line.textLength();
     const int lineLimit = lineEnd + (lastLine ? 1 : 0);
     const int length = to - from;
     QVector<QTextLayout::FormatRange> result;
@@ -282,7 +218,7 @@ bool drawShownParts(QPainter &painter, const QTextBlock &block, QPointF offset,
         return false;
     }
     const QString text = block.text();
-    if (mayReorder(text))
+    if (LongLineLayout::mayReorder(text))
         return false;
 
     QTextOption partOption = option;
@@ -315,7 +251,7 @@ bool drawShownParts(QPainter &painter, const QTextBlock &block, QPointF offset,
         shownPartWork.characters += partText.size();
         auto part = std::make_unique<QTextLayout>(partText, layout->font());
         part->setTextOption(lineOption);
-        part->setFormats(formatsIn(block, from, to));
+        part->setFormats(TextDocumentLayout::formatsIn(block, from, to));
         part->beginLayout();
         QTextLine partLine = part->createLine();
         partLine.setLeadingIncluded(line.leadingIncluded());
@@ -329,11 +265,43 @@ bool drawShownParts(QPainter &painter, const QTextBlock &block, QPointF offset,
             return false;
         }
         const bool lastLine = line.lineNumber() == layout->lineCount() - 1;
-        partSelections.push_back(selectionsIn(selections, line, lastLine, from, to));
+        partSelections.push_back(selectionsIn(selections, line.textStart(),
+                                              line.textStart() + line.textLength(), lastLine,
+                                              from, to));
         parts.push_back(std::move(part));
     }
     for (std::size_t i = 0; i < parts.size(); ++i)
         parts[i]->draw(&painter, position, partSelections[i], clip);
+    return true;
+}
+
+// The shown part of a block that is never laid out whole: the part the
+// document layout has measured out for the clip.
+LongLineLayout::Part shownLongLinePart(const QTextBlock &block, QPointF offset, const QRect &clip)
+{
+    auto documentLayout = qobject_cast<TextDocumentLayout *>(block.document()->documentLayout());
+    const LongLineLayout *line = documentLayout ? documentLayout->longLine(block) : nullptr;
+    if (!line)
+        return {};
+    const std::pair<int, int> shown = line->shownCharacters(clip.left() - offset.x(),
+                                                            clip.right() + 1 - offset.x());
+    return documentLayout->longLinePart(block, shown.first, shown.second);
+}
+
+bool drawLongLine(QPainter &painter, const QTextBlock &block, QPointF offset,
+                  const QVector<QTextLayout::FormatRange> &selections, const QRect &clip)
+{
+    const LongLineLayout::Part part = shownLongLinePart(block, offset, clip);
+    if (!part.layout)
+        return false;
+    QTextOption option = part.layout->textOption();
+    option.setFlags((option.flags() & ~QTextOption::SuppressColors)
+                    | (block.layout()->textOption().flags() & QTextOption::SuppressColors));
+    part.layout->setTextOption(option);
+    shownPartWork.characters += part.to - part.from;
+    const int length = block.length() - 1;
+    part.layout->draw(&painter, offset + QPointF(part.origin, 0),
+                      selectionsIn(selections, 0, length, true, part.from, part.to), clip);
     return true;
 }
 
@@ -362,6 +330,7 @@ struct TextAreaPaint
     bool walkedPastEnd = false;
     qreal endY = 0;
     QTextLayout *cursorLayout = nullptr;
+    LongLineLayout::Part cursorPart; // keeps a cursor layout of a long line
     QPointF cursorOffset;
     int cursorPosition = 0;
     QPen cursorPen;
@@ -614,6 +583,9 @@ void TextEditorWidgetPrivate::paintColumnFindScope(QPainter &painter, const Text
             continue;
         }
         QTextLayout *layout = block.layout();
+        // A long line has no lines to frame.
+        if (layout->lineCount() == 0)
+            continue;
         const QString text = block.text();
         int columnOffset = 0;
         const int relPos = positionAtColumn(text, m_findScopeFirstColumn, &columnOffset);
@@ -726,8 +698,12 @@ void TextEditorWidgetPrivate::paintBlock(QPainter &painter, TextAreaPaint &p,
     }
     selections += prioritySelections;
 
+    // A long line has no lines of its own; a part of it stands in for it.
+    const LongLineLayout::Part part = shownLongLinePart(block, offset, p.er);
     if (m_highlightCurrentLine && block == p.cursorBlock) {
-        const QTextLine line = layout->lineForTextPosition(q->textCursor().positionInBlock());
+        const QTextLine line = part.layout ? part.layout->lineAt(0)
+                                           : layout->lineForTextPosition(
+                                                 q->textCursor().positionInBlock());
         if (line.isValid()) {
             QRectF rect = line.rect().translated(0, r.top());
             rect.setLeft(0);
@@ -751,21 +727,24 @@ void TextEditorWidgetPrivate::paintBlock(QPainter &painter, TextAreaPaint &p,
     const int firstBlock = qMin(m_blockSelection.positionBlock, m_blockSelection.anchorBlock);
     const int lastBlock = qMax(m_blockSelection.positionBlock, m_blockSelection.anchorBlock);
     if (m_inBlockSelectionMode && block.blockNumber() >= firstBlock
-            && block.blockNumber() <= lastBlock) {
+            && block.blockNumber() <= lastBlock && !part.layout) {
         paintBlockSelection(painter, p, block, r, &selections, &blockCursorRect);
     }
 
     const int cursorPos = p.context.cursorPosition;
     const bool drawCursor = cursorPos >= blockPos && cursorPos < blockPos + blockLen;
-    const bool asBlock = drawCursor && q->overwriteMode() && !m_inBlockSelectionMode;
+    const int rel = cursorPos - blockPos;
+    const bool cursorShown = drawCursor && (!part.layout || part.contains(rel));
+    const bool asBlock = cursorShown && q->overwriteMode() && !m_inBlockSelectionMode;
     if (asBlock) {
-        const int rel = cursorPos - blockPos;
-        const QTextLine line = layout->lineForTextPosition(rel);
-        qreal x = line.cursorToX(rel);
+        const QTextLine line = part.layout ? part.layout->lineAt(0)
+                                           : layout->lineForTextPosition(rel);
+        const int lineRel = rel - part.from;
+        qreal x = part.origin + line.cursorToX(lineRel);
         qreal w = 0;
         bool inverted = true;
-        if (rel < line.textLength() - line.textStart()) {
-            w = line.cursorToX(rel + 1) - x;
+        if (part.layout ? rel < blockLen - 1 : rel < line.textLength() - line.textStart()) {
+            w = part.origin + line.cursorToX(lineRel + 1) - x;
             if (q->document()->characterAt(cursorPos) == QLatin1Char('\t')) {
                 // A space-wide cell at the tab's right end; the tab is not inverted.
                 inverted = false;
@@ -787,7 +766,15 @@ void TextEditorWidgetPrivate::paintBlock(QPainter &painter, TextAreaPaint &p,
 
     q->drawBlockText(painter, block, offset, selections, p.er);
 
-    if ((drawCursor && !asBlock)
+    if (part.layout) {
+        if (cursorShown && !asBlock) {
+            p.cursorPart = part;
+            p.cursorLayout = part.layout.get();
+            p.cursorOffset = offset + QPointF(part.origin, 0);
+            p.cursorPen = painter.pen();
+            p.cursorPosition = rel - part.from;
+        }
+    } else if ((drawCursor && !asBlock)
             || (p.editable && cursorPos < -1 && !layout->preeditAreaText().isEmpty())) {
         p.cursorLayout = layout;
         p.cursorOffset = offset;
@@ -1417,7 +1404,8 @@ void TextEditorWidget::drawBlockText(QPainter &painter, const QTextBlock &block,
                                      const QVector<QTextLayout::FormatRange> &selections,
                                      const QRect &clipRect) const
 {
-    if (!drawShownParts(painter, block, offset, selections, clipRect))
+    if (!drawLongLine(painter, block, offset, selections, clipRect)
+            && !drawShownParts(painter, block, offset, selections, clipRect))
         block.layout()->draw(&painter, offset, selections, clipRect);
 }
 

@@ -769,17 +769,26 @@ void TextEditorWidget::mousePressEvent(QMouseEvent *e)
             setTextCursor(clicked);
         }
     }
+    const bool textPress = e->button() == Qt::LeftButton && e->modifiers() != Qt::AltModifier;
+    const QTextCursor hit = textPress ? cursorForPosition(e->pos()) : QTextCursor();
     QPlainTextEdit::mousePressEvent(e);
+    d->moveToLongLineHit(hit, e->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor
+                                                                 : QTextCursor::MoveAnchor,
+                         false);
 }
 
 void TextEditorWidget::mouseMoveEvent(QMouseEvent *e)
 {
     d->scheduleLinkUpdate(e, false);
     if (e->buttons() != Qt::NoButton) {
+        const bool selecting = (e->buttons() & Qt::LeftButton)
+                && !(e->modifiers() & Qt::AltModifier);
+        const QTextCursor hit = selecting ? cursorForPosition(e->pos()) : QTextCursor();
         QPlainTextEdit::mouseMoveEvent(e);
         if (!(e->modifiers() & Qt::AltModifier)) {
             if (d->m_inBlockSelectionMode)
                 d->endBlockSelection(true);
+            d->moveToLongLineHit(hit, QTextCursor::KeepAnchor, false);
         } else if (d->m_inBlockSelectionMode) {
             int block = 0;
             int column = 0;
@@ -850,7 +859,10 @@ void TextEditorWidget::mouseDoubleClickEvent(QMouseEvent *e)
             return;
         }
     }
+    const QTextCursor hit = e->button() == Qt::LeftButton ? cursorForPosition(e->pos())
+                                                          : QTextCursor();
     QPlainTextEdit::mouseDoubleClickEvent(e);
+    d->moveToLongLineHit(hit, QTextCursor::MoveAnchor, true);
 }
 
 void TextEditorWidget::wheelEvent(QWheelEvent *e)

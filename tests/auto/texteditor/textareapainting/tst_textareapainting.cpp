@@ -147,7 +147,8 @@ QString longLine(const QString &unit, int length)
 }
 
 // Draws every block whole, the way the text area drew long lines before it
-// drew only their shown part.
+// drew only their shown part. A long line has no lines of its own: it is laid
+// out here as its block's layout would be.
 class WholeBlockEditorWidget : public TextEditorWidget
 {
 protected:
@@ -155,7 +156,24 @@ protected:
                        const QVector<QTextLayout::FormatRange> &selections,
                        const QRect &clipRect) const override
     {
-        block.layout()->draw(&painter, offset, selections, clipRect);
+        if (block.layout()->lineCount() > 0) {
+            block.layout()->draw(&painter, offset, selections, clipRect);
+            return;
+        }
+        QTextOption option = document()->defaultTextOption();
+        option.setFlags(option.flags()
+                        | (block.layout()->textOption().flags() & QTextOption::SuppressColors));
+        QTextLayout whole(block);
+        whole.setFont(document()->defaultFont());
+        whole.setTextOption(option);
+        whole.setFormats(TextDocumentLayout::formatsIn(block, 0, block.length()));
+        whole.beginLayout();
+        QTextLine line = whole.createLine();
+        line.setLeadingIncluded(true);
+        line.setLineWidth(qreal(1 << 24));
+        line.setPosition(QPointF(document()->documentMargin(), 0));
+        whole.endLayout();
+        whole.draw(&painter, offset, selections, clipRect);
     }
 };
 
