@@ -3,6 +3,7 @@
 #include "cdb/cdbengine.h"
 #include "debuggerkitinformation.h"
 #include "debuggerrunparameters.h"
+#include "gdb/gdbcoreengine.h"
 
 #include <core/icore.h>
 #include <projectexplorer/devicekitinformation.h>
@@ -11,7 +12,6 @@
 #include <projectexplorer/projectexplorerconstants.h>
 #include <projectexplorer/toolchain.h>
 #include <projectexplorer/toolchainkitinformation.h>
-#include <utils/elfreader.h>
 #include <utils/fancylineedit.h>
 #include <utils/orbassert.h>
 #include <utils/pathchooser.h>
@@ -576,36 +576,6 @@ public:
 // The program a core was dumped by, as the core's notes name it: the mapped
 // file the process was named after, else the command line's first word when
 // that is a full path. `recorded` gets the name even when no such file exists.
-static QString programOfCore(const QString &coreFile, QString *recorded)
-{
-    const ElfCoreNotes notes = ElfReader(coreFile).readCoreNotes();
-    // The kernel's mark on a mapped file that has been removed since.
-    static const QByteArray deleted(" (deleted)");
-    QByteArray path;
-    if (!notes.programName.isEmpty()) {
-        for (const QByteArray &file : notes.mappedFiles) {
-            QByteArray name = file;
-            if (name.endsWith(deleted))
-                name.chop(deleted.size());
-            // The process's name is its program's file name, cut to 15 bytes by
-            // the kernel and to 16 by gdb's "gcore".
-            const QByteArray base = name.mid(name.lastIndexOf('/') + 1);
-            const QByteArray &shown = notes.programName;
-            if (base.startsWith(shown) && (base.size() == shown.size() || shown.size() >= 15)) {
-                path = file;
-                break;
-            }
-        }
-    }
-    if (path.isEmpty()) {
-        const QByteArray first = notes.commandLine.left(notes.commandLine.indexOf(' '));
-        if (first.startsWith('/'))
-            path = first;
-    }
-    *recorded = QString::fromLocal8Bit(path);
-    return QFileInfo(*recorded).isFile() ? *recorded : QString();
-}
-
 AttachCoreDialog::AttachCoreDialog(QWidget *parent)
     : QDialog(parent)
     , d(new AttachCoreDialogPrivate)
@@ -759,7 +729,7 @@ void AttachCoreDialog::fillExecutableFromCore()
     if (!executable.isEmpty() && executable != d->filledExecutable)
         return;
     QString recorded;
-    d->filledExecutable = programOfCore(core, &recorded);
+    d->filledExecutable = GdbCoreEngine::programFromCoreNotes(core, &recorded);
     if (d->filledExecutable.isEmpty()) {
         d->coreHint = recorded.isEmpty()
                 ? tr("The core file does not tell which program generated it. "

@@ -46,6 +46,11 @@ public:
     // from the core's folder, trailing argument words are dropped until a
     // file exists. Empty when none does.
     static QString locateCoreExecutable(const QString &name, const QString &coreFile);
+    // The program of the core's notes: the mapped file named as the process
+    // (NT_PRPSINFO, NT_FILE), else an absolute first word of its command
+    // line. *recorded is that path, whether or not it exists; the result is
+    // empty unless it is a file.
+    static QString programFromCoreNotes(const QString &coreFile, QString *recorded);
 
 private:
     void setupEngine() override;

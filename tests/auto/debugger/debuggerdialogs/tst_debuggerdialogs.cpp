@@ -100,6 +100,30 @@ bool makeCore(const QString &program, const QString &core)
     return QFileInfo(core).size() > 0;
 }
 
+// A core written by "gcore" of `program` (a copy of sleep) while it runs,
+// started by a name relative to its folder, as "./walk".
+bool makeCoreOfRelativeStart(const QString &program, const QString &core)
+{
+    if (!QFile::copy(QStandardPaths::findExecutable("sleep"), program))
+        return false;
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
+    QProcess walk;
+    walk.setWorkingDirectory(QFileInfo(program).absolutePath());
+    walk.start("./" + QFileInfo(program).fileName(), {"300"});
+    if (!walk.waitForStarted())
+        return false;
+    QProcess gdb;
+    gdb.start("gdb", {"-nx", "-batch", "-p", QString::number(walk.processId()), "-ex",
+                      "gcore " + core});
+    if (!gdb.waitForFinished(60000)) {
+        gdb.kill();
+        gdb.waitForFinished();
+    }
+    walk.kill();
+    walk.waitForFinished();
+    return QFileInfo(core).size() > 0;
+}
+
 } // namespace
 
 // Gives the default kit a GDB item running the command; null if that fails.
@@ -374,6 +398,7 @@ void tst_DebuggerDialogs::coreFileNamesExecutable_data()
     QTest::newRow("not a core") << QString() << false << false
                                 << "The core file does not tell which program generated it.";
     QTest::newRow("executable given") << QString() << false << true << QString();
+    QTest::newRow("started as ./walk") << "walk" << false << false << QString();
 }
 
 // Choosing a core with no executable given takes the program the core names;
@@ -389,7 +414,10 @@ void tst_DebuggerDialogs::coreFileNamesExecutable()
     qunsetenv("DEBUGINFOD_URLS");
 
     QString binary = QLatin1String(VORTANE_GDB_CRASH);
-    if (!program.isEmpty()) {
+    const bool relativeStart = program == QLatin1String("walk");
+    if (relativeStart) {
+        binary = m_dir->filePath(program);
+    } else if (!program.isEmpty()) {
         binary = m_dir->filePath(program);
         QVERIFY(QFile::copy(VORTANE_GDB_CRASH, binary));
         QVERIFY(QFile::setPermissions(binary, QFile::ReadOwner | QFile::ExeOwner));
@@ -399,6 +427,8 @@ void tst_DebuggerDialogs::coreFileNamesExecutable()
         QFile file(core);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(4096, 'x'));
+    } else if (relativeStart) {
+        QVERIFY(makeCoreOfRelativeStart(binary, core));
     } else {
         QVERIFY(makeCore(binary, core));
     }

@@ -94,6 +94,7 @@ private slots:
     void nameInCoreOutput();
     void locateCoreExecutable_data();
     void locateCoreExecutable();
+    void programStartedByRelativeName();
     void coreSessionsGetTheCoreEngine();
     void openCore_data();
     void openCore();
@@ -210,6 +211,38 @@ void tst_GdbCore::locateCoreExecutable()
 }
 
 // Snapshots and Attach to Core start such sessions.
+// A program started as "./walk" and dumped by "gcore" into another folder:
+// gdb names it as started, the core's notes hold the file it ran from.
+void tst_GdbCore::programStartedByRelativeName()
+{
+    VORTANE_REQUIRE_TOOL(!m_gdb.isEmpty(), "gdb");
+    QTemporaryDir programDir;
+    QTemporaryDir coreDir;
+    QVERIFY(programDir.isValid() && coreDir.isValid());
+    const QString program = programDir.filePath(QLatin1String("walk"));
+    QVERIFY(QFile::copy(QStandardPaths::findExecutable(QLatin1String("sleep")), program));
+    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+    QProcess walk;
+    walk.setWorkingDirectory(programDir.path());
+    walk.start(QLatin1String("./walk"), {QLatin1String("300")});
+    QVERIFY(walk.waitForStarted());
+    const QString core = coreDir.filePath(QLatin1String("core"));
+    runTool(m_gdb, {QLatin1String("-nx"), QLatin1String("-batch"), QLatin1String("-p"),
+                    QString::number(walk.processId()), QLatin1String("-ex"),
+                    QLatin1String("gcore ") + core});
+    walk.kill();
+    walk.waitForFinished();
+    QVERIFY(QFileInfo(core).size() > 0);
+
+    const GdbCoreEngine::CoreFileSummary summary = GdbCoreEngine::executableFromCore(m_gdb, core);
+    QVERIFY(summary.isCore);
+    QVERIFY2(summary.nameInCore.startsWith(QLatin1String("./walk")), qPrintable(summary.nameInCore));
+    QCOMPARE(summary.executablePath, QString());
+    QString recorded;
+    QCOMPARE(GdbCoreEngine::programFromCoreNotes(core, &recorded), program);
+    QCOMPARE(recorded, program);
+}
+
 void tst_GdbCore::coreSessionsGetTheCoreEngine()
 {
     DebuggerRunParameters rp = coreParameters(m_dir.filePath(QLatin1String("core")));
@@ -353,7 +386,13 @@ void tst_GdbCore::coreNotOpened()
     start(session, coreParameters(core));
     CoreEngine *engine = session.engine;
     QTRY_VERIFY_WITH_TIMEOUT(TestLib::visibleBox(boxTitle), 20000);
-    QCOMPARE(TestLib::visibleBox(boxTitle)->text(), boxText);
+    const QString shown = TestLib::visibleBox(boxTitle)->text();
+    QVERIFY2(shown.startsWith(boxText), qPrintable(shown));
+    // A program that is gone is named, so the user knows which to choose.
+    if (kind == QLatin1String("gone"))
+        QVERIFY2(shown.contains(dir.filePath(QLatin1String("crash copy"))), qPrintable(shown));
+    else
+        QCOMPARE(shown, boxText);
     // The box waits for the user; the session does not.
     QTRY_VERIFY_WITH_TIMEOUT(session.guard.isNull() || engine->state() == DebuggerFinished,
                              15000);
