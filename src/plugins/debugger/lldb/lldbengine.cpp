@@ -434,6 +434,13 @@ void LldbEngine::shutdownEngine()
     notifyEngineShutdownOk();
 }
 
+void LldbEngine::detachDebugger()
+{
+    checkState(InferiorStopOk, __FILE__, __LINE__);
+    // The bridge lets the program go on untraced and reports it ended.
+    runCommand(DebuggerCommand("detachInferior"));
+}
+
 void LldbEngine::abortDebugger()
 {
     if (goalState() == DebuggerFinished) {
@@ -546,6 +553,11 @@ void LldbEngine::handleResponse(const QByteArray &data)
                 command.callback(response);
             }
         } else if (name == "state") {
+            // The bridge tells how the program ended beside the word.
+            if (item.data() == "inferiorexited" && all["exitcode"].isValid()) {
+                showInferiorExitMessage(lldbExitMessage(all["exitcode"].toInt(),
+                                                        all["exitsignal"].toUtf8()));
+            }
             handleStateNotification(item);
         } else if (name == "location") {
             handleLocationNotification(item);
@@ -627,21 +639,10 @@ void LldbEngine::handleOutputNotification(const GdbMi &item)
     showMessage(data, targets[index]);
 }
 
-// The signal of the stop just reported, told as the gdb engine tells it.
+// The signal of the stop just reported.
 void LldbEngine::handleSignalNotification(const GdbMi &item)
 {
-    const QString name = item["name"].toUtf8();
-    const QString meaning = item["meaning"].toUtf8();
-    if (name == QLatin1String("SIGINT")
-        || runParameters().expectedSignals.contains(name.toUtf8())) {
-        showMessage(name + QLatin1String(" CONSIDERED HARMLESS. CONTINUING."), ChannelDebug);
-        return;
-    }
-    showMessage(QLatin1String("HANDLING SIGNAL ") + name, ChannelDebug);
-    if (boolSetting(UseMessageBoxForSignals))
-        showSignalReceivedBox(meaning, name);
-    if (!name.isEmpty() && !meaning.isEmpty())
-        showStatusMessage(msgStoppedBySignal(meaning, name));
+    reportSignalStop(this, item["name"].toUtf8(), item["meaning"].toUtf8());
 }
 
 // --- The process

@@ -57,6 +57,7 @@ public:
                                const QVariant &value) override;
     void selectThread(ThreadId threadId) override;
     void abortDebugger() override;
+    void detachDebugger() override;
     void notifyEngineRemoteSetupFinished(const RemoteSetupResult &result) override;
 
     void setupEngine() override;

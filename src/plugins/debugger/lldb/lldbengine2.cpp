@@ -438,29 +438,34 @@ void LldbEngine2::runEngine()
 {
     attemptBreakpointSynchronization();
 
-    // The program's output goes to files only this user can open.
-    m_outputDir.reset(new QTemporaryDir);
-    if (m_outputDir->isValid()) {
-        QFile::setPermissions(m_outputDir->path(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                  | QFileDevice::ExeOwner);
-    }
-    m_stdoutFile.reset(new QFile(m_outputDir->filePath(QLatin1String("stdout"))));
-    m_stderrFile.reset(new QFile(m_outputDir->filePath(QLatin1String("stderr"))));
-    for (QFile *file : {m_stdoutFile.get(), m_stderrFile.get()}) {
-        // Created before LLDB opens it, so the first poll finds it.
-        if (file->open(QIODevice::ReadWrite)) {
-            file->close();
-            file->open(QIODevice::ReadOnly);
+    QByteArray out;
+    QByteArray err;
+    if (openTerminals()) {
+        out = quoteArgument(m_stdoutTerminal->serverName());
+        err = quoteArgument(m_stderrTerminal->serverName());
+    } else {
+        // The program's output goes to files only this user can open.
+        m_outputDir.reset(new QTemporaryDir);
+        if (m_outputDir->isValid()) {
+            QFile::setPermissions(m_outputDir->path(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                      | QFileDevice::ExeOwner);
         }
+        m_stdoutFile.reset(new QFile(m_outputDir->filePath(QLatin1String("stdout"))));
+        m_stderrFile.reset(new QFile(m_outputDir->filePath(QLatin1String("stderr"))));
+        for (QFile *file : {m_stdoutFile.get(), m_stderrFile.get()}) {
+            // Created before LLDB opens it, so the first poll finds it.
+            if (file->open(QIODevice::ReadWrite)) {
+                file->close();
+                file->open(QIODevice::ReadOnly);
+            }
+        }
+        out = quoteArgument(m_stdoutFile->fileName());
+        err = quoteArgument(m_stderrFile->fileName());
     }
 
-    const QByteArray out = quoteArgument(m_stdoutFile->fileName());
-    const QByteArray err = quoteArgument(m_stderrFile->fileName());
     QByteArray command = "process launch --stdout " + out + " --stderr " + err;
     QByteArrayList parts{out, err};
-    if (runParameters().breakOnMain)
-        command += " --stop-at-entry";
     const QStringList arguments
         = Utils::OrbProcess::splitArguments(runParameters().processArgs,
                                             Utils::HostOsInfo::hostOs());
@@ -472,8 +477,34 @@ void LldbEngine2::runEngine()
             parts.append(quoted);
         }
     }
+    // As under the other engines the program runs to main: a stop at entry
+    // would be in the dynamic loader, before main's file is even loaded.
+    if (runParameters().breakOnMain)
+        sendCommand("breakpoint set --name main --one-shot true");
     sendCommand(command, parts);
     notifyInferiorRunRequested();
+}
+
+bool LldbEngine2::openTerminals()
+{
+    if (Utils::HostOsInfo::isWindowsHost())
+        return false; // a local socket there, which LLDB cannot open as a file
+    auto out = std::make_unique<OutputCollector>();
+    auto err = std::make_unique<OutputCollector>();
+    if (!out->listen() || !err->listen()) {
+        showMessage(QLatin1String("No terminal for the program's output, files instead: ")
+                    + out->errorString() + err->errorString());
+        return false;
+    }
+    connect(out.get(), &OutputCollector::byteDelivery, this, [this](const QByteArray &bytes) {
+        showProgramOutput(bytes, &m_stdoutState, ChannelAppOutput);
+    });
+    connect(err.get(), &OutputCollector::byteDelivery, this, [this](const QByteArray &bytes) {
+        showProgramOutput(bytes, &m_stderrState, ChannelAppError);
+    });
+    m_stdoutTerminal = std::move(out);
+    m_stderrTerminal = std::move(err);
+    return true;
 }
 
 void LldbEngine2::shutdownInferior()
@@ -485,10 +516,29 @@ void LldbEngine2::shutdownEngine()
 {
     if (m_lldb.state() == QProcess::Running)
         sendCommand("quit");
-    // What the program wrote since the last tick.
+    closeOutput();
+    notifyEngineShutdownOk();
+}
+
+void LldbEngine2::detachDebugger()
+{
+    checkState(InferiorStopOk, __FILE__, __LINE__);
+    // LLDB's "detached" line ends the session; the program runs on untraced.
+    m_detaching = true;
+    sendCommand("process detach");
+}
+
+// What the program wrote since the last read, then no more.
+void LldbEngine2::closeOutput()
+{
     stdoutReady();
     stderrReady();
-    notifyEngineShutdownOk();
+    if (m_stdoutTerminal)
+        m_stdoutTerminal->shutdown();
+    if (m_stderrTerminal)
+        m_stderrTerminal->shutdown();
+    m_stdoutTerminal.reset();
+    m_stderrTerminal.reset();
     m_stdoutFile.reset();
     m_stderrFile.reset();
     m_outputDir.reset();
@@ -504,30 +554,35 @@ void LldbEngine2::timerEvent(QTimerEvent *event)
     stderrReady();
 }
 
-// The bytes added to `file` since the last read, as UTF-8 text; the start
-// of a character cut off at the end waits in `state` for the next read.
-static QString readProgramOutput(QFile *file, QTextCodec::ConverterState *state)
+// The bytes added to `file` since the last read.
+static QByteArray readProgramOutput(QFile *file)
 {
     if (!file || !file->isOpen())
-        return QString();
-    const QByteArray data = file->readAll();
-    if (data.isEmpty())
-        return QString();
-    return QTextCodec::codecForMib(106)->toUnicode(data.constData(), data.size(), state);
+        return QByteArray();
+    return file->readAll();
+}
+
+// As UTF-8 text; the start of a character cut off at the end waits in
+// `state` for the next read.
+void LldbEngine2::showProgramOutput(const QByteArray &bytes, QTextCodec::ConverterState *state,
+                                    int channel)
+{
+    if (bytes.isEmpty())
+        return;
+    const QString text = QTextCodec::codecForMib(106)->toUnicode(bytes.constData(), bytes.size(),
+                                                                 state);
+    if (!text.isEmpty())
+        showMessage(text, channel);
 }
 
 void LldbEngine2::stdoutReady()
 {
-    const QString text = readProgramOutput(m_stdoutFile.get(), &m_stdoutState);
-    if (!text.isEmpty())
-        showMessage(text, ChannelAppOutput);
+    showProgramOutput(readProgramOutput(m_stdoutFile.get()), &m_stdoutState, ChannelAppOutput);
 }
 
 void LldbEngine2::stderrReady()
 {
-    const QString text = readProgramOutput(m_stderrFile.get(), &m_stderrState);
-    if (!text.isEmpty())
-        showMessage(text, ChannelAppError);
+    showProgramOutput(readProgramOutput(m_stderrFile.get()), &m_stderrState, ChannelAppError);
 }
 
 // --- LLDB's process

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../debuggerengine.h"
+#include "../outputcollector.h"
 
 #include <utils/orbprocess.h>
 
@@ -66,6 +67,7 @@ public:
     void runEngine() override;
     void shutdownInferior() override;
     void shutdownEngine() override;
+    void detachDebugger() override;
 
     void executeStep() override;
     void executeStepOut() override;
@@ -89,7 +91,8 @@ public:
     static QByteArray variablePath(const QByteArray &iname);
     static QString errorMessage(QProcess::ProcessError error, const QString &lldbCommand);
 
-    // The folder of the program's output files; empty before the run.
+    // The folder of the program's output files; empty before the run and
+    // while the program writes to terminals.
     QString outputFolder() const;
     // The path of the formatter script that set-up imports.
     static QString formatterScript();
@@ -123,6 +126,14 @@ private:
     void stdoutReady();
     void stderrReady();
     void checkInterrupted();
+    // Terminals for the program's two outputs, so that it writes its lines
+    // as they come, as it would on a console; false where there are none.
+    bool openTerminals();
+    void closeOutput();
+    void showProgramOutput(const QByteArray &bytes, QTextCodec::ConverterState *state,
+                           int channel);
+    void handleStopReason(const QByteArray &threadLine);
+    void handleExitLine(const QByteArray &line);
 
     void handleLine(QByteArrayList *lines);
     void handleProcessLine(QByteArrayList *lines);
@@ -137,6 +148,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_outputDir;
     std::unique_ptr<QFile> m_stdoutFile;
     std::unique_ptr<QFile> m_stderrFile;
+    std::unique_ptr<OutputCollector> m_stdoutTerminal;
+    std::unique_ptr<OutputCollector> m_stderrTerminal;
     // A read of the program's files can end inside a character.
     QTextCodec::ConverterState m_stdoutState;
     QTextCodec::ConverterState m_stderrState;
@@ -147,6 +160,12 @@ private:
     bool m_readingStack = false;
     bool m_waitingForFile = false;
     bool m_interruptPending = false;
+    // The thread line after a spontaneous "stopped" tells why it stopped.
+    bool m_stopReasonPending = false;
+    // The signal of the last stop, which a resume hands to the program:
+    // LLDB reports a death by it as an exit status.
+    QByteArray m_pendingSignal;
+    bool m_detaching = false;
     int m_timerId = 0;
 };
 

@@ -2,11 +2,16 @@
 // the frame format set-up gives LLDB, and "frame variable -T" lines.
 #include "lldbengine2.h"
 
+#include "lldbengineselection.h"
+
 #include "../stackhandler.h"
 #include "../watchhandler.h"
 #include "../watchitem.h"
 
 #include <QFileInfo>
+
+#include <cctype>
+#include <cstring>
 
 namespace Debugger::Internal {
 
@@ -131,31 +136,84 @@ void LldbEngine2::handleProcessLine(QByteArrayList *lines)
     const QByteArray &word = parts.at(2);
     if (word.startsWith("launched")) {
         notifyInferiorPid(parts.at(1).toLongLong());
-        if (runParameters().breakOnMain) {
-            notifyEngineRunAndInferiorStopOk();
-            refreshAll();
-        } else if (state() == InferiorRunRequested) {
+        // With break at main the stop at main's breakpoint follows.
+        if (state() == InferiorRunRequested)
             notifyInferiorRunOk();
-        } else {
+        else
             notifyEngineRunAndInferiorRunOk();
-        }
     } else if (word == "stopped") {
         m_interruptPending = false;
+        m_pendingSignal.clear();
+        // Only a stop of the program's own shows its signal; an interrupt
+        // comes as one too.
+        m_stopReasonPending = state() == InferiorRunOk;
         if (state() == InferiorRunOk)
             notifyInferiorSpontaneousStop();
         else
             notifyInferiorStopOk();
         refreshAll();
     } else if (word == "exited") {
-        if (state() == InferiorShutdownRequested)
-            notifyInferiorShutdownOk();
-        else
+        handleExitLine(parts.mid(3).join(' '));
+    } else if (word == "detached") {
+        if (m_detaching) {
+            m_detaching = false;
             notifyInferiorExited();
+        }
     } else if (word == "resuming") {
         // A shut-down asked for before LLDB took the continue stays one.
         if (state() == InferiorRunRequested)
             notifyInferiorRunOk();
     }
+}
+
+// exit: "with status =" status ["(" hex ")"] [description]. LLDB gives a
+// death by a signal as that signal's number.
+void LldbEngine2::handleExitLine(const QByteArray &line)
+{
+    const QByteArray signal = m_pendingSignal;
+    m_pendingSignal.clear();
+    if (state() == InferiorShutdownRequested) {
+        notifyInferiorShutdownOk(); // the end of our own kill
+        return;
+    }
+    const int at = line.indexOf("status = ");
+    if (at >= 0) {
+        bool ok = false;
+        const int status = line.mid(at + 9).trimmed().split(' ').value(0).toInt(&ok);
+        if (ok) {
+            const bool bySignal = !signal.isEmpty() && hostSignalNumber(signal) == status;
+            showInferiorExitMessage(
+                lldbExitMessage(status, bySignal ? QString::fromLatin1(signal) : QString()));
+        }
+    }
+    notifyInferiorExited();
+}
+
+// thread-line: ... ", stop reason = signal " name [":" description]
+void LldbEngine2::handleStopReason(const QByteArray &threadLine)
+{
+    m_stopReasonPending = false;
+    const QByteArray marker = ", stop reason = signal ";
+    const int at = threadLine.lastIndexOf(marker);
+    if (at < 0)
+        return;
+    const QByteArray rest = threadLine.mid(at + marker.size()).trimmed();
+    int end = 0;
+    while (end < rest.size() && (isalnum(uchar(rest.at(end))) || rest.at(end) == '_'))
+        ++end;
+    const QByteArray name = rest.left(end);
+    if (name.isEmpty())
+        return;
+    QString meaning;
+#ifdef Q_OS_UNIX
+    const int number = hostSignalNumber(name);
+    if (number > 0)
+        meaning = QString::fromLocal8Bit(strsignal(number));
+#endif
+    if (meaning.isEmpty() && rest.mid(end).startsWith(':'))
+        meaning = QString::fromUtf8(rest.mid(end + 1).trimmed());
+    m_pendingSignal = name;
+    reportSignalStop(this, QString::fromLatin1(name), meaning);
 }
 
 // The answer to "breakpoint set" carries nothing this engine uses.
@@ -202,7 +260,9 @@ static StackFrame parseFrameLine(const QByteArray &line)
 void LldbEngine2::handleStackLines(QByteArrayList *lines)
 {
     if (!m_readingStack) {
-        lines->removeFirst();
+        const QByteArray threadLine = lines->takeFirst();
+        if (m_stopReasonPending)
+            handleStopReason(threadLine);
         m_frames.clear();
         m_readingStack = true;
     }
@@ -282,6 +342,21 @@ static int closingQuote(const QByteArray &text, int open)
     return -1;
 }
 
+// Whether the text before `quote` is blanks, or an address and blanks.
+static bool isAddressBefore(const QByteArray &raw, int quote)
+{
+    const QByteArray before = raw.left(quote).trimmed();
+    if (before.isEmpty())
+        return true;
+    if (!before.startsWith("0x") || before.size() < 3)
+        return false;
+    for (int i = 2; i < before.size(); ++i) {
+        if (!isxdigit(static_cast<unsigned char>(before.at(i))))
+            return false;
+    }
+    return true;
+}
+
 // variable: "(" type ")" name "=" value, ending in "{" when children follow.
 void LldbEngine2::handleVariableLine(QByteArrayList *lines)
 {
@@ -313,8 +388,13 @@ void LldbEngine2::handleVariableLine(QByteArrayList *lines)
     // A character holding a double quote, '"', is no string.
     if (quote > 0 && raw.mid(quote - 1, 3) == "'\"'")
         quote = -1;
+    // A string stands alone or after a pointer's address; quotes further in
+    // belong to a summary of several parts ("(first = 5, second = "five")").
+    const int firstQuote = quote;
+    if (quote > 0 && !isAddressBefore(raw, quote))
+        quote = -1;
     // A "$" inside quoted text belongs to the text.
-    if (dollar >= 0 && (quote < 0 || dollar < quote)) {
+    if (dollar >= 0 && (firstQuote < 0 || dollar < firstQuote)) {
         QByteArray marked = raw.mid(dollar);
         if (marked.contains('{'))
             marked = marked.left(marked.indexOf('{')).trimmed();

@@ -3,13 +3,17 @@
 #include "lldbengine.h"
 #include "lldbengine2.h"
 
+#include "../debuggeractions.h"
 #include "../debuggerrunparameters.h"
 
 #include <utils/fileutils.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <csignal>
 
 namespace Debugger::Internal {
 
@@ -69,6 +73,55 @@ QString lldbPythonPath(const QString &lldbExecutable)
         }
     }
     return QString();
+}
+
+QString lldbExitMessage(int status, const QString &signal)
+{
+    const char context[] = "Debugger::Internal::LldbEngine";
+    if (!signal.isEmpty()) {
+        return QCoreApplication::translate(context, "Application exited after receiving signal %1")
+            .arg(signal);
+    }
+    if (status == 0)
+        return QCoreApplication::translate(context, "Application exited normally");
+    return QCoreApplication::translate(context, "Application exited with exit code %1").arg(status);
+}
+
+int hostSignalNumber(const QByteArray &name)
+{
+#ifdef Q_OS_UNIX
+    static const struct { const char *name; int number; } table[] = {
+        {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}, {"SIGQUIT", SIGQUIT}, {"SIGILL", SIGILL},
+        {"SIGTRAP", SIGTRAP}, {"SIGABRT", SIGABRT}, {"SIGBUS", SIGBUS}, {"SIGFPE", SIGFPE},
+        {"SIGKILL", SIGKILL}, {"SIGUSR1", SIGUSR1}, {"SIGSEGV", SIGSEGV}, {"SIGUSR2", SIGUSR2},
+        {"SIGPIPE", SIGPIPE}, {"SIGALRM", SIGALRM}, {"SIGTERM", SIGTERM}, {"SIGCHLD", SIGCHLD},
+        {"SIGCONT", SIGCONT}, {"SIGSTOP", SIGSTOP}, {"SIGTSTP", SIGTSTP}, {"SIGTTIN", SIGTTIN},
+        {"SIGTTOU", SIGTTOU}, {"SIGURG", SIGURG}, {"SIGXCPU", SIGXCPU}, {"SIGXFSZ", SIGXFSZ},
+        {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF}, {"SIGSYS", SIGSYS},
+    };
+    for (const auto &entry : table) {
+        if (name == entry.name)
+            return entry.number;
+    }
+#else
+    Q_UNUSED(name)
+#endif
+    return -1;
+}
+
+void reportSignalStop(DebuggerEngine *engine, const QString &name, const QString &meaning)
+{
+    if (name == QLatin1String("SIGINT")
+        || engine->runParameters().expectedSignals.contains(name.toUtf8())) {
+        engine->showMessage(name + QLatin1String(" CONSIDERED HARMLESS. CONTINUING."),
+                            ChannelDebug);
+        return;
+    }
+    engine->showMessage(QLatin1String("HANDLING SIGNAL ") + name, ChannelDebug);
+    if (boolSetting(UseMessageBoxForSignals))
+        engine->showSignalReceivedBox(meaning, name);
+    if (!name.isEmpty() && !meaning.isEmpty())
+        engine->showStatusMessage(DebuggerEngine::msgStoppedBySignal(meaning, name));
 }
 
 DebuggerEngine *createLldbEngine(const DebuggerRunParameters &runParameters, QStringList *errors)

@@ -117,6 +117,9 @@ class Dumper(_core.DumperBase):
         self.attached = False
         self.runReported = threading.Event()
         self.returnValue = None   # what the last step out returned
+        # The signal the program last stopped with and gets on resume, as
+        # (number, name): LLDB reports a death by it as an exit status.
+        self.pendingSignal = None
         self.breakpointKeys = {}  # lldb breakpoint id -> what placed it
         self.forwarders = []      # threads that pass the program's output on
         self.debugger.SetAsync(True)
@@ -487,10 +490,12 @@ class Dumper(_core.DumperBase):
             self.running = False
             thread = self._selectStoppingThread(process)
             self.returnValue = self._returnValue(thread)
+            self.pendingSignal = None
             if self.interruptRequested:
                 self.interruptRequested = False
                 _report('state="inferiorstopok"')
             else:
+                self.pendingSignal = self._passedSignal(process, thread)
                 _report('state="stopped"' + self._signalText(process, thread))
             self._reportLocation()
         elif state in (lldb.eStateExited, lldb.eStateDetached):
@@ -501,8 +506,15 @@ class Dumper(_core.DumperBase):
             for forwarder in self.forwarders:
                 forwarder.join(2)
             self.forwarders = []
-            if not self.shuttingDown:
-                _report('exitcode=%s,state="inferiorexited"' % _quote(process.GetExitStatus()))
+            if self.shuttingDown:
+                return
+            fields = []
+            if state == lldb.eStateExited:
+                status = process.GetExitStatus()
+                fields.append('exitcode=' + _quote(status))
+                if self.pendingSignal is not None and self.pendingSignal[0] == status:
+                    fields.append('exitsignal=' + _quote(self.pendingSignal[1]))
+            _report(','.join(fields + ['state="inferiorexited"']))
 
     _noStopReasons = (lldb.eStopReasonInvalid, lldb.eStopReasonNone)
 
@@ -526,6 +538,17 @@ class Dumper(_core.DumperBase):
         if not value.IsValid() or not (value.GetName() or '').startswith('$'):
             return None
         return value
+
+    @staticmethod
+    def _passedSignal(process, thread):
+        """(number, name) of a stop by a signal that a resume hands on, else None."""
+        if not thread.IsValid() or thread.GetStopReason() != lldb.eStopReasonSignal:
+            return None
+        number = int(thread.GetStopReasonDataAtIndex(0))
+        signals = process.GetUnixSignals()
+        if signals.GetShouldSuppress(number):
+            return None
+        return (number, signals.GetSignalAsCString(number) or '')
 
     @staticmethod
     def _signalText(process, thread):
@@ -661,6 +684,21 @@ class Dumper(_core.DumperBase):
                                           _AttachToRemoteProcess) and not self.useTerminal
             ok = (process.Detach() if attached else process.Kill()).Success()
         _report('state=' + _quote('inferiorshutdownok' if ok else 'inferiorshutdownfailed'))
+
+    @_command
+    def detachInferior(self, args):
+        process = self.process
+        if process is None or not process.IsValid():
+            raise DumperError('no process')
+        # The detach is the program's end for this session; the event of it
+        # is not reported again.
+        self.shuttingDown = True
+        error = process.Detach()
+        if error.Fail():
+            self.shuttingDown = False
+            raise DumperError(error.GetCString() or 'Detach failed')
+        self.process = None
+        _report('state="inferiorexited"')
 
     # --- Threads and stack
 

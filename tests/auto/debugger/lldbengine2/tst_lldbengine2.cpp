@@ -527,9 +527,10 @@ void tst_LldbEngine2::processLines_data()
     QTest::newRow("launched") << int(InferiorRunRequested) << false
                               << QByteArray("Process 12 launched: '/a/app' (x86_64)\n")
                               << "InferiorRunOk" << false;
+    // Running on to main's breakpoint, not stopped in the loader.
     QTest::newRow("launched, break at main")
         << int(InferiorRunRequested) << true
-        << QByteArray("Process 12 launched: '/a/app' (x86_64)\n") << "InferiorStopOk" << true;
+        << QByteArray("Process 12 launched: '/a/app' (x86_64)\n") << "InferiorRunOk" << false;
     QTest::newRow("stopped") << int(InferiorRunOk) << false
                              << QByteArray("Process 12 stopped\n") << "InferiorStopOk" << true;
     // Reading turns CR LF into LF within one read: a read that ends between
@@ -648,10 +649,10 @@ void tst_LldbEngine2::variableLines_data()
                          << QByteArray("5") << false << QStringList();
     QTest::newRow("char pointer")
         << QByteArray("(const char *) p = 0x4010 \"hi\"") << QByteArray("local.p")
-        << "char *|\"hi\"" << QByteArray("hi") << false << QStringList();
+        << "const char *|\"hi\"" << QByteArray("hi") << false << QStringList();
     QTest::newRow("char pointer, children mark")
         << QByteArray("(const char *) p = 0x0000555555556004 \"hi\"{...}")
-        << QByteArray("local.p") << "char *|\"hi\"" << QByteArray("hi") << false
+        << QByteArray("local.p") << "const char *|\"hi\"" << QByteArray("hi") << false
         << QStringList();
     QTest::newRow("struct") << QByteArray("(Point) s = {...}") << QByteArray("local.s")
                             << "Point|" << QByteArray() << true << QStringList();
@@ -678,15 +679,24 @@ void tst_LldbEngine2::variableLines_data()
     // Braces and quotes inside the string are its text.
     QTest::newRow("char pointer, braces in the text")
         << QByteArray("(const char *) p = 0x0000555555556004 \"a{b}\"{...}")
-        << QByteArray("local.p") << "char *|\"a{b}\"" << QByteArray("a{b}") << false
+        << QByteArray("local.p") << "const char *|\"a{b}\"" << QByteArray("a{b}") << false
         << QStringList();
     QTest::newRow("char pointer, quote and brace in the text")
         << QByteArray("(const char *) p = 0x4010 \"say \\\"{\\\"\"{...}")
-        << QByteArray("local.p") << "char *|\"say \\\"{\\\"\"" << QByteArray("say \\\"{\\\"")
+        << QByteArray("local.p") << "const char *|\"say \\\"{\\\"\"" << QByteArray("say \\\"{\\\"")
         << false << QStringList();
     QTest::newRow("qstring, braces in the text")
         << QByteArray("(QString) s = \"{}\"{...}") << QByteArray("local.s") << "QString|\"{}\""
         << QByteArray("{}") << false << QStringList();
+    // A summary of several parts stays whole; its quotes are no string.
+    QTest::newRow("pair summary")
+        << QByteArray("(std::pair<int, std::string>) p = (first = 5, second = \"five\"){...}")
+        << QByteArray("local.p") << "std::pair<int, std::string>|(first = 5, second = \"five\")"
+        << QByteArray("(first = 5, second = \"five\")") << true << QStringList();
+    QTest::newRow("variant summary")
+        << QByteArray("(std::variant<int, std::string>) v = [index 1] \"$v\"{...}")
+        << QByteArray("local.v") << "std::variant<int, std::string>|[index 1] \"$v\""
+        << QByteArray("[index 1] \"$v\"") << true << QStringList();
     QTest::newRow("char holding a double quote")
         << QByteArray("(char) c = '\"'") << QByteArray("local.c") << "char|'\"'"
         << QByteArray("'\"'") << false << QStringList();
@@ -783,14 +793,17 @@ void tst_LldbEngine2::lineAcrossReads()
     QCOMPARE(itemText(engine->watchHandler()->findByIName("local.i")), QLatin1String("int|5"));
 }
 
-// The program writes its files in blocks of its own size; a tick can fall
-// between the bytes of one character.
+// The program writes to its terminals in blocks of its own size; a read can
+// fall between the bytes of one character.
 void tst_LldbEngine2::programOutputCutInsideACharacter()
 {
     auto engine = engineIn(EngineRunRequested);
     engine->runEngine();
-    const QString folder = engine->outputFolder();
-    QVERIFY(!folder.isEmpty());
+    QVERIFY(engine->outputFolder().isEmpty());
+    const QByteArrayList launch = engine->writtenStarting("process launch ").value(0).split(' ');
+    QCOMPARE(launch.size(), 6);
+    QCOMPARE(launch.at(2), QByteArray("--stdout"));
+    QCOMPARE(launch.at(4), QByteArray("--stderr"));
     const auto shown = [&engine](int channel) {
         const QString prefix = QString::number(channel) + QLatin1Char(':');
         QString text;
@@ -800,24 +813,33 @@ void tst_LldbEngine2::programOutputCutInsideACharacter()
         }
         return text;
     };
-    QFile out(folder + QLatin1String("/stdout"));
-    QFile err(folder + QLatin1String("/stderr"));
-    QVERIFY(out.open(QIODevice::Append) && err.open(QIODevice::Append));
+    QFile out(QString::fromLocal8Bit(launch.at(3)));
+    QFile err(QString::fromLocal8Bit(launch.at(5)));
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    QVERIFY(err.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    // Only this user reads them.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther
+                                            | QFileDevice::WriteOther;
+    QCOMPARE(int(QFileInfo(out.fileName()).permissions() & others), 0);
+    QCOMPARE(int(QFileInfo(err.fileName()).permissions() & others), 0);
     // "aü" and "€" cut after their first bytes.
     out.write("a\xc3");
     err.write("\xe2");
-    out.flush();
-    err.flush();
     QTRY_VERIFY_WITH_TIMEOUT(!shown(9).isEmpty(), 10000);
     out.write("\xbc\n");
     err.write("\x82\xac\n");
-    out.flush();
-    err.flush();
     QTRY_VERIFY_WITH_TIMEOUT(shown(9).endsWith(QLatin1Char('\n'))
                                  && shown(10).endsWith(QLatin1Char('\n')),
                              10000);
     QCOMPARE(shown(9), QString::fromUtf8("a\xc3\xbc\n"));
     QCOMPARE(shown(10), QString::fromUtf8("\xe2\x82\xac\n"));
+    // What the program wrote last is read at the end, and nothing after it.
+    out.write("last\n");
+    out.close();
+    err.close();
+    engine->setState(EngineShutdownRequested, true);
+    engine->shutdownEngine();
+    QCOMPARE(shown(9), QString::fromUtf8("a\xc3\xbc\nlast\n"));
 }
 
 void tst_LldbEngine2::interruptFallsBackToTheProgram_data()

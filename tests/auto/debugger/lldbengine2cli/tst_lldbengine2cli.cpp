@@ -142,13 +142,20 @@ void tst_LldbEngine2Cli::breakAtMainStepAndFinish()
     LldbSession s;
     addLineBreakpoint(QLatin1String(VORTANE_GDB_BASIC_SOURCE), 7);
     s.start(QLatin1String(VORTANE_GDB_BASIC), true);
-    QVERIFY2(QTest::qWaitFor([&] { return s.engine->state() == InferiorStopOk; }, 15000),
-             qPrintable(s.engine->log()));
+    // At main's first line, as under gdb, not in the loader before it.
+    QVERIFY2(s.stoppedAt(QLatin1String("basic.cpp"), 21), qPrintable(s.engine->log()));
+    QVERIFY(s.top().function.startsWith(QLatin1String("main")));
     const QByteArrayList launch = s.engine->writtenStarting("process launch ");
     QCOMPARE(launch.size(), 1);
-    QVERIFY2(launch.first().endsWith(" --stop-at-entry"), launch.first().constData());
+    QVERIFY2(!launch.first().contains("--stop-at-entry"), launch.first().constData());
+    const int mainBreakpoint = s.engine->written.indexOf("breakpoint set --name main --one-shot true");
+    QVERIFY(mainBreakpoint >= 0);
+    QVERIFY(mainBreakpoint < s.engine->written.indexOf(launch.first()));
     const Breakpoint bp = breakHandler()->allBreakpoints().value(0);
     QCOMPARE(int(bp.state()), int(BreakpointInserted));
+    // The breakpoint at main is LLDB's own, gone once hit: the user's list
+    // holds only the user's.
+    QCOMPARE(breakHandler()->allBreakpoints().size(), 1);
 
     s.engine->continueInferior();
     QVERIFY2(s.stoppedAt(QLatin1String("basic.cpp"), 7), qPrintable(s.engine->log()));
@@ -278,7 +285,6 @@ void tst_LldbEngine2Cli::argumentsOutputAndEnvironment()
     QCOMPARE(s.output(9), QLatin1String("argc 4\narg [one]\narg [a b]\narg [q\"z]\n"
                                         "arg [back\\slash]\n"));
     QCOMPARE(s.output(10), QLatin1String("to standard error\n"));
-    // The output went through files in a folder of the session's own.
     const QByteArray launch = s.engine->writtenStarting("process launch ").value(0);
     QVERIFY2(launch.endsWith(" -- one \"a b\" \"q\\\"z\" \"back\\\\slash\""), launch.constData());
     QVERIFY(s.engine->outputFolder().isEmpty());
@@ -315,10 +321,18 @@ void tst_LldbEngine2Cli::interruptStopsTheProgram()
     s.start(QLatin1String(VORTANE_GDB_SLEEPER));
     QVERIFY2(QTest::qWaitFor([&] { return s.engine->state() == InferiorRunOk; }, 15000),
              qPrintable(s.engine->log()));
-    const QString folder = s.engine->outputFolder();
-    const QFileDevice::Permissions permissions = QFileInfo(folder).permissions();
-    QCOMPARE(int(permissions & 0x0077), 0); // nothing for group and others
-    QVERIFY(permissions & QFileDevice::WriteOwner);
+    // The program writes to terminals that only this user reads.
+    QVERIFY(s.engine->outputFolder().isEmpty());
+    const QByteArrayList launch = s.engine->writtenStarting("process launch ").value(0).split(' ');
+    QCOMPARE(launch.value(2), QByteArray("--stdout"));
+    for (const QByteArray &terminal : {launch.value(3), launch.value(5)}) {
+        const QFileDevice::Permissions permissions = QFileInfo(QString::fromLocal8Bit(terminal))
+                                                         .permissions();
+        QCOMPARE(int(permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther
+                                    | QFileDevice::WriteOther)),
+                 0);
+        QVERIFY(permissions & QFileDevice::ReadOwner);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(s.output(9).contains(QLatin1String("sleeping")), 5000);
     QVERIFY(s.engine->inferiorPid() > 0);
 
