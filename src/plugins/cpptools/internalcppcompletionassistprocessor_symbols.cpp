@@ -17,6 +17,7 @@
 #include <cplusplus/cpprewriter.h>
 #include <cplusplus/createbindings.h>
 #include <cplusplus/document.h>
+#include <cplusplus/expressionundercursor.h>
 #include <cplusplus/icons.h>
 #include <cplusplus/literals.h>
 #include <cplusplus/lookupcontext.h>
@@ -918,7 +919,9 @@ bool InternalCppCompletionAssistProcessor::completeObjCMessage()
 
     QTextCursor cursor(m_request->textDocument());
     cursor.setPosition(position);
-    BackwardsScanner scanner(cursor, m_request->languageFeatures(), 10, QString(), true);
+    // A message whose arguments take many lines is one expression.
+    const BackwardsScanner scanner
+            = ExpressionUnderCursor::scanner(cursor, m_request->languageFeatures());
     const int startToken = scanner.startToken();
     if (scanner[startToken - 1].kind != T_RBRACKET)
         return false;

@@ -77,7 +77,7 @@ struct Answer
 
 // The text with the marker at the cursor, checked as main.cpp after qobject.h.
 std::unique_ptr<Answer> complete(const QByteArray &markedText, bool objectiveC = false,
-                                 char marker = '@')
+                                 char marker = '@', AssistReason reason = Explicit)
 {
     const TestLib::CppSnippet snippet(markedText, {{"qobject.h", qobjectHeader}},
                                       QStringLiteral("main.cpp"), marker);
@@ -92,14 +92,14 @@ std::unique_ptr<Answer> complete(const QByteArray &markedText, bool objectiveC =
     features.objectiveC = objectiveC;
     auto interface = new CppCompletionAssistInterface(
                 snippet.document()->fileName(), &text, snippet.position().offset,
-                Explicit, snippet.snapshot(), {}, features);
+                reason, snippet.snapshot(), {}, features);
     interface->prepareForAsyncUse();
 
     InternalCompletionAssistProvider provider;
     ProcessorRunner runner;
     runner.setProcessor(provider.createProcessor());
     runner.setAssistInterface(interface);
-    runner.setReason(Explicit);
+    runner.setReason(reason);
     runner.start();
     if (!runner.wait(60000)) {
         qWarning("the request did not finish");
@@ -123,9 +123,12 @@ private slots:
     void orders();
     void dotOnPointer_data();
     void dotOnPointer();
+    void typedMemberAccess_data();
+    void typedMemberAccess();
     void calls_data();
     void calls();
     void signalSignatures();
+    void objectiveCSelectors_data();
     void objectiveCSelectors();
     void pointerToMemberGivesNothing();
     void hintBoldsCurrentArgument();
@@ -316,6 +319,60 @@ void tst_SymbolCompletion::dotOnPointer()
         QCOMPARE(answer->proposal->basePosition(), text.indexOf("obj.") + 4);
 }
 
+// A "." or "->" typed after an object pops its members up by itself, as
+// Ctrl+Space does, whatever the object's type is written with.
+void tst_SymbolCompletion::typedMemberAccess_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("member");
+
+    const QByteArray library = "namespace std {\n"
+                               "template <class C> class basic_string {\n"
+                               "public: unsigned long size() const; bool empty() const; };\n"
+                               "typedef basic_string<char> string;\n"
+                               "template <class A, class B> struct pair { A first; B second; };\n"
+                               "}\n"
+                               "struct Point { int x; int y; };\n";
+    QTest::newRow("variable") << library + "void f() { std::string s; s.@ }" << "size";
+    QTest::newRow("const-variable") << library + "void f() { const std::string s; s.@ }"
+                                    << "size";
+    QTest::newRow("pointer") << library + "void f(Point *p) { p->@ }" << "x";
+    QTest::newRow("structured-binding-const-string")
+            << library + "void f() { auto [a, b] = std::pair<const std::string, int>(); a.@ }"
+            << "size";
+    QTest::newRow("structured-binding-const-string-lines")
+            << library + "void f()\n{\n    auto [a, b] = std::pair<const std::string, int>();\n"
+                         "    a.@\n}\n"
+            << "size";
+    QTest::newRow("structured-binding-of-a-call")
+            << library + "std::pair<const std::string, int> make();\n"
+                         "void f() { auto [a, b] = make(); a.@ }"
+            << "size";
+    QTest::newRow("structured-binding-reference")
+            << library + "void f(std::pair<const std::string, Point> &p) {\n"
+                         "  auto &[k, v] = p; v.@ }"
+            << "x";
+    QTest::newRow("structured-binding-array")
+            << library + "void f() { Point points[2]; auto [first, second] = points; first.@ }"
+            << "x";
+    QTest::newRow("structured-binding-range-for")
+            << library + "struct Map { std::pair<const std::string, int> *begin();\n"
+                         "  std::pair<const std::string, int> *end(); };\n"
+                         "void f(Map &m) { for (const auto &[key, value] : m) key.@ }"
+            << "size";
+}
+
+void tst_SymbolCompletion::typedMemberAccess()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, member);
+
+    const auto asked = complete(text);
+    const auto typed = complete(text, false, '@', ActivationSequence);
+    QVERIFY2(asked->texts().contains(member), qPrintable(asked->texts().join(' ')));
+    QCOMPARE(typed->texts(), asked->texts());
+}
+
 void tst_SymbolCompletion::calls_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -380,8 +437,22 @@ void tst_SymbolCompletion::signalSignatures()
                                  "valueChanged(int,bool,const char*)"}));
 }
 
+void tst_SymbolCompletion::objectiveCSelectors_data()
+{
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("one-line") << QByteArray("[[Mover create] #]");
+    // The receiver's message is found however many lines it takes.
+    QByteArray lines = "[[Mover\n";
+    for (int i = 0; i < 12; ++i)
+        lines += "        \n";
+    QTest::newRow("receiver-of-many-lines") << lines + "    create] #]";
+}
+
 void tst_SymbolCompletion::objectiveCSelectors()
 {
+    QFETCH(QByteArray, message);
+
     // The message goes to what the inner message gives: instance methods as
     // snippets with the argument names as placeholders, no class methods.
     const QByteArray text = "@interface Mover\n"
@@ -389,7 +460,7 @@ void tst_SymbolCompletion::objectiveCSelectors()
                             "- (void)stop;\n"
                             "+ (Mover *)create;\n"
                             "@end\n"
-                            "void f() { [[Mover create] #]; }\n";
+                            "void f() { " + message + "; }\n";
     const std::unique_ptr<Answer> answer = complete(text, true, '#');
     QStringList shown = answer->texts();
     shown.sort();
