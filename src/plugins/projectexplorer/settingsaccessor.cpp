@@ -3,6 +3,7 @@
 #include "project.h"
 #include "projectexplorerplugin.h"
 #include "projectexplorersettings.h"
+#include "target.h"
 
 #include <utils/filereader.h>
 #include <utils/filesaver.h>
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTimer>
 
 namespace ProjectExplorer {
 
@@ -33,18 +35,24 @@ SettingsAnswerer &answererHook()
     return answerer;
 }
 
+QMessageBox *newMessageBox(QWidget *parent, const SettingsQuestion &question)
+{
+    auto box = new QMessageBox(parent);
+    box->setIcon(question.icon);
+    box->setWindowTitle(question.title);
+    box->setText(question.text);
+    box->setStandardButtons(question.buttons);
+    if (question.defaultButton != QMessageBox::NoButton)
+        box->setDefaultButton(question.defaultButton);
+    if (question.escapeButton != QMessageBox::NoButton)
+        box->setEscapeButton(question.escapeButton);
+    return box;
+}
+
 QMessageBox::StandardButton showMessageBox(QWidget *parent, const SettingsQuestion &question)
 {
-    QMessageBox box(parent);
-    box.setIcon(question.icon);
-    box.setWindowTitle(question.title);
-    box.setText(question.text);
-    box.setStandardButtons(question.buttons);
-    if (question.defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(question.defaultButton);
-    if (question.escapeButton != QMessageBox::NoButton)
-        box.setEscapeButton(question.escapeButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const std::unique_ptr<QMessageBox> box(newMessageBox(parent, question));
+    return static_cast<QMessageBox::StandardButton>(box->exec());
 }
 
 // The two users of the walk over the shared map.
@@ -149,6 +157,7 @@ SettingsAccessor::SettingsAccessor(Project *project)
 
 SettingsAccessor::~SettingsAccessor()
 {
+    delete m_lateQuestion.data();
     for (auto &upgrader : m_upgraders)
         upgrader.reset();
     m_writer.reset();
@@ -240,6 +249,8 @@ QVariantMap SettingsAccessor::restoreSettings(QWidget *parent) const
 
 QVariantMap SettingsAccessor::readBestUserFile(QWidget *parent) const
 {
+    if (!m_lateCandidate.isEmpty())
+        return m_lateCandidate;
     const Utils::FileNameList candidates = candidateFiles(m_userSuffix);
     if (candidates.isEmpty())
         return {};
@@ -348,7 +359,52 @@ SettingsAccessor::CandidateDecision SettingsAccessor::askAboutCandidate(
     question.buttons = buttons;
     question.defaultButton = issue.defaultButton;
     question.escapeButton = issue.escapeButton;
-    return issue.outcomes.value(ask(parent, question), KeepCandidate);
+    if (!parent || answererHook())
+        return issue.outcomes.value(ask(parent, question), KeepCandidate);
+    const CandidateDecision taken = issue.escapeButton != QMessageBox::NoButton
+            ? issue.outcomes.value(issue.escapeButton, KeepCandidate)
+            : issue.outcomes.first();
+    askLater(question, issue, map, taken, parent);
+    return taken;
+}
+
+void SettingsAccessor::askLater(const SettingsQuestion &question, const CandidateIssue &issue,
+                                const QVariantMap &map, CandidateDecision taken,
+                                QWidget *parent) const
+{
+    QPointer<QWidget> guardedParent(parent);
+    QTimer::singleShot(0, m_project, [this, question, issue, map, taken, guardedParent] {
+        if (guardedParent)
+            showLateQuestion(question, issue, map, taken, guardedParent);
+    });
+}
+
+void SettingsAccessor::showLateQuestion(const SettingsQuestion &question,
+                                        const CandidateIssue &issue, const QVariantMap &map,
+                                        CandidateDecision taken, QWidget *parent) const
+{
+    QMessageBox *box = newMessageBox(parent, question);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    m_lateQuestion = box;
+    QObject::connect(box, &QMessageBox::finished, m_project, [this, box, issue, map, taken] {
+        const QMessageBox::StandardButton pressed = box->standardButton(box->clickedButton());
+        if (issue.outcomes.value(pressed, KeepCandidate) == KeepCandidate && taken == DropCandidate)
+            restoreFromLateCandidate(map);
+    });
+    box->open();
+}
+
+void SettingsAccessor::restoreFromLateCandidate(const QVariantMap &map) const
+{
+    if (!m_project || map.isEmpty())
+        return;
+    const QList<Target *> targets = m_project->targets();
+    for (Target *target : targets)
+        m_project->removeTarget(target);
+    m_lateCandidate = map;
+    QString errorMessage;
+    m_project->restoreSettings(&errorMessage);
+    m_lateCandidate.clear();
 }
 
 QVariantMap SettingsAccessor::upgradeToCurrent(const QVariantMap &map) const

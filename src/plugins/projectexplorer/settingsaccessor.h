@@ -6,6 +6,7 @@
 
 #include <QMap>
 #include <QMessageBox>
+#include <QPointer>
 #include <QVariantMap>
 
 #include <functional>
@@ -117,6 +118,18 @@ protected:
     virtual CandidateIssue checkCandidate(const QVariantMap &map, const Utils::FileName &path) const;
 
 private:
+    // A question on the main window would hold up the opening, and with it
+    // the start-up: the candidate is taken as the escape button (or the only
+    // button) decides, and the box shows without blocking once the event loop
+    // runs. An answer that keeps a dropped candidate restores the project
+    // from it.
+    void askLater(const SettingsQuestion &question, const CandidateIssue &issue,
+                  const QVariantMap &map, CandidateDecision taken, QWidget *parent) const;
+    void showLateQuestion(const SettingsQuestion &question, const CandidateIssue &issue,
+                          const QVariantMap &map, CandidateDecision taken,
+                          QWidget *parent) const;
+    void restoreFromLateCandidate(const QVariantMap &map) const;
+
     Project *m_project;
     QString m_userSuffix;
     QString m_sharedSuffix;
@@ -124,6 +137,8 @@ private:
     std::unique_ptr<Utils::PersistentSettingsWriter> m_writer;
     Utils::FileName m_writerPath;
     mutable bool m_upgradingShared = false;
+    mutable QPointer<QMessageBox> m_lateQuestion;
+    mutable QVariantMap m_lateCandidate;
 };
 
 // The one computation behind SettingsAccessor::sharedUserFileDir().
