@@ -484,8 +484,12 @@ void SplitSimpleDeclaration::match(const CppQuickFixInterface &interface,
         if (CoreDeclaratorAST *coreDecl = node->asCoreDeclarator()) {
             core = coreDecl;
         } else if (SimpleDeclarationAST *simpleDecl = node->asSimpleDeclaration()) {
-            if (!isSplittableDeclaration(simpleDecl) || isStatementInitializer(path, index))
+            if (!isSplittableDeclaration(simpleDecl) || isStatementInitializer(path, index)
+                    || simpleDecl->lastToken() <= simpleDecl->firstToken()
+                    || !isEditableInPlace(interface, simpleDecl->firstToken(),
+                                          simpleDecl->lastToken() - 1)) {
                 return;
+            }
 
             SpecifierListAST *specifiers = simpleDecl->decl_specifier_list;
             const int startOfDeclSpecifier = file->startOf(specifiers->firstToken());

@@ -33,9 +33,14 @@ namespace CppEditor::Internal {
 
 namespace {
 
+const Token &tokenAt(const CppQuickFixInterface &request, unsigned tokenIndex)
+{
+    return request.currentFile()->tokenAt(tokenIndex);
+}
+
 int tokenKind(const CppQuickFixInterface &request, unsigned tokenIndex)
 {
-    return request.currentFile()->tokenAt(tokenIndex).kind;
+    return tokenAt(request, tokenIndex).kind;
 }
 
 // Moves the declaration of an if or while condition in front of the
@@ -122,6 +127,26 @@ private:
     }
 };
 
+// Whether the statement's own tokens from its first to the token are edited
+// where they stand: not made by a macro body, nor in a macro argument that
+// would read otherwise.
+bool isEditableUpTo(const CppQuickFixInterface &interface, AST *statement, AST *upTo)
+{
+    const unsigned last = upTo ? upTo->lastToken() : 0;
+    return last > statement->firstToken()
+            && isEditableInPlace(interface, statement->firstToken(), last - 1);
+}
+
+// A statement that braces or a declaration go around: its ends have text
+// of their own.
+bool hasWrittenEnds(const CppQuickFixInterface &interface, AST *statement)
+{
+    const unsigned last = statement->lastToken();
+    return last > statement->firstToken()
+            && !tokenAt(interface, statement->firstToken()).generatedByExpansion
+            && !tokenAt(interface, last - 1).generatedByExpansion;
+}
+
 // Walks the path outward to the statement whose declared name is under the
 // cursor. A declarator lacking what the operation needs ends the walk.
 template <typename Op, typename Statement>
@@ -149,8 +174,10 @@ void matchDeclarationMover(const CppQuickFixInterface &interface, QuickFixOperat
             // The declaration needs a block to stand in: in front of an
             // else's if or a loop's body it would be the branch itself, and
             // beside a case label a jump to the next one would cross it.
-            if (index == 0 || !path.at(index - 1)->asCompoundStatement())
+            if (index == 0 || !path.at(index - 1)->asCompoundStatement()
+                    || !isEditableUpTo(interface, statement, op->condition)) {
                 return;
+            }
             op->setPriority(index);
             result.append(QuickFixOperation::Ptr(op.release()));
             return;
@@ -435,6 +462,10 @@ void SplitIfStatement::match(const CppQuickFixInterface &interface, QuickFixOper
             // Error recovery can leave an operand out.
             if (!condition->left_expression || !condition->right_expression)
                 return;
+            if (!isEditableUpTo(interface, pattern, pattern->condition)
+                    || !hasWrittenEnds(interface, pattern->statement)) {
+                return;
+            }
             result.append(QuickFixOperation::Ptr(
                 new SplitIfStatementOp(interface, index, pattern, condition)));
             return;
@@ -450,7 +481,9 @@ void AddBracesToIf::match(const CppQuickFixInterface &interface, QuickFixOperati
     int index = path.size() - 1;
     IfStatementAST *ifStatement = path.at(index)->asIfStatement();
     if (ifStatement && interface.isCursorOn(ifStatement->if_token) && ifStatement->statement
-        && !ifStatement->statement->asCompoundStatement()) {
+        && !ifStatement->statement->asCompoundStatement()
+        && !tokenAt(interface, ifStatement->if_token).fromExpansion
+        && hasWrittenEnds(interface, ifStatement->statement)) {
         result.append(QuickFixOperation::Ptr(
             new AddBracesToIfOp(interface, index, ifStatement->statement)));
         return;
@@ -461,7 +494,9 @@ void AddBracesToIf::match(const CppQuickFixInterface &interface, QuickFixOperati
         IfStatementAST *ifStatement = path.at(index)->asIfStatement();
         if (ifStatement && ifStatement->statement
             && interface.isCursorOn(ifStatement->statement)
-            && !ifStatement->statement->asCompoundStatement()) {
+            && !ifStatement->statement->asCompoundStatement()
+            && !tokenAt(interface, ifStatement->if_token).fromExpansion
+            && hasWrittenEnds(interface, ifStatement->statement)) {
             result.append(QuickFixOperation::Ptr(
                 new AddBracesToIfOp(interface, index, ifStatement->statement)));
             return;
@@ -475,6 +510,11 @@ void OptimizeForLoop::match(const CppQuickFixInterface &interface, QuickFixOpera
     ForStatementAST *forAst = path.last()->asForStatement();
     if (!forAst || !interface.isCursorOn(forAst))
         return;
+    // The loop's head is rewritten in place.
+    if (forAst->close_paren_token <= forAst->for_token
+            || !isEditableInPlace(interface, forAst->for_token, forAst->close_paren_token)) {
+        return;
+    }
 
     const CppRefactoringFilePtr file = interface.currentFile();
     bool optimizePostcrement = false;

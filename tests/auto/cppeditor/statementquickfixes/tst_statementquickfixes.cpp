@@ -23,7 +23,11 @@ const QByteArray prelude =
         "int f();\n"
         "Foo *next();\n"
         "void s();\n"
-        "void t();\n";
+        "void t();\n"
+        "#define GUARD if (a) s()\n"
+        "#define LOOP for (int i = 0; i < v.size(); i++)\n"
+        "#define BOTH_AB a && b\n"
+        "#define DECLARE_X int x = f()\n";
 
 QByteArray inFunction(const QByteArray &body)
 {
@@ -206,6 +210,16 @@ void tst_StatementQuickFixes::statementFix_data()
                       "        s();\n"
                       "    }\n")
         << addBraces << QByteArray();
+
+    // What a macro body makes has no text of its own to rewrite.
+    QTest::newRow("braces-if-from-macro")
+        << inFunction("    GU@ARD;\n") << addBraces << QByteArray();
+    QTest::newRow("for-from-macro")
+        << inFunction("    LO@OP\n        s();\n") << optimizeFor << QByteArray();
+    QTest::newRow("split-operator-from-macro")
+        << inFunction("    if (BO@TH_AB)\n        s();\n") << splitIf << QByteArray();
+    QTest::newRow("if-declaration-from-macro")
+        << inFunction("    if (DECLARE_@X) {\n    }\n") << moveOutOfCondition << QByteArray();
 
     QTest::newRow("for-postcrement-only")
         << inFunction("    f@or (int i = 0; i < n; i++)\n"
