@@ -259,6 +259,42 @@ bool typesKnownInClassFile(Class *klass, const QList<Symbol *> &typed,
 
 // Finds the whole statements a selection covers and the variables
 // declared up to its end.
+// The declarator of the declaration that declares the symbol, if it does.
+DeclaratorAST *declaratorOf(SimpleDeclarationAST *declaration, const Symbol *symbol)
+{
+    List<Symbol *> *declared = declaration->symbols;
+    for (DeclaratorListAST *it = declaration->declarator_list; it && declared;
+         it = it->next, declared = declared->next) {
+        if (declared->value == symbol)
+            return it->value;
+    }
+    return nullptr;
+}
+
+// Whether the body declares the local without an initializer.
+class DeclaredWithoutValue : public ASTVisitor
+{
+public:
+    DeclaredWithoutValue(TranslationUnit *unit, const Symbol *local)
+        : ASTVisitor(unit), m_local(local)
+    {
+    }
+
+    bool found = false;
+
+private:
+    using ASTVisitor::visit;
+
+    bool visit(SimpleDeclarationAST *ast) override
+    {
+        if (DeclaratorAST *declarator = declaratorOf(ast, m_local))
+            found = !declarator->initializer;
+        return !found;
+    }
+
+    const Symbol *m_local;
+};
+
 // Whether a local of a scalar type is declared in the range without an
 // initializer and no statement of the range at the declaration's own level
 // assigns it before the range ends: returned to the caller, its value would
@@ -300,15 +336,8 @@ private:
         DeclarationStatementAST *statement = stmt->asDeclarationStatement();
         SimpleDeclarationAST *declaration = statement && statement->declaration
                 ? statement->declaration->asSimpleDeclaration() : nullptr;
-        if (!declaration)
-            return false;
-        List<Symbol *> *symbol = declaration->symbols;
-        for (DeclaratorListAST *it = declaration->declarator_list; it && symbol;
-             it = it->next, symbol = symbol->next) {
-            if (symbol->value == m_local)
-                return it->value && !it->value->initializer;
-        }
-        return false;
+        DeclaratorAST *declarator = declaration ? declaratorOf(declaration, m_local) : nullptr;
+        return declarator && !declarator->initializer;
     }
 
     bool assigns(StatementAST *stmt) const
@@ -1073,16 +1102,21 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
         bool usedBefore = false;
         bool usedInside = false;
         bool usedAfter = false;
+        // Used before only where it is declared.
+        bool onlyDeclaredBefore = true;
         for (const SemanticInfo::Use &use : localUses.value(local)) {
             if (use.line == 0)
                 continue;
             const int position = file->position(use.line, use.column);
-            if (position < analyser.m_extractionStart)
+            if (position < analyser.m_extractionStart) {
                 usedBefore = true;
-            else if (position < analyser.m_extractionEnd)
+                onlyDeclaredBefore = onlyDeclaredBefore && use.line == int(local->line())
+                        && use.column == int(local->column());
+            } else if (position < analyser.m_extractionEnd) {
                 usedInside = true;
-            else
+            } else {
                 usedAfter = true;
+            }
         }
         const QString name = printer.prettyName(local->name());
         // The uses miss some places (a template argument): a local of the
@@ -1096,7 +1130,16 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
             QString declaration = analyser.m_knownDecls.value(name);
             // A value changed inside must reach the code after the call, and
             // an object is itself, not a copy (which it may not even allow).
-            if (usedAfter || isObjectOfClass(local))
+            // A local declared without a value and not set before the range
+            // would be read by the copy: the range sets it where it is.
+            bool unset = false;
+            if (usedBefore && onlyDeclaredBefore && !refFuncParams.contains(name)) {
+                DeclaredWithoutValue without(interface.semanticInfo().doc->translationUnit(),
+                                             local);
+                without.accept(refFuncDef->function_body);
+                unset = without.found;
+            }
+            if (usedAfter || isObjectOfClass(local) || unset)
                 declaration = referenceDeclaration(name, declaration);
             relevantDecls.append({name, declaration});
             relevantSymbols.append(local);

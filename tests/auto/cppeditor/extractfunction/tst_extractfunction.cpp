@@ -204,6 +204,29 @@ void tst_ExtractFunction::extract_data()
         "    return b;\n"
         "}\n"}};
 
+    // Declared without a value before the range: a copy would read it.
+    QTest::newRow("unset-local-by-reference") << Files{{
+        "main.cpp",
+        "int g(int);\n"
+        "void f(int a)\n"
+        "{\n"
+        "    int b;\n"
+        "    @b = a;\n"
+        "    g(b);@\n"
+        "}\n",
+        "int g(int);\n"
+        "void extracted(int a, int &b)\n"
+        "{\n"
+        "    b = a;\n"
+        "    g(b);\n"
+        "}\n"
+        "\n"
+        "void f(int a)\n"
+        "{\n"
+        "    int b;\n"
+        "    extracted(a, b);\n"
+        "}\n"}};
+
     // Changed inside and read after: by value the change would be lost.
     QTest::newRow("used-after-by-reference-const") << Files{{
         "main.cpp",
