@@ -2,5 +2,5 @@
 
 int main(int argc, char **argv)
 {
-    return runVortane(argc, argv);
+    endProcess(runVortane(argc, argv));
 }

@@ -22,10 +22,13 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
 #include <QTranslator>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -197,8 +200,13 @@ int runVortane(int argc, char **argv, const std::function<void()> &aboutToRunEve
     threadPool->setMaxThreadCount(globalThreadPoolMaximum(threadPool->maxThreadCount()));
     prepareFirstWindowInPool();
     // Pool work that asks the application for its fonts ends before it does,
-    // even when it quits at once (as with -version).
-    const auto waitForPool = qScopeGuard([threadPool] { threadPool->waitForDone(); });
+    // even when it quits at once (as with -version). The idle threads stay:
+    // joining them (as waitForDone does) makes each free its allocator caches,
+    // and the process ends next.
+    const auto waitForPool = qScopeGuard([threadPool] {
+        while (threadPool->activeThreadCount() > 0)
+            QThread::msleep(1);
+    });
     registerResources();
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
 
@@ -270,4 +278,10 @@ int runVortane(int argc, char **argv, const std::function<void()> &aboutToRunEve
     if (aboutToRunEventLoop)
         aboutToRunEventLoop();
     return QCoreApplication::exec();
+}
+
+void endProcess(int exitCode)
+{
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
 }

@@ -156,7 +156,7 @@ CppModelManager::CppModelManager(QObject *parent)
 
 namespace {
 // The documents of the last manager that ended with the process.
-CPlusPlus::Snapshot *snapshotKeptAtExit = nullptr;
+QList<CPlusPlus::Snapshot> *snapshotsKeptAtExit = nullptr;
 } // namespace
 
 // A program started again in the same process (as whole-program tests do)
@@ -166,8 +166,9 @@ CppModelManager::~CppModelManager()
     if (d->m_endsWithTheProcess) {
         // Freeing thousands of documents one by one would be most of the
         // quit; the system takes the whole heap back at once.
-        delete snapshotKeptAtExit;
-        snapshotKeptAtExit = new CPlusPlus::Snapshot(d->m_snapshot);
+        delete snapshotsKeptAtExit;
+        snapshotsKeptAtExit = new QList<CPlusPlus::Snapshot>(d->m_closedEditorSnapshots);
+        snapshotsKeptAtExit->append(d->m_snapshot);
     }
     delete d->m_builtinIndexingSupport;
     delete d;
@@ -326,7 +327,34 @@ CppCompletionAssistProvider *CppModelManager::completionAssistProvider() const
 BaseEditorDocumentProcessor *CppModelManager::editorDocumentProcessor(
         TextEditor::TextDocument *textDocument) const
 {
-    return d->m_activeSupport->editorDocumentProcessor(textDocument);
+    BaseEditorDocumentProcessor *processor
+            = d->m_activeSupport->editorDocumentProcessor(textDocument);
+    if (processor)
+        d->m_editorProcessors.append(processor);
+    return processor;
+}
+
+// Called while the editor document closes, its processor still alive.
+void CppModelManager::holdSnapshotOfClosingEditor(const QString &filePath)
+{
+    const bool releaseScheduled = !d->m_closedEditorSnapshots.isEmpty();
+    for (auto it = d->m_editorProcessors.begin(); it != d->m_editorProcessors.end();) {
+        if (!*it || (*it)->filePath() == filePath) {
+            if (*it)
+                d->m_closedEditorSnapshots.append((*it)->snapshot());
+            it = d->m_editorProcessors.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (releaseScheduled || d->m_closedEditorSnapshots.isEmpty())
+        return;
+    // By the time the event loop runs again, a quit has said it goes ahead;
+    // then the destructor keeps them.
+    QTimer::singleShot(0, this, [this] {
+        if (!d->m_endsWithTheProcess)
+            d->m_closedEditorSnapshots.clear();
+    });
 }
 
 bool CppModelManager::isClangCodeModelAvailable() const
@@ -908,6 +936,7 @@ void CppModelManager::unregisterCppEditorDocument(const QString &filePath)
         }
         openDocuments = d->m_cppEditorDocuments.size();
     }
+    holdSnapshotOfClosingEditor(filePath);
     ++d->m_closedEditorDocuments;
     if (openDocuments == 0 || d->m_closedEditorDocuments == 5) {
         d->m_closedEditorDocuments = 0;

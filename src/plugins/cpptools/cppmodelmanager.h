@@ -144,6 +144,7 @@ private slots:
     void onCoreAboutToClose();
 
 private:
+    void holdSnapshotOfClosingEditor(const QString &filePath);
     explicit CppModelManager(QObject *parent = nullptr);
     friend class Internal::CppToolsPlugin;
 

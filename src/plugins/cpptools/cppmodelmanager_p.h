@@ -4,7 +4,9 @@
 #include "modelmanagersupport.h"
 #include "symbolfinder.h"
 
+#include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -55,6 +57,13 @@ public:
     bool m_gcEnabled = true;
     // Set once the main window closes for good: the process ends next.
     bool m_endsWithTheProcess = false;
+    // GUI thread. The processors made for editor documents, so that the
+    // documents of a closing editor can outlive it: the quit closes the
+    // editors before it is known to go ahead, and freeing their private
+    // snapshots would then be most of it.
+    QList<QPointer<BaseEditorDocumentProcessor>> m_editorProcessors;
+    // Snapshots of editors closed since the event loop last ran.
+    QList<CPlusPlus::Snapshot> m_closedEditorSnapshots;
     QTimer m_delayedGcTimer;
 };
 

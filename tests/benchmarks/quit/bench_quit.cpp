@@ -1,24 +1,29 @@
-// Quitting with a Tarn project and four files open: the time from File > Exit
-// to the end of the process, nothing building or running. Each run is a
-// process of its own that starts the whole program as `vortane -settingspath
-// S hello/TARN hello/*.cpp` would, waits until the start-up is done and the
-// project read (the settle time), triggers File > Exit and notes the moment;
-// this process notes the moment the child has ended. All runs share one
-// settings folder after an uncounted first start, as a user's everyday quit
-// does. After each run the session and the user settings must name the
-// project and the files, or the run counts as failed.
+// Quitting with a Tarn project and four files open: the time from the exit
+// request to the end of the process, nothing building or running. Each run is
+// a process of its own that starts the whole program as `vortane -settingspath
+// S hello/TARN hello/*.cpp` would and ends it as the program's own main does,
+// waits until the start-up is done and the project read (the settle time),
+// asks for the exit and notes the moment; this process notes the moment the
+// child has ended. All runs share one settings folder after an uncounted first
+// start, as a user's everyday quit does. After each run the session and the
+// user settings must name the project and the files, or the run counts as
+// failed.
 //
 //   bench_quit [-runs N] [-settle MS] [-large]
 //
 // -runs:   counted quits (default 11)
-// -settle: wait after the start-up before File > Exit (default 3000 ms,
+// -settle: wait after the start-up before the exit (default 3000 ms,
 //          30000 ms with -large)
 // -large:  this tree's src/ as a generic project instead (some 3,000
 //          code-model documents once indexed) with four of its files open
 //
 // The child runs on the offscreen platform unless QT_QPA_PLATFORM says
-// otherwise (set it to xcb, with DISPLAY, for an X server).
-
+// otherwise; there File > Exit is triggered in the child. With
+// QT_QPA_PLATFORM=xcb (and DISPLAY naming the server) the exit is the key a
+// user presses instead: xdotool focuses the main window and types Ctrl+Q, and
+// the time runs from just before xdotool starts. On X the peer editor kate, when
+// installed, is measured the same way on the same four files, run for run,
+// under a configuration folder of its own.
 #include "startup.h"
 
 #include <testlib/benchreport.h>
@@ -35,8 +40,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -47,6 +55,7 @@
 namespace {
 
 const char childOption[] = "-child";
+const char readyLine[] = "ready";
 const int startTimeoutMs = 60000;
 const QStringList sourceNames = {"main.cpp", "util1.cpp", "util2.cpp", "util3.cpp"};
 const QStringList largeOpenFiles = {"src/libs/cplusplus/parser.cpp", "src/libs/utils/fileutils.cpp",
@@ -108,7 +117,7 @@ bool writeLargeProject(const QString &folder, Setup *setup)
     // With Qt's headers the snapshot holds them too, as in a user's setup.
     QByteArray includes = (sourceRoot + "/src/libs\n" + sourceRoot + "/src/plugins\n").toUtf8();
     const QString qt = "/usr/include/x86_64-linux-gnu/qt5";
-    for (const QString &module : {"", "/QtCore", "/QtGui", "/QtWidgets", "/QtNetwork", "/QtXml",
+    for (const char *module : {"", "/QtCore", "/QtGui", "/QtWidgets", "/QtNetwork", "/QtXml",
                                   "/QtConcurrent", "/QtTest"}) {
         if (QFileInfo(qt + module).isDir())
             includes += (qt + module + '\n').toUtf8();
@@ -125,20 +134,54 @@ bool writeLargeProject(const QString &folder, Setup *setup)
     return true;
 }
 
-// The child: the program's start-up in this process, File > Exit after the
-// settle time. Prints the moment of the exit request.
-int runChild(const QStringList &arguments)
+bool quitsByKey()
+{
+    return qgetenv("QT_QPA_PLATFORM") == "xcb";
+}
+
+// The child: the program's start-up in this process. After the settle time it
+// triggers File > Exit and prints the moment, or, when the exit is a key, only
+// says that it is ready. It ends as the program's main does.
+[[noreturn]] void runChild(const QStringList &arguments)
 {
     const int settleMs = arguments.value(0).toInt();
     const QStringList vortaneArguments = arguments.mid(1);
-    return TestLib::runVortaneWith("bench_quit", vortaneArguments, [settleMs] {
+    endProcess(TestLib::runVortaneWith("bench_quit", vortaneArguments, [settleMs] {
         TestLib::afterStartUp(settleMs, [] {
+            if (quitsByKey()) {
+                std::printf("%s\n", readyLine);
+                std::fflush(stdout);
+                return;
+            }
             std::printf("exit %lld\n", static_cast<long long>(nowNs()));
             std::fflush(stdout);
             Core::ActionManager::command("Vortane.Exit")->action()->trigger();
         });
         QTimer::singleShot(startTimeoutMs, qApp, [] { QCoreApplication::exit(2); });
-    });
+    }));
+}
+
+// Ctrl+Q typed into the visible window of process pid, as a user would. Waits
+// for the window; returns the moment just before the key goes out, or -1.
+qint64 typeQuitKey(const QString &xdotool, qint64 pid, const std::function<void()> &whenFound)
+{
+    QProcess search;
+    search.start(xdotool, {"search", "--sync", "--onlyvisible", "--pid", QString::number(pid)});
+    if (!search.waitForFinished(startTimeoutMs) || search.exitCode() != 0)
+        return -1;
+    const QByteArray window = search.readAllStandardOutput().split('\n').value(0).trimmed();
+    if (window.isEmpty())
+        return -1;
+    if (whenFound)
+        whenFound();
+    QProcess focus;
+    focus.start(xdotool, {"windowfocus", "--sync", QString::fromLatin1(window)});
+    if (!focus.waitForFinished(startTimeoutMs) || focus.exitCode() != 0)
+        return -1;
+    const qint64 sentNs = nowNs();
+    if (QProcess::execute(xdotool, {"key", "ctrl+q"}) != 0)
+        return -1;
+    return sentNs;
 }
 
 // Whether what the quit had to write is there: the session lists the project,
@@ -165,7 +208,8 @@ struct Run
     bool complete = false;
 };
 
-Run quitOnce(const QString &settingsPath, const Setup &setup, int settleMs)
+Run quitOnce(const QString &settingsPath, const Setup &setup, int settleMs,
+             const QString &xdotool)
 {
     const QStringList arguments = QStringList{childOption, QString::number(settleMs),
                                               "-settingspath", settingsPath, setup.projectFile}
@@ -180,20 +224,65 @@ Run quitOnce(const QString &settingsPath, const Setup &setup, int settleMs)
         return run;
     // The program prints what the project's parse reports, too.
     QByteArray line;
-    while (!line.startsWith("exit ")
-           && (child.canReadLine() || child.waitForReadyRead(startTimeoutMs))) {
+    const auto awaited = [&line] { return line.startsWith("exit ") || line.trimmed() == readyLine; };
+    while (!awaited() && (child.canReadLine() || child.waitForReadyRead(startTimeoutMs))) {
         if (child.canReadLine())
             line = child.readLine();
+    }
+    qint64 exitNs = line.startsWith("exit ") ? line.mid(5).trimmed().toLongLong() : -1;
+    if (line.trimmed() == readyLine)
+        exitNs = typeQuitKey(xdotool, child.processId(), {});
+    if (exitNs < 0) {
+        child.kill();
+        child.waitForFinished();
+        return run;
     }
     if (!child.waitForFinished(startTimeoutMs))
         return run;
     const qint64 endedNs = nowNs();
-    if (!line.startsWith("exit ") || child.exitStatus() != QProcess::NormalExit
-            || child.exitCode() != 0) {
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return run;
+    run.quitMs = (endedNs - exitNs) / 1e6;
+    run.complete = quitWroteEverything(settingsPath, setup);
+    return run;
+}
+
+// The peer on the same files: kate with a home of its own, the same settle
+// time after its window shows, then the same key. Its language-server client
+// stays off: it would ask with a box whether to start a server for C++ files,
+// and the box would take the key.
+Run quitPeerOnce(const QString &kate, const QString &xdotool, const QString &home,
+                 const Setup &setup, int settleMs)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        const QString folder = home + '/' + QLatin1String(name);
+        QDir().mkpath(folder);
+        environment.insert(QLatin1String(name), folder);
+    }
+    const QString session = home + "/XDG_DATA_HOME/kate/anonymous.katesession";
+    if (!QFileInfo::exists(session)
+            && (!QDir().mkpath(QFileInfo(session).path())
+                || !writeFile(session, "[Kate Plugins]\nlspclientplugin=false\n"))) {
+        return Run();
+    }
+    QProcess peer;
+    peer.setProcessEnvironment(environment);
+    peer.setStandardOutputFile(QProcess::nullDevice());
+    peer.setStandardErrorFile(QProcess::nullDevice());
+    peer.start(kate, QStringList{"-n"} + setup.files);
+    Run run;
+    if (!peer.waitForStarted())
+        return run;
+    const qint64 sentNs = typeQuitKey(xdotool, peer.processId(),
+                                      [settleMs] { QThread::msleep(settleMs); });
+    if (sentNs < 0 || !peer.waitForFinished(startTimeoutMs)) {
+        peer.kill();
+        peer.waitForFinished();
         return run;
     }
-    run.quitMs = (endedNs - line.mid(5).trimmed().toLongLong()) / 1e6;
-    run.complete = quitWroteEverything(settingsPath, setup);
+    run.quitMs = (nowNs() - sentNs) / 1e6;
+    run.complete = peer.exitStatus() == QProcess::NormalExit;
     return run;
 }
 
@@ -215,7 +304,7 @@ int main(int argc, char *argv[])
         QStringList arguments;
         for (int i = 2; i < argc; ++i)
             arguments << QString::fromLocal8Bit(argv[i]);
-        return runChild(arguments);
+        runChild(arguments);
     }
 
     QCoreApplication app(argc, argv);
@@ -252,25 +341,57 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    const Run first = quitOnce(settingsPath, setup, settleMs);
+    QString xdotool, kate;
+    if (quitsByKey()) {
+        xdotool = QStandardPaths::findExecutable("xdotool");
+        if (xdotool.isEmpty()) {
+            std::fprintf(stderr, "the exit key needs xdotool (Debian package xdotool)\n");
+            return 2;
+        }
+        kate = QStandardPaths::findExecutable("kate");
+        std::printf("exit by Ctrl+Q on %s; %s\n", qgetenv("DISPLAY").constData(),
+                    kate.isEmpty() ? "kate not found: the peer is not measured"
+                                   : "the peer kate runs on the same files");
+    } else {
+        std::printf("exit by File > Exit in the program (no key on this platform); "
+                    "the peer kate is measured on X only\n");
+    }
+
+    const Run first = quitOnce(settingsPath, setup, settleMs, xdotool);
     std::printf("first start (fresh settings): quit %.1f ms, %s\n", first.quitMs,
                 first.complete ? "session and settings written" : "SOMETHING MISSING");
-    std::vector<double> times;
+    if (!kate.isEmpty())
+        quitPeerOnce(kate, xdotool, root.filePath("peer"), setup, settleMs);
+    std::vector<double> times, peerTimes;
     int failures = first.complete ? 0 : 1;
     for (int i = 1; i <= runs; ++i) {
-        const Run run = quitOnce(settingsPath, setup, settleMs);
-        std::printf("run %2d: quit %7.1f ms%s\n", i, run.quitMs,
+        const Run run = quitOnce(settingsPath, setup, settleMs, xdotool);
+        std::printf("run %2d: quit %7.1f ms%s", i, run.quitMs,
                     run.complete ? "" : "  SESSION OR SETTINGS MISSING");
-        std::fflush(stdout);
         if (run.quitMs < 0 || !run.complete)
             ++failures;
         if (run.quitMs >= 0)
             times.push_back(run.quitMs);
+        if (!kate.isEmpty()) {
+            const Run peer = quitPeerOnce(kate, xdotool, root.filePath("peer"), setup, settleMs);
+            std::printf("   kate %7.1f ms%s", peer.quitMs, peer.complete ? "" : "  FAILED");
+            if (peer.complete && peer.quitMs >= 0)
+                peerTimes.push_back(peer.quitMs);
+        }
+        std::printf("\n");
+        std::fflush(stdout);
     }
     if (times.empty())
         return 1;
     std::printf("median quit of %d runs: %.1f ms (min %.1f, max %.1f; goal 300 ms), load %s\n",
                 int(times.size()), median(times), *std::min_element(times.begin(), times.end()),
                 *std::max_element(times.begin(), times.end()), TestLib::loadAverage().constData());
+    if (!peerTimes.empty()) {
+        std::printf("median quit of kate, %d runs: %.1f ms (min %.1f, max %.1f); ratio %.2f\n",
+                    int(peerTimes.size()), median(peerTimes),
+                    *std::min_element(peerTimes.begin(), peerTimes.end()),
+                    *std::max_element(peerTimes.begin(), peerTimes.end()),
+                    median(times) / median(peerTimes));
+    }
     return failures ? 1 : 0;
 }
