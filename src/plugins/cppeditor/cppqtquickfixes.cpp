@@ -122,9 +122,11 @@ public:
             const InsertionLocation storageLoc = locator.methodDeclarationInClass(
                         name, m_class, InsertionPointLocator::Private);
             ORB_ASSERT(storageLoc.isValid(), return);
+            // The getter and the setter's comparison read it before any
+            // constructor of the class is written to set it.
             insertWithIndent(file, &changes, storageLoc,
                              typeName + QLatin1String(" m_") + propertyName
-                             + QLatin1String(";\n"));
+                             + QLatin1String("{};\n"));
         }
         file->setChangeSet(changes);
         file->apply();

@@ -112,7 +112,7 @@ void tst_QtQuickFixes::propertyMembers_data()
                           "        if (m_value == value)\n            return;\n        \n"
                           "        m_value = value;\n        emit valueChanged(value);\n    }\n    \n"
                           "signals:\n    void valueChanged(int value);\n    \n"
-                          "private:\n    int m_value;\n};\n");
+                          "private:\n    int m_value{};\n};\n");
     QTest::newRow("getter and storage exist")
             << QByteArray("class A\n{\n    @Q_PROPERTY(int value READ value WRITE setValue NOTIFY valueChanged)\n"
                           "public:\n    int value() const;\nprivate:\n    int m_value;\n};\n")
@@ -132,7 +132,7 @@ void tst_QtQuickFixes::propertyMembers_data()
             << QByteArray("class A\n{\n    Q_PROPERTY(int _count_ WRITE setCount)\n    \n"
                           "public slots:\n    void setCount(int m__count)\n    {\n"
                           "        m__count_ = m__count;\n    }\n    \n"
-                          "private:\n    int m__count_;\n};\n");
+                          "private:\n    int m__count_{};\n};\n");
 }
 
 void tst_QtQuickFixes::propertyMembers()
