@@ -195,13 +195,17 @@ void tst_DeviceProcessesDialog::sorting()
 void tst_DeviceProcessesDialog::filter_data()
 {
     QTest::addColumn<bool>("byPid");
-    QTest::newRow("name-in-capitals") << false;
-    QTest::newRow("digits-match-pid") << true;
+    QTest::addColumn<bool>("byArgument");
+    QTest::newRow("name-in-capitals") << false << false;
+    QTest::newRow("digits-match-pid") << true << false;
+    // The command line shows the arguments, so the filter finds them too.
+    QTest::newRow("argument") << false << true;
 }
 
 void tst_DeviceProcessesDialog::filter()
 {
     QFETCH(bool, byPid);
+    QFETCH(bool, byArgument);
     startSleeps(3);
     QCOMPARE(m_sleeps.size(), size_t(3));
     DeviceProcessesDialog dialog;
@@ -210,7 +214,9 @@ void tst_DeviceProcessesDialog::filter()
     QTRY_VERIFY(view->model()->rowCount() > 3);
 
     const qint64 pid = m_sleeps.front()->processId();
-    const QString filter = byPid ? QString::number(pid) : QFileInfo(m_path).fileName().toUpper();
+    const QString filter = byPid ? QString::number(pid)
+                         : byArgument ? QFileInfo(m_path).fileName() + QLatin1String(" 300")
+                                      : QFileInfo(m_path).fileName().toUpper();
     dialog.findChild<Utils::FancyLineEdit *>()->setText(filter);
     {
         // The filter is remembered when a dialog goes.
@@ -230,7 +236,8 @@ void tst_DeviceProcessesDialog::filter()
         }
         return;
     }
-    QCOMPARE(column(view->model(), 1), QStringList(QVector<QString>(3, m_path).toList()));
+    const QString commandLine = m_path + QLatin1String(" 300");
+    QCOMPARE(column(view->model(), 1), QStringList(QVector<QString>(3, commandLine).toList()));
 }
 
 void tst_DeviceProcessesDialog::nothingSelected()
