@@ -1039,7 +1039,10 @@ void EscapeStringLiteral::match(const CppQuickFixInterface &interface,
     const CppRefactoringFile &file = *interface.currentFile();
     // The content is rewritten as UTF-8 bytes: only narrow literals of one
     // piece, whose escapes the compiler reads, qualify.
+    // In a macro argument the body may also stringize or paste the literal,
+    // whose text would then change.
     if (!literal || literal->next || !isWritten(file, literal)
+            || !isEditableInPlace(interface, literal->literal_token, literal->literal_token)
             || !isPlainlyQuoted(file, literal->literal_token, QLatin1Char('"'))) {
         return;
     }

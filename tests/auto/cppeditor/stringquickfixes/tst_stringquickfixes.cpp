@@ -478,6 +478,14 @@ void tst_StringQuickFixes::offersAndResult_data()
             << cpp << global("take(\"@\\xc3\");")
             << (QStringList{translate} + wraps + QStringList{unescape}) << unescape
             << global("take(\"\\xc3\");");
+    // A literal the body also stringizes would print its escapes.
+    QTest::newRow("stringized-argument-not-escaped")
+            << cpp << ("#define SHOWN(x) (take(x), #x)\n" + global("SHOWN(\"@\xc3\xa4\");"))
+            << QStringList() << QString() << QByteArray();
+    QTest::newRow("argument-put-in-once-is-escaped")
+            << cpp << ("#define SAME(x) (x)\n" + global("take(SAME(\"@\xc3\xa4\"));"))
+            << QStringList{escape} << escape
+            << ("#define SAME(x) (x)\n" + global("take(SAME(\"\\xc3\\xa4\"));"));
     QTest::newRow("raw-string-not-escaped")
             << cpp << global("take(R\"(@\xc3\xa4)\");") << (QStringList{translate} + wraps)
             << QString() << QByteArray();
