@@ -95,14 +95,20 @@ void Parser::parseExpressionWithOperatorPrecedence(ExpressionAST *&lhs, int minP
             if (guard.exceeded())
                 return;
             bool parsed;
+            // The C++11 clause reports a missing operand itself.
+            const bool clause = precedence <= 3 && languageFeatures.cxx11;
             if (precedence > 3)
                 parsed = parseCastExpression(rhs);
-            else if (languageFeatures.cxx11)
+            else if (clause)
                 parsed = parseInitializerClauseCxx11(rhs);
             else
                 parsed = parseAssignmentExpression(rhs);
-            if (!parsed)
+            if (!parsed) {
+                // «(pack + ...)» is a fold, which the nested expression reads.
+                if (!clause && LA() != T_DOT_DOT_DOT)
+                    reportMissingExpression(this);
                 return;
+            }
 
             for (;;) {
                 const int next = precedenceOf(LA(), inTemplateArguments);
@@ -163,6 +169,8 @@ bool Parser::parseExpressionList(ExpressionListAST *&node)
                 expression = nullptr;
                 if (parseAssignmentExpression(expression))
                     append(tail, expression);
+                else
+                    reportMissingExpression(this);
             }
         }
     }
@@ -505,7 +513,7 @@ bool Parser::parsePostfixExpression(ExpressionAST *&node)
             ast->open_bracket_token = consumeToken();
             const bool wasInTemplateArguments = inTemplateArguments;
             inTemplateArguments = false;
-            parseExpression(ast->index_expression);
+            parseRequiredExpression(this, ast->index_expression);
             inTemplateArguments = wasInTemplateArguments;
             match(T_RBRACKET, &ast->close_bracket_token);
             base = ast;
@@ -790,7 +798,7 @@ bool Parser::parseCppCastExpression(ExpressionAST *&node)
     openAngleBrackets.pop_back();
     match(T_GREATER, &ast->greater_token);
     match(T_LPAREN, &ast->open_paren_token);
-    parseExpression(ast->expression);
+    parseRequiredExpression(this, ast->expression);
     match(T_RPAREN, &ast->close_paren_token);
     node = ast;
     return true;
@@ -811,7 +819,7 @@ bool Parser::parseTypeidExpression(ExpressionAST *&node)
         ast->expression = typeId;
     } else {
         rewind(start);
-        parseExpression(ast->expression);
+        parseRequiredExpression(this, ast->expression);
     }
     match(T_RPAREN, &ast->close_paren_token);
     node = ast;

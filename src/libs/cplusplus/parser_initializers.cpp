@@ -51,13 +51,20 @@ bool Parser::parseInitializerListCxx11(ExpressionListAST *&node)
     return true;
 }
 
+// A clause that must be there (after "=", "," or an operator) is reported
+// missing; the first one after "(" or "{" may be left out, as in «f()» and
+// in the trials that read «new (int)».
 bool Parser::parseInitializerClauseCxx11(ExpressionAST *&node)
 {
     if (LA() == T_LBRACE)
         return parseBracedInitList(node);
-    if (parseAssignmentExpression(node))
+    const int previous = tok(0).kind;
+    if (parseAssignmentExpression(node) || parseDesignatedInitializer(node))
         return true;
-    return parseDesignatedInitializer(node);
+    // «(pack , ...)» is a fold, which the nested expression reads.
+    if (previous != T_LPAREN && previous != T_LBRACE && LA() != T_DOT_DOT_DOT)
+        reportMissingExpression(this);
+    return false;
 }
 
 // The clause of a compound literal: an expression or a nested brace list.

@@ -29,4 +29,20 @@ bool Parser::takeCached(ASTCacheKind kind, T *&node, bool *result)
     return true;
 }
 
+// A missing operand, reported at the token where it should start, as a
+// compiler reports it.
+inline void reportMissingExpression(Parser *parser)
+{
+    parser->error(parser->cursor(), "expected expression before `%s'", parser->tok().spell());
+}
+
+// An expression the grammar requires there.
+inline bool parseRequiredExpression(Parser *parser, ExpressionAST *&node)
+{
+    if (parser->parseExpression(node))
+        return true;
+    reportMissingExpression(parser);
+    return false;
+}
+
 } // namespace CPlusPlus

@@ -5,6 +5,36 @@
 
 namespace CPlusPlus {
 
+namespace {
+
+// Whether the tokens from `first` end at a ";" at `semicolon` that lies
+// outside every bracket they open.
+bool endsAtItsSemicolon(const TranslationUnit *unit, unsigned first, unsigned semicolon)
+{
+    if (unit->tokenKind(semicolon) != T_SEMICOLON)
+        return false;
+    int depth = 0;
+    for (unsigned index = first; index < semicolon && depth >= 0; ++index) {
+        switch (unit->tokenKind(index)) {
+        case T_LPAREN:
+        case T_LBRACKET:
+        case T_LBRACE:
+            ++depth;
+            break;
+        case T_RPAREN:
+        case T_RBRACKET:
+        case T_RBRACE:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return depth == 0;
+}
+
+} // namespace
+
 // statement; with blockLabeledStatement a label cannot start it, so that a
 // label directly after a label becomes a sibling.
 bool Parser::parseStatement(StatementAST *&node, bool blockLabeledStatement)
@@ -195,6 +225,7 @@ bool Parser::parseExpressionOrDeclarationStatement(StatementAST *&node)
 
     const unsigned start = tokenIndex;
     const bool wasBlocked = translationUnit->blockErrors(true);
+    const unsigned blockedBefore = translationUnit->blockedDiagnosticCount();
 
     ExpressionAST *expression = nullptr;
     if (!parseExpression(expression)) {
@@ -202,6 +233,7 @@ bool Parser::parseExpressionOrDeclarationStatement(StatementAST *&node)
         translationUnit->blockErrors(wasBlocked);
         return parseDeclarationStatement(node);
     }
+    const bool expressionMetErrors = translationUnit->blockedDiagnosticCount() != blockedBefore;
 
     ExpressionStatementAST *expressionStatement = new (pool) ExpressionStatementAST;
     expressionStatement->expression = expression;
@@ -209,6 +241,32 @@ bool Parser::parseExpressionOrDeclarationStatement(StatementAST *&node)
         expressionStatement->semicolon_token = tokenIndex;
     const unsigned semicolon = expressionStatement->semicolon_token;
     const unsigned expressionEnd = tokenIndex;
+
+    // The readings were tried with diagnostics blocked: the one taken is
+    // read again with them on when it met any, so that its errors show. In
+    // a cache of its own, as the blocked readings stored theirs. Only one
+    // that reads to a ";" of its own, outside the brackets it opened: one
+    // that stops before is reported there, as the statement's recovery is.
+    const auto readsToItsSemicolon = [this, start](unsigned semicolonIndex) {
+        return endsAtItsSemicolon(translationUnit, start, semicolonIndex);
+    };
+    const auto rereadWithDiagnostics = [this, start](unsigned end, const auto &read) {
+        ASTCache own;
+        ASTCache *previousCache = astCache;
+        astCache = &own;
+        rewind(start);
+        const bool sameReading = read() && tokenIndex == end;
+        astCache = previousCache;
+        rewind(end);
+        return sameReading;
+    };
+    const auto reportExpression = [&] {
+        if (wasBlocked || !expressionMetErrors || !readsToItsSemicolon(expressionEnd))
+            return;
+        ExpressionAST *again = nullptr;
+        if (rereadWithDiagnostics(expressionEnd, [&] { return parseExpression(again); }))
+            expressionStatement->expression = again;
+    };
 
     // Readings that only an expression can have are taken at once.
     bool preferDeclaration = false;
@@ -226,20 +284,26 @@ bool Parser::parseExpressionOrDeclarationStatement(StatementAST *&node)
     }
     if (takeExpression) {
         translationUnit->blockErrors(wasBlocked);
+        reportExpression();
         match(T_SEMICOLON, &expressionStatement->semicolon_token);
         node = expressionStatement;
         return true;
     }
 
     rewind(start);
+    const unsigned blockedBeforeDeclaration = translationUnit->blockedDiagnosticCount();
     DeclarationAST *declaration = nullptr;
     if (!parseSimpleDeclaration(declaration)) {
         translationUnit->blockErrors(wasBlocked);
+        reportExpression();
         rewind(expressionEnd);
         match(T_SEMICOLON, &expressionStatement->semicolon_token);
         node = expressionStatement;
         return true;
     }
+    const bool declarationMetErrors
+            = translationUnit->blockedDiagnosticCount() != blockedBeforeDeclaration;
+    const unsigned declarationEnd = tokenIndex;
 
     DeclarationStatementAST *declarationStatement = new (pool) DeclarationStatementAST;
     declarationStatement->declaration = declaration;
@@ -247,6 +311,17 @@ bool Parser::parseExpressionOrDeclarationStatement(StatementAST *&node)
     const bool declarationAlone = !semicolon || preferDeclaration || !simple
                                   || simple->semicolon_token != semicolon
                                   || (simple->decl_specifier_list && simple->declarator_list);
+    translationUnit->blockErrors(wasBlocked);
+    // Where both readings end at the same ";", one without errors may be
+    // the right one.
+    if (!wasBlocked && declarationMetErrors && readsToItsSemicolon(declarationEnd - 1)
+        && (declarationAlone || expressionMetErrors)) {
+        DeclarationAST *again = nullptr;
+        if (rereadWithDiagnostics(declarationEnd,
+                                  [&] { return parseSimpleDeclaration(again); })) {
+            declarationStatement->declaration = again;
+        }
+    }
     if (declarationAlone) {
         node = declarationStatement;
     } else {
@@ -256,7 +331,7 @@ bool Parser::parseExpressionOrDeclarationStatement(StatementAST *&node)
         ast->declaration = declarationStatement;
         node = ast;
     }
-    translationUnit->blockErrors(wasBlocked);
+    rewind(declarationEnd);
     return true;
 }
 
@@ -337,7 +412,8 @@ bool Parser::parseLabeledStatement(StatementAST *&node)
     case T_CASE: {
         CaseStatementAST *ast = new (pool) CaseStatementAST;
         ast->case_token = consumeToken();
-        parseConditionalExpression(ast->expression);
+        if (!parseConditionalExpression(ast->expression))
+            reportMissingExpression(this);
         match(T_COLON, &ast->colon_token);
         parseStatement(ast->statement, true);
         node = ast;
@@ -409,7 +485,7 @@ bool Parser::parseDoStatement(StatementAST *&node)
     parseStatement(ast->statement);
     match(T_WHILE, &ast->while_token);
     match(T_LPAREN, &ast->open_paren_token);
-    parseExpression(ast->expression);
+    parseRequiredExpression(this, ast->expression);
     match(T_RPAREN, &ast->close_paren_token);
     match(T_SEMICOLON, &ast->semicolon_token);
     node = ast;
@@ -460,7 +536,12 @@ bool Parser::parseCondition(ExpressionAST *&node)
         }
     }
     rewind(start);
-    return parseExpression(node);
+    if (parseExpression(node))
+        return true;
+    // Missing before the ")"; a for's may be left out: «for (;;)».
+    if (LA() == T_RPAREN)
+        reportMissingExpression(this);
+    return false;
 }
 
 // for, range-based for and Objective-C fast enumeration share their start.
@@ -515,7 +596,7 @@ bool Parser::parseForStatement(StatementAST *&node)
             if (LA() == T_LBRACE)
                 parseBracedInitList(ast->expression);
             else
-                parseExpression(ast->expression);
+                parseRequiredExpression(this, ast->expression);
             match(T_RPAREN, &ast->close_paren_token);
             parseStatement(ast->statement);
             if (!ast->type_specifier_list || !ast->declarator)
@@ -560,7 +641,7 @@ bool Parser::parseForeachStatement(StatementAST *&node)
         }
     }
     match(T_COMMA, &ast->comma_token);
-    parseExpression(ast->expression);
+    parseRequiredExpression(this, ast->expression);
     match(T_RPAREN, &ast->close_paren_token);
     parseStatement(ast->statement);
     node = ast;

@@ -590,8 +590,10 @@ void TranslationUnit::getTokenEndPosition(unsigned index, int *line, int *column
 
 void TranslationUnit::warning(unsigned index, const char *format, ...)
 {
-    if (m_flags & ErrorsBlocked)
+    if (m_flags & ErrorsBlocked) {
+        ++m_blockedDiagnostics;
         return;
+    }
     va_list ap;
     va_start(ap, format);
     report(DiagnosticClient::Warning, index, format, ap);
@@ -600,8 +602,10 @@ void TranslationUnit::warning(unsigned index, const char *format, ...)
 
 void TranslationUnit::error(unsigned index, const char *format, ...)
 {
-    if (m_flags & ErrorsBlocked)
+    if (m_flags & ErrorsBlocked) {
+        ++m_blockedDiagnostics;
         return;
+    }
     va_list ap;
     va_start(ap, format);
     report(DiagnosticClient::Error, index, format, ap);
@@ -618,8 +622,10 @@ void TranslationUnit::fatal(unsigned index, const char *format, ...)
 
 void TranslationUnit::report(int level, unsigned index, const char *format, va_list ap)
 {
-    if (m_flags & ErrorsBlocked)
+    if (m_flags & ErrorsBlocked) {
+        ++m_blockedDiagnostics;
         return;
+    }
     if (level != DiagnosticClient::Fatal) {
         if (m_diagnosticCount >= MaxDiagnostics) {
             ++m_droppedDiagnostics;

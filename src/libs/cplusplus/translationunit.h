@@ -110,6 +110,9 @@ public:
     // limit.
     unsigned diagnosticCount() const { return m_diagnosticCount; }
     unsigned droppedDiagnosticCount() const { return m_droppedDiagnostics; }
+    // Warnings and errors met while blocked: a trial that met one is read
+    // again with them on when its reading is the one taken.
+    unsigned blockedDiagnosticCount() const { return m_blockedDiagnostics; }
 
     // The line of each macro use in the source, by the byte offset of the
     // macro's name; set before tokenizing. The tokens that an expansion
@@ -188,6 +191,7 @@ private:
     unsigned m_flags = 0;
     unsigned m_diagnosticCount = 0;
     unsigned m_droppedDiagnostics = 0;
+    unsigned m_blockedDiagnostics = 0;
     LanguageFeatures m_languageFeatures;
 
     TranslationUnit(const TranslationUnit &) = delete;

@@ -423,7 +423,18 @@ void tst_Parser::diagnostics_data()
         << QByteArray("a ? b c") << QByteArray("(a ? b : c)")
         << QStringList{"E 6: expected token `:' got `c'"};
     // The consumed operator stays consumed; the left operand is kept.
-    QTest::newRow("binary-without-right") << QByteArray("a + ;") << QByteArray("a") << QStringList();
+    QTest::newRow("binary-without-right")
+        << QByteArray("a + ;") << QByteArray("a")
+        << QStringList{"E 4: expected expression before `;'"};
+    QTest::newRow("argument-after-comma")
+        << QByteArray("f(a, )") << QByteArray("f(a)")
+        << QStringList{"E 5: expected expression before `)'"};
+    QTest::newRow("conditional-without-third")
+        << QByteArray("a ? b : )") << QByteArray("a")
+        << QStringList{"E 8: expected expression before `)'"};
+    QTest::newRow("assignment-without-right")
+        << QByteArray("a = )") << QByteArray("a")
+        << QStringList{"E 4: expected expression before `)'"};
 }
 
 void tst_Parser::diagnostics()
@@ -721,8 +732,9 @@ void tst_Parser::deepNesting_data()
     QTest::newRow("parentheses") << QByteArray("(") << QByteArray(")") << true << 1;
     QTest::newRow("subscripts") << QByteArray("a[") << QByteArray("]") << true << 1;
     QTest::newRow("calls") << QByteArray("f(") << QByteArray(")") << true << 1;
-    // The trials fail at the limit; «f < f < ...» then compares.
-    QTest::newRow("template-ids") << QByteArray("f<") << QByteArray(">") << false << 0;
+    // The trials fail at the limit; «f < f < ...» then compares, and the
+    // ">" left over miss their operands: the limit is reported, once.
+    QTest::newRow("template-ids") << QByteArray("f<") << QByteArray(">") << true << 1;
     QTest::newRow("unary-minus") << QByteArray("- ") << QByteArray() << true << 1;
     QTest::newRow("dereference") << QByteArray("*") << QByteArray() << true << 1;
     QTest::newRow("assignments") << QByteArray("a = ") << QByteArray() << true << 1;

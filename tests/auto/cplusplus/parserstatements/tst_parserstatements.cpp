@@ -179,6 +179,8 @@ private slots:
     void initStatementScansGrowLinearly();
     void longChainsInExpressionStatements_data();
     void longChainsInExpressionStatements();
+    void missingOperands_data();
+    void missingOperands();
 };
 
 void tst_ParserStatements::statements_data()
@@ -1141,6 +1143,101 @@ void tst_ParserStatements::longChainsInExpressionStatements()
     }
     QCOMPARE(literals, strings);
     QCOMPARE(statement->lastToken(), block->close_brace_token);
+}
+
+void tst_ParserStatements::missingOperands_data()
+{
+    QTest::addColumn<QByteArray>("statement");
+    QTest::addColumn<int>("features");
+    QTest::addColumn<QStringList>("messages");
+
+    const auto missing = [](const char *before) {
+        return QStringList{QString("expected expression before `%1'").arg(before)};
+    };
+    // Statements that start with a name are read as expression and as
+    // declaration with diagnostics blocked; the reading taken reports.
+    QTest::newRow("initializer") << QByteArray("int broken = ;") << int(Cxx11) << missing(";");
+    QTest::newRow("initializer-cxx98") << QByteArray("int broken = ;") << 0 << missing(";");
+    QTest::newRow("class-type-initializer") << QByteArray("Foo y = ;") << int(Cxx11) << missing(";");
+    QTest::newRow("assignment") << QByteArray("x = ;") << int(Cxx11) << missing(";");
+    QTest::newRow("assignment-cxx98") << QByteArray("x = ;") << 0 << missing(";");
+    QTest::newRow("binary-right") << QByteArray("x = a + ;") << int(Cxx11) << missing(";");
+    QTest::newRow("comparison-right") << QByteArray("b = x < ;") << int(Cxx11) << missing(";");
+    QTest::newRow("after-comma-operator") << QByteArray("(a, );") << int(Cxx11) << missing(")");
+    QTest::newRow("call-argument") << QByteArray("f(a, );") << int(Cxx11) << missing(")");
+    QTest::newRow("call-argument-cxx98") << QByteArray("f(a, );") << 0 << missing(")");
+    QTest::newRow("member-call-argument") << QByteArray("o.f(a, );") << int(Cxx11) << missing(")");
+    QTest::newRow("return-binary") << QByteArray("return a + ;") << int(Cxx11) << missing(";");
+    QTest::newRow("if-condition") << QByteArray("if ( ) ;") << int(Cxx11) << missing(")");
+    QTest::newRow("if-condition-after-init")
+        << QByteArray("if (int i = 0; ) ;") << int(Cxx17Set) << missing(")");
+    QTest::newRow("while-condition") << QByteArray("while ( ) ;") << int(Cxx11) << missing(")");
+    QTest::newRow("switch-condition") << QByteArray("switch ( ) ;") << int(Cxx11) << missing(")");
+    QTest::newRow("do-condition") << QByteArray("do ; while ( );") << int(Cxx11) << missing(")");
+    QTest::newRow("case-label") << QByteArray("switch (x) { case : ; }") << int(Cxx11)
+                                << missing(":");
+    QTest::newRow("conditional-third") << QByteArray("x = a ? b : ;") << int(Cxx11) << missing(";");
+    QTest::newRow("subscript") << QByteArray("x = a[];") << int(Cxx11) << missing("]");
+    QTest::newRow("range-for-range") << QByteArray("for (int v : ) ;") << int(Cxx11)
+                                     << missing(")");
+    QTest::newRow("unary") << QByteArray("return -;") << int(Cxx11)
+                           << QStringList{"expected expression after token `-'"};
+    QTest::newRow("unary-in-assignment") << QByteArray("x = -;") << int(Cxx11)
+                                         << QStringList{"expected expression after token `-'"};
+
+    // Left out where the grammar allows it.
+    QTest::newRow("trailing-comma-in-braces") << QByteArray("int a[] = {1, };") << int(Cxx11)
+                                              << QStringList();
+    QTest::newRow("trailing-comma-cxx98") << QByteArray("int a[] = {1, };") << 0 << QStringList();
+    QTest::newRow("empty-braces") << QByteArray("int a[] = {};") << int(Cxx11) << QStringList();
+    QTest::newRow("empty-call") << QByteArray("f();") << int(Cxx11) << QStringList();
+    QTest::newRow("empty-for") << QByteArray("for (;;) ;") << int(Cxx11) << QStringList();
+    QTest::newRow("empty-return") << QByteArray("return;") << int(Cxx11) << QStringList();
+    QTest::newRow("rethrow") << QByteArray("throw;") << int(Cxx11) << QStringList();
+    QTest::newRow("gnu-conditional") << QByteArray("x = a ?: b;") << int(Cxx11) << QStringList();
+    QTest::newRow("parenthesised-type-after-new")
+        << QByteArray("p = new (int);") << int(Cxx11) << QStringList();
+    QTest::newRow("right-fold") << QByteArray("return (a + ...);") << int(Cxx17Set)
+                                << QStringList();
+    QTest::newRow("comma-fold") << QByteArray("(f(a), ...);") << int(Cxx17Set) << QStringList();
+    QTest::newRow("binary-fold") << QByteArray("return (a + ... + 0);") << int(Cxx17Set)
+                                 << QStringList();
+    QTest::newRow("pointer-declaration") << QByteArray("T *p = nullptr;") << int(Cxx11)
+                                         << QStringList();
+    QTest::newRow("template-declaration")
+        << QByteArray("std::vector<int> v = {};") << int(Cxx11) << QStringList();
+    QTest::newRow("comparisons") << QByteArray("b = a < c && c > d;") << int(Cxx11)
+                                 << QStringList();
+}
+
+// A missing operand is an error at the token where it should start, once, and
+// the block goes on: the statement after it is read as before.
+void tst_ParserStatements::missingOperands()
+{
+    QFETCH(QByteArray, statement);
+    QFETCH(int, features);
+    QFETCH(QStringList, messages);
+    Unit u("{ " + statement + " after(); }", features);
+    QVERIFY(u.unit.parse(TranslationUnit::OneStatement));
+    QStringList texts;
+    for (const QString &message : qAsConst(u.diagnostics.messages))
+        texts << message.section(QLatin1String(": "), 1);
+    QCOMPARE(texts, messages);
+    // Each message at the token it names.
+    for (const QString &message : qAsConst(u.diagnostics.messages)) {
+        const int column = message.section(QLatin1Char(' '), 1, 1).chopped(1).toInt();
+        const int quote = message.indexOf(QLatin1Char('`'));
+        const QString named = message.mid(quote + 1, message.indexOf(QLatin1Char('\''), quote) - quote - 1);
+        if (message.contains(QLatin1String("before")))
+            QCOMPARE(QString::fromLatin1(u.text.mid(column, named.size())), named);
+    }
+    CompoundStatementAST *block = u.unit.ast()->asStatement()->asCompoundStatement();
+    QVERIFY(block && block->statement_list);
+    StatementListAST *last = block->statement_list;
+    while (last->next)
+        last = last->next;
+    QCOMPARE(u.covered(last->value), QByteArray("after();"));
+    QVERIFY2(u.rangeFaults().isEmpty(), u.rangeFaults().constData());
 }
 
 QTEST_GUILESS_MAIN(tst_ParserStatements)

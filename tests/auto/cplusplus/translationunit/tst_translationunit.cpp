@@ -674,12 +674,16 @@ void tst_TranslationUnit::diagnosticClient()
     TestLib::CaptureFd capture(stderr);
     u.unit.error(u.find("x"), "no `%s' here", u.unit.spell(u.find("x")));
     u.unit.warning(u.find("y"), "odd");
+    QCOMPARE(u.unit.blockedDiagnosticCount(), 0u);
     const bool wasBlocked = u.unit.blockErrors(true);
     u.unit.error(1, "dropped");
     u.unit.warning(1, "dropped");
     u.unit.blockErrors(wasBlocked);
     u.unit.error(1000, "past the end");
     QCOMPARE(capture.finish(), QByteArray());
+    // What a blocked trial met is counted, so that a reading taken can be
+    // read again with the messages on.
+    QCOMPARE(u.unit.blockedDiagnosticCount(), 2u);
 
     QCOMPARE(client.diagnostics.size(), std::size_t(3));
     const Diagnostic &error = client.diagnostics[0];
