@@ -561,6 +561,15 @@ private:
         // QByteArray, std::string: the literal as it is.
         if (otherType->asNamedType() || otherType->asClassType())
             return 0;
+        // A comparison with a number or a character takes a character, with
+        // a pointer a string: a pointer and an integer do not compare.
+        if (op == T_EQUAL_EQUAL || op == T_EXCLAIM_EQUAL || op == T_LESS || op == T_LESS_EQUAL
+                || op == T_GREATER || op == T_GREATER_EQUAL) {
+            if (otherType->asPointerType() || otherType->asArrayType())
+                return FitsCharData;
+            if (otherType->asIntegerType() || otherType->asFloatType() || otherType->asEnumType())
+                return FitsCharValue;
+        }
         return FitsCharData | FitsCharValue;
     }
 

@@ -407,6 +407,11 @@ void tst_StringQuickFixes::offersAndResult_data()
             << QByteArray();
     QTest::newRow("char-variable")
             << cpp << global("char c = '@a';") << QStringList() << QString() << QByteArray();
+    // A character compared with a character stays one: a pointer and an
+    // integer do not compare.
+    QTest::newRow("char-compared-with-char")
+            << cpp << global("char c = 'x'; bool low = c <= '@f';") << QStringList() << QString()
+            << QByteArray();
 
     // Already wrapped or translated: nothing.
     for (const char *wrapper : {"tr", "trUtf8", "translate", "QLatin1String", "QLatin1Literal",
