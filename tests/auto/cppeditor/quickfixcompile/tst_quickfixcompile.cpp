@@ -29,10 +29,12 @@ QStringList headerWords(const QByteArray &text, const QByteArray &key)
 } // namespace
 
 // Every quick fix at every position of the small files in data/, each
-// result compiled by g++ with what the fix promises to keep checked; the
-// files' first line names the fix kinds that must have applied. A file
-// whose fixes broke it once holds that case; one with a "known:" line holds
-// a fault not fixed yet.
+// result compiled by g++ with what the fix promises to keep checked and no
+// new warning of a broken program; a file with main is also built and run
+// sanitized, before and after, for a sample of its results. The files'
+// first line names the fix kinds that must have applied. A file whose fixes
+// broke it once holds that case; one with a "known:" line holds a fault not
+// fixed yet.
 class tst_QuickFixCompile : public QObject
 {
     Q_OBJECT
@@ -152,6 +154,31 @@ void tst_QuickFixCompile::helpers()
     QCOMPARE(meaningOf("MoveFuncDefOutside"), Meaning::Symbols);
     QCOMPARE(meaningOf("ConvertNumericLiteral"), Meaning::Code);
     QCOMPARE(meaningOf("WrapStringLiteral"), Meaning::Compiles);
+
+    // The warnings of a broken program count by message, wherever they are;
+    // other errors are the compiler's own.
+    const QByteArray errors =
+            "a.cpp:3:9: error: 'n' is used uninitialized [-Werror=uninitialized]\n"
+            "a.cpp:9:1: error: no return statement in function returning non-void "
+            "[-Werror=return-type]\n"
+            "a.cpp:12:9: error: 'n' is used uninitialized [-Werror=uninitialized]\n"
+            "a.cpp:14:2: warning: unused variable 'k' [-Wunused-variable]\n";
+    const QMap<QString, int> warnings = brokenProgramWarnings(errors);
+    QCOMPARE(warnings.size(), 2);
+    QCOMPARE(warnings.value("'n' is used uninitialized [-Werror=uninitialized]"), 2);
+    QCOMPARE(firstRealError(errors), QString());
+    QCOMPARE(firstRealError("a.cpp:1:1: error: 'x' was not declared in this scope\n" + errors),
+             QString("a.cpp:1:1: error: 'x' was not declared in this scope"));
+    QCOMPARE(newWarning(warnings, warnings), QString());
+    QMap<QString, int> fewer = warnings;
+    --fewer["'n' is used uninitialized [-Werror=uninitialized]"];
+    QCOMPARE(newWarning(fewer, warnings),
+             QString("new warning: 'n' is used uninitialized [-Werror=uninitialized]"));
+    QVERIFY(isProgram("#include <cstdio>\nint main()\n{\n}\n"));
+    QVERIFY(isProgram("int main(int argc, char **argv) { return argc; }\n"));
+    QVERIFY(!isProgram("int domain() { return 0; }\n// int main() in a comment\n"));
+    QVERIFY(editsOneDeclaration("RearrangeParamDeclarationList"));
+    QVERIFY(!editsOneDeclaration("FlipLogicalOperands"));
 }
 
 QTEST_MAIN(tst_QuickFixCompile)
