@@ -160,6 +160,10 @@ private slots:
     void constructorDefinitionNames();
     void qualifiedNamesMarkTheirLastPart_data();
     void qualifiedNamesMarkTheirLastPart();
+    void callsOfDeclaredFunctions_data();
+    void callsOfDeclaredFunctions();
+    void localNamesShadowMembers_data();
+    void localNamesShadowMembers();
 };
 
 void tst_CheckSymbols::initTestCase()
@@ -642,6 +646,129 @@ void tst_CheckSymbols::qualifiedNamesMarkTheirLastPart()
     QVERIFY2(!atQualifier.contains(kind), qPrintable(atQualifier.join(' ')));
     atName.removeDuplicates();
     QCOMPARE(atName, QStringList{kind});
+}
+
+void tst_CheckSymbols::callsOfDeclaredFunctions_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<QByteArray>("header");
+
+    const QByteArray free = "int computeTotal(int, int);\n";
+    const QByteArray registry = "struct Registry { void add(int a, int b); };\n";
+    QTest::newRow("free-too-few-in-return")
+        << free + "int f() {\n    return @computeTotal(1);\n}\n" << "function"
+        << QStringList{"3:12 Too few arguments"} << QByteArray();
+    QTest::newRow("free-too-few-as-statement")
+        << free + "void f() {\n    @computeTotal(1);\n}\n" << "function"
+        << QStringList{"3:5 Too few arguments"} << QByteArray();
+    QTest::newRow("free-too-many-in-initializer")
+        << free + "void f() {\n    int total = @computeTotal(1, 2, 3);\n}\n" << "function"
+        << QStringList{"3:17 Too many arguments"} << QByteArray();
+    QTest::newRow("free-fits")
+        << free + "void f() {\n    @computeTotal(1, 2);\n}\n" << "function" << QStringList()
+        << QByteArray();
+    QTest::newRow("member-too-few")
+        << registry + "void f(Registry reg) {\n    reg.@add(2);\n}\n" << "function"
+        << QStringList{"3:9 Too few arguments"} << QByteArray();
+    QTest::newRow("member-through-pointer-too-few")
+        << registry + "void f(Registry *reg) {\n    reg->@add(2);\n}\n" << "function"
+        << QStringList{"3:10 Too few arguments"} << QByteArray();
+    QTest::newRow("member-too-few-in-declaration")
+        << registry + "void f(Registry reg) {\n    int x = (reg.@add(2), 1);\n}\n"
+        << "function" << QStringList{"3:18 Too few arguments"} << QByteArray();
+    QTest::newRow("free-defined-too-few")
+        << QByteArray("int computeTotal(int a, int b) { return a + b; }\n"
+                      "int main() {\n    int t = 0;\n    t += @computeTotal(1);\n"
+                      "    return t;\n}\n")
+        << "function" << QStringList{"4:10 Too few arguments"} << QByteArray();
+    QTest::newRow("member-of-local-too-few")
+        << QByteArray("class Registry {\npublic:\n    void add(int a, int b);\n};\n"
+                      "int main() {\n    Registry reg;\n    reg.@add(2);\n}\n")
+        << "function" << QStringList{"7:9 Too few arguments"} << QByteArray();
+    QTest::newRow("declared-in-a-header")
+        << QByteArray("#include \"calc.h\"\n"
+                      "void f(Registry reg) {\n    @computeTotal(1);\n    reg.add(2);\n}\n")
+        << "function" << QStringList{"3:5 Too few arguments", "4:9 Too few arguments"}
+        << free + registry;
+    // A name that does not resolve gets no result and no warning.
+    QTest::newRow("member-that-does-not-exist")
+        << registry + "void f(Registry reg) {\n    reg.@scale(2);\n}\n" << QString()
+        << QStringList() << QByteArray();
+}
+
+// A call of a declared function gets its kind and, when no declaration takes
+// that many arguments, one warning over the callee's name.
+void tst_CheckSymbols::callsOfDeclaredFunctions()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, warnings);
+    QFETCH(QByteArray, header);
+    QList<TestLib::CppSnippet::File> files;
+    if (!header.isEmpty())
+        files.append({QStringLiteral("calc.h"), header});
+    const TestLib::CppSnippet snippet(source, files);
+    QVERIFY(snippet.document()->diagnosticMessages().isEmpty());
+    PassRun run;
+    runToEnd(CheckSymbols::create(snippet.document(),
+                                  LookupContext(snippet.document(), snippet.snapshot()), {}),
+             &run);
+    QStringList kinds;
+    for (const HighlightingResult &r : run.results()) {
+        if (r.line == snippet.line() && r.column == snippet.column())
+            kinds << kindName(r.kind);
+    }
+    QCOMPARE(kinds, kind.isEmpty() ? QStringList() : QStringList{kind});
+    QStringList seen;
+    for (const Document::DiagnosticMessage &w : qAsConst(run.warnings))
+        seen << QString("%1:%2 %3").arg(w.line()).arg(w.column()).arg(w.text());
+    QCOMPARE(seen, warnings);
+}
+
+void tst_CheckSymbols::localNamesShadowMembers_data()
+{
+    QTest::addColumn<QByteArray>("source");
+
+    QTest::newRow("constructor-parameter-in-member-initializer")
+        << QByteArray("namespace std { struct string {}; }\n"
+                      "struct S {\n"
+                      "    S(const std::string &name) : m(@name) {}\n"
+                      "    std::string name() const;\n"
+                      "    std::string m;\n"
+                      "};\n");
+    QTest::newRow("parameter-in-body")
+        << QByteArray("struct S {\n"
+                      "    int size() const;\n"
+                      "    void resize(int size) { int n = @size; (void)n; }\n"
+                      "};\n");
+    QTest::newRow("parameter-called-like-member-field")
+        << QByteArray("struct S {\n"
+                      "    int count;\n"
+                      "    void set(int count) { this->count = @count; }\n"
+                      "};\n");
+    QTest::newRow("local-in-member-definition")
+        << QByteArray("struct S { int value() const; void f(); };\n"
+                      "void S::f() { int value = 1; int n = @value; (void)n; }\n");
+}
+
+// A parameter or local named like a member of the class is coloured as the
+// local it is, never as the member function or field.
+void tst_CheckSymbols::localNamesShadowMembers()
+{
+    QFETCH(QByteArray, source);
+    const TestLib::CppSnippet snippet(source);
+    PassRun run;
+    runToEnd(CheckSymbols::create(snippet.document(),
+                                  LookupContext(snippet.document(), snippet.snapshot()), {}),
+             &run);
+    QStringList kinds;
+    for (const HighlightingResult &r : run.results()) {
+        if (r.line == snippet.line() && r.column == snippet.column())
+            kinds << kindName(r.kind);
+    }
+    QCOMPARE(kinds, QStringList{"local"});
 }
 
 QTEST_GUILESS_MAIN(tst_CheckSymbols)
