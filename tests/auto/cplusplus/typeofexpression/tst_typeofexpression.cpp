@@ -103,6 +103,13 @@ void tst_TypeOfExpression::typing_data()
     QTest::newRow("reference ranks the called functions")
         << overloads << QByteArray("g(1)") << plain << true
         << QStringList{"(int, int = 0)", "(int)", "(double)"};
+    // An expression found across many lines keeps its line breaks.
+    QByteArray lines = "S(\n";
+    for (int i = 1; i <= 12; ++i)
+        lines += "  \"line " + QByteArray::number(i) + "\"\n";
+    QTest::newRow("call of many lines")
+        << QByteArray("struct S { S(const char *); double arg(int) const; };\nvoid f() { @ }\n")
+        << lines + ").arg(0)" << expand << false << QStringList{"double"};
 }
 
 void tst_TypeOfExpression::typing()

@@ -337,6 +337,11 @@ void tst_SymbolCompletion::typedMemberAccess_data()
     QTest::newRow("const-variable") << library + "void f() { const std::string s; s.@ }"
                                     << "size";
     QTest::newRow("pointer") << library + "void f(Point *p) { p->@ }" << "x";
+    QByteArray lines = "struct Text { Text(const char *s); Text arg(int a) const; };\n"
+                       "void f() {\n    Text(\n";
+    for (int i = 1; i <= 12; ++i)
+        lines += "        \"line " + QByteArray::number(i) + "\"\n";
+    QTest::newRow("call-of-many-lines") << lines + "    ).@\n}\n" << "arg";
     QTest::newRow("structured-binding-const-string")
             << library + "void f() { auto [a, b] = std::pair<const std::string, int>(); a.@ }"
             << "size";
