@@ -247,7 +247,7 @@ public:
             return typeFits(typeOf(parent->asExpression()));
         if (ArrayAccessAST *access = parent->asArrayAccess()) {
             return node == access->base_expression ? unsigned(FitsCharData | FitsCharValue)
-                                                   : unsigned(FitsAnything);
+                                                   : subscriptFits(access);
         }
         if (parent->asUnaryExpression() || parent->asMemberAccess() || parent->asPostIncrDecr())
             return FitsCharData | FitsCharValue;
@@ -372,6 +372,30 @@ private:
             result |= functionFits(function, argument);
         }
         return found ? result : FitsAnything;
+    }
+
+    // A subscript of an object takes what its operator[] takes; of a pointer
+    // or an array a number. A class out of sight takes the literal as it is.
+    unsigned subscriptFits(ArrayAccessAST *access)
+    {
+        const FullySpecifiedType type = withoutReference(typeOf(access->base_expression));
+        if (!type.isValid())
+            return 0;
+        if (type->asPointerType() || type->asArrayType())
+            return FitsCharValue;
+        Class *klass = classOf(type, scopeOf(access->base_expression));
+        if (!klass)
+            return 0;
+        unsigned result = 0;
+        for (int i = 0; i < klass->memberCount(); ++i) {
+            Symbol *member = klass->memberAt(i);
+            const OperatorNameId *op = member->name() ? member->name()->asOperatorNameId()
+                                                      : nullptr;
+            Function *function = member->type()->asFunctionType();
+            if (op && function && op->kind() == OperatorNameId::ArrayAccessOp)
+                result |= functionFits(function, 0);
+        }
+        return result;
     }
 
     unsigned callFits(ExpressionAST *base, int argument)

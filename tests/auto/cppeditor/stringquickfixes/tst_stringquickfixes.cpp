@@ -409,6 +409,20 @@ void tst_StringQuickFixes::offersAndResult_data()
             << cpp << global("char c = '@a';") << QStringList() << QString() << QByteArray();
     // A character compared with a character stays one: a pointer and an
     // integer do not compare.
+    // A subscript takes what the class's operator[] takes.
+    QTest::newRow("subscript-taking-char-pointer")
+            << cpp << ("struct Item { int operator[](const char *key) const; };\n"
+                       + global("Item item; int n = item[\"ab@c\"];"))
+            << QStringList() << QString() << QByteArray();
+    QTest::newRow("subscript-of-unknown-type")
+            << cpp << global("int n = item[\"ab@c\"];") << QStringList() << QString()
+            << QByteArray();
+    QTest::newRow("subscript-taking-string")
+            << cpp << ("struct Map { int operator[](const QString &key) const; };\n"
+                       + global("Map map; int n = map[\"ab@c\"];"))
+            << (QStringList{translate} + wraps) << stringLiteral
+            << ("struct Map { int operator[](const QString &key) const; };\n"
+                + global("Map map; int n = map[QStringLiteral(\"abc\")];"));
     QTest::newRow("char-compared-with-char")
             << cpp << global("char c = 'x'; bool low = c <= '@f';") << QStringList() << QString()
             << QByteArray();
