@@ -7,6 +7,7 @@
 #include "lookupcontext.h"
 #include "lookupitem.h"
 #include "overview.h"
+#include "safematcher.h"
 #include "symbols.h"
 
 #include <QDebug>
@@ -677,6 +678,45 @@ ClassOrNamespace *ClassOrNamespace::usingsType(const Name *name, TypeSearch *sea
     return nullptr;
 }
 
+namespace {
+
+// Whether the template's own parameters are the arguments, in order, as in
+// A<T> written inside template <class T> struct A.
+bool ownParameters(const TemplateNameId *templateId, Symbol *klass)
+{
+    Template *templ = klass->enclosingScope() ? klass->enclosingScope()->asTemplate() : nullptr;
+    if (!templ || templateId->templateArgumentCount() > templ->templateParameterCount())
+        return false;
+    for (int i = 0; i < templateId->templateArgumentCount(); ++i) {
+        const FullySpecifiedType argument = templateId->templateArgumentAt(i);
+        const NamedType *named = argument.isValid() ? argument->asNamedType() : nullptr;
+        const Name *parameter = templ->templateParameterAt(i)->name();
+        if (!named || !parameter || !named->name()->isNameId()
+                || !sameIdentifier(named->name(), parameter->identifier())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether, inside a class template or an instance, the template's name
+// written with other arguments (A<U> in A<T> or A<int>) names another
+// instance, not the class itself.
+bool otherInstance(const Name *name, const ClassOrNamespace *binding, Symbol *klass)
+{
+    const TemplateNameId *templateId = name->asTemplateNameId();
+    const TemplateNameId *own = binding->templateId();
+    if (!templateId || templateId == own)
+        return false;
+    if (!own)
+        return !ownParameters(templateId, klass);
+    SafeMatcher matcher;
+    return !Matcher::match(static_cast<const Name *>(templateId), static_cast<const Name *>(own),
+                           &matcher);
+}
+
+} // namespace
+
 ClassOrNamespace *ClassOrNamespace::lookupType_helper(const Name *name,
                                                       TypeSearch *search,
                                                       bool searchInEnclosingScope,
@@ -718,8 +758,11 @@ ClassOrNamespace *ClassOrNamespace::lookupType_helper(const Name *name,
             const QList<Symbol *> &classes = binding->classSymbols();
             m_factory->budget().addWork(classes.size());
             for (Symbol *symbol : classes) {
-                if (sameIdentifier(symbol->name(), id))
-                    return binding;
+                if (sameIdentifier(symbol->name(), id)) {
+                    if (!otherInstance(name, binding, symbol))
+                        return binding;
+                    break;
+                }
             }
             for (Enum *e : binding->m_enums) {
                 if (sameIdentifier(e->name(), id))

@@ -239,11 +239,6 @@ private:
     // The nested type of the name in an inline namespace used here, or null.
     ClassOrNamespace *inlineNamespaceTemplate(const Name *name, ClassOrNamespace *origin);
 
-    static ClassOrNamespace *pointerOrArraySpecialization(const TemplateNameId *templateName,
-                                                          const Specializations &specializations);
-    static ClassOrNamespace *specializationWithParameter(const Name *name,
-                                                         ClassOrNamespace *specialization);
-
     CreateBindings *m_factory;
     ClassOrNamespace *m_parent;
     QList<Symbol *> m_symbols;

@@ -116,68 +116,6 @@ int typeParameterIndex(Template *templ, const FullySpecifiedType &type)
     return -1;
 }
 
-// For a partial specialization written for instances of another template,
-// such as Traits<Alloc<T>, B>, the argument each of its parameters takes from
-// templateId (Traits<Alloc<int>, char> gives int, char); empty when the
-// specialization is not of that form or templateId does not fit it. A
-// parameter written twice is not compared, so such a pattern does not fit.
-QVector<FullySpecifiedType> deducedArguments(Template *templ, const TemplateNameId *templateId)
-{
-    const TemplateNameId *pattern = templ->name() ? templ->name()->asTemplateNameId() : nullptr;
-    if (!pattern || pattern->templateArgumentCount() != templateId->templateArgumentCount())
-        return {};
-    QVector<FullySpecifiedType> deduced(templ->templateParameterCount());
-    const auto deduce = [&deduced](int index, const FullySpecifiedType &argument) {
-        if (index < 0 || deduced.at(index).isValid() || !argument.isValid())
-            return false;
-        deduced[index] = argument;
-        return true;
-    };
-    bool overInstance = false;
-    for (int i = 0; i < pattern->templateArgumentCount(); ++i) {
-        const FullySpecifiedType patternArgument = pattern->templateArgumentAt(i);
-        const FullySpecifiedType argument = templateId->templateArgumentAt(i);
-        if (deduce(typeParameterIndex(templ, patternArgument), argument))
-            continue;
-        const TemplateNameId *patternInstance = templateIdOf(patternArgument);
-        const TemplateNameId *instance = templateIdOf(argument);
-        if (!patternInstance || !instance || !sameName(patternInstance, instance)
-                || patternInstance->templateArgumentCount() != instance->templateArgumentCount()) {
-            return {};
-        }
-        for (int k = 0; k < patternInstance->templateArgumentCount(); ++k) {
-            if (!deduce(typeParameterIndex(templ, patternInstance->templateArgumentAt(k)),
-                        instance->templateArgumentAt(k))) {
-                return {};
-            }
-        }
-        overInstance = true;
-    }
-    if (!overInstance)
-        return {};
-    for (const FullySpecifiedType &argument : qAsConst(deduced)) {
-        if (!argument.isValid())
-            return {};
-    }
-    return deduced;
-}
-
-// The first specialization, in map order, written for instances of another
-// template that templateId fits.
-ClassOrNamespace *instanceSpecialization(const TemplateNameId *templateId,
-                                         const ClassOrNamespace::Specializations &specializations)
-{
-    for (const auto &entry : specializations) {
-        for (Symbol *symbol : entry.second->symbols()) {
-            Class *clazz = symbol->asClass();
-            Template *templ = clazz ? clazz->enclosingTemplate() : nullptr;
-            if (templ && !deducedArguments(templ, templateId).isEmpty())
-                return entry.second;
-        }
-    }
-    return nullptr;
-}
-
 // The alias template, such as template <class U> using rebind = A<U>, that a
 // class or namespace of the binding declares under the name; null without one.
 Template *aliasTemplate(ClassOrNamespace *binding, const Name *name)
@@ -199,26 +137,17 @@ Template *aliasTemplate(ClassOrNamespace *binding, const Name *name)
 }
 
 // Binds the template's type parameters to the arguments, or to their default
-// types; a partial specialization for T * binds T to the pointee.
+// types; a partial specialization's arguments are the deduced ones.
 void bindParameters(Subst *subst, Clone *cloner, Template *templ,
                     const TemplateNameId *templateId)
 {
-    const TemplateNameId *pattern = templ->name() ? templ->name()->asTemplateNameId() : nullptr;
-    const int patternArgumentCount = pattern ? pattern->templateArgumentCount() : 0;
     const int argumentCount = templateId->templateArgumentCount();
     for (int i = 0; i < templ->templateParameterCount(); ++i) {
         const TypenameArgument *parameter = templ->templateParameterAt(i)->asTypenameArgument();
         if (!parameter || !parameter->name())
             continue;
-        FullySpecifiedType type = i < argumentCount ? templateId->templateArgumentAt(i)
-                                                    : cloner->copyType(parameter->type(), subst);
-        if (i < patternArgumentCount && type.isValid()) {
-            const FullySpecifiedType patternArgument = pattern->templateArgumentAt(i);
-            if (patternArgument.isValid() && patternArgument->asPointerType()) {
-                if (const PointerType *pointer = type->asPointerType())
-                    type = pointer->elementType();
-            }
-        }
+        const FullySpecifiedType type = i < argumentCount
+                ? templateId->templateArgumentAt(i) : cloner->copyType(parameter->type(), subst);
         subst->bind(cloner->copyName(parameter->name(), nullptr), type);
     }
 }
@@ -232,6 +161,199 @@ FullySpecifiedType aliasedType(ClassOrNamespace *binding, Template *alias,
     Clone cloner(control);
     bindParameters(&subst, &cloner, alias, templateId);
     return cloner.copyType(alias->declaration()->type(), &subst);
+}
+
+// Matches the argument patterns of a partial specialization, such as
+// U<T[], D> or F<R(A)>, against a template-id's arguments and deduces the
+// specialization's parameters from them. A pattern counts its shapes, so
+// that of two fitting ones the more specialized is told.
+class PatternMatch
+{
+public:
+    explicit PatternMatch(Template *templ)
+        : m_templ(templ), m_deduced(templ->templateParameterCount())
+    {}
+
+    bool match(const FullySpecifiedType &pattern, const FullySpecifiedType &argument)
+    {
+        if (!pattern.isValid() || !argument.isValid())
+            return false;
+        const int index = typeParameterIndex(m_templ, pattern);
+        if (index >= 0)
+            return deduce(index, pattern, argument);
+        if (pattern.isConst() != argument.isConst()
+                || pattern.isVolatile() != argument.isVolatile()) {
+            return false;
+        }
+        ++m_shapes;
+        if (const PointerType *pointer = pattern->asPointerType()) {
+            const PointerType *other = argument->asPointerType();
+            return other && match(pointer->elementType(), other->elementType());
+        }
+        if (const ReferenceType *reference = pattern->asReferenceType()) {
+            const ReferenceType *other = argument->asReferenceType();
+            return other && other->isRvalueReference() == reference->isRvalueReference()
+                   && match(reference->elementType(), other->elementType());
+        }
+        if (const ArrayType *array = pattern->asArrayType()) {
+            const ArrayType *other = argument->asArrayType();
+            return other && match(array->elementType(), other->elementType());
+        }
+        if (Function *function = pattern->asFunctionType())
+            return matchFunction(function, argument->asFunctionType());
+        if (const TemplateNameId *instance = templateIdOf(pattern)) {
+            const TemplateNameId *other = templateIdOf(argument);
+            if (!other || !sameName(instance, other)
+                    || instance->templateArgumentCount() != other->templateArgumentCount()) {
+                return false;
+            }
+            for (int i = 0; i < instance->templateArgumentCount(); ++i) {
+                if (!match(instance->templateArgumentAt(i), other->templateArgumentAt(i)))
+                    return false;
+            }
+            return true;
+        }
+        return pattern.match(argument);
+    }
+
+    // The deduced arguments in the parameters' order; empty while one is open.
+    QVector<FullySpecifiedType> deduced() const
+    {
+        for (const FullySpecifiedType &argument : m_deduced) {
+            if (!argument.isValid())
+                return {};
+        }
+        return m_deduced;
+    }
+    int shapes() const { return m_shapes; }
+
+private:
+    // cv-qualifiers written on the parameter are the argument's, not its own.
+    bool deduce(int index, const FullySpecifiedType &pattern, const FullySpecifiedType &argument)
+    {
+        if ((pattern.isConst() && !argument.isConst())
+                || (pattern.isVolatile() && !argument.isVolatile())) {
+            return false;
+        }
+        FullySpecifiedType value = argument;
+        if (pattern.isConst())
+            value.setConst(false);
+        if (pattern.isVolatile())
+            value.setVolatile(false);
+        const FullySpecifiedType &earlier = m_deduced.at(index);
+        if (earlier.isValid())
+            return earlier.isConst() == value.isConst() && earlier.match(value);
+        m_deduced[index] = value;
+        return true;
+    }
+
+    bool matchFunction(Function *pattern, Function *function)
+    {
+        if (!function || function->argumentCount() != pattern->argumentCount()
+                || !match(pattern->returnType(), function->returnType())) {
+            return false;
+        }
+        for (int i = 0; i < pattern->argumentCount(); ++i) {
+            if (!match(pattern->argumentAt(i)->type(), function->argumentAt(i)->type()))
+                return false;
+        }
+        return true;
+    }
+
+    Template *m_templ;
+    QVector<FullySpecifiedType> m_deduced;
+    int m_shapes = 0;
+};
+
+// The arguments a partial specialization's parameters take from templateId,
+// in the parameters' order (Traits<Alloc<T>, B> from Traits<Alloc<int>, char>
+// gives int, char); empty when templateId does not fit its patterns.
+QVector<FullySpecifiedType> deducedArguments(Template *templ, const TemplateNameId *templateId,
+                                             int *shapes = nullptr)
+{
+    const TemplateNameId *pattern = templ->name() ? templ->name()->asTemplateNameId() : nullptr;
+    if (!pattern || pattern->templateArgumentCount() != templateId->templateArgumentCount())
+        return {};
+    PatternMatch match(templ);
+    for (int i = 0; i < pattern->templateArgumentCount(); ++i) {
+        if (!match.match(pattern->templateArgumentAt(i), templateId->templateArgumentAt(i)))
+            return {};
+    }
+    if (shapes)
+        *shapes = match.shapes();
+    return match.deduced();
+}
+
+Template *templateOf(Symbol *symbol)
+{
+    Scope *enclosing = symbol->enclosingScope();
+    return enclosing ? enclosing->asTemplate() : nullptr;
+}
+
+// Of the partial specializations that templateId fits, the most specialized;
+// the first in map order among equals.
+ClassOrNamespace *partialSpecialization(const TemplateNameId *templateId,
+                                        const ClassOrNamespace::Specializations &specializations)
+{
+    ClassOrNamespace *best = nullptr;
+    int bestShapes = -1;
+    for (const auto &entry : specializations) {
+        if (entry.first->templateArgumentCount() != templateId->templateArgumentCount())
+            continue;
+        for (Symbol *symbol : entry.second->symbols()) {
+            Template *templ = symbol->asClass() ? templateOf(symbol) : nullptr;
+            int shapes = 0;
+            if (templ && templ->templateParameterCount() > 0
+                    && !deducedArguments(templ, templateId, &shapes).isEmpty()) {
+                if (shapes > bestShapes) {
+                    best = entry.second;
+                    bestShapes = shapes;
+                }
+                break;
+            }
+        }
+    }
+    return best;
+}
+
+// The template-id with the primary template's default arguments added for
+// the parameters it leaves out: a partial specialization is chosen by all of
+// them. The same object when none is added.
+const TemplateNameId *withDefaultArguments(const TemplateNameId *templateId,
+                                           ClassOrNamespace *primary, Control *control)
+{
+    Template *templ = nullptr;
+    for (Symbol *symbol : primary->symbols()) {
+        Template *candidate = templateOf(symbol);
+        if (candidate && candidate->templateParameterCount() > templateId->templateArgumentCount()) {
+            const Symbol *parameter = candidate->templateParameterAt(
+                        templateId->templateArgumentCount());
+            if (parameter->type().isValid()) {
+                templ = candidate;
+                break;
+            }
+        }
+    }
+    if (!templ)
+        return templateId;
+    Subst subst(control);
+    Clone cloner(control);
+    QVector<FullySpecifiedType> arguments;
+    for (int i = 0; i < templ->templateParameterCount(); ++i) {
+        Symbol *parameter = templ->templateParameterAt(i);
+        FullySpecifiedType argument = i < templateId->templateArgumentCount()
+                ? templateId->templateArgumentAt(i) : cloner.copyType(parameter->type(), &subst);
+        // A parameter pack or one without a default ends the arguments.
+        if (!argument.isValid() || !parameter->asTypenameArgument())
+            break;
+        if (parameter->name())
+            subst.bind(cloner.copyName(parameter->name(), nullptr), argument);
+        arguments.append(argument);
+    }
+    if (arguments.size() <= templateId->templateArgumentCount())
+        return templateId;
+    return control->templateNameId(templateId->identifier(), templateId->isSpecialization(),
+                                   arguments.constData(), arguments.size());
 }
 
 // Alias templates being followed, so that one naming itself ends.
@@ -264,9 +386,40 @@ bool insideInstance(const ClassOrNamespace *binding)
     return false;
 }
 
+const TemplateNameId *withResolvedArguments(const TemplateNameId *templateId,
+                                            ClassOrNamespace *origin, Control *control);
+
+// How deep typedef targets are being followed into the arguments they name.
+thread_local int typedefArgumentDepth = 0;
+
+// The type with the typedef-named arguments of the template-id it ends in
+// replaced, as seen from the binding that wrote it.
+FullySpecifiedType withResolvedArguments(const FullySpecifiedType &type,
+                                         const QualifiedNameId *qualified,
+                                         const TemplateNameId *templateId,
+                                         ClassOrNamespace *from)
+{
+    constexpr int maxDepth = 4;
+    if (typedefArgumentDepth >= maxDepth || templateId->templateArgumentCount() == 0)
+        return type;
+    Control *control = from->control().data();
+    ++typedefArgumentDepth;
+    const TemplateNameId *resolved = withResolvedArguments(templateId, from, control);
+    --typedefArgumentDepth;
+    if (resolved == templateId)
+        return type;
+    const Name *name = resolved;
+    if (qualified)
+        name = control->qualifiedNameId(qualified->base(), resolved);
+    FullySpecifiedType result = type;
+    result.setType(control->namedType(name));
+    return result;
+}
+
 // The type a typedef-named template argument stands for, followed from the
 // binding that wrote it: inside an instance such a name means something only
 // there, so as a key or for choosing a specialization it must be replaced.
+// So must the typedefs among the arguments of an instance it names.
 FullySpecifiedType typedefTarget(FullySpecifiedType type, ClassOrNamespace *from)
 {
     constexpr int maxSteps = 15;
@@ -285,7 +438,14 @@ FullySpecifiedType typedefTarget(FullySpecifiedType type, ClassOrNamespace *from
             break;
         if (const TemplateNameId *aliasId = name->asTemplateNameId()) {
             Template *alias = aliasTemplate(scope, aliasId);
-            if (!alias || visited.contains(alias))
+            if (!alias) {
+                if (insideInstance(from)) {
+                    type = withResolvedArguments(type, named->name()->asQualifiedNameId(),
+                                                 aliasId, from);
+                }
+                break;
+            }
+            if (visited.contains(alias))
                 break;
             visited.insert(alias);
             type = aliasedType(scope, alias, aliasId);
@@ -531,6 +691,8 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
         }
     }
     ClassOrNamespace *byName = reference;
+    // With the default arguments where a partial specialization is chosen.
+    const TemplateNameId *completeId = templateId;
 
     if (templateId) {
         // A using declaration's binding holds no symbols, only what it names.
@@ -550,6 +712,7 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
         if (origin && origin != this && insideInstance(origin)) {
             templateId = withResolvedArguments(templateId, origin, m_control.data());
         }
+        completeId = templateId;
 
         const auto cached = reference->m_instantiations.find(templateId);
         if (cached != reference->m_instantiations.end())
@@ -569,14 +732,15 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
                                               templateId->firstTemplateArgument(),
                                               templateId->lastTemplateArgument());
         const auto specialization = reference->m_specializations.find(&asSpecialization);
-        if (specialization != reference->m_specializations.end())
+        if (specialization != reference->m_specializations.end()) {
             reference = specialization->second;
-        else if (ClassOrNamespace *partial
-                 = pointerOrArraySpecialization(templateId, reference->m_specializations))
-            reference = partial;
-        else if (ClassOrNamespace *partial
-                 = instanceSpecialization(templateId, reference->m_specializations))
-            reference = partial;
+        } else if (!reference->m_specializations.empty()) {
+            completeId = withDefaultArguments(templateId, reference, m_control.data());
+            if (ClassOrNamespace *partial
+                    = partialSpecialization(completeId, reference->m_specializations)) {
+                reference = partial;
+            }
+        }
     }
 
     // A binding's own symbols come from where it is declared, never from its
@@ -638,7 +802,7 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
         // A specialization for instances of another template takes its
         // arguments from inside them; they stand in the parameters' order.
         const TemplateNameId *arguments = templateId;
-        const QVector<FullySpecifiedType> deduced = deducedArguments(templ, templateId);
+        const QVector<FullySpecifiedType> deduced = deducedArguments(templ, completeId);
         if (!deduced.isEmpty()) {
             arguments = m_control->templateNameId(templateId->identifier(), false,
                                                   deduced.constData(), deduced.size());
@@ -674,53 +838,6 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
 
     byName->m_instantiations[templateId] = instantiation;
     return instantiation;
-}
-
-ClassOrNamespace *ClassOrNamespace::pointerOrArraySpecialization(
-        const TemplateNameId *templateName, const Specializations &specializations)
-{
-    const int argumentCount = templateName->templateArgumentCount();
-    for (const auto &entry : specializations) {
-        const TemplateNameId *specializationName = entry.first;
-        if (specializationName->templateArgumentCount() != argumentCount)
-            continue;
-        for (int i = 0; i < argumentCount; ++i) {
-            const FullySpecifiedType pattern = specializationName->templateArgumentAt(i);
-            const FullySpecifiedType argument = templateName->templateArgumentAt(i);
-            if (!pattern.isValid() || !argument.isValid())
-                continue;
-            if (const PointerType *pointer = pattern->asPointerType()) {
-                if (argument->asPointerType() && validNamedType(pointer->elementType()))
-                    return entry.second;
-            } else if (const ArrayType *array = pattern->asArrayType()) {
-                if (!argument->asArrayType())
-                    continue;
-                if (const NamedType *element = validNamedType(array->elementType())) {
-                    if (ClassOrNamespace *found
-                            = specializationWithParameter(element->name(), entry.second))
-                        return found;
-                }
-            }
-        }
-    }
-    return nullptr;
-}
-
-ClassOrNamespace *ClassOrNamespace::specializationWithParameter(const Name *name,
-                                                                ClassOrNamespace *specialization)
-{
-    for (Symbol *symbol : specialization->symbols()) {
-        Class *clazz = symbol->asClass();
-        Template *templ = clazz ? clazz->enclosingTemplate() : nullptr;
-        if (!templ)
-            continue;
-        for (int i = 0; i < templ->templateParameterCount(); ++i) {
-            const TypenameArgument *parameter = templ->templateParameterAt(i)->asTypenameArgument();
-            if (parameter && parameter->name() && sameName(parameter->name(), name))
-                return specialization;
-        }
-    }
-    return nullptr;
 }
 
 ClassOrNamespace::NestedTypeInstantiator::NestedTypeInstantiator(CreateBindings *factory,

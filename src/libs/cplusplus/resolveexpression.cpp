@@ -462,6 +462,8 @@ bool ResolveExpression::visit(UnaryExpressionAST *ast)
         FullySpecifiedType ty = item.type().simplified();
         Scope *scope = item.scope();
         typedefsResolver.resolve(&ty, &scope, item.binding());
+        // A typedef behind a reference (a container's reference) leaves one.
+        ty = ty.simplified();
         bool kept = false;
         if (PointerType *pointerTy = ty->asPointerType()) {
             item.setType(pointerTy->elementType());
@@ -559,7 +561,7 @@ bool ResolveExpression::visit(ReturnStatementAST *ast)
 bool ResolveExpression::visit(QualifiedNameAST *ast)
 {
     if (ast->name)
-        addResults(classTemplateResults(_context.lookup(ast->name, _scope), ast->name));
+        addResults(templateResults(_context.lookup(ast->name, _scope), ast->name));
     return false;
 }
 
@@ -581,7 +583,7 @@ bool ResolveExpression::visit(DestructorNameAST *)
 
 bool ResolveExpression::visit(TemplateIdAST *ast)
 {
-    addResults(classTemplateResults(_context.lookup(ast->name, _scope), ast->name));
+    addResults(templateResults(_context.lookup(ast->name, _scope), ast->name));
     return false;
 }
 
@@ -603,6 +605,52 @@ Symbol *templateClass(Symbol *declaration)
     return klass && klass->enclosingTemplate() ? klass : nullptr;
 }
 
+// The class, forward declaration or function declared by a template, primary
+// or specialization, that a result names.
+Symbol *templatedDeclaration(Symbol *declaration)
+{
+    if (Symbol *klass = templateClass(declaration))
+        return klass;
+    Function *function = declaration ? declaration->asFunction() : nullptr;
+    if (!function) {
+        Template *templ = declaration ? declaration->asTemplate() : nullptr;
+        Symbol *templated = templ ? templ->declaration() : nullptr;
+        return templated && templated->asFunction() ? templated : nullptr;
+    }
+    Scope *enclosing = function->enclosingScope();
+    return enclosing && enclosing->asTemplate() ? function : nullptr;
+}
+
+const TemplateNameId *specializationName(Symbol *templated)
+{
+    return templated->name() ? templated->name()->asTemplateNameId() : nullptr;
+}
+
+// Name lookup finds the primary templates; their specializations are chosen
+// only through the arguments. Without a primary template the results stay.
+QList<LookupItem> primaryTemplateResults(const QList<LookupItem> &items)
+{
+    bool primary = false;
+    bool specialization = false;
+    for (const LookupItem &item : items) {
+        if (Symbol *templated = templatedDeclaration(item.declaration())) {
+            if (specializationName(templated))
+                specialization = true;
+            else
+                primary = true;
+        }
+    }
+    if (!primary || !specialization)
+        return items;
+    QList<LookupItem> kept;
+    for (const LookupItem &item : items) {
+        Symbol *templated = templatedDeclaration(item.declaration());
+        if (!templated || !specializationName(templated))
+            kept.append(item);
+    }
+    return kept;
+}
+
 bool sameArguments(const TemplateNameId *a, const TemplateNameId *b)
 {
     if (a->templateArgumentCount() != b->templateArgumentCount())
@@ -618,47 +666,50 @@ bool sameArguments(const TemplateNameId *a, const TemplateNameId *b)
 
 } // namespace
 
-QList<LookupItem> ResolveExpression::classTemplateResults(const QList<LookupItem> &items,
-                                                          const Name *written) const
+QList<LookupItem> ResolveExpression::templateResults(const QList<LookupItem> &items,
+                                                     const Name *written) const
 {
     const QualifiedNameId *qualified = written->asQualifiedNameId();
     const TemplateNameId *templateId = qualified && qualified->name()
             ? qualified->name()->asTemplateNameId() : written->asTemplateNameId();
     if (!templateId)
-        return items;
+        return primaryTemplateResults(items);
     // A specialization stands for the name only when written with its very
     // arguments; the others, partial ones included, are chosen by the type
     // lookup of the whole name.
     QList<LookupItem> kept;
-    bool classTemplate = false;
+    bool anyTemplate = false;
     for (const LookupItem &item : items) {
-        Symbol *klass = templateClass(item.declaration());
-        if (!klass) {
+        Symbol *templated = templatedDeclaration(item.declaration());
+        if (!templated) {
             kept.append(item);
             continue;
         }
-        classTemplate = true;
-        const TemplateNameId *specialization = klass->name() ? klass->name()->asTemplateNameId()
-                                                             : nullptr;
+        anyTemplate = true;
+        const TemplateNameId *specialization = specializationName(templated);
         if (specialization && !sameArguments(specialization, templateId))
             continue;
+        if (templated->asFunction()) {
+            kept.append(item);
+            continue;
+        }
         LookupItem typed = item;
         typed.setType(control()->namedType(written));
         typed.setScope(_scope);
         kept.append(typed);
     }
-    if (!classTemplate)
+    if (!anyTemplate)
         return items;
     // An explicit specialization written out hides the primary template.
     QList<LookupItem> exact;
     for (const LookupItem &item : qAsConst(kept)) {
-        Symbol *klass = templateClass(item.declaration());
-        if (klass && klass->name() && klass->name()->asTemplateNameId())
+        Symbol *templated = templatedDeclaration(item.declaration());
+        if (templated && specializationName(templated))
             exact.append(item);
     }
     if (!exact.isEmpty()) {
         for (const LookupItem &item : qAsConst(kept)) {
-            if (!templateClass(item.declaration()))
+            if (!templatedDeclaration(item.declaration()))
                 exact.append(item);
         }
         return exact;
@@ -782,6 +833,7 @@ bool ResolveExpression::visit(ArrayAccessAST *ast)
         FullySpecifiedType ty = result.type().simplified();
         Scope *scope = result.scope();
         typedefsResolver.resolve(&ty, &scope, result.binding());
+        ty = ty.simplified();
 
         if (PointerType *pointerTy = ty->asPointerType()) {
             addResult(pointerTy->elementType().simplified(), scope);
@@ -898,6 +950,7 @@ ClassOrNamespace *ResolveExpression::baseExpression(const QList<LookupItem> &bas
             qDebug() << "- before typedef resolving we have:" << overview.prettyType(ty);
         }
         typedefsResolver.resolve(&ty, &scope, result.binding());
+        ty = ty.simplified();
         if (debugLookupContext)
             qDebug() << "-  after typedef resolving:" << overview.prettyType(ty);
 
@@ -963,6 +1016,7 @@ ClassOrNamespace *ResolveExpression::arrowBinding(const LookupItem &result,
             continue;
         FullySpecifiedType returnTy = function->returnType().simplified();
         typedefsResolver.resolve(&returnTy, &functionScope, candidate.binding());
+        returnTy = returnTy.simplified();
         if (!returnTy->isPointerType() && !returnTy->isNamedType())
             continue;
         if (PointerType *pointerTy = returnTy->asPointerType())

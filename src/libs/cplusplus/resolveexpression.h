@@ -149,10 +149,11 @@ protected:
     // The meanings in the order they convert to the type, the best first.
     QList<LookupItem> byFit(const QList<LookupItem> &meanings, const FullySpecifiedType &type,
                             Scope *scope, ClassOrNamespace *binding, Template *templ) const;
-    // Lookup results of a name ending in a template-id: a class template
-    // typed as the name written, specializations only for their arguments.
-    QList<LookupItem> classTemplateResults(const QList<LookupItem> &items,
-                                           const Name *written) const;
+    // Lookup results of a name: a plain name names the primary templates,
+    // not their specializations; a template-id names a class template typed
+    // as written, specializations only for their very arguments.
+    QList<LookupItem> templateResults(const QList<LookupItem> &items,
+                                      const Name *written) const;
     void addCallResults(const QList<LookupItem> &baseResults, int argumentCount,
                         const QList<QList<LookupItem>> &arguments);
 

@@ -25,7 +25,7 @@ namespace CPlusPlus {
 // auto variables typed from their initializers.
 bool ResolveExpression::visit(SimpleNameAST *ast)
 {
-    QList<LookupItem> candidates = _context.lookup(ast->name, _scope);
+    QList<LookupItem> candidates = templateResults(_context.lookup(ast->name, _scope), ast->name);
     QList<LookupItem> extra;
     for (LookupItem &item : candidates) {
         Symbol *declaration = item.declaration();

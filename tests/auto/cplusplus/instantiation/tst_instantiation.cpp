@@ -275,6 +275,51 @@ void tst_Instantiation::chosenClass_data()
                           "using N::A;\n"
                           "void f() { A<long> x; @ }")
             << true << "long inN";
+    // A partial specialization is chosen only when every argument, defaults
+    // filled in, fits its pattern.
+    QTest::newRow("array-partial-not-for-plain-type")
+            << QByteArray("template <class T> struct Del {};\n"
+                          "template <class T, class D = Del<T> > struct U { T primary; };\n"
+                          "template <class T, class D> struct U<T[], D> { T element; };\n"
+                          "void f() { U<double> x; @ }")
+            << true << "double primary";
+    QTest::newRow("array-partial-with-default")
+            << QByteArray("template <class T> struct Del {};\n"
+                          "template <class T, class D = Del<T> > struct U { T primary; };\n"
+                          "template <class T, class D> struct U<T[], D> { T element; };\n"
+                          "void f() { U<double[]> x; @ }")
+            << true << "double element";
+    QTest::newRow("pack-primary-not-two-argument-partial")
+            << QByteArray("template <class... T> struct Tup { int primary; };\n"
+                          "template <class A, class B> struct Tup<A, B> { A first; B second; };\n"
+                          "void f() { Tup<int, int, int> x; @ }")
+            << true << "int primary";
+    QTest::newRow("pack-two-argument-partial")
+            << QByteArray("template <class... T> struct Tup { int primary; };\n"
+                          "template <class A, class B> struct Tup<A, B> { A first; B second; };\n"
+                          "void f() { Tup<int, char> x; @ }")
+            << true << "int first; char second";
+    QTest::newRow("explicit-not-for-const-reference")
+            << QByteArray("struct V {};\n"
+                          "template <class T> struct M { int primary; };\n"
+                          "template <> struct M<V> { int special; };\n"
+                          "void f() { M<const V &> x; @ }")
+            << true << "int primary";
+    QTest::newRow("explicit-void-not-for-int")
+            << QByteArray("template <class T> struct FW { T primary; };\n"
+                          "template <> struct FW<void> { int special; };\n"
+                          "void f() { FW<int> x; @ }")
+            << true << "int primary";
+    QTest::newRow("explicit-void")
+            << QByteArray("template <class T> struct FW { T primary; };\n"
+                          "template <> struct FW<void> { int special; };\n"
+                          "void f() { FW<void> x; @ }")
+            << true << "int special";
+    QTest::newRow("function-type-partial")
+            << QByteArray("template <class T> struct F;\n"
+                          "template <class R, class A> struct F<R(A)> { R call(A); };\n"
+                          "void f() { F<int(bool)> x; @ }")
+            << true << "call(bool)";
 }
 
 void tst_Instantiation::chosenClass()
@@ -406,6 +451,16 @@ void tst_Instantiation::reachesMembers_data()
     QTest::newRow("alias-template-member-takes-the-instance-argument")
             << alias + "void f() { Traits<QString>::rebound<char> x; @ }" << true
             << QStringList{"first", "length"} << "int";
+    // Inside an instance its template's name with other arguments is
+    // another instance.
+    QTest::newRow("other-instance-from-inside")
+            << string
+                   + "template <class T> struct Al {\n"
+                     "    template <class U> struct rebind { typedef Al<U> other; };\n"
+                     "    T *p;\n"
+                     "};\n"
+                     "void f() { Al<int>::rebind<QString>::other x; @ }"
+            << true << QStringList{"p", "length"} << "int";
     QTest::newRow("pointer-partial-pointee")
             << string
                    + "template <class T> struct P { T primary; };\n"

@@ -1,0 +1,283 @@
+// The declarations that following a name or a member typed at a marker
+// reaches, in the order the resolver answers them (the editor takes the
+// first), and the members completion offers after an object: class and
+// function templates with their specializations, and members reached through
+// the standard library's iterators, containers and pairs.
+
+#include <cplusplus/classornamespace.h>
+#include <cplusplus/literals.h>
+#include <cplusplus/lookupcontext.h>
+#include <cplusplus/names.h>
+#include <cplusplus/overview.h>
+#include <cplusplus/resolveexpression.h>
+#include <cplusplus/symbols.h>
+#include <cplusplus/token.h>
+#include <cplusplus/typeofexpression.h>
+
+#include <testlib/cppsnippet.h>
+#include <testlib/requiretool.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <memory>
+
+using namespace CPlusPlus;
+using TestLib::CppSnippet;
+
+namespace {
+
+// "Class::name" of a declaration, the class printed as declared (a partial
+// specialization with its arguments); "name" at namespace scope.
+QString declared(Symbol *symbol)
+{
+    const Overview overview;
+    Scope *enclosing = symbol->enclosingScope();
+    if (enclosing && enclosing->asTemplate())
+        enclosing = enclosing->enclosingScope();
+    const QString name = overview.prettyName(symbol->name());
+    if (!enclosing || !enclosing->asClass())
+        return name;
+    return overview.prettyName(enclosing->name()) + "::" + name;
+}
+
+// "declaration:line" of each result that names one.
+QStringList followed(const CppSnippet &s, const QByteArray &expression, int firstLine = 1)
+{
+    TypeOfExpression typeOf;
+    typeOf.init(s.document(), s.snapshot());
+    typeOf.setExpandTemplates(true);
+    QStringList targets;
+    for (const LookupItem &item : typeOf.resolveReference(expression, s.scope())) {
+        if (Symbol *declaration = item.declaration())
+            targets.append(declared(declaration) + ':'
+                           + QString::number(int(declaration->line()) - firstLine + 1));
+    }
+    return targets;
+}
+
+// The standard headers as the compiler reads them, then the user's code.
+const char libraryCode[]
+        = "struct V { int v; void report(); bool operator<(const V &) const; };\n"
+          "struct D { void report(); static std::vector<D *> &list(); };\n"
+          "template <class T> struct F;\n"
+          "template <class R, class A> struct F<R(A)> { R call(A); };\n"
+          "void f() {\n"
+          "    std::unordered_map<std::string, int> umap;\n"
+          "    std::map<std::string, int> map;\n"
+          "    std::set<V> s;\n"
+          "    std::unique_ptr<V> up;\n"
+          "    std::unique_ptr<V[]> array;\n"
+          "    F<int(bool)> m;\n"
+          "    auto it = umap.find(\"a\");\n"
+          "    auto mit = map.find(\"a\");\n"
+          "    auto [eit, ok] = map.try_emplace(\"k\", 1);\n"
+          "    @\n"
+          "}\n";
+
+struct Library
+{
+    std::unique_ptr<CppSnippet> snippet;
+    int firstLine = 0; // of libraryCode in the snippet
+};
+
+const Library *library()
+{
+    static const Library parsed = [] {
+        Library result;
+        QProcess compiler;
+        compiler.start(QStringLiteral("g++"), {"-std=c++17", "-E", "-P", "-x", "c++", "-"});
+        compiler.write("#include <map>\n#include <memory>\n#include <set>\n#include <string>\n"
+                       "#include <unordered_map>\n#include <vector>\n");
+        compiler.closeWriteChannel();
+        if (!compiler.waitForFinished(120000) || compiler.exitCode() != 0)
+            return result;
+        // The snippet's marker is ours alone.
+        QByteArray text = compiler.readAllStandardOutput().replace('@', ' ');
+        if (!text.endsWith('\n'))
+            text += '\n';
+        result.firstLine = text.count('\n') + 1;
+        text += libraryCode;
+        result.snippet = std::make_unique<CppSnippet>(text);
+        return result;
+    }();
+    return &parsed;
+}
+
+// Whether a class of the binding, or of a base it reaches, declares the member.
+bool offers(ClassOrNamespace *binding, const QByteArray &member, QSet<ClassOrNamespace *> *seen)
+{
+    if (!binding || seen->contains(binding) || seen->size() > 64)
+        return false;
+    seen->insert(binding);
+    for (Symbol *symbol : binding->symbols()) {
+        Class *klass = symbol->asClass();
+        for (int i = 0; klass && i < klass->memberCount(); ++i) {
+            const Name *name = klass->memberAt(i)->name();
+            const Identifier *id = name ? name->identifier() : nullptr;
+            if (id && member == QByteArray(id->chars(), int(id->size())))
+                return true;
+        }
+    }
+    for (ClassOrNamespace *base : binding->usings()) {
+        if (offers(base, member, seen))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class tst_FollowTargets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void templateNames_data();
+    void templateNames();
+    void libraryMembers_data();
+    void libraryMembers();
+    void libraryCompletion_data();
+    void libraryCompletion();
+};
+
+// Name lookup finds a primary template, never its specializations; a
+// template-id names an explicit specialization only for its very arguments.
+void tst_FollowTargets::templateNames_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QStringList>("targets");
+
+    const QByteArray array = "template <class T> struct Del {};\n"
+                             "template <class T, class D = Del<T> > struct U { T primary; };\n"
+                             "template <class T, class D> struct U<T[], D> { T element; };\n"
+                             "void f() { U<double> x; U<double[]> y; @ }\n";
+    QTest::newRow("array-partial-not-for-name") << array << QByteArray("U") << QStringList{"U:2"};
+    QTest::newRow("forward-declared-primary")
+            << QByteArray("template <class T, class D> struct U;\n"
+                          "template <class T, class D> struct U<T[], D> { T element; };\n"
+                          "template <class T, class D> struct U { T primary; };\n"
+                          "void f() { U<double, int> x; @ }\n")
+            << QByteArray("U") << QStringList{"U:3", "U:1"};
+
+    const QByteArray pack = "template <class... T> struct Tup { int primary; };\n"
+                            "template <class A, class B> struct Tup<A, B> { A first; B second; };\n"
+                            "void f() { Tup<int, int, int> x; @ }\n";
+    QTest::newRow("two-argument-partial-not-for-name") << pack << QByteArray("Tup")
+                                                       << QStringList{"Tup:1"};
+
+    const QByteArray reference = "struct V {};\n"
+                                 "template <class T> struct M { int primary; };\n"
+                                 "template <> struct M<V> { int special; };\n"
+                                 "void f() { M<const V &> x; @ }\n";
+    QTest::newRow("explicit-not-for-name") << reference << QByteArray("M")
+                                           << QStringList{"M:2"};
+    QTest::newRow("explicit-not-for-const-reference")
+            << reference << QByteArray("M<const V &>()") << QStringList{"M:2"};
+    QTest::newRow("explicit-for-its-argument")
+            << reference << QByteArray("M<V>()") << QStringList{"M<V>:3"};
+
+    const QByteArray forVoid = "template <class T> struct FW { T primary; };\n"
+                               "template <> struct FW<void> { int special; };\n"
+                               "void f() { FW<int> x; @ }\n";
+    QTest::newRow("void-explicit-not-for-name") << forVoid << QByteArray("FW")
+                                                << QStringList{"FW:1"};
+    QTest::newRow("void-explicit-not-for-int") << forVoid << QByteArray("FW<int>()")
+                                               << QStringList{"FW:1"};
+
+    const QByteArray cast = "struct V {};\n"
+                            "template <class T> T cast(V *v) { return T(); }\n"
+                            "template <> V cast<V>(V *v) { return *v; }\n"
+                            "void f(V *v) { @ }\n";
+    QTest::newRow("function-explicit-not-for-other-argument")
+            << cast << QByteArray("cast<int *>(v)") << QStringList{"cast:2"};
+    QTest::newRow("function-explicit-for-its-argument")
+            << cast << QByteArray("cast<V>(v)") << QStringList{"cast<V>:3"};
+    QTest::newRow("function-explicit-not-for-name")
+            << cast << QByteArray("cast(v)") << QStringList{"cast:2"};
+}
+
+void tst_FollowTargets::templateNames()
+{
+    QFETCH(QByteArray, code);
+    QFETCH(QByteArray, expression);
+    QFETCH(QStringList, targets);
+
+    const CppSnippet s(code);
+    QVERIFY2(s.diagnostics().isEmpty(), qPrintable(s.diagnostics().join('\n')));
+    QCOMPARE(followed(s, expression), targets);
+}
+
+// With the installed standard headers: the first declaration a member
+// typed at the marker reaches; a member of an instance is its clone, in the
+// class made for the arguments.
+void tst_FollowTargets::libraryMembers_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("map-find") << QByteArray("mit->second") << "pair::second";
+    QTest::newRow("vector-of-pointers-subscript")
+            << QByteArray("D::list()[0]->report()") << "D::report";
+    QTest::newRow("structured-binding-iterator") << QByteArray("eit->second") << "pair::second";
+    QTest::newRow("function-type-argument") << QByteArray("m.call(true)") << "F<(bool)>::call";
+    QTest::newRow("unique-ptr-get-from-primary") << QByteArray("up.get()") << "unique_ptr::get";
+    QTest::newRow("unique-ptr-array-get-from-partial")
+            << QByteArray("array.get()") << "unique_ptr<V[], default_delete<V[]> >::get";
+}
+
+void tst_FollowTargets::libraryMembers()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(QString, target);
+
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("g++")).isEmpty(), "g++");
+    const Library *parsed = library();
+    QVERIFY(parsed->snippet);
+    const QStringList targets = followed(*parsed->snippet, expression, parsed->firstLine);
+    QVERIFY2(!targets.isEmpty(), "nothing followed");
+    QCOMPARE(targets.first().section(':', 0, -2), target);
+}
+
+// What completion after the object and the access operator finds there.
+void tst_FollowTargets::libraryCompletion_data()
+{
+    QTest::addColumn<QByteArray>("object");
+    QTest::addColumn<int>("access");
+    QTest::addColumn<QByteArray>("member");
+
+    QTest::newRow("map-iterator") << QByteArray("mit") << int(T_ARROW) << QByteArray("second");
+    QTest::newRow("structured-binding-iterator") << QByteArray("eit") << int(T_ARROW)
+                                                 << QByteArray("second");
+    QTest::newRow("vector-of-pointers-subscript") << QByteArray("D::list()[0]") << int(T_ARROW)
+                                                  << QByteArray("report");
+    QTest::newRow("function-type-argument") << QByteArray("m") << int(T_DOT)
+                                            << QByteArray("call");
+}
+
+void tst_FollowTargets::libraryCompletion()
+{
+    QFETCH(QByteArray, object);
+    QFETCH(int, access);
+    QFETCH(QByteArray, member);
+
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("g++")).isEmpty(), "g++");
+    const Library *parsed = library();
+    QVERIFY(parsed->snippet);
+    const CppSnippet &s = *parsed->snippet;
+    TypeOfExpression typeOf;
+    typeOf.init(s.document(), s.snapshot());
+    typeOf.setExpandTemplates(true);
+    const QList<LookupItem> objects = typeOf(object, s.scope());
+    QVERIFY2(!objects.isEmpty(), "object not typed");
+    ResolveExpression resolver(typeOf.context());
+    ClassOrNamespace *binding = resolver.baseExpression(objects, access);
+    QVERIFY(binding);
+    QSet<ClassOrNamespace *> seen;
+    QVERIFY(offers(binding, member, &seen));
+}
+
+QTEST_GUILESS_MAIN(tst_FollowTargets)
+#include "tst_followtargets.moc"
