@@ -274,11 +274,210 @@ def qmap_summary(valobj, internal_dict):
     return _summary(_map_count(valobj))
 
 
+# The GNU C++ library's types that LLDB 14 prints as internals or misreads.
+
+def _one_line(valobj):
+    """A child's text as LLDB writes it on one line: its summary, else its
+    value, else its own children in parentheses."""
+    summary = valobj.GetSummary()
+    if summary:
+        return summary
+    value = valobj.GetValue()
+    if value is not None:
+        return value
+    parts = []
+    for i in range(min(valobj.GetNumChildren(), 8)):
+        child = valobj.GetChildAtIndex(i)
+        parts.append('%s = %s' % (child.GetName() or '', _one_line(child)))
+    return '(' + ', '.join(parts) + ')'
+
+
+def std_string_summary(valobj, internal_dict):
+    """A string LLDB spells with "std::allocator<>", for which its own
+    summary does not apply: a member's, an element's."""
+    raw = _raw(valobj)
+    address = raw.GetChildMemberWithName('_M_dataplus').GetChildMemberWithName(
+        '_M_p').GetValueAsUnsigned(0)
+    length = raw.GetChildMemberWithName('_M_string_length').GetValueAsUnsigned(0)
+    contents = _read_bytes(valobj, address, min(length, MAX_BYTES)) if address else None
+    if contents is None:
+        return '<invalid>'
+    return '"' + _escaped(contents.decode('utf-8', 'replace')) + '"'
+
+
+class StdArrayProvider(_Provider):
+    def update(self):
+        self.count = 0
+        self.elements = _raw(self.valobj).GetChildMemberWithName('_M_elems')
+        if self.elements.IsValid() and self.elements.GetType().IsArrayType():
+            self.count = self.elements.GetNumChildren()
+        return False
+
+    def child(self, index):
+        element = self.elements.GetChildAtIndex(index)
+        return self.valobj.CreateValueFromData('[%d]' % index, element.GetData(),
+                                               element.GetType())
+
+
+def std_array_summary(valobj, internal_dict):
+    elements = _raw(valobj).GetChildMemberWithName('_M_elems')
+    count = elements.GetNumChildren() if elements.GetType().IsArrayType() else 0
+    return _summary(count)
+
+
+def _tuple_elements(valobj):
+    """The elements of a tuple, in order: each _Tuple_impl level holds its
+    own element in a _Head_base and the rest in its _Tuple_impl base."""
+    elements = []
+    level = _raw(valobj)
+    level = level.GetChildAtIndex(0) if level.GetNumChildren() else None
+    while level is not None and level.IsValid():
+        rest = None
+        for i in range(level.GetNumChildren()):
+            child = level.GetChildAtIndex(i)
+            name = child.GetType().GetName() or ''
+            if name.startswith('std::_Tuple_impl<'):
+                rest = child
+            elif name.startswith('std::_Head_base<'):
+                head = child.GetChildMemberWithName('_M_head_impl')
+                elements.append(head if head.IsValid() else child)
+        level = rest
+    return elements
+
+
+class StdTupleProvider(_Provider):
+    """Children "[1]", "[2]", ... as gdb numbers a tuple's elements."""
+
+    def update(self):
+        self.elements = _tuple_elements(self.valobj)
+        self.count = len(self.elements)
+        return False
+
+    def get_child_index(self, name):
+        index = _child_index(name)
+        return index - 1 if index > 0 else -1
+
+    def child(self, index):
+        element = self.elements[index]
+        return self.valobj.CreateValueFromData('[%d]' % (index + 1), element.GetData(),
+                                               element.GetType())
+
+
+def std_tuple_summary(valobj, internal_dict):
+    return _summary(len(_tuple_elements(valobj)))
+
+
+def std_pair_summary(valobj, internal_dict):
+    raw = _raw(valobj)
+    return '(first = %s, second = %s)' % (_one_line(raw.GetChildMemberWithName('first')),
+                                         _one_line(raw.GetChildMemberWithName('second')))
+
+
+def std_variant_summary(valobj, internal_dict):
+    raw = _raw(valobj)
+    index = raw.GetChildMemberWithName('_M_index')
+    storage = raw.GetChildMemberWithName('_M_u')
+    if not index.IsValid() or not storage.IsValid():
+        return '<invalid>'
+    index = index.GetValueAsUnsigned(0)
+    alternatives = raw.GetType().GetCanonicalType().GetName().count(',') + 1
+    if index >= alternatives or index >= 64:
+        return '[no contained value]'
+    for _ in range(index):
+        storage = storage.GetChildMemberWithName('_M_rest')
+    # The alternative's type from the union member that stores it: LLDB
+    # sees no template arguments of a parameter pack.
+    first = storage.GetChildMemberWithName('_M_first')
+    held = first.GetType().GetCanonicalType().GetTemplateArgumentType(0)
+    if not first.IsValid() or not held.IsValid():
+        return '[index %d]' % index
+    value = valobj.CreateValueFromAddress('[%d]' % index, first.GetLoadAddress(), held)
+    return '[index %d] %s' % (index, _one_line(value))
+
+
+def _hashtable(valobj):
+    return _raw(valobj).GetChildMemberWithName('_M_h')
+
+
+def _hash_count(valobj):
+    table = _hashtable(valobj)
+    count = table.GetChildMemberWithName('_M_element_count')
+    return count.GetValueAsUnsigned(0) if count.IsValid() else None
+
+
+class StdHashProvider(_Provider):
+    """The entries of an unordered container along its node list."""
+
+    def update(self):
+        self.count = 0
+        self.nodes = []
+        table = _hashtable(self.valobj)
+        # The table's second argument is the element type (the pair of a map).
+        self.type = table.GetType().GetCanonicalType().GetTemplateArgumentType(1)
+        count = _hash_count(self.valobj)
+        if count is None or not self.type.IsValid():
+            return False
+        self.ptr = _pointer_size(self.valobj)
+        align = max(1, min(self.type.GetByteSize(), 8))
+        self.offset = (self.ptr + align - 1) // align * align
+        node = table.GetChildMemberWithName('_M_before_begin').GetChildMemberWithName(
+            '_M_nxt').GetValueAsUnsigned(0)
+        while node and len(self.nodes) < min(count, MAX_CHILDREN):
+            self.nodes.append(node)
+            node = _read_unsigned(self.valobj, node, self.ptr)
+        self.count = len(self.nodes)
+        return False
+
+    def child(self, index):
+        return self.valobj.CreateValueFromAddress('[%d]' % index,
+                                                  self.nodes[index] + self.offset, self.type)
+
+
+def std_hash_summary(valobj, internal_dict):
+    return _summary(_hash_count(valobj))
+
+
+# QMetaType ids of the numbers a QVariant holds in place: (name, size, signed).
+_VARIANT_NUMBERS = {
+    1: ('bool', 1, False), 2: ('int', 4, True), 3: ('uint', 4, False),
+    4: ('qlonglong', 8, True), 5: ('qulonglong', 8, False), 31: ('long', 8, True),
+    32: ('short', 2, True), 35: ('ulong', 8, False), 36: ('ushort', 2, False),
+    37: ('uchar', 1, False), 40: ('signed char', 1, True),
+}
+
+
+def qvariant_summary(valobj, internal_dict):
+    """What a QVariant holds, its type's name first: "(int) 42"."""
+    address = _raw(valobj).GetLoadAddress()
+    bits = _read_unsigned(valobj, address + 8, 4) if address != lldb.LLDB_INVALID_ADDRESS else None
+    if bits is None:
+        return '<invalid>'
+    type_id = bits & 0x3fffffff
+    if type_id == 0:
+        return '(invalid)'
+    number = _VARIANT_NUMBERS.get(type_id)
+    if number is not None:
+        name, size, signed = number
+        value = (_read_signed if signed else _read_unsigned)(valobj, address, size)
+        if value is None:
+            return '<unreadable>'
+        if name == 'bool':
+            return '(bool) ' + ('true' if value else 'false')
+        return '(%s) %d' % (name, value)
+    if type_id == 10 and not (bits >> 30) & 1:
+        string = valobj.GetTarget().FindFirstType('QString')
+        if string.IsValid():
+            held = valobj.CreateValueFromAddress('string', address, string)
+            return '(QString) ' + qstring_summary(held, internal_dict)
+    return '(type %d)' % type_id
+
+
 def __lldb_init_module(debugger, internal_dict):
     module = __name__
     commands = [
         'type summary add -F %s.qbytearray_summary QByteArray' % module,
         'type summary add -F %s.qstring_summary QString' % module,
+        'type summary add -F %s.qvariant_summary QVariant' % module,
     ]
     for pattern, kind in (('^QList<.+>$', 'qlist'),
                           ('^QVector<.+>$', 'qvector'),
@@ -286,5 +485,18 @@ def __lldb_init_module(debugger, internal_dict):
         provider = 'Q' + kind[1:].capitalize() + 'Provider'
         commands.append('type synthetic add -x "%s" -l %s.%s' % (pattern, module, provider))
         commands.append('type summary add -e -x "%s" -F %s.%s_summary' % (pattern, module, kind))
+    for pattern, provider, summary in (
+            ('^std::array<.+>$', 'StdArrayProvider', 'std_array_summary'),
+            ('^std::tuple<.*>$', 'StdTupleProvider', 'std_tuple_summary'),
+            ('^std::(__cxx11::)?unordered_(multi)?(map|set)<.+>$', 'StdHashProvider',
+             'std_hash_summary')):
+        commands.append('type synthetic add -x "%s" -l %s.%s' % (pattern, module, provider))
+        commands.append('type summary add -e -x "%s" -F %s.%s' % (pattern, module, summary))
+    commands.append('type summary add -x "^(const )?std::(__cxx11::)?basic_string<char, '
+                    'std::char_traits<char>, std::allocator<> >$" -F %s.std_string_summary'
+                    % module)
+    commands.append('type summary add -e -x "^std::pair<.+>$" -F %s.std_pair_summary' % module)
+    commands.append('type summary add -e -x "^std::variant<.+>$" -F %s.std_variant_summary'
+                    % module)
     for command in commands:
         debugger.HandleCommand(command)

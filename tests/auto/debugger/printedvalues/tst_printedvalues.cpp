@@ -134,7 +134,7 @@ QStringList lldbExpressions(const QString &variable)
 // tuple without its arguments; a QVariant names what it holds.
 QString shownTypeOf(const QString &engine, const QString &variable, const QString &printed)
 {
-    if (variable == QLatin1String("tuple") && engine != QLatin1String("gdb")) {
+    if (variable == QLatin1String("tuple") && engine == QLatin1String("lldb")) {
         return viewSpelling(QLatin1String("std::tuple<int, double, std::basic_string<char, "
                                           "std::char_traits<char>, std::allocator<> > >"));
     }
@@ -581,6 +581,63 @@ void tst_PrintedValues::shownAsPrinted_data()
                             "  (\\w+) = (\\d+)\n\\}$"
                          << address << 2
                          << "\\[\\1\\] = " + address + " \\{\\2 = \\3\\}, \\4 = \\5";
+
+    // The command-line engine shows lldb's own one-line texts, with the
+    // formatter script's for what lldb 14 prints as library internals or
+    // misreads (an unordered_map, a tuple, a variant, a pair, a string
+    // member). Like lldb it gives a struct no value of its own line, and it
+    // keeps the tuple's type as lldb names it. A base class is a child whose
+    // own children it does not fetch: lldb reads no "derived.Base".
+    row("lldbcli", "vec") << "^.*? vec = size=(\\d+) " + elements << "size=\\1" << 3
+                          << "\\[0\\] = \\2, \\[1\\] = \\3, \\[2\\] = \\4";
+    row("lldbcli", "cref") << "^.*? cref = size=(\\d+): " + elements << "size=\\1" << 3
+                           << "\\[0\\] = \\2, \\[1\\] = \\3, \\[2\\] = \\4";
+    row("lldbcli", "ages") << "^.*? ages = size=(\\d+) \\{.*?" + string + "second = (\\d+).*?" + string
+                                  + "second = (\\d+)"
+                           << "size=\\1" << 2
+                           << "\\[0\\] = \\(first = \\2, second = \\3\\), "
+                              "\\[1\\] = \\(first = \\4, second = \\5\\)";
+    row("lldbcli", "scores") << anything << "size=1" << 1 << "\\[0\\] = \\(first = \"carol\", second = 7\\)";
+    row("lldbcli", "names") << "^.*? names = size=(\\d+) \\{.*?" + string + string << "size=\\1" << 2
+                            << "\\[0\\] = \\2, \\[1\\] = \\3";
+    row("lldbcli", "text") << "^.*? text = (\"\\w+\")$" << "\\1" << 0 << "";
+    // Addresses differ between lldb's run and the engine's.
+    const QString hex = QStringLiteral("0x[0-9a-f]+");
+    row("lldbcli", "unique") << "^.*? unique = 0x[0-9a-f]+ \\{.*\n\\(int\\) \\*unique = \\d+$" << hex
+                             << 1 << "pointer = " + hex;
+    row("lldbcli", "shared") << "^.*? shared = (\\d+) \\{" + useCount << "\\1" << 0 << "";
+    row("lldbcli", "weak") << "^.*? weak = (\\d+) \\{" + useCount << "\\1" << 0 << "";
+    row("lldbcli", "second") << "^.*? second = \\(item = (\\d+)\\)$" << "" << 1 << "item = \\1";
+    row("lldbcli", "bob") << "^.*? bob = \\{\n  first = \\{.*?" + string + "second = (\\d+)\n\\}$"
+                          << "" << 2 << "first = \\1, second = \\2";
+    row("lldbcli", "number") << "^.*? number = (\\d+)$" << "\\1" << 0 << "";
+    row("lldbcli", "ref") << "^.*? ref = 0x[0-9a-f]+ \\(&ref = (\\d+)\\)$" << hex << 1
+                          << "&ref = \\1";
+    row("lldbcli", "derived") << "^.*? derived = \\{\n  (\\w+) = \\((\\w+) = (\\d+)\\)\n"
+                                 "  (\\w+) = (\\d+)\n  (\\w+) = (\\d+)\n\\}$"
+                              << "" << 3 << "\\1 = , \\4 = \\5, \\6 = \\7";
+    row("lldbcli", "qstring") << anything << "\"qt text\"" << 0 << "";
+    row("lldbcli", "qbytes") << anything << "\"bytes\"" << 5 << "\\[0\\] = 98 'b', \\[1\\] = 121 'y'";
+    row("lldbcli", "qlist") << anything << "size=2" << 2 << "\\[0\\] = 4, \\[1\\] = 5";
+    row("lldbcli", "qvector") << anything << "size=3" << 3 << "\\[0\\] = 6, \\[1\\] = 7, \\[2\\] = 8";
+    row("lldbcli", "qmap") << anything << "size=2" << 0 << "";
+    row("lldbcli", "queue") << "^.*? queue = size=(\\d+) " + elements << "size=\\1" << 3
+                            << "\\[0\\] = \\2, \\[1\\] = \\3, \\[2\\] = \\4";
+    row("lldbcli", "array") << "^.*? array = \\{\n  _M_elems = \\(\\[0\\] = (\\d+), \\[1\\] = (\\d+), "
+                               "\\[2\\] = (\\d+)\\)\n\\}$"
+                            << "size=3" << 3 << "\\[0\\] = \\1, \\[1\\] = \\2, \\[2\\] = \\3";
+    row("lldbcli", "engaged") << "^.*? engaged = +(Has Value=true) +\\{\n  Value = (\\d+)\n\\}$"
+                              << "\\1 *" << 1 << "Value = \\2";
+    row("lldbcli", "empty") << "^.*? empty = +(Has Value=false) +\\{\\}$" << "\\1 *" << 0 << "";
+    row("lldbcli", "variant") << anything << "\\[index 1\\] \"v\"" << 0 << "";
+    row("lldbcli", "tuple") << anything << "size=3" << 3
+                            << "\\[1\\] = 1, \\[2\\] = 2.5, \\[3\\] = \"t\"";
+    row("lldbcli", "pair") << "^.*? pair = \\{\n  first = (\\d+)\n  second = \\{.*?_M_p = (\"\\w+\")\\)"
+                           << "\\(first = \\1, second = \\2\\)" << 2 << "first = \\1, second = \\2";
+    row("lldbcli", "qvariant") << anything << "\\(int\\) 42" << 0 << "";
+    row("lldbcli", "shape") << "^.*? shape = 0x[0-9a-f]+\n.*?\\*shape = \\{\n  (\\w+) = \\((\\w+) = (\\d+)\\)\n"
+                               "  (\\w+) = (\\d+)\n\\}$"
+                            << hex << 2 << "\\1 = , \\4 = \\5";
 }
 
 void tst_PrintedValues::shownAsPrinted()
