@@ -464,8 +464,11 @@ void LldbEngine2::runEngine()
         err = quoteArgument(m_stderrFile->fileName());
     }
 
-    QByteArray command = "process launch --stdout " + out + " --stderr " + err;
-    QByteArrayList parts{out, err};
+    // With no input of its own the program would get a terminal that LLDB
+    // feeds from its standard input: the commands written while it runs.
+    const QByteArray in = quoteArgument(QProcess::nullDevice());
+    QByteArray command = "process launch --stdin " + in + " --stdout " + out + " --stderr " + err;
+    QByteArrayList parts{in, out, err};
     const QStringList arguments
         = Utils::OrbProcess::splitArguments(runParameters().processArgs,
                                             Utils::HostOsInfo::hostOs());

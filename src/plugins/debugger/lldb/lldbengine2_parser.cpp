@@ -193,11 +193,12 @@ void LldbEngine2::handleExitLine(const QByteArray &line)
 void LldbEngine2::handleStopReason(const QByteArray &threadLine)
 {
     m_stopReasonPending = false;
-    const QByteArray marker = ", stop reason = signal ";
+    // The reason is the last field; a thread's name may hold anything.
+    const QByteArray marker = ", stop reason = ";
     const int at = threadLine.lastIndexOf(marker);
-    if (at < 0)
+    if (at < 0 || threadLine.mid(at + marker.size(), 7) != "signal ")
         return;
-    const QByteArray rest = threadLine.mid(at + marker.size()).trimmed();
+    const QByteArray rest = threadLine.mid(at + marker.size() + 7).trimmed();
     int end = 0;
     while (end < rest.size() && (isalnum(uchar(rest.at(end))) || rest.at(end) == '_'))
         ++end;

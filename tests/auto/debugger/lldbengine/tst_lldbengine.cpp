@@ -214,6 +214,9 @@ private slots:
     void runEnvironmentReachesOnlyTheProgram_data();
     void runEnvironmentReachesOnlyTheProgram();
     void continueAfterAttach();
+    void programEnd_data();
+    void programEnd();
+    void detach();
     void runEngineOutsideItsState();
     void resentFetchPassesExceptions();
     void stackMoreRowAsksForMore();
@@ -533,6 +536,51 @@ void tst_LldbEngine::continueAfterAttach()
     s.engine->feed("state=\"stopped\"");
     QTRY_VERIFY(!s.engine->lastCall("fetchThreads").isEmpty());
     QCOMPARE(s.engine->state(), InferiorStopOk);
+}
+
+void tst_LldbEngine::programEnd_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("end"); // how the program ended, or nothing
+    QTest::newRow("exit code") << QByteArray("exitcode=\"3\",state=\"inferiorexited\"")
+                               << "Application exited with exit code 3";
+    QTest::newRow("normally") << QByteArray("exitcode=\"0\",state=\"inferiorexited\"")
+                              << "Application exited normally";
+    QTest::newRow("signal")
+        << QByteArray("exitcode=\"11\",exitsignal=\"SIGSEGV\",state=\"inferiorexited\"")
+        << "Application exited after receiving signal SIGSEGV";
+    // A detach ends the program's part without an end of its own.
+    QTest::newRow("no code") << QByteArray("state=\"inferiorexited\"") << QString();
+}
+
+void tst_LldbEngine::programEnd()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(QString, end);
+    LldbSession s;
+    s.start(DebuggerRunParameters(), m_lldb);
+    QVERIFY2(s.setUp(), qPrintable(s.engine->log()));
+    s.engine->feed("state=\"enginerunandinferiorrunok\"");
+    QTRY_COMPARE(s.engine->state(), InferiorRunOk);
+    s.engine->feed(message);
+    QTRY_VERIFY(s.states.contains(QLatin1String("InferiorShutdownOk")));
+    QCOMPARE(s.engine->inferiorExitMessage(), end);
+}
+
+void tst_LldbEngine::detach()
+{
+    LldbSession s;
+    s.start(DebuggerRunParameters(), m_lldb);
+    QVERIFY2(s.stopped(), qPrintable(s.engine->log()));
+    s.engine->detachDebugger();
+    QVERIFY(s.engine->lastCall("detachInferior").startsWith("detachInferior({\"token\":"));
+    QCOMPARE(s.engine->state(), InferiorStopOk);
+    s.engine->feed("state=\"inferiorexited\"");
+    // Nothing more of the program: the engine goes down at once.
+    QTRY_VERIFY(s.states.contains(QLatin1String("EngineShutdownRequested")));
+    QVERIFY(s.states.contains(QLatin1String("InferiorShutdownOk")));
+    QVERIFY(s.engine->lastCall("shutdownInferior").isEmpty());
+    QTRY_VERIFY(s.finished());
 }
 
 void tst_LldbEngine::runEngineOutsideItsState()

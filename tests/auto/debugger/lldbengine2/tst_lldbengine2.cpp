@@ -138,6 +138,9 @@ private slots:
 
     void processLines_data();
     void processLines();
+    void programEnd_data();
+    void programEnd();
+    void detach();
     void stackLines_data();
     void stackLines();
     void variableLines_data();
@@ -575,6 +578,102 @@ void tst_LldbEngine2::processLines()
     QCOMPARE(engine->written, refreshed ? refresh : QByteArrayList());
 }
 
+void tst_LldbEngine2::programEnd_data()
+{
+    QTest::addColumn<int>("state");
+    // LLDB's reads; "continue" between two continues the program.
+    QTest::addColumn<QByteArrayList>("reads");
+    QTest::addColumn<QString>("message"); // how the program ended, or nothing
+    QTest::addColumn<QStringList>("handledSignals"); // in order
+
+    const QByteArray stop = "Process 12 stopped\n* thread #1, name = 'app', stop reason = ";
+    const QByteArray frame = "\n  * frame 0 #mod /a/app:main## #src /a/main.cpp:7##\n";
+    const QByteArray exit11 = "Process 12 resuming\nProcess 12 exited with status = 11 (0x0000000b) \n";
+    QTest::newRow("exit code") << int(InferiorRunOk)
+                               << QByteArrayList{"Process 12 exited with status = 3 (0x00000003) \n"}
+                               << "Application exited with exit code 3" << QStringList();
+    QTest::newRow("normally") << int(InferiorRunOk)
+                              << QByteArrayList{"Process 12 exited with status = 0 (0x00000000)\n"}
+                              << "Application exited normally" << QStringList();
+    QTest::newRow("crash, then continue")
+        << int(InferiorRunOk)
+        << QByteArrayList{stop + "signal SIGSEGV: invalid address (fault address: 0x0)" + frame,
+                          "continue", exit11}
+        << "Application exited after receiving signal SIGSEGV" << QStringList{"SIGSEGV"};
+    // The stop report and the backtrace's answer both name the signal.
+    QTest::newRow("one signal per stop")
+        << int(InferiorRunOk)
+        << QByteArrayList{stop + "signal SIGSEGV" + frame,
+                          "* thread #1, name = 'app', stop reason = signal SIGSEGV" + frame}
+        << QString() << QStringList{"SIGSEGV"};
+    QTest::newRow("status of a signal it did not stop with")
+        << int(InferiorRunOk) << QByteArrayList{exit11.mid(exit11.indexOf('\n') + 1)}
+        << "Application exited with exit code 11" << QStringList();
+    QTest::newRow("stopped by another reason since")
+        << int(InferiorRunOk)
+        << QByteArrayList{stop + "signal SIGSEGV" + frame, "continue",
+                          "Process 12 resuming\n" + stop + "breakpoint 1.1" + frame, "continue",
+                          exit11}
+        << "Application exited with exit code 11" << QStringList{"SIGSEGV"};
+    // An interrupt stops with a signal of LLDB's own: no box, and not the end.
+    QTest::newRow("interrupt")
+        << int(InferiorStopRequested)
+        << QByteArrayList{stop + "signal SIGSTOP" + frame, "continue",
+                          "Process 12 resuming\nProcess 12 exited with status = 19\n"}
+        << "Application exited with exit code 19" << QStringList();
+    // A thread may carry any name; the stop reason is the line's last field.
+    QTest::newRow("thread named like a reason")
+        << int(InferiorRunOk)
+        << QByteArrayList{"Process 12 stopped\n* thread #1, name = 'x, stop reason = signal SIGHUP', "
+                          "stop reason = breakpoint 1.1" + frame}
+        << QString() << QStringList();
+    QTest::newRow("our kill") << int(InferiorShutdownRequested)
+                              << QByteArrayList{"Process 12 exited with status = 9 (0x00000009)\n"}
+                              << QString() << QStringList();
+}
+
+// How the program ended is said once the session is over; a stop of its own
+// by a signal is handled as the gdb engine handles one.
+void tst_LldbEngine2::programEnd()
+{
+    QFETCH(int, state);
+    QFETCH(QByteArrayList, reads);
+    QFETCH(QString, message);
+    QFETCH(QStringList, handledSignals);
+
+    auto engine = engineIn(DebuggerState(state));
+    for (const QByteArray &read : reads) {
+        if (read == "continue")
+            engine->continueInferior();
+        else
+            engine->handleResponse(read);
+    }
+    QCOMPARE(engine->inferiorExitMessage(), message);
+    QStringList handled;
+    for (const QString &line : qAsConst(engine->messages)) {
+        if (line.startsWith(QLatin1String("7:HANDLING SIGNAL ")))
+            handled << line.mid(18);
+    }
+    QCOMPARE(handled, handledSignals);
+    if (!message.isEmpty() || state == InferiorShutdownRequested)
+        QVERIFY(engine->states.contains(QLatin1String("InferiorShutdownOk")));
+}
+
+// Detach is asked for, and LLDB's answer ends the session; a "detached" of
+// nobody's asking changes nothing.
+void tst_LldbEngine2::detach()
+{
+    auto engine = engineIn(InferiorStopOk);
+    engine->handleResponse("Process 12 detached\n");
+    QVERIFY(engine->states.isEmpty());
+    engine->detachDebugger();
+    QCOMPARE(engine->written, QByteArrayList{"process detach"});
+    QVERIFY(engine->states.isEmpty());
+    engine->handleResponse("Process 12 detached\n");
+    QCOMPARE(engine->states.value(0), QLatin1String("InferiorShutdownOk"));
+    QVERIFY(engine->inferiorExitMessage().isEmpty());
+}
+
 void tst_LldbEngine2::stackLines_data()
 {
     QTest::addColumn<QByteArray>("chunk");
@@ -801,9 +900,11 @@ void tst_LldbEngine2::programOutputCutInsideACharacter()
     engine->runEngine();
     QVERIFY(engine->outputFolder().isEmpty());
     const QByteArrayList launch = engine->writtenStarting("process launch ").value(0).split(' ');
-    QCOMPARE(launch.size(), 6);
-    QCOMPARE(launch.at(2), QByteArray("--stdout"));
-    QCOMPARE(launch.at(4), QByteArray("--stderr"));
+    QCOMPARE(launch.size(), 8);
+    QCOMPARE(launch.at(2), QByteArray("--stdin"));
+    QCOMPARE(launch.at(3), QByteArray("/dev/null"));
+    QCOMPARE(launch.at(4), QByteArray("--stdout"));
+    QCOMPARE(launch.at(6), QByteArray("--stderr"));
     const auto shown = [&engine](int channel) {
         const QString prefix = QString::number(channel) + QLatin1Char(':');
         QString text;
@@ -813,8 +914,8 @@ void tst_LldbEngine2::programOutputCutInsideACharacter()
         }
         return text;
     };
-    QFile out(QString::fromLocal8Bit(launch.at(3)));
-    QFile err(QString::fromLocal8Bit(launch.at(5)));
+    QFile out(QString::fromLocal8Bit(launch.at(5)));
+    QFile err(QString::fromLocal8Bit(launch.at(7)));
     QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     QVERIFY(err.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     // Only this user reads them.

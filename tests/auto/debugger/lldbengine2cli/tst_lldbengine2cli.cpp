@@ -324,8 +324,8 @@ void tst_LldbEngine2Cli::interruptStopsTheProgram()
     // The program writes to terminals that only this user reads.
     QVERIFY(s.engine->outputFolder().isEmpty());
     const QByteArrayList launch = s.engine->writtenStarting("process launch ").value(0).split(' ');
-    QCOMPARE(launch.value(2), QByteArray("--stdout"));
-    for (const QByteArray &terminal : {launch.value(3), launch.value(5)}) {
+    QCOMPARE(launch.value(4), QByteArray("--stdout"));
+    for (const QByteArray &terminal : {launch.value(5), launch.value(7)}) {
         const QFileDevice::Permissions permissions = QFileInfo(QString::fromLocal8Bit(terminal))
                                                          .permissions();
         QCOMPARE(int(permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther

@@ -78,14 +78,18 @@ class OutputLog
 public:
     explicit OutputLog(RunControl *runControl)
     {
-        QObject::connect(runControl,
+        m_connection = QObject::connect(runControl,
                          QOverload<RunControl *, const QString &, Utils::OutputFormat>::of(
                              &RunControl::appendMessage),
                          [this](RunControl *, const QString &message, Utils::OutputFormat) {
                              text += message;
                          });
     }
+    ~OutputLog() { QObject::disconnect(m_connection); }
     QString text;
+
+private:
+    QMetaObject::Connection m_connection;
 };
 
 QByteArray procStatusField(qint64 pid, const QByteArray &field)
@@ -147,6 +151,7 @@ private slots:
     void breakAtMain();
     void detach_data() { addEngineRows(); }
     void detach();
+    void breakpointWhileRunning();
 
 private:
     // The engine that FORCE_LLDBENGINE=`engine` picks for `program`.
@@ -180,6 +185,8 @@ void tst_LldbSession::cleanup()
                              20000);
     for (const qint64 pid : fixtureProcesses())
         ::kill(pid_t(pid), SIGKILL);
+    for (const Breakpoint &bp : breakHandler()->allBreakpoints())
+        bp.removeBreakpoint();
     qunsetenv("FORCE_LLDBENGINE");
 }
 
@@ -261,6 +268,25 @@ void tst_LldbSession::programEnd()
     QTRY_COMPARE_WITH_TIMEOUT(statusLine(), text, 5000);
     QVERIFY2(TestLib::visibleBoxTexts().isEmpty(),
              qPrintable(TestLib::visibleBoxTexts().join(QLatin1Char('\n'))));
+}
+
+// The command line engine's commands written while the program runs reach
+// LLDB, not the program's input.
+void tst_LldbSession::breakpointWhileRunning()
+{
+    QPointer<DebuggerRunControl> runControl = start("2", QLatin1String("wait"), false);
+    QVERIFY(runControl);
+    OutputLog output(runControl);
+    QTRY_VERIFY2_WITH_TIMEOUT(output.text.contains(QLatin1String("ending by wait\n")),
+                              qPrintable(output.text + logText().right(1500)), 30000);
+    QCOMPARE(runControl->engine()->state(), InferiorRunOk);
+    BreakpointParameters params(BreakpointByFileAndLine);
+    params.fileName = QLatin1String(source);
+    params.lineNumber = 19;
+    breakHandler()->appendBreakpoint(params);
+    QTRY_VERIFY2_WITH_TIMEOUT(TestLib::markedLine(QLatin1String(source)) == 19,
+                              qPrintable(logText().right(2500)), 30000);
+    QCOMPARE(runControl->engine()->state(), InferiorStopOk);
 }
 
 // Break at main stops at main's first line and leaves the breakpoint list
