@@ -2,5 +2,6 @@
 
 int main(int argc, char **argv)
 {
-    endProcess(runVortane(argc, argv));
+    endProcessWhenRunEnds();
+    return runVortane(argc, argv);
 }

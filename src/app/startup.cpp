@@ -19,7 +19,6 @@
 #include <QFontDatabase>
 #include <QLoggingCategory>
 #include <QNetworkProxyFactory>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
@@ -182,31 +181,14 @@ void prepareFirstWindowInPool()
     QThreadPool::globalInstance()->start([] { QFontDatabase().families(); });
 }
 
-} // namespace
+bool endsProcessWhenRunEnds = false;
 
-int runVortane(int argc, char **argv, const std::function<void()> &aboutToRunEventLoop)
+// Everything from the resources to the end of the event loop. Its objects,
+// the plugin manager with the settings it writes when deleted among them, are
+// gone when it returns.
+int runInApplication(QtSingleApplication &app,
+                     const std::function<void()> &aboutToRunEventLoop)
 {
-    if (highDpiScalingWanted())
-        QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    // No widget of ours draws with OpenGL; without this every top-level
-    // window would load the GL driver when it is first shown, which costs
-    // more start-up time and memory than anything else before the window maps.
-    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
-    QLoggingCategory::setFilterRules(QLatin1String("orb.*.debug=false"));
-
-    QtSingleApplication app(QLatin1String(appId), argc, argv);
-    QApplication::setStyle(QLatin1String("fusion"));
-    QThreadPool *threadPool = QThreadPool::globalInstance();
-    threadPool->setMaxThreadCount(globalThreadPoolMaximum(threadPool->maxThreadCount()));
-    prepareFirstWindowInPool();
-    // Pool work that asks the application for its fonts ends before it does,
-    // even when it quits at once (as with -version). The idle threads stay:
-    // joining them (as waitForDone does) makes each free its allocator caches,
-    // and the process ends next.
-    const auto waitForPool = qScopeGuard([threadPool] {
-        while (threadPool->activeThreadCount() > 0)
-            QThread::msleep(1);
-    });
     registerResources();
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
 
@@ -280,8 +262,40 @@ int runVortane(int argc, char **argv, const std::function<void()> &aboutToRunEve
     return QCoreApplication::exec();
 }
 
-void endProcess(int exitCode)
+} // namespace
+
+void endProcessWhenRunEnds()
 {
+    endsProcessWhenRunEnds = true;
+}
+
+int runVortane(int argc, char **argv, const std::function<void()> &aboutToRunEventLoop)
+{
+    if (highDpiScalingWanted())
+        QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    // No widget of ours draws with OpenGL; without this every top-level
+    // window would load the GL driver when it is first shown, which costs
+    // more start-up time and memory than anything else before the window maps.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    QLoggingCategory::setFilterRules(QLatin1String("orb.*.debug=false"));
+
+    QtSingleApplication app(QLatin1String(appId), argc, argv);
+    QApplication::setStyle(QLatin1String("fusion"));
+    QThreadPool *threadPool = QThreadPool::globalInstance();
+    threadPool->setMaxThreadCount(globalThreadPoolMaximum(threadPool->maxThreadCount()));
+    prepareFirstWindowInPool();
+    const int exitCode = runInApplication(app, aboutToRunEventLoop);
+    // Pool work that asks the application for its fonts ends before it does,
+    // even when it quits at once (as with -version).
+    if (!endsProcessWhenRunEnds) {
+        threadPool->waitForDone();
+        return exitCode;
+    }
+    // The application's destructor would join the idle pool threads, each
+    // freeing its allocator caches, and the static destructors would free
+    // the rest piece by piece; the system takes it all back at once.
+    while (threadPool->activeThreadCount() > 0)
+        QThread::msleep(1);
     std::fflush(nullptr);
     std::_Exit(exitCode);
 }

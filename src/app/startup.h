@@ -7,9 +7,9 @@
 // called once the plugins run, just before the event loop starts.
 int runVortane(int argc, char **argv, const std::function<void()> &aboutToRunEventLoop = {});
 
-// Ends the process after runVortane has returned. By then the settings and
-// sessions are written, the plugins are deleted (so the processes they ran
-// are ended) and the global thread pool is idle; what is left is freeing
-// memory the system takes back at once, which the static destructors would
-// otherwise do piece by piece. Never returns.
-[[noreturn]] void endProcess(int exitCode);
+// Makes runVortane end the process instead of returning, once the plugins are
+// deleted (so the processes they ran are ended), the settings and sessions
+// are written and the pool runs no work: what is left would only free memory
+// the system takes back at once. For the program's main, and for whatever
+// quits as the program does.
+void endProcessWhenRunEnds();

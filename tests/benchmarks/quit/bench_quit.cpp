@@ -142,11 +142,12 @@ bool quitsByKey()
 // The child: the program's start-up in this process. After the settle time it
 // triggers File > Exit and prints the moment, or, when the exit is a key, only
 // says that it is ready. It ends as the program's main does.
-[[noreturn]] void runChild(const QStringList &arguments)
+int runChild(const QStringList &arguments)
 {
     const int settleMs = arguments.value(0).toInt();
     const QStringList vortaneArguments = arguments.mid(1);
-    endProcess(TestLib::runVortaneWith("bench_quit", vortaneArguments, [settleMs] {
+    endProcessWhenRunEnds();
+    return TestLib::runVortaneWith("bench_quit", vortaneArguments, [settleMs] {
         TestLib::afterStartUp(settleMs, [] {
             if (quitsByKey()) {
                 std::printf("%s\n", readyLine);
@@ -158,7 +159,7 @@ bool quitsByKey()
             Core::ActionManager::command("Vortane.Exit")->action()->trigger();
         });
         QTimer::singleShot(startTimeoutMs, qApp, [] { QCoreApplication::exit(2); });
-    }));
+    });
 }
 
 // Ctrl+Q typed into the visible window of process pid, as a user would. Waits
@@ -304,7 +305,7 @@ int main(int argc, char *argv[])
         QStringList arguments;
         for (int i = 2; i < argc; ++i)
             arguments << QString::fromLocal8Bit(argv[i]);
-        runChild(arguments);
+        return runChild(arguments);
     }
 
     QCoreApplication app(argc, argv);

@@ -1,6 +1,6 @@
 // Quitting as the program's own main does, in a process of its own: the end
-// skips the static destructors, so what the quit writes and ends must be done
-// before it.
+// skips the application's and the static destructors, so what the quit writes
+// and ends must be done before it.
 
 #include "startup.h"
 
@@ -35,10 +35,10 @@ bool writeFile(const QString &path, const QByteArray &contents)
 
 // The child: opens the project and a file, changes a setting, starts a
 // process owned by a plugin, then File > Exit. Prints the process's id.
-[[noreturn]] void runChild(const QString &settingsPath, const QString &project,
-                           const QString &source)
+int runChild(const QString &settingsPath, const QString &project, const QString &source)
 {
-    endProcess(TestLib::runVortaneWith(
+    endProcessWhenRunEnds();
+    return TestLib::runVortaneWith(
         "tst_quitwrites", {"-settingspath", settingsPath, project, source}, [] {
             TestLib::afterStartUp(0, [] {
                 Core::ICore::settings()->setValue("Test/ChangedBeforeQuit", 7);
@@ -51,7 +51,7 @@ bool writeFile(const QString &path, const QByteArray &contents)
                 Core::ActionManager::command("Vortane.Exit")->action()->trigger();
             });
             QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
-        }));
+        });
 }
 
 bool processIsRunning(qint64 pid)
@@ -134,8 +134,8 @@ void tst_QuitWrites::quitWritesSessionAndSettingsAndEndsProcesses()
 int main(int argc, char *argv[])
 {
     if (argc == 5 && qstrcmp(argv[1], childOption) == 0)
-        runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                 QString::fromLocal8Bit(argv[4]));
+        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                        QString::fromLocal8Bit(argv[4]));
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     tst_QuitWrites test;
