@@ -374,7 +374,8 @@ bool Parser::parseUnaryExpression(ExpressionAST *&node)
             ast->expression = nullptr;
             rewind(openParen);
         }
-        parseUnaryExpression(ast->expression);
+        if (!parseUnaryExpression(ast->expression))
+            reportMissingExpression(this);
         node = ast;
         return true;
     }

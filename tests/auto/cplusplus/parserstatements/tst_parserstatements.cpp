@@ -1180,6 +1180,7 @@ void tst_ParserStatements::missingOperands_data()
     QTest::newRow("subscript") << QByteArray("x = a[];") << int(Cxx11) << missing("]");
     QTest::newRow("range-for-range") << QByteArray("for (int v : ) ;") << int(Cxx11)
                                      << missing(")");
+    QTest::newRow("sizeof-operand") << QByteArray("n = sizeof ;") << int(Cxx11) << missing(";");
     QTest::newRow("unary") << QByteArray("return -;") << int(Cxx11)
                            << QStringList{"expected expression after token `-'"};
     QTest::newRow("unary-in-assignment") << QByteArray("x = -;") << int(Cxx11)
@@ -1208,6 +1209,13 @@ void tst_ParserStatements::missingOperands_data()
         << QByteArray("std::vector<int> v = {};") << int(Cxx11) << QStringList();
     QTest::newRow("comparisons") << QByteArray("b = a < c && c > d;") << int(Cxx11)
                                  << QStringList();
+    // «= delete» on a declarator the initializer rule reads reads as a
+    // delete expression without an operand.
+    QTest::newRow("deleted-member-template")
+        << QByteArray("struct Z { template<typename T> Z(T) = delete; };") << int(Cxx11)
+        << QStringList();
+    QTest::newRow("sizeof-forms")
+        << QByteArray("n = sizeof(int) + sizeof x + sizeof...(A);") << int(Cxx11) << QStringList();
 }
 
 // A missing operand is an error at the token where it should start, once, and
