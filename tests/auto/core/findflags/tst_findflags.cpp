@@ -1,6 +1,7 @@
 #include <core/find/findflags.h>
 #include <core/find/ifindfilter.h>
 
+#include <QPainter>
 #include <QtTest>
 
 using namespace Core;
@@ -29,6 +30,8 @@ private slots:
     void description();
     void pixmap_data();
     void pixmap();
+    void pixmapPaintsIconsInOrder_data();
+    void pixmapPaintsIconsInOrder();
     void textDocumentFlags_data();
     void textDocumentFlags();
     void filterDefaults();
@@ -90,6 +93,49 @@ void tst_FindFlags::pixmap()
             painted = qAlpha(image.pixel(x, y)) > 0;
     }
     QVERIFY(painted);
+}
+
+void tst_FindFlags::pixmapPaintsIconsInOrder_data()
+{
+    QTest::addColumn<int>("flags");
+
+    QTest::newRow("case") << int(FindCaseSensitive);
+    QTest::newRow("words") << int(FindWholeWords);
+    QTest::newRow("regexp") << int(FindRegularExpression);
+    QTest::newRow("preserve") << int(FindPreserveCase);
+    QTest::newRow("case-regexp") << int(FindCaseSensitive | FindRegularExpression);
+    QTest::newRow("words-preserve") << int(FindWholeWords | FindPreserveCase);
+    QTest::newRow("all-four") << int(FindCaseSensitive | FindWholeWords | FindRegularExpression
+                                     | FindPreserveCase);
+}
+
+// The strip compared with one painted here from the icon files: each set flag's
+// icon, in the fixed order, 6 pixels right of the one before, the first at -6.
+void tst_FindFlags::pixmapPaintsIconsInOrder()
+{
+    QFETCH(int, flags);
+    const QList<QPair<int, QString>> icons = {{FindCaseSensitive, "casesensitively"},
+                                              {FindWholeWords, "wholewords"},
+                                              {FindRegularExpression, "regexp"},
+                                              {FindPreserveCase, "preservecase"}};
+    QList<QImage> shown;
+    for (const auto &icon : icons) {
+        if (flags & icon.first)
+            shown.append(QImage(":/find/images/" + icon.second + ".png"));
+    }
+    QImage expected(6 * shown.size() - 1, 17, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    QPainter painter(&expected);
+    for (int k = 0; k < shown.size(); ++k) {
+        QVERIFY(!shown.at(k).isNull());
+        painter.drawImage(6 * k - 6, 0, shown.at(k));
+    }
+    painter.end();
+
+    const QImage actual = IFindFilter::pixmapForFindFlags(FindFlags(flags))
+                              .toImage()
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(actual, expected);
 }
 
 void tst_FindFlags::textDocumentFlags_data()
