@@ -370,7 +370,7 @@ void tst_GdbCore::coreNotOpened()
     QString core = dir.filePath(kind);
     if (kind == QLatin1String("gone")) {
         // The core of a copy of the program, removed afterwards.
-        const QString copy = dir.filePath(QLatin1String("crash copy"));
+        const QString copy = dir.filePath(QLatin1String("crash <b>copy"));
         QVERIFY(QFile::copy(QLatin1String(VORTANE_GDB_CRASH), copy));
         QVERIFY(makeCore(copy, core));
         QVERIFY(QFile::remove(copy));
@@ -388,9 +388,14 @@ void tst_GdbCore::coreNotOpened()
     QTRY_VERIFY_WITH_TIMEOUT(TestLib::visibleBox(boxTitle), 20000);
     const QString shown = TestLib::visibleBox(boxTitle)->text();
     QVERIFY2(shown.startsWith(boxText), qPrintable(shown));
-    // A program that is gone is named, so the user knows which to choose.
-    if (kind == QLatin1String("gone"))
-        QVERIFY2(shown.contains(dir.filePath(QLatin1String("crash copy"))), qPrintable(shown));
+    // A program that is gone is named, so the user knows which to choose;
+    // the name is the core's, so it is escaped.
+    if (kind == QLatin1String("gone")) {
+        QVERIFY2(shown.contains(QLatin1String("<i>")
+                                + dir.filePath(QLatin1String("crash <b>copy")).toHtmlEscaped()
+                                + QLatin1String("</i>")),
+                 qPrintable(shown));
+    }
     else
         QCOMPARE(shown, boxText);
     // The box waits for the user; the session does not.
