@@ -157,7 +157,8 @@ SettingsAccessor::SettingsAccessor(Project *project)
 
 SettingsAccessor::~SettingsAccessor()
 {
-    delete m_lateQuestion.data();
+    for (const QPointer<QMessageBox> &box : qAsConst(m_lateQuestions))
+        delete box.data();
     for (auto &upgrader : m_upgraders)
         upgrader.reset();
     m_writer.reset();
@@ -242,15 +243,15 @@ QVariantMap SettingsAccessor::restoreSettings(QWidget *parent) const
 {
     if (lastVersion() < 0)
         return {};
-    const QVariantMap user = readBestUserFile(parent);
-    const QVariantMap shared = readSharedFile(parent);
-    return combineWithShared(user, shared);
+    if (!m_restoringAgain) {
+        m_restoredUser = readBestUserFile(parent);
+        m_restoredShared = readSharedFile(parent);
+    }
+    return combineWithShared(m_restoredUser, m_restoredShared);
 }
 
 QVariantMap SettingsAccessor::readBestUserFile(QWidget *parent) const
 {
-    if (!m_lateCandidate.isEmpty())
-        return m_lateCandidate;
     const Utils::FileNameList candidates = candidateFiles(m_userSuffix);
     if (candidates.isEmpty())
         return {};
@@ -359,52 +360,59 @@ SettingsAccessor::CandidateDecision SettingsAccessor::askAboutCandidate(
     question.buttons = buttons;
     question.defaultButton = issue.defaultButton;
     question.escapeButton = issue.escapeButton;
+    const QMessageBox::StandardButton answer = askWithoutBlocking(
+            parent, question, [this, issue, map](QMessageBox::StandardButton lateAnswer) {
+                const bool keep = issue.outcomes.value(lateAnswer, KeepCandidate) == KeepCandidate;
+                restoreAgain(keep ? map : QVariantMap(), m_restoredShared);
+            });
+    return issue.outcomes.value(answer, KeepCandidate);
+}
+
+QMessageBox::StandardButton SettingsAccessor::askWithoutBlocking(
+        QWidget *parent, const SettingsQuestion &question,
+        const std::function<void(QMessageBox::StandardButton)> &changedAnswer) const
+{
     if (!parent || answererHook())
-        return issue.outcomes.value(ask(parent, question), KeepCandidate);
-    const CandidateDecision taken = issue.escapeButton != QMessageBox::NoButton
-            ? issue.outcomes.value(issue.escapeButton, KeepCandidate)
-            : issue.outcomes.first();
-    askLater(question, issue, map, taken, parent);
-    return taken;
-}
-
-void SettingsAccessor::askLater(const SettingsQuestion &question, const CandidateIssue &issue,
-                                const QVariantMap &map, CandidateDecision taken,
-                                QWidget *parent) const
-{
+        return ask(parent, question);
+    QMessageBox::StandardButton assumed = question.escapeButton;
+    if (assumed == QMessageBox::NoButton)
+        assumed = question.defaultButton;
+    for (int bit = 1; assumed == QMessageBox::NoButton && bit; bit <<= 1) {
+        if (question.buttons & bit)
+            assumed = QMessageBox::StandardButton(bit);
+    }
     QPointer<QWidget> guardedParent(parent);
-    QTimer::singleShot(0, m_project, [this, question, issue, map, taken, guardedParent] {
-        if (guardedParent)
-            showLateQuestion(question, issue, map, taken, guardedParent);
+    QTimer::singleShot(0, m_project, [this, question, assumed, changedAnswer, guardedParent] {
+        if (!guardedParent)
+            return;
+        QMessageBox *box = newMessageBox(guardedParent, question);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        m_lateQuestions.append(box);
+        QObject::connect(box, &QMessageBox::finished, m_project,
+                         [box, assumed, changedAnswer] {
+                             const QMessageBox::StandardButton pressed
+                                     = box->standardButton(box->clickedButton());
+                             if (pressed != assumed && changedAnswer)
+                                 changedAnswer(pressed);
+                         });
+        box->open();
     });
+    return assumed;
 }
 
-void SettingsAccessor::showLateQuestion(const SettingsQuestion &question,
-                                        const CandidateIssue &issue, const QVariantMap &map,
-                                        CandidateDecision taken, QWidget *parent) const
+void SettingsAccessor::restoreAgain(const QVariantMap &user, const QVariantMap &shared) const
 {
-    QMessageBox *box = newMessageBox(parent, question);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    m_lateQuestion = box;
-    QObject::connect(box, &QMessageBox::finished, m_project, [this, box, issue, map, taken] {
-        const QMessageBox::StandardButton pressed = box->standardButton(box->clickedButton());
-        if (issue.outcomes.value(pressed, KeepCandidate) == KeepCandidate && taken == DropCandidate)
-            restoreFromLateCandidate(map);
-    });
-    box->open();
-}
-
-void SettingsAccessor::restoreFromLateCandidate(const QVariantMap &map) const
-{
-    if (!m_project || map.isEmpty())
+    if (!m_project)
         return;
     const QList<Target *> targets = m_project->targets();
     for (Target *target : targets)
         m_project->removeTarget(target);
-    m_lateCandidate = map;
+    m_restoringAgain = true;
+    m_restoredUser = user;
+    m_restoredShared = shared;
     QString errorMessage;
     m_project->restoreSettings(&errorMessage);
-    m_lateCandidate.clear();
+    m_restoringAgain = false;
 }
 
 QVariantMap SettingsAccessor::upgradeToCurrent(const QVariantMap &map) const
@@ -495,14 +503,14 @@ QVariantMap SettingsAccessor::readSharedFile(QWidget *parent) const
     QVariantMap map = readSettingsFile(sharedFilePath(), &error);
     if (!error.isEmpty() && sharedFilePath().exists()) {
         // Refused (too deep, malformed): the project opens with the user's settings alone.
-        ask(parent, {QMessageBox::Warning,
+        askWithoutBlocking(parent, {QMessageBox::Warning,
                      QApplication::translate("ProjectExplorer::SettingsAccessor",
                                              "Cannot Read Shared Settings File"),
                      QApplication::translate("ProjectExplorer::SettingsAccessor",
                              "<p>The shared settings file cannot be read:</p><p>%1</p>"
                              "<p>The project is opened without its shared settings.</p>")
                              .arg(error.toHtmlEscaped()),
-                     QMessageBox::Ok});
+                     QMessageBox::Ok}, {});
         return {};
     }
     if (fileVersionOf(map) > currentVersion()) {
@@ -516,8 +524,13 @@ QVariantMap SettingsAccessor::readSharedFile(QWidget *parent) const
         question.buttons = QMessageBox::Yes | QMessageBox::No;
         question.defaultButton = QMessageBox::No;
         question.escapeButton = QMessageBox::No;
-        if (ask(parent, question) == QMessageBox::Yes)
-            map = withFileVersion(map, currentVersion());
+        const QVariantMap newer = withFileVersion(map, currentVersion());
+        const auto answered = [this, newer](QMessageBox::StandardButton lateAnswer) {
+            if (lateAnswer == QMessageBox::Yes)
+                restoreAgain(m_restoredUser, newer);
+        };
+        if (askWithoutBlocking(parent, question, answered) == QMessageBox::Yes)
+            map = newer;
         else
             map.clear();
     }

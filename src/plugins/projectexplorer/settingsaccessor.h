@@ -4,6 +4,7 @@
 
 #include <utils/fileutils.h>
 
+#include <QList>
 #include <QMap>
 #include <QMessageBox>
 #include <QPointer>
@@ -119,16 +120,15 @@ protected:
 
 private:
     // A question on the main window would hold up the opening, and with it
-    // the start-up: the candidate is taken as the escape button (or the only
-    // button) decides, and the box shows without blocking once the event loop
-    // runs. An answer that keeps a dropped candidate restores the project
-    // from it.
-    void askLater(const SettingsQuestion &question, const CandidateIssue &issue,
-                  const QVariantMap &map, CandidateDecision taken, QWidget *parent) const;
-    void showLateQuestion(const SettingsQuestion &question, const CandidateIssue &issue,
-                          const QVariantMap &map, CandidateDecision taken,
-                          QWidget *parent) const;
-    void restoreFromLateCandidate(const QVariantMap &map) const;
+    // the start-up: the answer is taken as the escape button (else the
+    // default or the only button) gives it, and the box shows without
+    // blocking once the event loop runs. Another answer there is handed to
+    // changedAnswer. Without a parent, or with an answerer, this is ask().
+    QMessageBox::StandardButton askWithoutBlocking(
+            QWidget *parent, const SettingsQuestion &question,
+            const std::function<void(QMessageBox::StandardButton)> &changedAnswer) const;
+    // Restores the project anew from these user and shared maps, as read.
+    void restoreAgain(const QVariantMap &user, const QVariantMap &shared) const;
 
     Project *m_project;
     QString m_userSuffix;
@@ -137,8 +137,11 @@ private:
     std::unique_ptr<Utils::PersistentSettingsWriter> m_writer;
     Utils::FileName m_writerPath;
     mutable bool m_upgradingShared = false;
-    mutable QPointer<QMessageBox> m_lateQuestion;
-    mutable QVariantMap m_lateCandidate;
+    // What the last restore read, after its questions.
+    mutable QVariantMap m_restoredUser;
+    mutable QVariantMap m_restoredShared;
+    mutable bool m_restoringAgain = false;
+    mutable QList<QPointer<QMessageBox>> m_lateQuestions;
 };
 
 // The one computation behind SettingsAccessor::sharedUserFileDir().

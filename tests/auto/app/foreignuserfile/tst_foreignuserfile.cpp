@@ -1,5 +1,6 @@
 // A project whose .user file another installation (or another settings path)
-// wrote: the question about it must not hold up the start-up.
+// wrote, or whose .shared file is newer than this version reads: the question
+// about it must not hold up the start-up.
 
 #include "startup.h"
 
@@ -29,8 +30,22 @@ bool writeFile(const QString &path, const QByteArray &contents)
     return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
 }
 
-// A Tarn project and a current .user file from elsewhere that names one value.
-bool writeProjectWithForeignUserFile(const QString &folder)
+bool writeSettingsFile(const QString &path, int version, const QByteArray &environmentId,
+                       const QString &origin)
+{
+    QVariantMap map;
+    map.insert("Version", version);
+    map.insert("ProjectExplorer.Project.Updater.FileVersion", version);
+    if (!environmentId.isEmpty())
+        map.insert("EnvironmentId", environmentId);
+    map.insert(pluginSettingsKey, QVariantMap{{"Test.Origin", origin}});
+    Utils::PersistentSettingsWriter writer(Utils::FileName::fromString(path), "OrbelinProject");
+    return writer.save(map, nullptr);
+}
+
+// A Tarn project with either a current .user file from elsewhere or a .shared
+// file of a newer version, each naming where it came from.
+bool writeProject(const QString &folder, const QString &doubtfulFile)
 {
     const QByteArray tarn = "let hello ! : Executable {\n"
                             "    .sources += [ ./main.cpp ]\n"
@@ -39,21 +54,16 @@ bool writeProjectWithForeignUserFile(const QString &folder)
             || !writeFile(folder + "/main.cpp", "int main()\n{\n    return 0;\n}\n")) {
         return false;
     }
-    QVariantMap user;
-    user.insert("Version", 18);
-    user.insert("ProjectExplorer.Project.Updater.FileVersion", 18);
-    user.insert("EnvironmentId", QByteArray(foreignId));
-    user.insert(pluginSettingsKey, QVariantMap{{"Test.Origin", "foreign"}});
-    Utils::PersistentSettingsWriter writer(Utils::FileName::fromString(folder + "/TARN.user"),
-                                           "OrbelinProject");
-    return writer.save(user, nullptr);
+    if (doubtfulFile == "user")
+        return writeSettingsFile(folder + "/TARN.user", 18, foreignId, "foreign");
+    return writeSettingsFile(folder + "/TARN.shared", 19, QByteArray(), "shared");
 }
 
-QMessageBox *shownQuestion()
+QMessageBox *shownQuestion(const QString &title)
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         auto box = qobject_cast<QMessageBox *>(widget);
-        if (box && box->isVisible() && box->windowTitle().startsWith("Settings File for"))
+        if (box && box->isVisible() && box->windowTitle().startsWith(title))
             return box;
     }
     return nullptr;
@@ -83,24 +93,41 @@ void tst_ForeignUserFile::initTestCase()
 
 void tst_ForeignUserFile::startUpReachesTheWindowBeforeTheQuestion_data()
 {
+    QTest::addColumn<QString>("doubtfulFile");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("origin");
 
-    QTest::newRow("yes-keeps-the-file") << int(QMessageBox::Yes) << "foreign";
-    QTest::newRow("no-drops-it") << int(QMessageBox::No) << "";
-    QTest::newRow("escape-drops-it") << int(QMessageBox::NoButton) << "";
+    const QString foreign = "Settings File for";
+    const QString foreignText = "No .user settings file created by this instance";
+    const QString newer = "Unsupported Shared Settings File";
+    const QString newerText = "The version of your .shared file is not supported";
+    QTest::newRow("foreign-user-yes-keeps-it")
+            << "user" << foreign << foreignText << int(QMessageBox::Yes) << "foreign";
+    QTest::newRow("foreign-user-no-drops-it")
+            << "user" << foreign << foreignText << int(QMessageBox::No) << "";
+    QTest::newRow("foreign-user-escape-drops-it")
+            << "user" << foreign << foreignText << int(QMessageBox::NoButton) << "";
+    QTest::newRow("newer-shared-yes-reads-it")
+            << "shared" << newer << newerText << int(QMessageBox::Yes) << "shared";
+    QTest::newRow("newer-shared-no-leaves-it")
+            << "shared" << newer << newerText << int(QMessageBox::No) << "";
 }
 
 void tst_ForeignUserFile::startUpReachesTheWindowBeforeTheQuestion()
 {
+    QFETCH(QString, doubtfulFile);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
     QFETCH(int, answer);
     QFETCH(QString, origin);
 
     const QString folder = m_root.filePath(QTest::currentDataTag());
-    QVERIFY(writeProjectWithForeignUserFile(folder + "/hello"));
+    QVERIFY(writeProject(folder + "/hello", doubtfulFile));
     bool windowUpAtStartUpEnd = false;
     bool windowUpWhenAsked = false;
-    QString text;
+    QString shownText;
     QString defaultButton;
     QString originBefore = "unread";
     QString originAfter = "unread";
@@ -123,12 +150,12 @@ void tst_ForeignUserFile::startUpReachesTheWindowBeforeTheQuestion()
                 originBefore = projectOrigin();
                 auto poll = new QTimer(qApp);
                 QObject::connect(poll, &QTimer::timeout, qApp, [&, poll] {
-                    QMessageBox *box = shownQuestion();
+                    QMessageBox *box = shownQuestion(title);
                     if (!box)
                         return;
                     poll->stop();
                     windowUpWhenAsked = Core::ICore::mainWindow()->isVisible();
-                    text = box->text();
+                    shownText = box->text();
                     defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
                     if (answer == QMessageBox::NoButton)
                         QTest::keyClick(box, Qt::Key_Escape);
@@ -149,8 +176,11 @@ void tst_ForeignUserFile::startUpReachesTheWindowBeforeTheQuestion()
     QVERIFY(windowUpWhenAsked);
     // Until the answer the project goes on as "No" would have it.
     QCOMPARE(originBefore, QString());
-    QVERIFY2(text.contains("No .user settings file created by this instance"), qPrintable(text));
-    QVERIFY2(text.contains(QDir::toNativeSeparators(folder + "/hello/TARN.user")), qPrintable(text));
+    QVERIFY2(shownText.contains(text), qPrintable(shownText));
+    if (doubtfulFile == "user") {
+        QVERIFY2(shownText.contains(QDir::toNativeSeparators(folder + "/hello/TARN.user")),
+                 qPrintable(shownText));
+    }
     QCOMPARE(defaultButton, QApplication::translate("QPlatformTheme", "&No"));
     QCOMPARE(originAfter, origin);
 }
