@@ -3,8 +3,8 @@
 
 import struct
 
-from dumper import (DumperError, Enc, NotAccessible, TypeCode, hexDecode, templateArguments,
-                    templateBaseName, valueText as _valueText)
+from dumper import (DumperError, Enc, MaxChildren, NotAccessible, TypeCode, hexDecode,
+                    templateArguments, templateBaseName, valueText as _valueText)
 
 
 def _charSize(value):
@@ -566,3 +566,44 @@ def qdump__std__pair(d, value):
     d.putStruct(value, value.type().stripTypedefs())
     if None not in texts:
         d.putValue('(%s, %s)' % tuple(texts))
+
+
+def _dumpAdapter(d, value):
+    """A stack or queue is the container it adapts, under its own type."""
+    d.putHeldValue(value.member('c'), value.type().name())
+
+
+def qdump__std__stack(d, value):
+    _dumpAdapter(d, value)
+
+
+def qdump__std__queue(d, value):
+    _dumpAdapter(d, value)
+
+
+def qdump__std__priority_queue(d, value):
+    _dumpAdapter(d, value)
+
+
+def qdump__std__forward_list(d, value):
+    elementType = _templateType(d, value, 0)
+    if elementType is None:
+        raise DumperError('no element type')
+    head = value.member('_M_impl').member('_M_head').member('_M_next').integer()
+    # The list keeps no count: the nodes are walked, as far as is shown.
+    nodes = []
+    node = head
+    while node and len(nodes) <= MaxChildren:
+        nodes.append(node)
+        node = d.readPointer(node)
+    count = len(nodes)
+    if node:
+        d.putItemCount(count, MaxChildren)
+    else:
+        d.putItemCount(count)
+    d.putNumChild(count)
+    if d.isExpanded():
+        offset = d.alignUp(d.ptrSize(), elementType.alignment())
+        with d.children():
+            for i, node in enumerate(nodes[:d.childLimit(count)]):
+                d.putSubItem(i, d.valueAt(node + offset, elementType))

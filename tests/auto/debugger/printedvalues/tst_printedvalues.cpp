@@ -45,7 +45,7 @@ const char *const variables[] = {
     "vec", "cref", "ages", "scores", "names", "text", "unique", "shared", "other", "weak",
     "second", "bob", "number", "ref", "derived", "qstring", "qbytes", "qlist", "qvector",
     "qmap", "qhash", "qstrings", "queue", "array", "engaged", "empty", "variant", "tuple", "pair",
-    "qvariant", "shape"};
+    "qvariant", "stack", "forward", "shape"};
 
 // The engines keep their logs for a failure's message.
 template <class Engine>
@@ -131,9 +131,13 @@ QStringList lldbExpressions(const QString &variable)
 }
 
 // The types the view names otherwise than the debugger: lldb 14 names a
-// tuple without its arguments; a QVariant names what it holds.
+// tuple without its arguments; a QVariant names what it holds; gdb's
+// "whatis" names a stack's container without its allocator, which the view
+// reads off the type's full name and leaves out with the container.
 QString shownTypeOf(const QString &engine, const QString &variable, const QString &printed)
 {
+    if (variable == QLatin1String("stack") && engine == QLatin1String("gdb"))
+        return QLatin1String("std::stack<int>");
     if (variable == QLatin1String("tuple") && engine == QLatin1String("lldb")) {
         return viewSpelling(QLatin1String("std::tuple<int, double, std::basic_string<char, "
                                           "std::char_traits<char>, std::allocator<> > >"));
@@ -508,6 +512,11 @@ void tst_PrintedValues::shownAsPrinted_data()
     row("gdb", "pair") << "^\\{first = (\\d+), second = (\"\\w+\")\\}$" << "\\(\\1, \\2\\)" << 2
                        << "first = \\1, second = \\2";
     row("gdb", "qvariant") << anything << "42" << 0 << "";
+    // An adapter shows the container it wraps.
+    row("gdb", "stack") << "^std::stack wrapping: std::deque with (\\d+) elements = \\{(\\d+), (\\d+)\\}$"
+                        << "<\\1 items>" << 2 << "\\[0\\] = \\2, \\[1\\] = \\3";
+    row("gdb", "forward") << "^std::forward_list = \\{\\[0\\] = (\\d+), \\[1\\] = (\\d+)\\}$"
+                          << "<2 items>" << 2 << "\\[0\\] = \\1, \\[1\\] = \\2";
     // The object a base pointer points to, under its own class.
     row("gdb", "shape") << "^\\(\\w+ \\*\\) 0x[0-9a-f]+\n\\(\\w+\\) \\{<(\\w+)> = \\{_vptr[.\\w]* = [^,]+, "
                            "(\\w+) = (\\d+)\\}, (\\w+) = (\\d+)\\}$"
@@ -577,6 +586,11 @@ void tst_PrintedValues::shownAsPrinted_data()
     row("lldb", "pair") << "^.*? pair = \\{\n  first = (\\d+)\n  second = \\{.*?_M_p = (\"\\w+\")\\)"
                         << "\\(\\1, \\2\\)" << 2 << "first = \\1, second = \\2";
     row("lldb", "qvariant") << anything << "42" << 0 << "";
+    row("lldb", "stack") << "^.*? stack = \\{\n  c = size=(\\d+) \\{\n    \\[0\\] = (\\d+)\n"
+                            "    \\[1\\] = (\\d+)\n  \\}\n\\}$"
+                         << "<\\1 items>" << 2 << "\\[0\\] = \\2, \\[1\\] = \\3";
+    row("lldb", "forward") << "^.*? forward = size=(\\d+) \\{\n  \\[0\\] = (\\d+)\n  \\[1\\] = (\\d+)\n\\}$"
+                           << "<\\1 items>" << 2 << "\\[0\\] = \\2, \\[1\\] = \\3";
     row("lldb", "shape") << "^.*? shape = 0x[0-9a-f]+\n.*?\\*shape = \\{\n  (\\w+) = \\((\\w+) = (\\d+)\\)\n"
                             "  (\\w+) = (\\d+)\n\\}$"
                          << address << 2
@@ -634,6 +648,11 @@ void tst_PrintedValues::shownAsPrinted_data()
                             << "\\[1\\] = 1, \\[2\\] = 2.5, \\[3\\] = \"t\"";
     row("lldbcli", "pair") << "^.*? pair = \\{\n  first = (\\d+)\n  second = \\{.*?_M_p = (\"\\w+\")\\)"
                            << "\\(first = \\1, second = \\2\\)" << 2 << "first = \\1, second = \\2";
+    row("lldbcli", "stack") << "^.*? stack = \\{\n  c = size=(\\d+) \\{\n    \\[0\\] = (\\d+)\n"
+                               "    \\[1\\] = (\\d+)\n  \\}\n\\}$"
+                            << "" << 1 << "c = size=\\1";
+    row("lldbcli", "forward") << "^.*? forward = size=(\\d+) \\{\n  \\[0\\] = (\\d+)\n  \\[1\\] = (\\d+)\n\\}$"
+                              << "size=\\1" << 2 << "\\[0\\] = \\2, \\[1\\] = \\3";
     row("lldbcli", "qvariant") << anything << "\\(int\\) 42" << 0 << "";
     row("lldbcli", "shape") << "^.*? shape = 0x[0-9a-f]+\n.*?\\*shape = \\{\n  (\\w+) = \\((\\w+) = (\\d+)\\)\n"
                                "  (\\w+) = (\\d+)\n\\}$"

@@ -11,10 +11,12 @@
 
 #include <array>
 #include <deque>
+#include <forward_list>
 #include <list>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stack>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -78,6 +80,8 @@ int main()
     std::tuple<int, double, std::string> tuple{1, 2.5, "t"};
     std::pair<int, std::string> pair{5, "five"};
     QVariant qvariant = 42;
+    std::stack<int> stack({15, 16});
+    std::forward_list<int> forward{18, 19};
     Square square;
     Shape *shape = &square;
     return int(cref.size() + names.size() + text.size()) + *unique + *other + ref // stop
@@ -85,5 +89,5 @@ int main()
            + qmap.size() + qhash.size() + qstrings.size() + *second + bob->second
            + int(weak.expired()) + int(scores.size()) + queue[0] + array[0] + *engaged
            + int(empty.has_value()) + int(variant.index()) + std::get<0>(tuple) + pair.first
-           + qvariant.toInt() + shape->sides;
+           + qvariant.toInt() + int(stack.size()) + forward.front() + shape->sides;
 }
