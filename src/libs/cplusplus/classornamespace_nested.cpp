@@ -136,31 +136,12 @@ Template *aliasTemplate(ClassOrNamespace *binding, const Name *name)
     return nullptr;
 }
 
-// Binds the template's type parameters to the arguments, or to their default
-// types; a partial specialization's arguments are the deduced ones.
-void bindParameters(Subst *subst, Clone *cloner, Template *templ,
-                    const TemplateNameId *templateId)
-{
-    const int argumentCount = templateId->templateArgumentCount();
-    for (int i = 0; i < templ->templateParameterCount(); ++i) {
-        const TypenameArgument *parameter = templ->templateParameterAt(i)->asTypenameArgument();
-        if (!parameter || !parameter->name())
-            continue;
-        const FullySpecifiedType type = i < argumentCount
-                ? templateId->templateArgumentAt(i) : cloner->copyType(parameter->type(), subst);
-        subst->bind(cloner->copyName(parameter->name(), nullptr), type);
-    }
-}
-
 // The type an alias template names, its parameters replaced by the arguments.
 FullySpecifiedType aliasedType(ClassOrNamespace *binding, Template *alias,
                                const TemplateNameId *templateId)
 {
-    Control *control = binding->control().data();
-    Subst subst(control);
-    Clone cloner(control);
-    bindParameters(&subst, &cloner, alias, templateId);
-    return cloner.copyType(alias->declaration()->type(), &subst);
+    Clone cloner(binding->control().data());
+    return aliasTemplateType(&cloner, alias, templateId);
 }
 
 // Matches the argument patterns of a partial specialization, such as
@@ -811,7 +792,7 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
         Subst subst(m_control.data());
         if (m_factory->expandTemplates()) {
             Clone cloner(m_control.data());
-            bindParameters(&subst, &cloner, templ, arguments);
+            bindTemplateArguments(&subst, &cloner, templ, arguments);
             appendClones(instantiation, reference->symbols(), &cloner, &subst, debugLookupContext);
             NestedTypeInstantiator instantiator(m_factory, cloner, subst);
             instantiator.instantiate(reference, instantiation);

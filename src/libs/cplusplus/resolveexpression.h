@@ -227,8 +227,9 @@ public:
     ClassOrNamespace *binding() const { return _binding; }
 
 private:
-    bool takeTypedef(const QList<LookupItem> &candidates, FullySpecifiedType *type,
-                     Scope **scope, QSet<Symbol *> *visited);
+    bool takeTypedef(const QList<LookupItem> &candidates, const Name *name,
+                     FullySpecifiedType *type, Scope **scope, QSet<Symbol *> *visited);
+    FullySpecifiedType typedefType(Symbol *declaration, const Name *name, Scope *scope) const;
     static QList<LookupItem> localTypedefs(const Name *name, Scope *scope);
     QList<LookupItem> candidates(const Name *name, Scope *scope) const;
 

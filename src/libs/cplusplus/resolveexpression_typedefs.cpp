@@ -433,17 +433,69 @@ void TypedefsResolver::resolve(FullySpecifiedType *type, Scope **scope, ClassOrN
         const QList<LookupItem> found = candidates(namedTy->name(), *scope);
         if (debugLookupContext)
             qDebug() << "-- we have" << found.size() << "candidates";
-        if (!takeTypedef(found, type, scope, &visited))
+        if (!takeTypedef(found, namedTy->name(), type, scope, &visited))
             return;
     }
 }
 
-bool TypedefsResolver::takeTypedef(const QList<LookupItem> &candidates,
+namespace {
+
+// The alias template a typedef found for the name declares, with the
+// template-id the name ends in; null when it is a plain typedef.
+Template *aliasOf(Symbol *declaration, const Name *name, const TemplateNameId **templateId)
+{
+    if (const QualifiedNameId *qualified = name->asQualifiedNameId())
+        name = qualified->name();
+    *templateId = name ? name->asTemplateNameId() : nullptr;
+    Scope *enclosing = declaration->enclosingScope();
+    Template *alias = enclosing ? enclosing->asTemplate() : nullptr;
+    return *templateId && alias && alias->declaration() == declaration ? alias : nullptr;
+}
+
+// How deep alias arguments are being resolved.
+thread_local int aliasArgumentDepth = 0;
+
+} // namespace
+
+// What a typedef found for the name stands for. An alias template's type has
+// the arguments the name gives it, their typedefs followed first where the
+// name was written: inside the alias they would mean nothing.
+FullySpecifiedType TypedefsResolver::typedefType(Symbol *declaration, const Name *name,
+                                                 Scope *scope) const
+{
+    const TemplateNameId *templateId = nullptr;
+    Template *alias = aliasOf(declaration, name, &templateId);
+    Control *control = _context.bindings() ? _context.bindings()->control().data() : nullptr;
+    if (!alias || !control)
+        return declaration->type();
+    constexpr int maxDepth = 3;
+    QVector<FullySpecifiedType> arguments;
+    for (int i = 0; i < templateId->templateArgumentCount(); ++i) {
+        FullySpecifiedType argument = templateId->templateArgumentAt(i);
+        if (aliasArgumentDepth < maxDepth && argument.isValid()) {
+            ++aliasArgumentDepth;
+            Scope *argumentScope = scope;
+            TypedefsResolver(_context).resolve(&argument, &argumentScope, _binding);
+            --aliasArgumentDepth;
+        }
+        arguments.append(argument);
+    }
+    const TemplateNameId *resolved
+            = control->templateNameId(templateId->identifier(), templateId->isSpecialization(),
+                                      arguments.constData(), arguments.size());
+    Clone cloner(control);
+    return aliasTemplateType(&cloner, alias, resolved);
+}
+
+bool TypedefsResolver::takeTypedef(const QList<LookupItem> &candidates, const Name *name,
                                    FullySpecifiedType *type, Scope **scope,
                                    QSet<Symbol *> *visited)
 {
     for (const LookupItem &candidate : candidates) {
         Symbol *declaration = candidate.declaration();
+        // An alias template is found as its template.
+        if (Template *alias = declaration ? declaration->asTemplate() : nullptr)
+            declaration = alias->declaration();
         if (!declaration || !declaration->isTypedef())
             continue;
         if (visited->contains(declaration))
@@ -451,19 +503,20 @@ bool TypedefsResolver::takeTypedef(const QList<LookupItem> &candidates,
         visited->insert(declaration);
         PointerType *pointerTy = (*type)->asPointerType();
         ReferenceType *referenceTy = (*type)->asReferenceType();
+        Control *control = _context.bindings() ? _context.bindings()->control().data()
+                                               : nullptr;
+        const FullySpecifiedType declared = typedefType(declaration, name, *scope);
         if (pointerTy || referenceTy) {
-            Control *control = _context.bindings() ? _context.bindings()->control().data()
-                                                   : nullptr;
             if (!control)
                 return false;
             if (pointerTy) {
-                *type = FullySpecifiedType(control->pointerType(declaration->type()));
+                *type = FullySpecifiedType(control->pointerType(declared));
             } else {
                 *type = FullySpecifiedType(control->referenceType(
-                        declaration->type(), referenceTy->isRvalueReference()));
+                        declared, referenceTy->isRvalueReference()));
             }
         } else {
-            *type = declaration->type();
+            *type = declared;
         }
         *scope = candidate.scope();
         _binding = candidate.binding();

@@ -324,4 +324,29 @@ Symbol *Clone::copySymbol(Symbol *symbol, Subst *subst)
     return level.exceeded() ? nullptr : m_symbol(symbol, subst);
 }
 
+void bindTemplateArguments(Subst *subst, Clone *cloner, Template *templ,
+                           const TemplateNameId *templateId)
+{
+    const int argumentCount = templateId->templateArgumentCount();
+    for (int i = 0; i < templ->templateParameterCount(); ++i) {
+        const TypenameArgument *parameter = templ->templateParameterAt(i)->asTypenameArgument();
+        if (!parameter || !parameter->name())
+            continue;
+        const FullySpecifiedType type = i < argumentCount
+                ? templateId->templateArgumentAt(i) : cloner->copyType(parameter->type(), subst);
+        subst->bind(cloner->copyName(parameter->name(), nullptr), type);
+    }
+}
+
+FullySpecifiedType aliasTemplateType(Clone *cloner, Template *alias,
+                                     const TemplateNameId *templateId)
+{
+    Symbol *declaration = alias->declaration();
+    if (!declaration)
+        return {};
+    Subst subst(cloner->control());
+    bindTemplateArguments(&subst, cloner, alias, templateId);
+    return cloner->copyType(declaration->type(), &subst);
+}
+
 } // namespace CPlusPlus

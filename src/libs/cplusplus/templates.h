@@ -180,4 +180,14 @@ private:
     CloneSymbol m_symbol;
 };
 
+// Binds the template's type parameters to the template-id's arguments, the
+// parameters it leaves out to their default types.
+void bindTemplateArguments(Subst *subst, Clone *cloner, Template *templ,
+                           const TemplateNameId *templateId);
+
+// The type an alias template-id stands for (typename C<B>::type for
+// conditional_t<B, X, Y>), in the cloner's control.
+FullySpecifiedType aliasTemplateType(Clone *cloner, Template *alias,
+                                     const TemplateNameId *templateId);
+
 } // namespace CPlusPlus

@@ -143,7 +143,8 @@ private slots:
 };
 
 // Name lookup finds a primary template, never its specializations; a
-// template-id names an explicit specialization only for its very arguments.
+// template-id names an explicit specialization only for its very arguments;
+// an alias template stands for its type.
 void tst_FollowTargets::templateNames_data()
 {
     QTest::addColumn<QByteArray>("code");
@@ -197,6 +198,26 @@ void tst_FollowTargets::templateNames_data()
             << cast << QByteArray("cast<V>(v)") << QStringList{"cast<V>:3"};
     QTest::newRow("function-explicit-not-for-name")
             << cast << QByteArray("cast(v)") << QStringList{"cast:2"};
+
+    // An alias template names its type with the arguments put in, the
+    // library's conditional_t among them.
+    const QByteArray aliases
+            = "struct V { int v; };\n"
+              "template <class T> using ptr = T *;\n"
+              "template <bool> struct Cond { template <class T, class> using type = T; };\n"
+              "template <bool B, class X, class Y> using cond_t\n"
+              "        = typename Cond<B>::template type<X, Y>;\n"
+              "template <class T> struct It {\n"
+              "    typedef T value_type;\n"
+              "    using pointer = cond_t<true, value_type *, const value_type *>;\n"
+              "    pointer operator->() const;\n"
+              "};\n"
+              "void f() { ptr<V> p; cond_t<true, V *, int> c; It<V> it; @ }\n";
+    QTest::newRow("alias-template") << aliases << QByteArray("p->v") << QStringList{"V::v:1"};
+    QTest::newRow("alias-of-a-member-alias") << aliases << QByteArray("c->v")
+                                             << QStringList{"V::v:1"};
+    QTest::newRow("alias-arguments-from-where-written") << aliases << QByteArray("it->v")
+                                                        << QStringList{"V::v:1"};
 }
 
 void tst_FollowTargets::templateNames()
