@@ -483,6 +483,12 @@ private:
             if (pointer.isValid() && pointer->asPointerType())
                 return pointer->asPointerType()->elementType();
         }
+        // An array's list, for the lists of its elements.
+        if (index > 0 && path.at(index)->asBracedInitializer()) {
+            const FullySpecifiedType outer = createdType(path, index - 1);
+            if (outer.isValid() && outer->asArrayType())
+                return outer;
+        }
         return {};
     }
 
@@ -507,19 +513,25 @@ private:
         if (index < 1)
             return FitsAnything;
         AST *owner = path.at(index - 1);
-        const FullySpecifiedType type = createdType(path, index - 1);
+        FullySpecifiedType type = createdType(path, index - 1);
         if (!type.isValid())
             return FitsAnything;
-        if (ArrayType *array = type->asArrayType())
-            return typeFits(array->elementType(), scopeOf(owner));
+        // A list inside an array's list makes one element.
+        if (ArrayType *array = type->asArrayType()) {
+            if (!owner->asBracedInitializer())
+                return typeFits(array->elementType(), scopeOf(owner));
+            type = array->elementType();
+        }
         Class *klass = classOf(type, scopeOf(owner));
         if (!klass)
             return typeFits(type, scopeOf(owner));
         // The elements of a container's list.
         unsigned result = 0;
+        bool constructed = false;
         for (int i = 0; i < klass->memberCount(); ++i) {
             Symbol *member = klass->memberAt(i);
             Function *function = member->type()->asFunctionType();
+            constructed = constructed || (function && isConstructorOf(member, klass));
             if (!function || function->argumentCount() < 1 || !isConstructorOf(member, klass))
                 continue;
             const FullySpecifiedType list = withoutReference(function->argumentAt(0)->type());
@@ -535,7 +547,25 @@ private:
                 result |= typeFits(id->templateArgumentAt(0), function);
             }
         }
-        // An aggregate's members or an element that is itself a list.
+        // An aggregate's element is its member of that place.
+        if (!constructed && index + 1 < path.size()) {
+            BracedInitializerAST *list = path.at(index)->asBracedInitializer();
+            const int place = list ? argumentIndex(list->expression_list,
+                                                   path.at(index + 1)->asExpression())
+                                   : -1;
+            int field = 0;
+            for (int i = 0; place >= 0 && i < klass->memberCount(); ++i) {
+                Symbol *member = klass->memberAt(i);
+                Declaration *data = member->asDeclaration();
+                if (!data || data->isStatic() || data->isTypedef()
+                        || data->type()->asFunctionType()) {
+                    continue;
+                }
+                if (field++ == place)
+                    return typeFits(data->type(), klass);
+            }
+        }
+        // An element that is itself a list.
         return result ? result : FitsAnything;
     }
 

@@ -423,6 +423,14 @@ void tst_StringQuickFixes::offersAndResult_data()
             << (QStringList{translate} + wraps) << stringLiteral
             << ("struct Map { int operator[](const QString &key) const; };\n"
                 + global("Map map; int n = map[QStringLiteral(\"abc\")];"));
+    // An aggregate's element is its member of that place.
+    QTest::newRow("aggregate-member-char-pointer")
+            << cpp << global("struct Row { const char *name; int n; } row = {\"ab@c\", 1};")
+            << QStringList() << QString() << QByteArray();
+    QTest::newRow("aggregate-in-array-member-char-pointer")
+            << cpp << global("static const struct { const char *name; int n; } table[] = "
+                             "{{\"ab@c\", 1}, {\"d\", 2}};")
+            << QStringList() << QString() << QByteArray();
     QTest::newRow("char-compared-with-char")
             << cpp << global("char c = 'x'; bool low = c <= '@f';") << QStringList() << QString()
             << QByteArray();
