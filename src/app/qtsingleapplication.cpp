@@ -150,6 +150,13 @@ void QtSingleApplication::joinInstanceList()
 
 QtSingleApplication::~QtSingleApplication()
 {
+    leaveInstanceList();
+}
+
+void QtSingleApplication::leaveInstanceList()
+{
+    delete m_pidPeer;
+    m_pidPeer = nullptr;
     if (!m_instances)
         return;
     QtLockedFile lockFile(instancesLockFileName());

@@ -29,6 +29,9 @@ public:
     bool isRunning(qint64 pid = -1);
     // Whether sendMessage waits until the receiver closes the connection.
     void setBlock(bool value);
+    // Takes this instance off the list and closes its socket, as the
+    // destructor does; for a process that ends without destroying it.
+    void leaveInstanceList();
 
 public slots:
     bool sendMessage(const QString &message, int timeout = 5000, qint64 pid = -1);

@@ -296,6 +296,8 @@ int runVortane(int argc, char **argv, const std::function<void()> &aboutToRunEve
     // the rest piece by piece; the system takes it all back at once.
     while (threadPool->activeThreadCount() > 0)
         QThread::msleep(1);
+    // Another start must not find this one listed, nor its socket left behind.
+    app.leaveInstanceList();
     std::fflush(nullptr);
     std::_Exit(exitCode);
 }

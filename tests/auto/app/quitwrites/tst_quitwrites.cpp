@@ -15,6 +15,7 @@
 #include <utils/persistentsettings.h>
 
 #include <QAction>
+#include <QDirIterator>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -109,6 +110,16 @@ void tst_QuitWrites::quitWritesSessionAndSettingsAndEndsProcesses()
             sleeper = line.mid(8).trimmed().toLongLong();
     }
     QVERIFY(sleeper > 0);
+    // The single-instance socket went with the instance.
+    QStringList leftBehind;
+    QDirIterator it(root.filePath("runtime"), QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        if (!entry.isFile() && !entry.isDir())
+            leftBehind << entry.fileName();
+    }
+    QCOMPARE(leftBehind, QStringList());
     const bool sleeperRunning = processIsRunning(sleeper);
     if (sleeperRunning)
         QProcess::execute("kill", {QString::number(sleeper)});
