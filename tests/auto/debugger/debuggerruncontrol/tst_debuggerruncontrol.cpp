@@ -9,6 +9,7 @@
 
 #include <testlib/deviceenvironment.h>
 #include <testlib/insidevortane.h>
+#include <testlib/runcontroloutput.h>
 
 #include <utils/macroexpander.h>
 
@@ -64,25 +65,6 @@ DebuggerRunParameters parameters(int startMode, const QString &executable,
     rp.displayName = QLatin1String("session");
     return rp;
 }
-
-// The run control's output, one entry per message: "normal: text" or "error: text".
-class OutputLog
-{
-public:
-    explicit OutputLog(RunControl *runControl)
-    {
-        QObject::connect(runControl,
-                         QOverload<RunControl *, const QString &, Utils::OutputFormat>::of(
-                             &RunControl::appendMessage),
-                         [this](RunControl *, const QString &text, Utils::OutputFormat format) {
-                             const QString kind = format == Utils::ErrorMessage
-                                                      ? QLatin1String("error: ")
-                                                      : QLatin1String("normal: ");
-                             lines << kind + text;
-                         });
-    }
-    QStringList lines;
-};
 
 } // namespace
 
@@ -240,7 +222,7 @@ void tst_DebuggerRunControl::startChecks()
     auto engine = new SessionEngine(parameters(startMode, executable, interpreter));
     engine->refusedIds = QStringList({handler->allBreakpoints().first().id().toString()});
     DebuggerRunControl runControl(nullptr, engine);
-    OutputLog log(&runControl);
+    TestLib::RunControlOutput log(&runControl);
     QSignalSpy started(&runControl, &RunControl::started);
     QSignalSpy finished(&runControl, &RunControl::finished);
 
@@ -278,7 +260,7 @@ void tst_DebuggerRunControl::sessionEndsThroughEngine()
     auto engine = new SessionEngine(parameters(StartProjectProgram, "/bin/true"));
     DebuggerRunControl runControl(nullptr, engine);
     QCOMPARE(runControl.displayName(), QLatin1String("session"));
-    OutputLog log(&runControl);
+    TestLib::RunControlOutput log(&runControl);
     QSignalSpy finished(&runControl, &RunControl::finished);
     QSignalSpy states(&runControl, &DebuggerRunControl::stateChanged);
 
@@ -306,7 +288,7 @@ void tst_DebuggerRunControl::synchronousFailure()
     auto engine = new SessionEngine(parameters(StartProjectProgram, "/bin/true"));
     engine->failAtOnce = true;
     DebuggerRunControl runControl(nullptr, engine);
-    OutputLog log(&runControl);
+    TestLib::RunControlOutput log(&runControl);
     QSignalSpy finished(&runControl, &RunControl::finished);
 
     runControl.start();

@@ -36,6 +36,7 @@
 #include <testlib/messageboxes.h>
 #include <testlib/messagelog.h>
 #include <testlib/requiretool.h>
+#include <testlib/runcontroloutput.h>
 
 #include <QAction>
 #include <QApplication>
@@ -105,25 +106,6 @@ void clearLog()
             pane->clear();
     }
 }
-
-// The run control's output as the Application Output pane gets it.
-class OutputLog
-{
-public:
-    explicit OutputLog(RunControl *runControl)
-    {
-        QObject::connect(runControl,
-                         QOverload<RunControl *, const QString &, Utils::OutputFormat>::of(
-                             &RunControl::appendMessage),
-                         [this](RunControl *, const QString &text, Utils::OutputFormat format) {
-                             if (format == Utils::StandardOutputInline
-                                 || format == Utils::StandardErrorInline) {
-                                 program += text;
-                             }
-                         });
-    }
-    QString program;
-};
 
 // The text of the Application Output pane's current tab.
 QString applicationOutput()
@@ -398,7 +380,7 @@ void tst_GdbSession::programOutputReachesApplicationOutput()
     QPointer<DebuggerRunControl> runControl
         = start(VORTANE_GDB_OUTPUT, "a \"b c\" '" + substitution + "'", false, m_gdb);
     QVERIFY(runControl);
-    OutputLog output(runControl);
+    TestLib::RunControlOutput output(runControl);
     QSignalSpy finished(runControl.data(), &RunControl::finished);
 
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
@@ -441,7 +423,7 @@ void tst_GdbSession::interruptAndAbort()
 {
     QPointer<DebuggerRunControl> runControl = start(VORTANE_GDB_SLEEPER, QString(), false, m_gdb);
     QVERIFY(runControl);
-    OutputLog output(runControl);
+    TestLib::RunControlOutput output(runControl);
     QSignalSpy finished(runControl.data(), &RunControl::finished);
     auto engine = qobject_cast<GdbEngine *>(runControl->engine());
     QVERIFY(engine);
@@ -478,7 +460,7 @@ void tst_GdbSession::restartWhileStopped()
 {
     QPointer<DebuggerRunControl> runControl = start(VORTANE_GDB_SLEEPER, QString(), false, m_gdb);
     QVERIFY(runControl);
-    OutputLog output(runControl);
+    TestLib::RunControlOutput output(runControl);
     QSignalSpy finished(runControl.data(), &RunControl::finished);
     DebuggerEngine *engine = runControl->engine();
     QTRY_VERIFY_WITH_TIMEOUT(output.program.contains(QLatin1String("sleeping")), 15000);
@@ -509,7 +491,7 @@ void tst_GdbSession::crashStopsWithSignalBox()
     const QString source = QLatin1String(VORTANE_GDB_CRASH_SOURCE);
     QPointer<DebuggerRunControl> runControl = start(VORTANE_GDB_CRASH, QString(), false, m_gdb);
     QVERIFY(runControl);
-    OutputLog output(runControl);
+    TestLib::RunControlOutput output(runControl);
     QSignalSpy finished(runControl.data(), &RunControl::finished);
     DebuggerEngine *engine = runControl->engine();
 

@@ -25,6 +25,7 @@
 #include <testlib/insidevortane.h>
 #include <testlib/messageboxes.h>
 #include <testlib/requiretool.h>
+#include <testlib/runcontroloutput.h>
 
 #include <QAction>
 #include <QDir>
@@ -71,26 +72,6 @@ QString statusLine()
 {
     return dd && dd->m_statusLabel ? dd->m_statusLabel->text() : QString();
 }
-
-// All the run control gives Application Output, in order.
-class OutputLog
-{
-public:
-    explicit OutputLog(RunControl *runControl)
-    {
-        m_connection = QObject::connect(runControl,
-                         QOverload<RunControl *, const QString &, Utils::OutputFormat>::of(
-                             &RunControl::appendMessage),
-                         [this](RunControl *, const QString &message, Utils::OutputFormat) {
-                             text += message;
-                         });
-    }
-    ~OutputLog() { QObject::disconnect(m_connection); }
-    QString text;
-
-private:
-    QMetaObject::Connection m_connection;
-};
 
 QByteArray procStatusField(qint64 pid, const QByteArray &field)
 {
@@ -245,7 +226,7 @@ void tst_LldbSession::programEnd()
     QFETCH(QString, text);
     QPointer<DebuggerRunControl> runControl = start(engine, argument, false);
     QVERIFY(runControl);
-    OutputLog output(runControl);
+    TestLib::RunControlOutput output(runControl);
     QSignalSpy finished(runControl.data(), &RunControl::finished);
     if (argument == QLatin1String("crash")) {
         QTRY_VERIFY2_WITH_TIMEOUT(TestLib::visibleBox(QLatin1String("Signal Received")),
@@ -276,7 +257,7 @@ void tst_LldbSession::breakpointWhileRunning()
 {
     QPointer<DebuggerRunControl> runControl = start("2", QLatin1String("wait"), false);
     QVERIFY(runControl);
-    OutputLog output(runControl);
+    TestLib::RunControlOutput output(runControl);
     QTRY_VERIFY2_WITH_TIMEOUT(output.text.contains(QLatin1String("ending by wait\n")),
                               qPrintable(output.text + logText().right(1500)), 30000);
     QCOMPARE(runControl->engine()->state(), InferiorRunOk);
@@ -296,7 +277,7 @@ void tst_LldbSession::breakAtMain()
     QFETCH(QByteArray, engine);
     QPointer<DebuggerRunControl> runControl = start(engine, QLatin1String("5"), true);
     QVERIFY(runControl);
-    OutputLog output(runControl);
+    TestLib::RunControlOutput output(runControl);
     QSignalSpy finished(runControl.data(), &RunControl::finished);
     DebuggerEngine *debugger = runControl->engine();
     QTRY_COMPARE_WITH_TIMEOUT(TestLib::markedLine(QLatin1String(source)), 14, 30000);
@@ -320,7 +301,7 @@ void tst_LldbSession::detach()
     QFETCH(QByteArray, engine);
     QPointer<DebuggerRunControl> runControl = start(engine, QLatin1String("wait"), true);
     QVERIFY(runControl);
-    OutputLog output(runControl);
+    TestLib::RunControlOutput output(runControl);
     QSignalSpy finished(runControl.data(), &RunControl::finished);
     QTRY_COMPARE_WITH_TIMEOUT(TestLib::markedLine(QLatin1String(source)), 14, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(fixtureProcesses().size(), 1, 5000);
