@@ -238,26 +238,40 @@ void tst_FollowTargets::libraryMembers_data()
 {
     QTest::addColumn<QByteArray>("expression");
     QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("missing"); // why the model does not get there yet
 
-    QTest::newRow("map-find") << QByteArray("mit->second") << "pair::second";
+    QTest::newRow("map-find") << QByteArray("mit->second") << "pair::second" << QString();
     QTest::newRow("vector-of-pointers-subscript")
-            << QByteArray("D::list()[0]->report()") << "D::report";
-    QTest::newRow("structured-binding-iterator") << QByteArray("eit->second") << "pair::second";
-    QTest::newRow("function-type-argument") << QByteArray("m.call(true)") << "F<(bool)>::call";
-    QTest::newRow("unique-ptr-get-from-primary") << QByteArray("up.get()") << "unique_ptr::get";
+            << QByteArray("D::list()[0]->report()") << "D::report" << QString();
+    QTest::newRow("structured-binding-iterator") << QByteArray("eit->second") << "pair::second"
+                                                 << QString();
+    QTest::newRow("function-type-argument") << QByteArray("m.call(true)") << "F<(bool)>::call"
+                                            << QString();
+    QTest::newRow("unique-ptr-get-from-primary") << QByteArray("up.get()") << "unique_ptr::get"
+                                                 << QString();
     QTest::newRow("unique-ptr-array-get-from-partial")
-            << QByteArray("array.get()") << "unique_ptr<V[], default_delete<V[]> >::get";
+            << QByteArray("array.get()") << "unique_ptr<V[], default_delete<V[]> >::get"
+            << QString();
+    QTest::newRow("unordered-map-find")
+            << QByteArray("it->second") << "pair::second"
+            << "the hash table's iterator is chosen by bool template arguments";
+    QTest::newRow("set-reverse-iterator")
+            << QByteArray("s.rbegin()->v") << "V::v"
+            << "iterator_traits takes its members from a void_t partial specialization";
 }
 
 void tst_FollowTargets::libraryMembers()
 {
     QFETCH(QByteArray, expression);
     QFETCH(QString, target);
+    QFETCH(QString, missing);
 
     VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("g++")).isEmpty(), "g++");
     const Library *parsed = library();
     QVERIFY(parsed->snippet);
     const QStringList targets = followed(*parsed->snippet, expression, parsed->firstLine);
+    if (!missing.isEmpty())
+        QEXPECT_FAIL("", qPrintable(missing), Abort);
     QVERIFY2(!targets.isEmpty(), "nothing followed");
     QCOMPARE(targets.first().section(':', 0, -2), target);
 }
@@ -268,14 +282,19 @@ void tst_FollowTargets::libraryCompletion_data()
     QTest::addColumn<QByteArray>("object");
     QTest::addColumn<int>("access");
     QTest::addColumn<QByteArray>("member");
+    QTest::addColumn<QString>("missing");
 
-    QTest::newRow("map-iterator") << QByteArray("mit") << int(T_ARROW) << QByteArray("second");
+    QTest::newRow("map-iterator") << QByteArray("mit") << int(T_ARROW) << QByteArray("second")
+                                  << QString();
     QTest::newRow("structured-binding-iterator") << QByteArray("eit") << int(T_ARROW)
-                                                 << QByteArray("second");
+                                                 << QByteArray("second") << QString();
     QTest::newRow("vector-of-pointers-subscript") << QByteArray("D::list()[0]") << int(T_ARROW)
-                                                  << QByteArray("report");
+                                                  << QByteArray("report") << QString();
     QTest::newRow("function-type-argument") << QByteArray("m") << int(T_DOT)
-                                            << QByteArray("call");
+                                            << QByteArray("call") << QString();
+    QTest::newRow("unordered-map-iterator")
+            << QByteArray("it") << int(T_ARROW) << QByteArray("second")
+            << "the hash table's iterator is chosen by bool template arguments";
 }
 
 void tst_FollowTargets::libraryCompletion()
@@ -283,6 +302,7 @@ void tst_FollowTargets::libraryCompletion()
     QFETCH(QByteArray, object);
     QFETCH(int, access);
     QFETCH(QByteArray, member);
+    QFETCH(QString, missing);
 
     VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("g++")).isEmpty(), "g++");
     const Library *parsed = library();
@@ -295,6 +315,8 @@ void tst_FollowTargets::libraryCompletion()
     QVERIFY2(!objects.isEmpty(), "object not typed");
     ResolveExpression resolver(typeOf.context());
     ClassOrNamespace *binding = resolver.baseExpression(objects, access);
+    if (!missing.isEmpty())
+        QEXPECT_FAIL("", qPrintable(missing), Abort);
     QVERIFY(binding);
     QSet<ClassOrNamespace *> seen;
     QVERIFY(offers(binding, member, &seen));

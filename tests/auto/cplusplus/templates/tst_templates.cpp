@@ -103,6 +103,8 @@ private slots:
     void ignoredNames_data();
     void ignoredNames();
     void parametersMatchBySpelling();
+    void aliasTemplateType_data();
+    void aliasTemplateType();
 };
 
 void tst_Templates::cloneType_data()
@@ -728,6 +730,48 @@ void tst_Templates::parametersMatchBySpelling()
     const FullySpecifiedType result
         = apply.substituteType(FullySpecifiedType(other.pointerType(other.namedType(other.identifier("T")))));
     QCOMPARE(printed(result), QStringLiteral("int *"));
+}
+
+// An alias template-id stands for the aliased type with the arguments put
+// in, and the defaults, themselves substituted, where it leaves them out.
+void tst_Templates::aliasTemplateType_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("all arguments") << QByteArray("full") << "Pair<char, int>";
+    QTest::newRow("default from an earlier argument") << QByteArray("defaulted")
+                                                      << "Pair<int *, int>";
+    QTest::newRow("alias of a member alias") << QByteArray("member") << "Box<long>::Inner<int>";
+}
+
+void tst_Templates::aliasTemplateType()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(QString, expected);
+
+    const CppSnippet snippet("template <class A, class B> struct Pair {};\n"
+                             "template <class T> struct Box { template <class U> struct Inner {}; };\n"
+                             "template <class T, class U = T *> using Alias = Pair<U, T>;\n"
+                             "template <class T, class U> using Nested\n"
+                             "    = typename Box<U>::template Inner<T>;\n"
+                             "Alias<int, char> full;\n"
+                             "Alias<int> defaulted;\n"
+                             "Nested<int, long> member;\n");
+    QVERIFY2(snippet.diagnostics().isEmpty(), qPrintable(snippet.diagnostics().join('\n')));
+    Symbol *declaration = findSymbol(snippet, variable);
+    QVERIFY(declaration);
+    const NamedType *named = declaration->type()->asNamedType();
+    QVERIFY(named);
+    const TemplateNameId *templateId = named->name()->asTemplateNameId();
+    QVERIFY(templateId);
+    Control *control = snippet.document()->control();
+    Symbol *found = snippet.document()->globalNamespace()->find(templateId->identifier());
+    Template *alias = found ? found->asTemplate() : nullptr;
+    QVERIFY(alias);
+
+    Clone cloner(control);
+    QCOMPARE(printed(CPlusPlus::aliasTemplateType(&cloner, alias, templateId)), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_Templates)
