@@ -615,6 +615,9 @@ private:
         bool known = false;
     } m_aliasScan;
     int findAliasAssign();
+    // The class a member template's declaration stands in, for the
+    // declaration after its template heads («template<class T> X(T);»).
+    ClassSpecifierAST *m_memberTemplateClass = nullptr;
     // templateListMayClose's memos by token index: the answer from a token
     // at the depth of the scan's start, and the closer of a "(", "[" or "{";
     // each with the index it ends at and the split count it was found under,

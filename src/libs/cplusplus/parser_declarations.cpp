@@ -3,6 +3,7 @@
 #include "control.h"
 #include "literals.h"
 #include "translationunit.h"
+#include <utility>
 
 namespace CPlusPlus {
 
@@ -109,6 +110,8 @@ bool Parser::parseTranslationUnit(TranslationUnitAST *&node)
 
 bool Parser::parseDeclaration(DeclarationAST *&node)
 {
+    // Only the declaration right after the heads is the member.
+    ClassSpecifierAST *const memberOf = std::exchange(m_memberTemplateClass, nullptr);
     switch (LA()) {
     case T_SEMICOLON:
         return parseEmptyDeclaration(node);
@@ -116,6 +119,7 @@ bool Parser::parseDeclaration(DeclarationAST *&node)
         return parseAsmDefinition(node);
     case T_EXPORT:
     case T_TEMPLATE:
+        m_memberTemplateClass = memberOf;
         return parseTemplateDeclaration(node);
     case T_INLINE:
         if (languageFeatures.cxx11 && LA(2) == T_NAMESPACE)
@@ -180,7 +184,7 @@ bool Parser::parseDeclaration(DeclarationAST *&node)
         return parseLinkageSpecification(node);
     if (parseDeductionGuide(node))
         return true;
-    return parseSimpleDeclaration(node);
+    return parseSimpleDeclaration(node, memberOf);
 }
 
 bool Parser::parseEmptyDeclaration(DeclarationAST *&node)
@@ -421,7 +425,7 @@ bool Parser::parseStaticAssertDeclaration(DeclarationAST *&node)
     StaticAssertDeclarationAST *ast = new (pool) StaticAssertDeclarationAST;
     ast->static_assert_token = consumeToken();
     match(T_LPAREN, &ast->open_paren_token);
-    parseConditionalExpression(ast->expression);
+    parseRequiredExpression(this, ast->expression, &Parser::parseConditionalExpression);
     // The message may be left out since C++17.
     if (!languageFeatures.cxx17 || LA() != T_RPAREN) {
         match(T_COMMA, &ast->comma_token);
@@ -820,8 +824,12 @@ bool Parser::parseMemberSpecification(DeclarationAST *&node, ClassSpecifierAST *
         if (languageFeatures.cxx11)
             return parseStaticAssertDeclaration(node);
         break;
-    case T_TEMPLATE:
-        return parseTemplateDeclaration(node);
+    case T_TEMPLATE: {
+        ClassSpecifierAST *const outer = std::exchange(m_memberTemplateClass, declaringClass);
+        const bool parsed = parseTemplateDeclaration(node);
+        m_memberTemplateClass = outer;
+        return parsed;
+    }
     case T_USING:
         return parseUsing(node);
     case T_Q_PROPERTY:

@@ -225,8 +225,10 @@ bool Parser::parseDeclarator(DeclaratorAST *&node, SpecifierListAST *declSpecifi
         } else if (LA() == T_LBRACKET && !(languageFeatures.cxx11 && LA(2) == T_LBRACKET)) {
             ArrayDeclaratorAST *array = new (pool) ArrayDeclaratorAST;
             array->open_bracket_token = consumeToken();
-            if (LA() == T_RBRACKET || parseConditionalExpression(array->size_expression))
-                match(T_RBRACKET, &array->close_bracket_token);
+            if (LA() != T_RBRACKET)
+                parseRequiredExpression(this, array->size_expression,
+                                        &Parser::parseConditionalExpression);
+            match(T_RBRACKET, &array->close_bracket_token);
             append(tail, static_cast<PostfixDeclaratorAST *>(array));
         } else {
             break;
@@ -321,7 +323,8 @@ bool Parser::parseAbstractDeclarator(DeclaratorAST *&node, SpecifierListAST *dec
             ArrayDeclaratorAST *array = new (pool) ArrayDeclaratorAST;
             array->open_bracket_token = consumeToken();
             if (LA() != T_RBRACKET)
-                parseConditionalExpression(array->size_expression);
+                parseRequiredExpression(this, array->size_expression,
+                                        &Parser::parseConditionalExpression);
             if (LA() == T_RBRACKET)
                 array->close_bracket_token = consumeToken();
             append(tail, static_cast<PostfixDeclaratorAST *>(array));
@@ -342,13 +345,27 @@ bool Parser::parseDeclaratorOrAbstractDeclarator(DeclaratorAST *&node,
                                                  SpecifierListAST *declSpecifiers)
 {
     const unsigned start = tokenIndex;
+    const bool wasBlocked = translationUnit->errorsBlocked();
+    const unsigned blockedBefore = translationUnit->blockedDiagnosticCount();
     bool parsed;
     {
         ErrorBlocker blocker(translationUnit);
         parsed = parseDeclarator(node, declSpecifiers);
     }
-    if (parsed)
+    if (parsed) {
+        // The named reading is taken: read it again with its diagnostics on
+        // when it met any («int a[1 + ]»). Nested parameter clauses answer
+        // from the cache, so that the work stays linear in the depth.
+        if (!wasBlocked && translationUnit->blockedDiagnosticCount() != blockedBefore) {
+            const unsigned end = tokenIndex;
+            rewind(start);
+            DeclaratorAST *again = nullptr;
+            if (parseDeclarator(again, declSpecifiers) && tokenIndex == end)
+                node = again;
+            rewind(end);
+        }
         return true;
+    }
     rewind(start);
     return parseAbstractDeclarator(node, declSpecifiers);
 }
@@ -464,7 +481,7 @@ bool Parser::parseExceptionSpecification(ExceptionSpecificationAST *&node)
         ast->noexcept_token = consumeToken();
         if (LA() == T_LPAREN) {
             ast->open_paren_token = consumeToken();
-            parseConditionalExpression(ast->expression);
+            parseRequiredExpression(this, ast->expression, &Parser::parseConditionalExpression);
             match(T_RPAREN, &ast->close_paren_token);
         }
         node = ast;
@@ -536,10 +553,14 @@ bool Parser::parseInitDeclarator(DeclaratorAST *&node, SpecifierListAST *declSpe
         && (!declarator || !declarator->postfix_declarator_list)) {
         const unsigned colon = consumeToken();
         ExpressionAST *width = nullptr;
-        if (!parseConditionalExpression(width) || (LA() != T_COMMA && LA() != T_SEMICOLON)) {
+        const bool parsed = parseConditionalExpression(width);
+        if (LA() != T_COMMA && LA() != T_SEMICOLON) {
             rewind(colon);
             return true;
         }
+        // «int b : ;» is a bit-field without its width.
+        if (!parsed)
+            reportMissingExpression(this);
         if (!declarator)
             declarator = new (pool) DeclaratorAST;
         declarator->initializer = width;

@@ -969,7 +969,8 @@ bool Parser::parseDeleteExpression(ExpressionAST *&node)
         ast->open_bracket_token = consumeToken();
         match(T_RBRACKET, &ast->close_bracket_token);
     }
-    parseCastExpression(ast->expression);
+    if (!parseCastExpression(ast->expression))
+        reportMissingExpression(this);
     node = ast;
     return true;
 }

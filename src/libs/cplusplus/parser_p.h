@@ -36,10 +36,11 @@ inline void reportMissingExpression(Parser *parser)
     parser->error(parser->cursor(), "expected expression before `%s'", parser->tok().spell());
 }
 
-// An expression the grammar requires there.
-inline bool parseRequiredExpression(Parser *parser, ExpressionAST *&node)
+// An expression the grammar requires there, read by `rule`.
+inline bool parseRequiredExpression(Parser *parser, ExpressionAST *&node,
+                                    bool (Parser::*rule)(ExpressionAST *&) = &Parser::parseExpression)
 {
-    if (parser->parseExpression(node))
+    if ((parser->*rule)(node))
         return true;
     reportMissingExpression(parser);
     return false;

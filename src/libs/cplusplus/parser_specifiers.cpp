@@ -405,7 +405,7 @@ bool Parser::parseEnumerator(EnumeratorListAST *&node)
     }
     if (LA() == T_EQUAL) {
         ast->assign_token = consumeToken();
-        parseConditionalExpression(ast->expression);
+        parseRequiredExpression(this, ast->expression, &Parser::parseConditionalExpression);
     }
     node = new (pool) EnumeratorListAST(ast);
     return true;

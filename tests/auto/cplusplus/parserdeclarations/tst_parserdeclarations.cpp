@@ -90,6 +90,8 @@ private slots:
     void deductionGuideDeclaresNoFunction();
     void usingDeclarationOrAlias_data();
     void usingDeclarationOrAlias();
+    void missingExpressions_data();
+    void missingExpressions();
 };
 
 // data/<case>.cpp holds a translation unit; <case>.expected its tree and the
@@ -575,6 +577,79 @@ void tst_ParserDeclarations::usingDeclarationOrAlias()
             QCOMPARE(QByteArray(u.unit.spell(ast->name->lastToken() - 1)), last);
         }
     }
+}
+
+void tst_ParserDeclarations::missingExpressions_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QStringList>("messages");
+    const auto missing = [](int column, const char *token) {
+        return QStringList{QString::fromLatin1("E %1: expected expression before `%2'")
+                               .arg(column)
+                               .arg(QLatin1String(token))};
+    };
+    QTest::newRow("enumerator-value") << QByteArray("enum E { A = , B };") << missing(14, ",");
+    QTest::newRow("last-enumerator-value") << QByteArray("enum E { A = };") << missing(14, "}");
+    QTest::newRow("static-assert-condition")
+        << QByteArray("static_assert( , \"x\");") << missing(16, ",");
+    QTest::newRow("static-assert-empty") << QByteArray("static_assert();") << missing(15, ")");
+    QTest::newRow("array-bound-operand") << QByteArray("int a[1 + ];") << missing(11, "]");
+    QTest::newRow("member-array-bound")
+        << QByteArray("struct S { int b[1 + ]; };") << missing(22, "]");
+    QTest::newRow("parameter-array-bound")
+        << QByteArray("void g(int a[1 +]);") << missing(17, "]");
+    QTest::newRow("parameter-array-bound-after-name")
+        << QByteArray("void g(int n, char a[2 + ], int m);") << missing(26, "]");
+    QTest::newRow("abstract-array-bound") << QByteArray("void g(int [1 +]);") << missing(16, "]");
+    QTest::newRow("bit-field-width") << QByteArray("struct S { int b : ; };") << missing(20, ";");
+    QTest::newRow("bit-field-width-before-comma")
+        << QByteArray("struct S { int b : , c; };") << missing(20, ",");
+    QTest::newRow("delete-operand")
+        << QByteArray("void f(int *p) { delete ; }") << missing(25, ";");
+    QTest::newRow("array-delete-operand")
+        << QByteArray("void f(int *p) { delete [] ; }") << missing(28, ";");
+
+    // Left out where the grammar allows it.
+    QTest::newRow("unsized-arrays")
+        << QByteArray("extern int a[]; int b[] = {1}; void g(int c[], int []);") << QStringList();
+    QTest::newRow("enumerators") << QByteArray("enum E { A, B = 2, C = B + 1, };") << QStringList();
+    QTest::newRow("bit-fields")
+        << QByteArray("struct T { int : 3; int c : 2, d : 1 + 1; unsigned : 0; };")
+        << QStringList();
+    QTest::newRow("static-asserts")
+        << QByteArray("static_assert(sizeof(int) > 1, \"x\"); static_assert(true);")
+        << QStringList();
+    QTest::newRow("special-members")
+        << QByteArray("struct X { template<class T> X(T) = delete; X() = default;"
+                      " virtual void f() = 0; X &operator=(const X &) = delete; };")
+        << QStringList();
+    QTest::newRow("special-members-outside")
+        << QByteArray("struct X { X(); template<class T> X(T); ~X(); };"
+                      " X::X() = default; X::~X() = default;"
+                      " template<class T> X::X(T) = delete; void h() = delete;")
+        << QStringList();
+    QTest::newRow("deletes")
+        << QByteArray("void f(int *p) { delete p; delete [] p; ::delete p; }") << QStringList();
+}
+
+// A missing value, bound, width or operand in a declaration is an error at
+// the token where it should start, as the compiler reports it; each declaration
+// after it is read as before.
+void tst_ParserDeclarations::missingExpressions()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QStringList, messages);
+    Unit u("// cxx11 cxx14 cxx17 bodies\n" + source + "\nint after;");
+    QVERIFY(u.unit.parse());
+    QCOMPARE(u.diagnostics.messages.join('\n'), messages.join('\n'));
+    DeclarationListAST *last = u.unit.ast()->asTranslationUnit()->declaration_list;
+    QVERIFY(last);
+    while (last->next)
+        last = last->next;
+    SimpleDeclarationAST *after = last->value->asSimpleDeclaration();
+    QVERIFY(after && after->declarator_list);
+    QCOMPARE(QByteArray(u.unit.spell(after->declarator_list->value->firstToken())),
+             QByteArray("after"));
 }
 
 QTEST_GUILESS_MAIN(tst_ParserDeclarations)
