@@ -157,6 +157,9 @@ public:
 
     bool match(const FullySpecifiedType &pattern, const FullySpecifiedType &argument)
     {
+        // Values (a bool parameter's true) are not evaluated: any fits any.
+        if (!pattern.isValid() && !argument.isValid())
+            return true;
         if (!pattern.isValid() || !argument.isValid())
             return false;
         const int index = typeParameterIndex(m_templ, pattern);
@@ -297,6 +300,15 @@ ClassOrNamespace *partialSpecialization(const TemplateNameId *templateId,
     return best;
 }
 
+// Whether a template parameter, a type or a value, has a default argument.
+bool hasDefault(Symbol *parameter)
+{
+    if (parameter->asTypenameArgument())
+        return parameter->type().isValid();
+    const Argument *value = parameter->asArgument();
+    return value && value->hasInitializer();
+}
+
 // The template-id with the primary template's default arguments added for
 // the parameters it leaves out: a partial specialization is chosen by all of
 // them. The same object when none is added.
@@ -306,13 +318,11 @@ const TemplateNameId *withDefaultArguments(const TemplateNameId *templateId,
     Template *templ = nullptr;
     for (Symbol *symbol : primary->symbols()) {
         Template *candidate = templateOf(symbol);
-        if (candidate && candidate->templateParameterCount() > templateId->templateArgumentCount()) {
-            const Symbol *parameter = candidate->templateParameterAt(
-                        templateId->templateArgumentCount());
-            if (parameter->type().isValid()) {
-                templ = candidate;
-                break;
-            }
+        if (candidate && candidate->templateParameterCount() > templateId->templateArgumentCount()
+                && hasDefault(candidate->templateParameterAt(
+                                  templateId->templateArgumentCount()))) {
+            templ = candidate;
+            break;
         }
     }
     if (!templ)
@@ -322,12 +332,17 @@ const TemplateNameId *withDefaultArguments(const TemplateNameId *templateId,
     QVector<FullySpecifiedType> arguments;
     for (int i = 0; i < templ->templateParameterCount(); ++i) {
         Symbol *parameter = templ->templateParameterAt(i);
-        FullySpecifiedType argument = i < templateId->templateArgumentCount()
-                ? templateId->templateArgumentAt(i) : cloner.copyType(parameter->type(), &subst);
+        const bool given = i < templateId->templateArgumentCount();
         // A parameter pack or one without a default ends the arguments.
-        if (!argument.isValid() || !parameter->asTypenameArgument())
+        if (!given && !hasDefault(parameter))
             break;
-        if (parameter->name())
+        // A value's default stays unevaluated, as values written do.
+        FullySpecifiedType argument;
+        if (given)
+            argument = templateId->templateArgumentAt(i);
+        else if (parameter->asTypenameArgument())
+            argument = cloner.copyType(parameter->type(), &subst);
+        if (parameter->asTypenameArgument() && parameter->name())
             subst.bind(cloner.copyName(parameter->name(), nullptr), argument);
         arguments.append(argument);
     }

@@ -252,9 +252,8 @@ void tst_FollowTargets::libraryMembers_data()
     QTest::newRow("unique-ptr-array-get-from-partial")
             << QByteArray("array.get()") << "unique_ptr<V[], default_delete<V[]> >::get"
             << QString();
-    QTest::newRow("unordered-map-find")
-            << QByteArray("it->second") << "pair::second"
-            << "the hash table's iterator is chosen by bool template arguments";
+    QTest::newRow("unordered-map-find") << QByteArray("it->second") << "pair::second"
+                                        << QString();
     QTest::newRow("set-reverse-iterator")
             << QByteArray("s.rbegin()->v") << "V::v"
             << "iterator_traits takes its members from a void_t partial specialization";
@@ -292,9 +291,8 @@ void tst_FollowTargets::libraryCompletion_data()
                                                   << QByteArray("report") << QString();
     QTest::newRow("function-type-argument") << QByteArray("m") << int(T_DOT)
                                             << QByteArray("call") << QString();
-    QTest::newRow("unordered-map-iterator")
-            << QByteArray("it") << int(T_ARROW) << QByteArray("second")
-            << "the hash table's iterator is chosen by bool template arguments";
+    QTest::newRow("unordered-map-iterator") << QByteArray("it") << int(T_ARROW)
+                                            << QByteArray("second") << QString();
 }
 
 void tst_FollowTargets::libraryCompletion()

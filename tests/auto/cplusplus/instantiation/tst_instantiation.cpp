@@ -315,6 +315,13 @@ void tst_Instantiation::chosenClass_data()
                           "template <> struct FW<void> { int special; };\n"
                           "void f() { FW<void> x; @ }")
             << true << "int special";
+    // Values are not evaluated: a partial specialization for one of them,
+    // the default's included, is taken over a primary template left undefined.
+    QTest::newRow("value-partial-for-default")
+            << QByteArray("template <class T, bool B = sizeof(T) == 4> struct Ins;\n"
+                          "template <class T> struct Ins<T, true> { T chosen; };\n"
+                          "void f() { Ins<int> x; @ }")
+            << true << "int chosen";
     QTest::newRow("function-type-partial")
             << QByteArray("template <class T> struct F;\n"
                           "template <class R, class A> struct F<R(A)> { R call(A); };\n"
