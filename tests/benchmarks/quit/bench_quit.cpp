@@ -384,7 +384,7 @@ int main(int argc, char *argv[])
     }
     if (times.empty())
         return 1;
-    std::printf("median quit of %d runs: %.1f ms (min %.1f, max %.1f; goal 300 ms), load %s\n",
+    std::printf("median quit of %d runs: %.1f ms (min %.1f, max %.1f), load %s\n",
                 int(times.size()), median(times), *std::min_element(times.begin(), times.end()),
                 *std::max_element(times.begin(), times.end()), TestLib::loadAverage().constData());
     if (!peerTimes.empty()) {
