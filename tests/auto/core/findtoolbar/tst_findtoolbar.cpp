@@ -5,6 +5,7 @@
 #include <core/find/findplugin.h>
 #include <core/find/findtoolbar.h>
 #include <core/find/findtoolbarplaceholder.h>
+#include <core/find/ifindfilter.h>
 #include <core/find/optionspopup.h>
 #include <core/icore.h>
 #include <core/mainwindow.h>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -38,12 +40,25 @@ class FakeFind : public IFindSupport
 {
 public:
     FakeFind() { clock.start(); }
-    bool supportsReplace() const override { return replace; }
+    bool supportsReplace() const override { return canReplace; }
     FindFlags supportedFindFlags() const override { return supported; }
-    void resetIncrementalSearch() override {}
-    void clearHighlights() override {}
+    void resetIncrementalSearch() override { ++resetCalls; }
+    void clearHighlights() override { ++clearHighlightsCalls; }
     QString currentFindString() const override { return QString(); }
-    QString completedFindString() const override { return QString(); }
+    QString completedFindString() const override { return completed; }
+    void highlightAll(const QString &, FindFlags) override { ++highlightCalls; }
+    void replace(const QString &, const QString &, FindFlags flags) override
+    {
+        ++replaceCalls;
+        lastFlags = flags;
+    }
+    int replaceAll(const QString &, const QString &, FindFlags) override
+    {
+        ++replaceCalls;
+        return 0;
+    }
+    void defineFindScope() override { ++defineScopeCalls; }
+    void clearFindScope() override { ++clearScopeCalls; }
     Result findIncremental(const QString &, FindFlags flags) override
     {
         ++incrementalCalls;
@@ -67,7 +82,7 @@ public:
         return Found;
     }
 
-    bool replace = true;
+    bool canReplace = true;
     FindFlags supported = FindFlags(0xff);
     int notYetFound = 0;
     int incrementalCalls = 0;
@@ -75,6 +90,13 @@ public:
     FindFlags lastFlags;
     QElapsedTimer clock;
     QList<qint64> askedAt;
+    QString completed;
+    int resetCalls = 0;
+    int clearHighlightsCalls = 0;
+    int highlightCalls = 0;
+    int replaceCalls = 0;
+    int defineScopeCalls = 0;
+    int clearScopeCalls = 0;
 };
 
 // A window with a searchable editor above a placeholder owned by the window.
@@ -146,6 +168,21 @@ private slots:
     void returnToEditor();
     void destroyedPlaceHolderReleasesBar();
     void popupReturnTogglesFlag();
+    void emptyFindTextClearsHighlights();
+    void findAndReplaceRecordHistories();
+    void replaceAllRecordsHistoriesWithoutReplacing();
+    void replaceClearsBackward();
+    void ctrlSpaceCompletes_data();
+    void ctrlSpaceCompletes();
+    void closeClearsHighlightsAndScope();
+    void optionsButtonShowsFlags();
+    void lostReplaceMovesFocusToFindEdit();
+    void globalFindNextHighlightsAgain();
+    void tabReachesOptionsButton();
+    void leavingFindEditResetsIncrementalSearch();
+    void actionsFollowSupport_data();
+    void actionsFollowSupport();
+    void focusInSamePlaceHolderSwitchesSupport();
 
 private:
     FindToolBar *bar() const;
@@ -291,7 +328,7 @@ void tst_FindToolBar::effectiveFlags()
     QFETCH(int, expected);
 
     auto find = new FakeFind;
-    find->replace = replace;
+    find->canReplace = replace;
     find->supported = FindFlags(supported);
     SearchWindow search(find);
     commandAction("Find.FindInCurrentDocument")->trigger();
@@ -466,6 +503,278 @@ void tst_FindToolBar::popupReturnTogglesFlag()
     QTest::keyClick(boxes.at(2), Qt::Key_Return);
     QVERIFY(!preserveCase->isEnabled());
     popup->close();
+}
+
+void tst_FindToolBar::emptyFindTextClearsHighlights()
+{
+    auto find = new FakeFind;
+    SearchWindow search(find);
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    findEdit()->setText("x");
+    find->clearHighlightsCalls = 0;
+    findEdit()->setText("xy");
+    QCOMPARE(find->clearHighlightsCalls, 0);
+    findEdit()->clear();
+    QCOMPARE(find->clearHighlightsCalls, 1);
+}
+
+void tst_FindToolBar::findAndReplaceRecordHistories()
+{
+    auto find = new FakeFind;
+    SearchWindow search(find);
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    findEdit()->setText("stepped");
+    child<QToolButton>(bar(), "findNextButton")->click();
+    QCOMPARE(m_plugin->findCompletionModel()->stringList().value(0), QString("stepped"));
+
+    findEdit()->setText("replaced");
+    child<Utils::FancyLineEdit>(bar(), "replaceEdit")->setText("by");
+    child<QToolButton>(bar(), "replaceButton")->click();
+    QCOMPARE(find->replaceCalls, 1);
+    QCOMPARE(m_plugin->findCompletionModel()->stringList().value(0), QString("replaced"));
+    QCOMPARE(m_plugin->replaceCompletionModel()->stringList().value(0), QString("by"));
+    child<Utils::FancyLineEdit>(bar(), "replaceEdit")->clear();
+}
+
+// The support may stop replacing (a document turned read-only) before the
+// bar hears of it.
+void tst_FindToolBar::replaceAllRecordsHistoriesWithoutReplacing()
+{
+    auto find = new FakeFind;
+    SearchWindow search(find);
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    findEdit()->setText("all-find");
+    child<Utils::FancyLineEdit>(bar(), "replaceEdit")->setText("all-replace");
+    find->canReplace = false;
+    child<QToolButton>(bar(), "replaceAllButton")->click();
+    QCOMPARE(find->replaceCalls, 0);
+    QCOMPARE(m_plugin->findCompletionModel()->stringList().value(0), QString("all-find"));
+    QCOMPARE(m_plugin->replaceCompletionModel()->stringList().value(0), QString("all-replace"));
+    child<Utils::FancyLineEdit>(bar(), "replaceEdit")->clear();
+}
+
+void tst_FindToolBar::replaceClearsBackward()
+{
+    auto find = new FakeFind;
+    SearchWindow search(find);
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    findEdit()->setText("x");
+    find->clearHighlightsCalls = find->highlightCalls = 0;
+    child<QToolButton>(bar(), "findPreviousButton")->click();
+    QVERIFY(find->lastFlags & FindBackward);
+    // The direction is no option: the highlights stay as they are.
+    QCOMPARE(find->clearHighlightsCalls, 0);
+    QCOMPARE(find->highlightCalls, 0);
+    child<QToolButton>(bar(), "replaceButton")->click();
+    QCOMPARE(find->replaceCalls, 1);
+    QVERIFY(!(find->lastFlags & FindBackward));
+}
+
+void tst_FindToolBar::ctrlSpaceCompletes_data()
+{
+    QTest::addColumn<QString>("completed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("completes-word") << "abcdef" << "abcdef";
+    QTest::newRow("nothing-to-complete-keeps-text") << "" << "abc";
+}
+
+void tst_FindToolBar::ctrlSpaceCompletes()
+{
+    QFETCH(QString, completed);
+    QFETCH(QString, expected);
+
+    auto find = new FakeFind;
+    SearchWindow search(find);
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    findEdit()->setText("abc");
+    find->completed = completed;
+    find->incrementalCalls = 0;
+    QTest::keyClick(findEdit(), Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(findEdit()->text(), expected);
+    // Completing starts no search of its own.
+    QCOMPARE(find->incrementalCalls, 0);
+}
+
+void tst_FindToolBar::closeClearsHighlightsAndScope()
+{
+    auto find = new FakeFind;
+    SearchWindow search(find);
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    QCOMPARE(QApplication::focusWidget(), findEdit());
+    find->clearHighlightsCalls = find->clearScopeCalls = 0;
+    child<QToolButton>(bar(), "close")->click();
+    QVERIFY(!bar()->isVisible());
+    QCOMPARE(find->clearHighlightsCalls, 1);
+    QCOMPARE(find->clearScopeCalls, 1);
+    QCOMPARE(QApplication::focusWidget(), search.editor);
+}
+
+void tst_FindToolBar::optionsButtonShowsFlags()
+{
+    auto find = new FakeFind;
+    SearchWindow search(find);
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    const auto shown = [this] {
+        return findEdit()->button(Utils::FancyLineEdit::Left)->pixmap().toImage();
+    };
+    const QImage magnifier = shown();
+    QVERIFY(!magnifier.isNull());
+    setFlag("Find.CaseSensitive", true);
+    setFlag("Find.RegularExpressions", true);
+    QCOMPARE(shown(), IFindFilter::pixmapForFindFlags(FindCaseSensitive | FindRegularExpression)
+                          .toImage());
+    QVERIFY(!commandAction("Find.PreserveCase")->isEnabled());
+    setFlag("Find.CaseSensitive", false);
+    setFlag("Find.RegularExpressions", false);
+    QCOMPARE(shown(), magnifier);
+}
+
+void tst_FindToolBar::lostReplaceMovesFocusToFindEdit()
+{
+    auto find = new FakeFind;
+    SearchWindow search(find);
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    auto replaceEdit = child<Utils::FancyLineEdit>(bar(), "replaceEdit");
+    replaceEdit->setFocus();
+    QCOMPARE(QApplication::focusWidget(), replaceEdit);
+    find->canReplace = false;
+    emit find->changed();
+    QVERIFY(!replaceEdit->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), findEdit());
+}
+
+void tst_FindToolBar::globalFindNextHighlightsAgain()
+{
+    auto find = new FakeFind;
+    SearchWindow search(find);
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    findEdit()->setText("x");
+    search.editor->setFocus();
+    find->highlightCalls = find->stepCalls = 0;
+    commandAction("Find.FindNext")->trigger();
+    QVERIFY(bar()->isVisible());
+    QCOMPARE(find->highlightCalls, 1);
+    QCOMPARE(find->stepCalls, 1);
+}
+
+void tst_FindToolBar::tabReachesOptionsButton()
+{
+    SearchWindow search;
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    QWidget *options = findEdit()->button(Utils::FancyLineEdit::Left);
+    // "Advanced..." takes the focus only while some scope can search.
+    commandAction("Find.Dialog")->setEnabled(true);
+    QCOMPARE(QApplication::focusWidget(), findEdit());
+    QTest::keyClick(findEdit(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), options);
+    QTest::keyClick(options, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(bar(), "advancedButton"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), options);
+    QTest::keyClick(options, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), findEdit());
+    commandAction("Find.Dialog")->setEnabled(false);
+}
+
+void tst_FindToolBar::leavingFindEditResetsIncrementalSearch()
+{
+    auto find = new FakeFind;
+    SearchWindow search(find);
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    findEdit()->setText("x");
+    find->resetCalls = 0;
+    search.editor->setFocus();
+    QCOMPARE(find->resetCalls, 1);
+}
+
+void tst_FindToolBar::actionsFollowSupport_data()
+{
+    QTest::addColumn<bool>("support");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<int>("supported");
+
+    QTest::newRow("replacing") << true << true << 0xff;
+    QTest::newRow("read-only") << true << false << 0xff;
+    QTest::newRow("case-only") << true << true << int(FindCaseSensitive);
+    QTest::newRow("no-support") << false << false << 0;
+}
+
+void tst_FindToolBar::actionsFollowSupport()
+{
+    QFETCH(bool, support);
+    QFETCH(bool, replace);
+    QFETCH(int, supported);
+
+    auto find = new FakeFind;
+    find->canReplace = replace;
+    find->supported = FindFlags(supported);
+    SearchWindow search(find);
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    QWidget plain;
+    auto plainEdit = new QPlainTextEdit(&plain);
+    IContext plainContext;
+    plainContext.setWidget(&plain);
+    plainContext.setContext(Context("Test.Plain"));
+    ICore::addContextObject(&plainContext);
+    const auto removeContext = qScopeGuard([&] { ICore::removeContextObject(&plainContext); });
+    // From the editor, so that the candidate changes (the bar's own fields
+    // have no support either).
+    search.editor->setFocus();
+    if (!support) {
+        plain.show();
+        QApplication::setActiveWindow(&plain);
+        QVERIFY(QTest::qWaitForWindowActive(&plain));
+        plainEdit->setFocus();
+        QCOMPARE(QApplication::focusWidget(), plainEdit);
+    }
+    for (const char *id : {"Find.FindInCurrentDocument", "Find.FindNext", "Find.FindPrevious",
+                           "Find.FindNextSelected", "Find.FindPreviousSelected"}) {
+        QVERIFY2(commandAction(id)->isEnabled() == support, id);
+    }
+    for (const char *id : {"Find.Replace", "Find.ReplaceNext", "Find.ReplacePrevious",
+                           "Find.ReplaceAll"}) {
+        QVERIFY2(commandAction(id)->isEnabled() == (support && replace), id);
+    }
+    // The flags follow the support the bar works on, which stays the same.
+    if (support) {
+        QCOMPARE(commandAction("Find.CaseSensitive")->isEnabled(),
+                 bool(supported & FindCaseSensitive));
+        QCOMPARE(commandAction("Find.WholeWords")->isEnabled(), bool(supported & FindWholeWords));
+        QCOMPARE(commandAction("Find.RegularExpressions")->isEnabled(),
+                 bool(supported & FindRegularExpression));
+        QCOMPARE(commandAction("Find.PreserveCase")->isEnabled(),
+                 bool(supported & FindPreserveCase) && replace);
+    }
+}
+
+// Two editors below one placeholder: the bar follows the focus between them.
+void tst_FindToolBar::focusInSamePlaceHolderSwitchesSupport()
+{
+    auto first = new FakeFind;
+    SearchWindow search(first);
+    auto secondEditor = new QPlainTextEdit(&search.window);
+    search.window.layout()->addWidget(secondEditor);
+    secondEditor->show();
+    auto second = new FakeFind;
+    auto aggregate = new Aggregation::Aggregate;
+    aggregate->add(secondEditor);
+    aggregate->add(second);
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    findEdit()->setText("x");
+    QCOMPARE(first->incrementalCalls, 1);
+
+    secondEditor->setFocus();
+    QCOMPARE(second->highlightCalls, 1);
+    findEdit()->setText("xy");
+    QCOMPARE(second->incrementalCalls, 1);
+    QCOMPARE(first->incrementalCalls, 1);
+
+    // Focus in a window of another placeholder leaves the bar's support alone.
+    SearchWindow other;
+    QCOMPARE(QApplication::focusWidget(), other.editor);
+    findEdit()->setText("xyz");
+    QCOMPARE(second->incrementalCalls, 2);
 }
 
 QTEST_MAIN(tst_FindToolBar)
