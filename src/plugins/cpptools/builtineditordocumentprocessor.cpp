@@ -92,8 +92,13 @@ BuiltinEditorDocumentProcessor::BuiltinEditorDocumentProcessor(
             CheckSymbols *checkSymbols = createHighlighter(
                         semanticInfo.doc, semanticInfo.snapshot, textDocument()->document());
             ORB_ASSERT(checkSymbols, return QFuture<TextEditor::HighlightingResult>());
-            connect(checkSymbols, &CheckSymbols::codeWarningsUpdated,
-                    this, &BuiltinEditorDocumentProcessor::onCodeWarningsUpdated);
+            const unsigned pass = ++m_highlightingPass;
+            connect(checkSymbols, &CheckSymbols::codeWarningsUpdated, this,
+                    [this, pass](Document::Ptr document,
+                                 const QList<Document::DiagnosticMessage> &codeWarnings) {
+                if (pass == m_highlightingPass)
+                    onCodeWarningsUpdated(document, codeWarnings);
+            });
             return checkSymbols->start();
         });
     }

@@ -59,6 +59,9 @@ private:
     CPlusPlus::Snapshot m_documentSnapshot;
     QList<QTextEdit::ExtraSelection> m_codeWarnings;
     bool m_semanticWarningsAdded = false;
+    // The highlighting pass started last: a pass it cancelled still reports
+    // what it found before it stopped, which is dropped.
+    unsigned m_highlightingPass = 0;
 
     SemanticInfoUpdater m_semanticInfoUpdater;
     QScopedPointer<SemanticHighlighter> m_semanticHighlighter;

@@ -144,6 +144,7 @@ private slots:
     void recalculateSemanticInfoDoesNotEmit();
     void hasIncludeAgreesWithTheInactiveBlocks();
     void semanticRehighlightSendsTheWarningsOnceAgain();
+    void supersededPassSendsNoWarnings();
     void withoutHighlighterNoCodeWarnings();
     void staleResultsAreDropped_data();
     void staleResultsAreDropped();
@@ -420,6 +421,38 @@ void tst_EditorDocumentProcessor::semanticRehighlightSendsTheWarningsOnceAgain()
     QTRY_COMPARE_WITH_TIMEOUT(recorder.warningRevisions.size(), 2, WaitMs);
     QCOMPARE(recorder.warningRevisions.last(), editor.currentRevision());
     QCOMPARE(recorder.warnings.size(), warnings);
+}
+
+// A pass cancelled by the next one still reports what it found so far; only
+// the last pass's warnings are shown, so a call with too few arguments keeps
+// its mark.
+void tst_EditorDocumentProcessor::supersededPassSendsNoWarnings()
+{
+    const QString text = QStringLiteral("int computeTotal(int, int);\n"
+                                        "int f() { return computeTotal(1); }\n");
+    TextDocumentCppEditorHandle editor(path("total.cpp"), text);
+    Recorder recorder(editor.processor());
+    QVERIFY(runUntilSemanticInfo(editor, recorder));
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.warningRevisions.size(), 1, WaitMs);
+    const auto toolTips = [&recorder] {
+        QStringList tips;
+        for (const QTextEdit::ExtraSelection &selection : qAsConst(recorder.warnings))
+            tips << selection.format.toolTip();
+        return tips;
+    };
+    const QStringList complete = toolTips();
+    QVERIFY2(complete.contains("Too few arguments"), qPrintable(complete.join('|')));
+
+    for (int round = 0; round < 5; ++round) {
+        // The first rehighlight's pass is cancelled by the second's.
+        editor.processor()->semanticRehighlight();
+        editor.processor()->semanticRehighlight();
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.warningRevisions.size(), 2 + round, WaitMs);
+        deliverQueued();
+        QCOMPARE(recorder.warningRevisions.size(), 2 + round);
+        QCOMPARE(recorder.warningRevisions.last(), editor.currentRevision());
+        QCOMPARE(toolTips(), complete);
+    }
 }
 
 void tst_EditorDocumentProcessor::withoutHighlighterNoCodeWarnings()
