@@ -70,7 +70,14 @@ LongLineLayout::LongLineLayout(const QString &text, const QFont &font, const QTe
     }
     if (size % Step == 0)
         m_steps.append(x);
-    m_width = x;
+    m_end = x;
+    // A line's width leaves out the white space it ends with.
+    int trimmed = size;
+    while (trimmed > 0 && (m_text.at(trimmed - 1) == QLatin1Char(' ')
+                           || m_text.at(trimmed - 1) == QLatin1Char('\t'))) {
+        --trimmed;
+    }
+    m_width = trimmed == size ? x : measuredX(trimmed);
 }
 
 bool LongLineLayout::fits(const QTextOption &option)
@@ -159,7 +166,7 @@ qreal LongLineLayout::measuredX(int position) const
 
 int LongLineLayout::measuredPosition(qreal x) const
 {
-    if (x >= m_width)
+    if (x >= m_end)
         return m_text.size();
     const auto after = std::upper_bound(m_steps.cbegin(), m_steps.cend(), x);
     const int step = std::max(0, int(after - m_steps.cbegin()) - 1);

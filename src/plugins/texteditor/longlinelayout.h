@@ -45,7 +45,8 @@ public:
     static bool mayReorder(const QString &text);
 
     const QString &text() const { return m_text; }
-    // The x after the last character; the line starts at the margin.
+    // The x after the last character but white space; the line starts at
+    // the margin.
     qreal width() const { return m_width; }
     qreal lineHeight() const { return m_lineHeight; }
 
@@ -82,6 +83,7 @@ private:
     mutable QHash<uint, qreal> m_advances;
     QVector<qreal> m_steps;
     qreal m_width = 0;
+    qreal m_end = 0;
     qreal m_lineHeight = 0;
 };
 

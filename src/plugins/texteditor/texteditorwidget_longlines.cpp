@@ -128,21 +128,21 @@ bool TextEditorWidgetPrivate::ensureLongLineCursorVisible()
 }
 
 // Puts the cursor where a press or drag on a long line hit, which the edit
-// took for the line's start.
+// took for the line's start, and keeps the view where it was then.
 void TextEditorWidgetPrivate::moveToLongLineHit(const QTextCursor &hit,
-                                                QTextCursor::MoveMode mode, bool word)
+                                                QTextCursor::MoveMode mode, bool word,
+                                                int horizontalScroll)
 {
     if (hit.isNull() || !longLine(hit.block()))
         return;
+    q->horizontalScrollBar()->setValue(horizontalScroll);
     QTextCursor cursor = q->textCursor();
     if (word) {
         cursor.setPosition(hit.position());
         cursor.movePosition(QTextCursor::StartOfWord);
         cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
-    } else if (cursor.position() != hit.position()) {
-        cursor.setPosition(hit.position(), mode);
     } else {
-        return;
+        cursor.setPosition(hit.position(), mode);
     }
     q->setTextCursor(cursor, m_inBlockSelectionMode);
 }

@@ -97,7 +97,8 @@ public:
     bool moveVerticallyOverLongLine(QTextCursor &cursor, QTextCursor::MoveOperation operation,
                                     QTextCursor::MoveMode mode) const;
     bool ensureLongLineCursorVisible();
-    void moveToLongLineHit(const QTextCursor &hit, QTextCursor::MoveMode mode, bool word);
+    void moveToLongLineHit(const QTextCursor &hit, QTextCursor::MoveMode mode, bool word,
+                           int horizontalScroll);
     void repaintLongLineCursor();
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool moveToPreviousCamelCaseStop(QTextCursor &cursor, QTextCursor::MoveMode mode) const;

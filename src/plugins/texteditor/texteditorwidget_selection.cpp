@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCodec>
 
@@ -472,6 +473,8 @@ void TextEditorWidget::setTextCursor(const QTextCursor &cursor, bool keepBlockSe
     QTextCursor copy = cursor;
     copy.setVisualNavigation(true);
     QPlainTextEdit::setTextCursor(copy);
+    // The edit scrolled to where it thinks the cursor is.
+    d->ensureLongLineCursorVisible();
     if (!selectionChange)
         return;
     if (!textCursor().hasSelection())
@@ -771,10 +774,11 @@ void TextEditorWidget::mousePressEvent(QMouseEvent *e)
     }
     const bool textPress = e->button() == Qt::LeftButton && e->modifiers() != Qt::AltModifier;
     const QTextCursor hit = textPress ? cursorForPosition(e->pos()) : QTextCursor();
+    const int scrolled = horizontalScrollBar()->value();
     QPlainTextEdit::mousePressEvent(e);
     d->moveToLongLineHit(hit, e->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor
                                                                  : QTextCursor::MoveAnchor,
-                         false);
+                         false, scrolled);
 }
 
 void TextEditorWidget::mouseMoveEvent(QMouseEvent *e)
@@ -784,11 +788,12 @@ void TextEditorWidget::mouseMoveEvent(QMouseEvent *e)
         const bool selecting = (e->buttons() & Qt::LeftButton)
                 && !(e->modifiers() & Qt::AltModifier);
         const QTextCursor hit = selecting ? cursorForPosition(e->pos()) : QTextCursor();
+        const int scrolled = horizontalScrollBar()->value();
         QPlainTextEdit::mouseMoveEvent(e);
         if (!(e->modifiers() & Qt::AltModifier)) {
             if (d->m_inBlockSelectionMode)
                 d->endBlockSelection(true);
-            d->moveToLongLineHit(hit, QTextCursor::KeepAnchor, false);
+            d->moveToLongLineHit(hit, QTextCursor::KeepAnchor, false, scrolled);
         } else if (d->m_inBlockSelectionMode) {
             int block = 0;
             int column = 0;
@@ -861,8 +866,9 @@ void TextEditorWidget::mouseDoubleClickEvent(QMouseEvent *e)
     }
     const QTextCursor hit = e->button() == Qt::LeftButton ? cursorForPosition(e->pos())
                                                           : QTextCursor();
+    const int scrolled = horizontalScrollBar()->value();
     QPlainTextEdit::mouseDoubleClickEvent(e);
-    d->moveToLongLineHit(hit, QTextCursor::MoveAnchor, true);
+    d->moveToLongLineHit(hit, QTextCursor::MoveAnchor, true, scrolled);
 }
 
 void TextEditorWidget::wheelEvent(QWheelEvent *e)

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -265,6 +266,11 @@ private slots:
     void longLineLooksWhole_data();
     void longLineLooksWhole();
     void tabLineLaysOutShownPart();
+    void longLineWorkFollowsTheView_data();
+    void longLineWorkFollowsTheView();
+    void wideLineEndIsReached();
+    void longLineMeasuresAsLaidOutWhole_data();
+    void longLineMeasuresAsLaidOutWhole();
 
 private:
     TestLib::SettingsEnvironment m_environment;
@@ -674,6 +680,199 @@ void tst_TextAreaPainting::tabLineLaysOutShownPart()
             if (value == 0)
                 QVERIFY2(recorder.texts().join(QString()).contains("int"), counts);
         }
+    }
+}
+
+namespace {
+
+// What one step on a long line lays out of it, and where the cursor is then.
+struct Step
+{
+    QByteArray name;
+    qint64 characters = 0;
+};
+
+qint64 laidOutSince(qint64 before)
+{
+    return Internal::LongLineLayout::charactersLaidOut() - before;
+}
+
+} // namespace
+
+// Painting, typing, blinking and moving over a long line lay out what the
+// view shows, not the line: the same for a line four times as long, and the
+// line's own layout never gets lines.
+void tst_TextAreaPainting::longLineWorkFollowsTheView_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<int>("length");
+
+    QTest::newRow("tabs") << QStringLiteral("\t") << 50000;
+    QTest::newRow("minified") << QStringLiteral("{\"key%1\":[12,345,6789],\"name\":\"a b\"},")
+                              << 50000;
+    QTest::newRow("angles") << QStringLiteral("a<") << 20000;
+}
+
+void tst_TextAreaPainting::longLineWorkFollowsTheView()
+{
+    QFETCH(QString, unit);
+    QFETCH(int, length);
+
+    const ScreenDpi screenDpi;
+    QVector<QVector<Step>> runs;
+    int shown = 0;
+    for (const int n : {length, 4 * length}) {
+        const QString body = unit.contains(QLatin1Char('%')) ? longLine(unit, n)
+                                                             : unit.repeated(n / unit.size());
+        const QString line = "int x;" + body + "int y;";
+        LongLineEditor editor(line + "\nshort line", false);
+        QVERIFY(QTest::qWaitForWindowExposed(editor.widget.get()));
+        TextEditorWidget *widget = editor.widget.get();
+        const QTextBlock block = widget->document()->firstBlock();
+        const QFontMetrics metrics(widget->font());
+        const QSize size = widget->viewport()->size();
+        shown = (size.width() / metrics.horizontalAdvance(QLatin1Char('x')) + 1)
+                * (size.height() / metrics.lineSpacing() + 1);
+        QVector<Step> steps;
+        const auto step = [&](const QByteArray &name, const std::function<void()> &action) {
+            const qint64 before = Internal::LongLineLayout::charactersLaidOut();
+            action();
+            TextRecorder recorder(size);
+            widget->viewport()->render(&recorder);
+            steps.append({name, laidOutSince(before)});
+        };
+        const int end = block.length() - 1;
+        step("end", [&] { QTest::keyClick(widget, Qt::Key_End); });
+        QCOMPARE(widget->textCursor().position(), end);
+        QVERIFY(widget->viewport()->rect().contains(widget->cursorRect().center()));
+        step("keystroke", [&] { QTest::keyClick(widget, Qt::Key_Z); });
+        QCOMPARE(widget->textCursor().position(), end + 1);
+        QCOMPARE(block.text().right(7), QStringLiteral("int y;z"));
+        QVERIFY(widget->viewport()->rect().contains(widget->cursorRect().center()));
+        step("paint", [] {});
+        step("down", [&] { QTest::keyClick(widget, Qt::Key_Down); });
+        QCOMPARE(widget->textCursor().block(), block.next());
+        step("up", [&] { QTest::keyClick(widget, Qt::Key_Up); });
+        QCOMPARE(widget->textCursor().position(), end + 1);
+        const QRect rect = widget->cursorRect(QTextCursor(widget->document()->findBlock(0)));
+        const QRect target = [&] {
+            QTextCursor cursor(block);
+            cursor.setPosition(end - 3);
+            return widget->cursorRect(cursor);
+        }();
+        QVERIFY(rect.left() < 0);
+        step("click", [&] {
+            QTest::mouseClick(widget->viewport(), Qt::LeftButton, {},
+                              QPoint(target.left() + 1, target.center().y()));
+        });
+        QCOMPARE(widget->textCursor().position(), end - 3);
+        QCOMPARE(widget->cursorRect().left(), target.left());
+        step("home", [&] { QTest::keyClick(widget, Qt::Key_Home); });
+        QCOMPARE(widget->textCursor().position(), 0);
+        QCOMPARE(widget->horizontalScrollBar()->value(), 0);
+        QCOMPARE(block.layout()->lineCount(), 0);
+        runs.append(steps);
+    }
+    for (int i = 0; i < runs.at(0).size(); ++i) {
+        const Step &small = runs.at(0).at(i);
+        const Step &large = runs.at(1).at(i);
+        const QByteArray counts = small.name + ": " + QByteArray::number(small.characters) + " and "
+                + QByteArray::number(large.characters) + " characters laid out, "
+                + QByteArray::number(shown) + " shown";
+        QVERIFY2(large.characters <= 2 * shown, counts);
+        QVERIFY2(large.characters <= small.characters + shown / 4, counts);
+    }
+}
+
+// A line of a million tabs is wider than a layout's positions reach (2^25
+// pixels): it still scrolls to its end, shows it, and End and a click there
+// land on it.
+void tst_TextAreaPainting::wideLineEndIsReached()
+{
+    const ScreenDpi screenDpi;
+    const int tabs = 1000000;
+    LongLineEditor editor("int x;" + QString(tabs, QLatin1Char('\t')) + "int y;\nend", false);
+    QVERIFY(QTest::qWaitForWindowExposed(editor.widget.get()));
+    TextEditorWidget *widget = editor.widget.get();
+    const qreal distance = widget->document()->defaultTextOption().tabStopDistance();
+    QVERIFY(tabs * distance > qreal(1 << 25));
+    QScrollBar *bar = widget->horizontalScrollBar();
+    const qreal width = widget->document()->documentLayout()->documentSize().width();
+    QVERIFY(width >= tabs * distance);
+    QVERIFY(qAbs(bar->maximum() - (width - widget->viewport()->width())) <= 1);
+
+    bar->setValue(bar->maximum());
+    TextRecorder recorder(widget->viewport()->size());
+    widget->viewport()->render(&recorder);
+    QVERIFY2(recorder.texts().join(QString()).contains("int y;"),
+             qPrintable(recorder.texts().join('|')));
+
+    bar->setValue(0);
+    QTest::keyClick(widget, Qt::Key_End);
+    const int end = tabs + 12;
+    QCOMPARE(widget->textCursor().position(), end);
+    QVERIFY(bar->value() > bar->maximum() / 2);
+    const QRect rect = widget->cursorRect();
+    QVERIFY(widget->viewport()->rect().contains(rect.center()));
+    // The space between "int" and "y".
+    QTextCursor space(widget->document());
+    space.setPosition(end - 3);
+    const QRect spaceRect = widget->cursorRect(space);
+    QVERIFY(spaceRect.left() < rect.left());
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {},
+                      QPoint(spaceRect.left() + 1, spaceRect.center().y()));
+    QCOMPARE(widget->textCursor().position(), end - 3);
+    QCOMPARE(widget->cursorForPosition(QPoint(spaceRect.left() + 1, spaceRect.center().y()))
+             .position(), end - 3);
+}
+
+// Where the measured line puts its characters is where a layout of the whole
+// block puts them.
+void tst_TextAreaPainting::longLineMeasuresAsLaidOutWhole_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("minified") << longLine("{\"key%1\":[12,345,6789],\"name\":\"a b\"},", 20000);
+    QTest::newRow("tabs") << longLine("\tkey%1 = \"a\tb\";  x\t", 20000);
+    QTest::newRow("accents") << longLine(QString::fromUtf8("caf\u00e9 %1 \u20ac\t"), 20000);
+}
+
+void tst_TextAreaPainting::longLineMeasuresAsLaidOutWhole()
+{
+    QFETCH(QString, text);
+
+    const ScreenDpi screenDpi;
+    LongLineEditor editor(text, false);
+    QVERIFY(QTest::qWaitForWindowExposed(editor.widget.get()));
+    QTextDocument *document = editor.widget->document();
+    auto layout = qobject_cast<TextDocumentLayout *>(document->documentLayout());
+    QVERIFY(layout);
+    const QTextBlock block = document->firstBlock();
+    QVERIFY(layout->longLine(block));
+    QTextLayout whole(block);
+    whole.setFont(document->defaultFont());
+    whole.setTextOption(document->defaultTextOption());
+    whole.beginLayout();
+    QTextLine line = whole.createLine();
+    line.setLeadingIncluded(true);
+    line.setLineWidth(qreal(1 << 24));
+    line.setPosition(QPointF(document->documentMargin(), 0));
+    whole.endLayout();
+    // The last block has the document's margin below it.
+    QCOMPARE(layout->blockBoundingRect(block).height(),
+             line.height() + document->documentMargin());
+    // As wide as the line is drawn, up to the white space it ends with.
+    int trimmed = text.size();
+    while (trimmed > 0 && text.at(trimmed - 1).isSpace())
+        --trimmed;
+    QVERIFY(qAbs(layout->blockBoundingRect(block).width()
+                 - (line.cursorToX(trimmed) + document->documentMargin())) < 1.0 / 64);
+    for (const int position : {0, 1, 257, 4097, 9999, 15000, text.size() - 1, text.size()}) {
+        const qreal x = layout->longLineX(block, position);
+        QVERIFY2(qAbs(x - line.cursorToX(position)) < 1.0 / 64,
+                 qPrintable(QString("%1: %2 against %3").arg(position).arg(x)
+                            .arg(line.cursorToX(position))));
+        QCOMPARE(layout->longLinePosition(block, x), position);
     }
 }
 
