@@ -423,6 +423,16 @@ private:
                     declaration = klass;
                 }
             }
+            // A function template takes what its function's parameter takes.
+            if (Template *templ = declaration ? declaration->asTemplate() : nullptr) {
+                Symbol *templated = templ->declaration();
+                if (Function *function = templated ? templated->type()->asFunctionType()
+                                                   : nullptr) {
+                    found = true;
+                    result |= functionFits(function, argument);
+                    continue;
+                }
+            }
             if (Class *klass = declaration ? declaration->asClass() : nullptr) {
                 found = true;
                 result |= constructorFits(klass, argument);

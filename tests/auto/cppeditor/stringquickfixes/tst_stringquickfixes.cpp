@@ -431,6 +431,11 @@ void tst_StringQuickFixes::offersAndResult_data()
             << cpp << global("static const struct { const char *name; int n; } table[] = "
                              "{{\"ab@c\", 1}, {\"d\", 2}};")
             << QStringList() << QString() << QByteArray();
+    // A function template's parameter decides as a function's does.
+    QTest::newRow("template-function-taking-char-pointer")
+            << cpp << ("template <typename W> W *named(W *w, const char *name);\n"
+                       + global("int *p = named(p, \"ab@c\");"))
+            << QStringList() << QString() << QByteArray();
     QTest::newRow("char-compared-with-char")
             << cpp << global("char c = 'x'; bool low = c <= '@f';") << QStringList() << QString()
             << QByteArray();
