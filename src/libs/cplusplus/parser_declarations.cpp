@@ -466,7 +466,7 @@ bool Parser::parseAsmDefinition(DeclarationAST *&node)
             }
             match(T_LPAREN, &ignored);
             ExpressionAST *expression = nullptr;
-            parseExpression(expression);
+            parseRequiredExpression(this, expression);
             match(T_RPAREN, &ignored);
             if (LA() != T_COMMA)
                 break;

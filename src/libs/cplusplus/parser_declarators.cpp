@@ -454,7 +454,7 @@ bool Parser::parseParameterDeclaration(ParameterDeclarationAST *&node)
         if (languageFeatures.cxx11)
             parseInitializerClauseCxx11(ast->expression);
         else
-            parseLogicalOrExpression(ast->expression);
+            parseRequiredExpression(this, ast->expression, &Parser::parseLogicalOrExpression);
     }
     node = ast;
     return true;

@@ -85,7 +85,7 @@ void Parser::parseExpressionWithOperatorPrecedence(ExpressionAST *&lhs, int minP
             conditional->question_token = operatorToken;
             // «a ?: b» leaves the middle operand out.
             if (LA() != T_COLON)
-                parseExpression(conditional->left_expression);
+                parseRequiredExpression(this, conditional->left_expression);
             match(T_COLON, &conditional->colon_token);
         }
 
@@ -297,6 +297,11 @@ bool Parser::parseUnaryExpression(ExpressionAST *&node)
     if (skipGnuExtension())
         return parseCastExpression(node);
     switch (LA()) {
+    case T_TILDE:
+        // «~X()» is a destructor call.
+        if (LA(2) == T_IDENTIFIER && LA(3) == T_LPAREN)
+            break;
+        [[fallthrough]];
     case T_AMPER:
     case T_EXCLAIM:
     case T_MINUS:
@@ -310,17 +315,6 @@ bool Parser::parseUnaryExpression(ExpressionAST *&node)
             error(ast->unary_op_token, "expected expression after token `%s'",
                   translationUnit->spell(ast->unary_op_token));
         }
-        node = ast;
-        return true;
-    }
-
-    case T_TILDE: {
-        // «~X()» is a destructor call.
-        if (LA(2) == T_IDENTIFIER && LA(3) == T_LPAREN)
-            break;
-        UnaryExpressionAST *ast = new (pool) UnaryExpressionAST;
-        ast->unary_op_token = consumeToken();
-        parseCastExpression(ast->expression);
         node = ast;
         return true;
     }

@@ -482,7 +482,7 @@ bool Parser::parseAttributeSpecifier(SpecifierListAST *&node)
             ast->argument = typeId;
         } else {
             rewind(argumentStart);
-            parseExpression(ast->argument);
+            parseRequiredExpression(this, ast->argument);
         }
         if (LA() == T_DOT_DOT_DOT)
             ast->ellipsis_token = consumeToken();

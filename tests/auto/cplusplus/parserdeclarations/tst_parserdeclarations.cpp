@@ -608,6 +608,21 @@ void tst_ParserDeclarations::missingExpressions_data()
         << QByteArray("void f(int *p) { delete ; }") << missing(25, ";");
     QTest::newRow("array-delete-operand")
         << QByteArray("void f(int *p) { delete [] ; }") << missing(28, ";");
+    QTest::newRow("complement-operand")
+        << QByteArray("int f(int a) { return ~; }")
+        << QStringList{"E 23: expected expression after token `~'"};
+    QTest::newRow("conditional-middle")
+        << QByteArray("int f(int a) { return a ? ) : 1; }")
+        << (missing(27, ")") << "E 27: expected token `:' got `)'" << missing(27, ")")
+            << "E 27: expected token `;' got `)'");
+    QTest::newRow("asm-operand")
+        << QByteArray("void f(int x) { asm(\"\" : : \"r\"()); }") << missing(32, ")");
+    QTest::newRow("alignas-argument") << QByteArray("alignas() int x;") << missing(9, ")");
+    QTest::newRow("default-argument") << QByteArray("void g(int a = );") << missing(16, ")");
+    QTest::newRow("default-argument-cxx98")
+        << QByteArray("// bodies\nvoid g(int a = );") << missing(16, ")");
+    QTest::newRow("noexcept-operand")
+        << QByteArray("void g() noexcept();") << missing(19, ")");
 
     // Left out where the grammar allows it.
     QTest::newRow("unsized-arrays")
@@ -630,6 +645,14 @@ void tst_ParserDeclarations::missingExpressions_data()
         << QStringList();
     QTest::newRow("deletes")
         << QByteArray("void f(int *p) { delete p; delete [] p; ::delete p; }") << QStringList();
+    QTest::newRow("unary-operands")
+        << QByteArray("struct X { ~X(); }; int f(X *x, int a) { x->~X(); a = ~a + -a;"
+                      " return a ?: ~(a) ? a : 1; }")
+        << QStringList();
+    QTest::newRow("arguments")
+        << QByteArray("alignas(8) int x; alignas(int) int y; void g(int a = 1, int b = {});"
+                      " void h() noexcept(true);")
+        << QStringList();
 }
 
 // A missing value, bound, width or operand in a declaration is an error at
@@ -639,7 +662,10 @@ void tst_ParserDeclarations::missingExpressions()
 {
     QFETCH(QByteArray, source);
     QFETCH(QStringList, messages);
-    Unit u("// cxx11 cxx14 cxx17 bodies\n" + source + "\nint after;");
+    // A row may choose its own language.
+    const QByteArray features = source.startsWith("//") ? QByteArray()
+                                                        : QByteArray("// cxx11 cxx14 cxx17 bodies\n");
+    Unit u(features + source + "\nint after;");
     QVERIFY(u.unit.parse());
     QCOMPARE(u.diagnostics.messages.join('\n'), messages.join('\n'));
     DeclarationListAST *last = u.unit.ast()->asTranslationUnit()->declaration_list;

@@ -1181,6 +1181,7 @@ void tst_ParserStatements::missingOperands_data()
     QTest::newRow("range-for-range") << QByteArray("for (int v : ) ;") << int(Cxx11)
                                      << missing(")");
     QTest::newRow("sizeof-operand") << QByteArray("n = sizeof ;") << int(Cxx11) << missing(";");
+    QTest::newRow("delete-operand") << QByteArray("delete ;") << int(Cxx11) << missing(";");
     QTest::newRow("unary") << QByteArray("return -;") << int(Cxx11)
                            << QStringList{"expected expression after token `-'"};
     QTest::newRow("unary-in-assignment") << QByteArray("x = -;") << int(Cxx11)
@@ -1209,8 +1210,8 @@ void tst_ParserStatements::missingOperands_data()
         << QByteArray("std::vector<int> v = {};") << int(Cxx11) << QStringList();
     QTest::newRow("comparisons") << QByteArray("b = a < c && c > d;") << int(Cxx11)
                                  << QStringList();
-    // «= delete» on a declarator the initializer rule reads reads as a
-    // delete expression without an operand.
+    // A member template's «= delete» marks it deleted: no delete expression
+    // without its operand.
     QTest::newRow("deleted-member-template")
         << QByteArray("struct Z { template<typename T> Z(T) = delete; };") << int(Cxx11)
         << QStringList();
