@@ -145,6 +145,8 @@ void tst_QuickFixCompile::helpers()
     QCOMPARE(symbolNames("0000000000000000 T f()\n0000000000000010 W Shape::sides() const\n"
                          "                 U g()\n"),
              QStringList({"Shape::sides() const", "f()"}));
+    QCOMPARE(symbolNames("0000000000000000 T f(int)\n0000000000000000 t f(int) [clone .localalias]\n"),
+             QStringList({"f(int)"}));
     QCOMPARE(symbolNames("0000000000000000 t f()::{lambda()#2}::operator()() const\n"),
              QStringList({"f()::{lambda()#}::operator()() const"}));
     QCOMPARE(reorderedTokens("if (a < b && c)"), reorderedTokens("if (c && b > a)"));

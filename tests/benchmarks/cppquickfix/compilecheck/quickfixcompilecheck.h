@@ -428,12 +428,16 @@ inline QStringList symbolNames(const QByteArray &nmOutput)
 {
     static const QRegularExpression line(QStringLiteral("^[0-9a-fA-F]+ \\S (.+)$"),
                                          QRegularExpression::MultilineOption);
-    // Lambdas are numbered in the order of their function's definitions.
+    // Lambdas are numbered in the order of their function's definitions;
+    // a local alias ("[clone .localalias]") names a definition again.
     static const QRegularExpression lambdaNumber(QStringLiteral("#\\d+\\}"));
+    static const QRegularExpression clone(QStringLiteral(" \\[clone [^]]*\\]$"));
     QStringList names;
     QRegularExpressionMatchIterator it = line.globalMatch(QString::fromUtf8(nmOutput));
-    while (it.hasNext())
-        names << it.next().captured(1).replace(lambdaNumber, QStringLiteral("#}"));
+    while (it.hasNext()) {
+        names << it.next().captured(1).replace(lambdaNumber, QStringLiteral("#}"))
+                         .remove(clone);
+    }
     names.sort();
     names.removeDuplicates();
     return names;
@@ -1066,8 +1070,11 @@ private:
         std::vector<std::pair<size_t, Meaning>> meaningOf_;
         // Line numbers move with the text they are in: asserts and messages
         // would tell a new line from a changed meaning.
+        // A header found through the home folder from a result's own folder
+        // would name that folder in __FILE__.
         QStringList meaningFlags = flags;
-        meaningFlags << "-D__LINE__=0" << "-Wno-builtin-macro-redefined";
+        meaningFlags << "-D__LINE__=0" << "-Wno-builtin-macro-redefined"
+                     << QStringLiteral("-fmacro-prefix-map=%1/=").arg(home);
         const auto meaningRun = [&](const QString &dir, Meaning meaning) {
             const QStringList &flags = meaningFlags;
             switch (meaning) {
@@ -1180,9 +1187,13 @@ private:
                     // A definition moved into its class can take the key
                     // function with it: the class's vtable, type information
                     // and implicit destructors are then made where used.
+                    // An extraction takes a lambda along, and its name
+                    // with it.
                     if (!b.contains(name) && !name.startsWith(QLatin1String("vtable for "))
                             && !name.startsWith(QLatin1String("typeinfo"))
-                            && !name.contains(QLatin1String("::~"))) {
+                            && !name.contains(QLatin1String("::~"))
+                            && !(meaning == Meaning::SymbolsKept
+                                 && name.contains(QLatin1String("{lambda(")))) {
                         lost << name;
                     }
                 }
