@@ -86,6 +86,53 @@ QByteArray LldbEngine2::variablePath(const QByteArray &iname)
     return path;
 }
 
+static bool isPointerType(const QByteArray &type)
+{
+    return type.trimmed().endsWith('*');
+}
+
+// LLDB lists a base class part under the name of its class.
+static bool isBaseClassPart(const WatchItem *item)
+{
+    QByteArray type = item->type.trimmed();
+    for (const char *qualifier : {"const ", "volatile "}) {
+        if (type.startsWith(qualifier))
+            type = type.mid(int(qstrlen(qualifier))).trimmed();
+    }
+    return !type.isEmpty() && type == item->name.toUtf8();
+}
+
+QByteArray LldbEngine2::childrenCommand(const QByteArray &iname) const
+{
+    const bool isLocal = iname.startsWith("local.");
+    QByteArray prefix = isLocal ? QByteArray("local") : QByteArray();
+    const QByteArrayList parts = (isLocal ? iname.mid(6) : iname).split('.');
+    QByteArray path;
+    bool viaCast = false;
+    const WatchItem *parent = nullptr;
+    for (const QByteArray &part : parts) {
+        prefix += prefix.isEmpty() ? part : '.' + part;
+        const WatchItem *item = watchHandler()->findByIName(prefix);
+        const bool behindPointer = parent && isPointerType(parent->type);
+        if (path.isEmpty()) {
+            path = part;
+        } else if (part.startsWith('[')) {
+            path += part;
+        } else if (part.startsWith('>')) {
+            path += "->" + part.mid(1);
+        } else if (item && isBaseClassPart(item)) {
+            path = "((" + item->type.trimmed() + " &)" + (behindPointer ? "*" : "") + path + ')';
+            viaCast = true;
+        } else {
+            path += (behindPointer ? "->" : ".") + part;
+        }
+        parent = item;
+    }
+    if (viaCast)
+        return "expression -T -D1 -P1 -- " + path;
+    return "frame variable " + path + " -T -D1 -P1";
+}
+
 void LldbEngine2::writeToProcess(const QByteArray &data)
 {
     m_lldb.write(data);
@@ -187,8 +234,15 @@ void LldbEngine2::fetchVariables(const FetchParameters &parameters)
         sendCommand("frame variable -T -D0");
         return;
     }
-    const QByteArray path = variablePath(parameters.partialVariable);
-    sendCommand("frame variable " + path + " -T -D1 -P1", {path});
+    const QByteArray &iname = parameters.partialVariable;
+    const QByteArray command = childrenCommand(iname);
+    if (!sendCommand(command, {command}))
+        return;
+    const bool isExpression = command.startsWith("expression ");
+    const QByteArray printed = isExpression
+                                   ? QByteArray("$")
+                                   : command.mid(15, command.size() - 15 - 11);
+    m_pendingChildren.append({printed, iname.startsWith("local.") ? iname.mid(6) : iname});
 }
 
 bool LldbEngine2::acceptsBreakpoint(Breakpoint breakpoint) const

@@ -89,6 +89,10 @@ public:
     static QByteArray quoteArgument(const QString &text);
     // "local.a.[2]" -> "a[2]": the path LLDB's "frame variable" takes.
     static QByteArray variablePath(const QByteArray &iname);
+    // The command that prints the children of the item: members behind a
+    // pointer need "->", and a base class part, which a frame variable path
+    // cannot name, is reached through a cast in an expression.
+    QByteArray childrenCommand(const QByteArray &iname) const;
     static QString errorMessage(QProcess::ProcessError error, const QString &lldbCommand);
 
     // The folder of the program's output files; empty before the run and
@@ -154,6 +158,9 @@ private:
     QTextCodec::ConverterState m_stdoutState;
     QTextCodec::ConverterState m_stderrState;
     QByteArray m_currentParent;
+    // Children requests not yet answered: the name LLDB prints on the
+    // answer's first line ("$" for an expression's) and the item's path.
+    QVector<QPair<QByteArray, QByteArray>> m_pendingChildren;
     QByteArray m_pendingOutput; // the unfinished last line of the previous read
     StackFrames m_frames;       // of the stack block being read
     QVector<WatchItem *> m_newItems; // of the variable lines of this read

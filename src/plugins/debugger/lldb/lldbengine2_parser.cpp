@@ -120,8 +120,8 @@ void LldbEngine2::handleLine(QByteArrayList *lines)
         handleVariableLine(lines);
     } else if (t.startsWith('}')) {
         lines->removeFirst();
-        const int dot = m_currentParent.lastIndexOf('.');
-        m_currentParent.truncate(qMax(dot, 0));
+        // An answer holds one level of children only.
+        m_currentParent.clear();
     } else {
         lines->removeFirst();
     }
@@ -369,12 +369,26 @@ void LldbEngine2::handleVariableLine(QByteArrayList *lines)
     if (e < 0)
         return;
     QByteArray name = t.mid(c + 1, e - c - 1).trimmed();
+    // The first line of an answer to a children request names the item as
+    // the request wrote it, or as "$N" for an expression's.
+    QByteArray requested;
+    if (m_currentParent.isEmpty()) {
+        for (int i = 0; i < m_pendingChildren.size(); ++i) {
+            const QByteArray &printed = m_pendingChildren.at(i).first;
+            if (printed == name || (printed == "$" && name.startsWith('$'))) {
+                requested = m_pendingChildren.takeAt(i).second;
+                break;
+            }
+        }
+    }
     if (!name.startsWith('['))
         name.replace("[", ".[");
     if (t.endsWith('{')) {
-        m_currentParent = name;
+        m_currentParent = requested.isEmpty() ? name : requested;
         return;
     }
+    if (!requested.isEmpty())
+        return; // the item itself is not made again
 
     auto item = new WatchItem;
     item->assignType(t.mid(1, c - 1).trimmed(), false);

@@ -114,6 +114,8 @@ private slots:
 
     void breakAtMainStepAndFinish();
     void localsOneLevelAtATime();
+    void childrenBehindPointersAndBases_data();
+    void childrenBehindPointersAndBases();
     void qtValues();
     void qtStringLooksLikeLldbLines();
     void argumentsOutputAndEnvironment();
@@ -223,6 +225,55 @@ void tst_LldbEngine2Cli::localsOneLevelAtATime()
     QCOMPARE(s.local("i"), QLatin1String("42"));
     // LLDB shows a char array as its text.
     QVERIFY(s.local("text").startsWith(QLatin1String("\"hello")));
+}
+
+void tst_LldbEngine2Cli::childrenBehindPointersAndBases_data()
+{
+    QTest::addColumn<QByteArrayList>("expanded");
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QByteArray>("child");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("member behind a pointer")
+        << QByteArrayList{"holder", "holder.inner"}
+        << QByteArray("frame variable holder->inner -T -D1 -P1") << QByteArray("holder.inner.y")
+        << QStringLiteral("2");
+    QTest::newRow("base part")
+        << QByteArrayList{"derived", "derived.Base"}
+        << QByteArray("expression -T -D1 -P1 -- ((Base &)derived)") << QByteArray("derived.Base.b")
+        << QStringLiteral("7");
+    QTest::newRow("member of a base part")
+        << QByteArrayList{"derived", "derived.Base", "derived.Base.bp"}
+        << QByteArray("expression -T -D1 -P1 -- ((Base &)derived).bp")
+        << QByteArray("derived.Base.bp.x") << QStringLiteral("1");
+    QTest::newRow("base part behind a pointer")
+        << QByteArrayList{"shape", "shape.Shape"}
+        << QByteArray("expression -T -D1 -P1 -- ((Shape &)*shape)")
+        << QByteArray("shape.Shape.sides") << QStringLiteral("3");
+    QTest::newRow("member of a base part behind a pointer")
+        << QByteArrayList{"shape", "shape.Shape", "shape.Shape.origin"}
+        << QByteArray("expression -T -D1 -P1 -- ((Shape &)*shape).origin")
+        << QByteArray("shape.Shape.origin.x") << QStringLiteral("1");
+}
+
+void tst_LldbEngine2Cli::childrenBehindPointersAndBases()
+{
+    QFETCH(QByteArrayList, expanded);
+    QFETCH(QByteArray, command);
+    QFETCH(QByteArray, child);
+    QFETCH(QString, value);
+    LldbSession s;
+    addLineBreakpoint(QLatin1String(VORTANE_LLDB_CHILDREN_SOURCE), 15);
+    s.start(QLatin1String(VORTANE_LLDB_CHILDREN));
+    QVERIFY2(s.stoppedAt(QLatin1String("children.cpp"), 15), qPrintable(s.engine->log()));
+    for (const QByteArray &iname : expanded) {
+        // Each level comes from the answer to the one before.
+        QTRY_VERIFY2(s.engine->watchHandler()->findByIName("local." + iname),
+                     qPrintable(s.engine->log()));
+        s.engine->expandWatchItem("local." + iname);
+    }
+    QVERIFY(s.engine->wrote(command));
+    QTRY_COMPARE(s.local(child), value);
+    QVERIFY2(!s.engine->log().contains(QLatin1String("error:")), qPrintable(s.engine->log()));
 }
 
 void tst_LldbEngine2Cli::qtValues()
