@@ -6,7 +6,8 @@
 //   - the processor time the cursor takes while it blinks for a few seconds;
 //   - for comparison, what a layout of the whole block costs: the base
 //     plain-text layout on a keystroke, and two position lookups on it.
-// No limits: it prints the figures. Run by hand, under nice: bench_longlines
+// No limits: it prints the figures. Run by hand, under nice:
+// bench_longlines [tabs|minified|angles]
 
 #include <testlib/editorfixture.h>
 
@@ -126,6 +127,8 @@ void measure(const char *name, const QString &text, bool highlight)
     if (highlight)
         document->setSyntaxHighlighter(new TokenHighlighter);
     TextEditorWidget widget;
+    // Unwrapped from the start: wrapping the line is a benchmark of its own.
+    widget.setLineWrapMode(QPlainTextEdit::NoWrap);
     widget.setTextDocument(document);
     FontSettings fontSettings = document->fontSettings();
     fontSettings.setFamily(QStringLiteral("DejaVu Sans Mono"));
@@ -189,8 +192,12 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    measure("tabs", "int x;" + QString(1000000, QLatin1Char('\t')) + "int y;", false);
-    measure("minified", repeated("int f%1(int a){return a*2+g(a,\"s t\");}", 1660000), true);
-    measure("angles", QStringLiteral("a<").repeated(2400000), false);
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (only.isEmpty() || only == "tabs")
+        measure("tabs", "int x;" + QString(1000000, QLatin1Char('\t')) + "int y;", false);
+    if (only.isEmpty() || only == "minified")
+        measure("minified", repeated("int f%1(int a){return a*2+g(a,\"s t\");}", 1660000), true);
+    if (only.isEmpty() || only == "angles")
+        measure("angles", QStringLiteral("a<").repeated(2400000), false);
     return 0;
 }
