@@ -1,19 +1,30 @@
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
+#include <core/find/basetextfind.h>
 #include <core/find/findplugin.h>
+#include <core/find/findtoolbar.h>
+#include <core/find/findtoolbarplaceholder.h>
+#include <core/find/findtoolwindow.h>
 #include <core/find/ifindfilter.h>
 #include <core/icore.h>
 #include <core/mainwindow.h>
 
+#include <aggregation/aggregate.h>
 #include <extensionsystem/pluginmanager.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -26,8 +37,12 @@ namespace {
 class TestFilter : public IFindFilter
 {
 public:
-    TestFilter(const QString &id, bool enabled) : m_id(id), m_name(id + " Files"), m_enabled(enabled) {}
+    TestFilter(const QString &id, bool enabled, const QKeySequence &shortcut = {})
+        : m_id(id), m_name(id + " Files"), m_enabled(enabled), m_shortcut(shortcut) {}
     QString id() const override { return m_id; }
+    QKeySequence defaultShortcut() const override { return m_shortcut; }
+    void readSettings(QSettings *settings) override { readGroups.append(settings->group()); }
+    void writeSettings(QSettings *settings) override { writeGroups.append(settings->group()); }
     QString displayName() const override { return m_name; }
     bool isEnabled() const override { return m_enabled; }
     void findAll(const QString &, FindFlags) override {}
@@ -43,11 +58,44 @@ public:
         emit displayNameChanged();
     }
 
+    QStringList readGroups;
+    QStringList writeGroups;
+
 private:
     QString m_id;
     QString m_name;
     bool m_enabled;
+    QKeySequence m_shortcut;
 };
+
+// An editor with its find support above a placeholder, as an editor view has.
+struct EditorWindow
+{
+    EditorWindow()
+    {
+        auto layout = new QVBoxLayout(&window);
+        editor = new QPlainTextEdit(&window);
+        layout->addWidget(editor);
+        layout->addWidget(new FindToolBarPlaceHolder(&window, &window));
+        auto aggregate = new Aggregation::Aggregate;
+        aggregate->add(editor);
+        aggregate->add(new BaseTextFind(editor));
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+
+    QWidget window;
+    QPlainTextEdit *editor;
+};
+
+Internal::FindToolWindow *advancedFindPanel()
+{
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (auto panel = qobject_cast<Internal::FindToolWindow *>(widget))
+            return panel;
+    }
+    return nullptr;
+}
 
 QStringList menuTexts(QMenu *menu)
 {
@@ -76,6 +124,7 @@ private slots:
     void menus();
     void filterActions();
     void writeSettingsOnRequest();
+    void advancedFindTakesSelection();
 
 private:
     QTemporaryDir m_dir;
@@ -84,7 +133,8 @@ private:
     std::unique_ptr<Internal::MainWindow> m_mainWindow;
     std::unique_ptr<FindPlugin> m_plugin;
     TestFilter m_first{"First", false};
-    TestFilter m_second{"Second", false};
+    TestFilter m_second{"Second", false, QKeySequence("Ctrl+Alt+S")};
+    std::unique_ptr<EditorWindow> m_editorWindow;
     int m_changesAtStart = -1;
 };
 
@@ -96,6 +146,7 @@ void tst_FindPlugin::initTestCase()
     settings->setValue("Find/WholeWords", true);
     settings->setValue("Find/FindStrings", QStringList({"older", "oldest"}));
     settings->setValue("Find/FindToolBar/RegularExpression", true);
+    settings->setValue("Find/CurrentFilter", "Second");
     PluginManager::setSettings(settings);
     PluginManager::setGlobalSettings(new QSettings(m_dir.filePath("global.ini"),
                                                    QSettings::IniFormat));
@@ -117,7 +168,16 @@ void tst_FindPlugin::initTestCase()
 
 void tst_FindPlugin::cleanupTestCase()
 {
+    QPointer<Internal::FindToolBar> bar;
+    if (m_editorWindow)
+        bar = m_editorWindow->window.findChild<Internal::FindToolBar *>();
     m_plugin->aboutToShutdown();
+    if (bar) {
+        // Out of the window, which may go before the plugin.
+        QVERIFY(bar->isHidden());
+        QCOMPARE(bar->parentWidget(), nullptr);
+    }
+    m_editorWindow.reset();
     m_plugin.reset();
     QCOMPARE(FindPlugin::instance(), nullptr);
     PluginManager::removeObject(&m_first);
@@ -130,6 +190,11 @@ void tst_FindPlugin::cleanupTestCase()
 void tst_FindPlugin::readSettingsAtStart()
 {
     QCOMPARE(m_changesAtStart, 1);
+    // Each filter reads its own settings inside the group "Find".
+    QCOMPARE(m_first.readGroups, QStringList({"Find"}));
+    QCOMPARE(ActionManager::command("FindFilter.Second")->defaultKeySequence(),
+             QKeySequence("Ctrl+Alt+S"));
+    QVERIFY(ActionManager::command("FindFilter.First")->defaultKeySequence().isEmpty());
     QCOMPARE(m_plugin->findFlags(), FindFlags(FindWholeWords));
     QCOMPARE(m_plugin->findCompletionModel()->stringList(), QStringList({"older", "oldest"}));
     QVERIFY(m_plugin->replaceCompletionModel()->stringList().isEmpty());
@@ -277,6 +342,64 @@ void tst_FindPlugin::writeSettingsOnRequest()
     QCOMPARE(stored.value("RegularExpression").toBool(), true);
     QCOMPARE(stored.value("WholeWords").toBool(), false);
     QCOMPARE(stored.value("Backward").toBool(), false);
+}
+
+void tst_FindPlugin::advancedFindTakesSelection()
+{
+    // The main window shows itself late; it must not take the focus later on.
+    QTRY_VERIFY(m_mainWindow->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(m_mainWindow.get()));
+    m_second.setEnabled(true);
+    m_editorWindow.reset(new EditorWindow);
+    QVERIFY(QTest::qWaitForWindowActive(&m_editorWindow->window));
+    QPlainTextEdit *editor = m_editorWindow->editor;
+    editor->setPlainText("alpha needle beta ");
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(6);
+    cursor.setPosition(12, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    editor->setFocus();
+    QCOMPARE(QApplication::focusWidget(), editor);
+
+    // The find bar was never opened: the editor's support is taken here.
+    QVERIFY(!advancedFindPanel());
+    ActionManager::command("Find.Dialog")->action()->trigger();
+    Internal::FindToolWindow *panel = advancedFindPanel();
+    QVERIFY(panel);
+    auto searchTerm = panel->findChild<QLineEdit *>("searchTerm");
+    auto filterList = panel->findChild<QComboBox *>("filterList");
+    QCOMPARE(searchTerm->text(), QString("needle"));
+    // The remembered scope is shown first.
+    QCOMPARE(panel->currentFilterId(), QString("Second"));
+
+    // Nothing selected and no word at the cursor: the term stays.
+    cursor.movePosition(QTextCursor::End);
+    editor->setTextCursor(cursor);
+    editor->setFocus();
+    ActionManager::command("FindFilter.First")->action()->setEnabled(true);
+    ActionManager::command("FindFilter.First")->action()->trigger();
+    QCOMPARE(searchTerm->text(), QString("needle"));
+    QCOMPARE(panel->currentFilterId(), QString("First"));
+
+    m_first.setDisplayName("Again Renamed");
+    QCOMPARE(filterList->itemText(0), QString("Again Renamed"));
+    QCOMPARE(filterList->currentIndex(), 0);
+
+    m_first.writeGroups.clear();
+    emit ICore::instance()->saveSettingsRequested();
+    QCOMPARE(m_first.writeGroups, QStringList({"Find"}));
+    QSettings *settings = ICore::settings();
+    settings->sync();
+    QSettings stored(settings->fileName(), QSettings::IniFormat);
+    QCOMPARE(stored.value("Find/CurrentFilter").toString(), QString("First"));
+    QVERIFY(stored.contains("SearchResults/ExpandResults"));
+
+    // The bar stays open in the editor until the plugin shuts down.
+    editor->setFocus();
+    ActionManager::command("Find.FindInCurrentDocument")->action()->trigger();
+    auto bar = m_editorWindow->window.findChild<Internal::FindToolBar *>();
+    QVERIFY(bar && bar->isVisible());
+    m_second.setEnabled(false);
 }
 
 QTEST_MAIN(tst_FindPlugin)
