@@ -112,6 +112,7 @@ class Dumper(_core.DumperBase):
         self.useTerminal = False
         self.breakOnMain = False
         self.interruptRequested = False
+        self.quietStops = 0  # stops of the bridge's own, not reported
         self.shuttingDown = False
         self.running = False
         self.attached = False
@@ -485,6 +486,9 @@ class Dumper(_core.DumperBase):
             # What the program wrote before it stopped comes first.
             self._reportOutput('stdout', process.GetSTDOUT)
             self._reportOutput('stderr', process.GetSTDERR)
+            if self.quietStops > 0:
+                self.quietStops -= 1
+                return  # the program goes on
             if self.shuttingDown or not self.running:
                 return  # a stop already reported
             self.running = False
@@ -1053,8 +1057,30 @@ class Dumper(_core.DumperBase):
             'file=""', 'line="0"',
             'locations=[' + location + ']']
 
+    def _whileStopped(self, action):
+        # A breakpoint that LLDB writes into the running program stops it
+        # with the stack of an earlier stop: the program is stopped for the
+        # change and resumed, which drops what LLDB kept of that stack.
+        process = self.process
+        if process is None or process.GetState() not in (lldb.eStateRunning,
+                                                         lldb.eStateStepping):
+            action()
+            return
+        self.quietStops += 1
+        if process.Stop().Fail() or process.GetState() != lldb.eStateStopped:
+            self.quietStops -= 1
+            action()
+            return
+        try:
+            action()
+        finally:
+            process.Continue()
+
     @_command
     def insertBreakpoint(self, args):
+        self._whileStopped(lambda: self._insertBreakpoint(args))
+
+    def _insertBreakpoint(self, args):
         if self.target is None:
             raise DumperError('no target')
         if int(args.get('type', 0)) in (_WatchAddress, _WatchExpression):
@@ -1069,6 +1095,9 @@ class Dumper(_core.DumperBase):
 
     @_command
     def changeBreakpoint(self, args):
+        self._whileStopped(lambda: self._changeBreakpoint(args))
+
+    def _changeBreakpoint(self, args):
         watchpoint = self._watchpoint(args)
         if watchpoint is not None:
             self._setWatchpoint(watchpoint, args)

@@ -269,6 +269,7 @@ private slots:
     void argumentsAndOutput();
     void interruptsAndShutsDown_data();
     void interruptsAndShutsDown();
+    void breakpointWhileRunning();
     void conditionAndAssignment();
     void stopsAtAWatchpoint();
     void runsToLineAndFunction();
@@ -684,6 +685,36 @@ void tst_LldbBridge::interruptsAndShutsDown()
         QVERIFY(sleeper.waitForFinished(10000));
     sleeper.kill();
     sleeper.waitForFinished(5000);
+}
+
+void tst_LldbBridge::breakpointWhileRunning()
+{
+    BridgeSession session;
+    if (!startSession(&session))
+        return;
+    QCOMPARE(session.call("setupInferior", setupArguments(QStringLiteral(VORTANE_GDB_SLEEPER)))
+                 ["success"].data(),
+             QByteArray("1"));
+    session.call("runEngine");
+    QVERIFY(session.waitFor("state", "enginerunandinferiorrunok").isValid());
+    QVERIFY(session.waitFor("output").isValid());
+    // As the engine inserts it: straight away, the program running.
+    const GdbMi breakpoint
+        = session.call("insertBreakpoint", fileLineBreakpoint(QStringLiteral("sleeper.cpp"), 10));
+    QCOMPARE(breakpoint["locations"].childCount(), 1);
+    const GdbMi stop = session.waitFor("state");
+    QVERIFY2(stop.data() == "stopped", session.transcript().constData());
+    const GdbMi location = session.waitFor("location");
+    QVERIFY2(location["file"].data().endsWith("sleeper.cpp"), session.transcript().constData());
+    QCOMPARE(location["line"].toInt(), 10);
+    QCOMPARE(session.call("fetchVariables", variablesArguments({}))["error"].data(), QByteArray());
+    // And again after a continue.
+    session.call("continueInferior");
+    QVERIFY(session.waitFor("state", "running").isValid());
+    QVERIFY2(session.waitFor("state").data() == "stopped", session.transcript().constData());
+    QCOMPARE(session.waitFor("location")["line"].toInt(), 10);
+    session.call("shutdownInferior");
+    QVERIFY(session.waitFor("state", "inferiorshutdownok").isValid());
 }
 
 void tst_LldbBridge::conditionAndAssignment()
