@@ -510,6 +510,12 @@ bool TextDocumentLayout::formatsKeepLineHeight(const TextBlockUserData *data) co
     return true;
 }
 
+bool TextDocumentLayout::hasLongLines() const
+{
+    return std::any_of(m_longLines.cbegin(), m_longLines.cend(),
+                       [](const auto &entry) { return bool(entry.second.layout); });
+}
+
 QRectF TextDocumentLayout::longLineRect(const QTextBlock &block,
                                         const Internal::LongLineLayout &line) const
 {

@@ -92,6 +92,8 @@ public:
     static const int LongLineLength = 4096;
     // Such a block's measured line; none for any other block.
     const Internal::LongLineLayout *longLine(const QTextBlock &block) const;
+    // Whether a block was found long since the last change of many blocks.
+    bool hasLongLines() const;
     // A laid out part of a long block that holds at least from..to, with the
     // block's formats; the last one asked for is kept.
     Internal::LongLineLayout::Part longLinePart(const QTextBlock &block, int from, int to) const;

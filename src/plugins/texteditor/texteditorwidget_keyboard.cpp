@@ -161,6 +161,8 @@ bool TextEditorWidgetPrivate::moveToNextCamelCaseStop(QTextCursor &cursor,
 
 bool TextEditorWidgetPrivate::handleCursorMoveKey(QKeyEvent *e)
 {
+    if (handleLongLineKey(e))
+        return true;
     struct CursorMove {
         QKeySequence::StandardKey key;
         QTextCursor::MoveOperation operation;

@@ -100,6 +100,63 @@ bool TextEditorWidgetPrivate::moveVerticallyOverLongLine(QTextCursor &cursor,
     return true;
 }
 
+bool TextEditorWidgetPrivate::hasLongLines() const
+{
+    auto layout = qobject_cast<TextDocumentLayout *>(q->document()->documentLayout());
+    return layout && layout->hasLongLines();
+}
+
+// The edit's page moves make the cursor visible without asking this widget,
+// which a cursor on a long line out of view must.
+bool TextEditorWidgetPrivate::handleLongLineKey(QKeyEvent *e)
+{
+    if (!hasLongLines())
+        return false;
+    const bool select = e->matches(QKeySequence::SelectNextPage)
+            || e->matches(QKeySequence::SelectPreviousPage);
+    const bool down = e->matches(QKeySequence::MoveToNextPage)
+            || e->matches(QKeySequence::SelectNextPage);
+    const bool up = e->matches(QKeySequence::MoveToPreviousPage)
+            || e->matches(QKeySequence::SelectPreviousPage);
+    if (!down && !up)
+        return false;
+    const QTextCursor::MoveOperation operation = down ? QTextCursor::Down : QTextCursor::Up;
+    const QTextCursor::MoveMode mode = select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    const int lines = std::max(1, q->viewport()->height() / q->fontMetrics().lineSpacing() - 1);
+    QTextCursor cursor = q->textCursor();
+    for (int i = 0; i < lines; ++i) {
+        if (!moveVerticallyOverLongLine(cursor, operation, mode)
+                && !cursor.movePosition(operation, mode)) {
+            break;
+        }
+    }
+    QScrollBar *vertical = q->verticalScrollBar();
+    vertical->setValue(vertical->value() + (down ? lines : -lines));
+    q->setTextCursor(cursor);
+    q->ensureCursorVisible();
+    e->accept();
+    return true;
+}
+
+// Scrolls a long line into the view before the edit makes a cursor on it
+// visible: it would look for the cursor among the line's lines, which it
+// has none of.
+void TextEditorWidgetPrivate::scrollToLongLine(const QTextBlock &block)
+{
+    const LongLineLayout *line = longLine(block);
+    if (!line || !block.isVisible())
+        return;
+    const QRectF rect = q->blockBoundingGeometry(block).translated(q->contentOffset());
+    const QRect visible = q->viewport()->rect();
+    QScrollBar *vertical = q->verticalScrollBar();
+    if (rect.top() < visible.top()) {
+        vertical->setValue(block.firstLineNumber());
+    } else if (rect.top() + line->lineHeight() > visible.bottom()) {
+        const int lines = std::max(1, int(visible.height() / std::max<qreal>(1, line->lineHeight())));
+        vertical->setValue(block.firstLineNumber() - lines + 1);
+    }
+}
+
 // Scrolls to a cursor on a long line as the edit scrolls to others, which it
 // would place at the line's start.
 bool TextEditorWidgetPrivate::ensureLongLineCursorVisible()

@@ -96,6 +96,9 @@ public:
     const LongLineLayout *longLine(const QTextBlock &block) const;
     bool moveVerticallyOverLongLine(QTextCursor &cursor, QTextCursor::MoveOperation operation,
                                     QTextCursor::MoveMode mode) const;
+    void scrollToLongLine(const QTextBlock &block);
+    bool hasLongLines() const;
+    bool handleLongLineKey(QKeyEvent *e);
     bool ensureLongLineCursorVisible();
     void moveToLongLineHit(const QTextCursor &hit, QTextCursor::MoveMode mode, bool word,
                            int horizontalScroll);

@@ -472,6 +472,7 @@ void TextEditorWidget::setTextCursor(const QTextCursor &cursor, bool keepBlockSe
         d->endBlockSelection(false);
     QTextCursor copy = cursor;
     copy.setVisualNavigation(true);
+    d->scrollToLongLine(copy.block());
     QPlainTextEdit::setTextCursor(copy);
     // The edit scrolled to where it thinks the cursor is.
     d->ensureLongLineCursorVisible();
@@ -564,14 +565,29 @@ void TextEditorWidget::undo()
 {
     if (d->m_inBlockSelectionMode)
         d->endBlockSelection(false);
-    QPlainTextEdit::undo();
+    if (!d->hasLongLines()) {
+        QPlainTextEdit::undo();
+        return;
+    }
+    // The edit would look for the restored cursor among a long line's lines.
+    QTextCursor cursor = textCursor();
+    document()->undo(&cursor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 void TextEditorWidget::redo()
 {
     if (d->m_inBlockSelectionMode)
         d->endBlockSelection(false);
-    QPlainTextEdit::redo();
+    if (!d->hasLongLines()) {
+        QPlainTextEdit::redo();
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    document()->redo(&cursor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 QMimeData *TextEditorWidget::copyMimeData(const QMimeData *source)

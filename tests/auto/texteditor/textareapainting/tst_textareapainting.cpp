@@ -767,6 +767,28 @@ void tst_TextAreaPainting::longLineWorkFollowsTheView()
         });
         QCOMPARE(widget->textCursor().position(), end - 3);
         QCOMPARE(widget->cursorRect().left(), target.left());
+        // Moves the edit would make on its own.
+        step("pages", [&] {
+            QTest::keyClick(widget, Qt::Key_PageDown);
+            QTest::keyClick(widget, Qt::Key_PageUp);
+            QTest::keyClick(widget, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(widget, Qt::Key_Up);
+            QTest::keyClick(widget, Qt::Key_PageUp);
+            QTest::keyClick(widget, Qt::Key_Right);
+            QTest::keyClick(widget, Qt::Key_Left, Qt::ShiftModifier);
+            QTest::keyClick(widget, Qt::Key_Right, Qt::ControlModifier);
+            QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {},
+                               QPoint(target.left() + 1, target.center().y()));
+            QTest::keyClick(widget, Qt::Key_End);
+        });
+        QCOMPARE(widget->textCursor().position(), end + 1);
+        step("undo", [&] {
+            QTest::keyClick(widget, Qt::Key_PageDown);
+            widget->undo();
+        });
+        QCOMPARE(block.text().right(6), QStringLiteral("int y;"));
+        QVERIFY(widget->viewport()->rect().contains(widget->cursorRect().center()));
+        QTest::keyClick(widget, Qt::Key_End);
         step("home", [&] { QTest::keyClick(widget, Qt::Key_Home); });
         QCOMPARE(widget->textCursor().position(), 0);
         QCOMPARE(widget->horizontalScrollBar()->value(), 0);
