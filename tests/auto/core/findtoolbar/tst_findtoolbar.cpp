@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -183,6 +184,8 @@ private slots:
     void actionsFollowSupport_data();
     void actionsFollowSupport();
     void focusInSamePlaceHolderSwitchesSupport();
+    void popupKeysAndPlace();
+    void placeHolderColoursBar();
 
 private:
     FindToolBar *bar() const;
@@ -775,6 +778,78 @@ void tst_FindToolBar::focusInSamePlaceHolderSwitchesSupport()
     QCOMPARE(QApplication::focusWidget(), other.editor);
     findEdit()->setText("xyz");
     QCOMPARE(second->incrementalCalls, 2);
+}
+
+void tst_FindToolBar::popupKeysAndPlace()
+{
+    auto find = new FakeFind;
+    SearchWindow search(find);
+    // What must not take the popup's keys.
+    QAction escape(&search.window);
+    escape.setShortcut(QKeySequence(Qt::Key_Escape));
+    escape.setShortcutContext(Qt::ApplicationShortcut);
+    search.window.addAction(&escape);
+    QSignalSpy escapes(&escape, &QAction::triggered);
+    QAction shiftEscape(&search.window);
+    shiftEscape.setShortcut(QKeySequence(Qt::SHIFT + Qt::Key_Escape));
+    shiftEscape.setShortcutContext(Qt::ApplicationShortcut);
+    search.window.addAction(&shiftEscape);
+    QSignalSpy shiftEscapes(&shiftEscape, &QAction::triggered);
+    setFlag("Find.WholeWords", true);
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    findEdit()->button(Utils::FancyLineEdit::Left)->click();
+    QPointer<Internal::OptionsPopup> popup = findEdit()->findChild<Internal::OptionsPopup *>();
+    QVERIFY(popup);
+    // Directly above the find edit, at its left edge; the platform may shift
+    // a popup by its frame, as it does this one.
+    QWidget reference(nullptr, Qt::Popup);
+    reference.move(100, 100);
+    reference.show();
+    const QPoint frame = reference.pos() - QPoint(100, 100);
+    reference.close();
+    QCOMPARE(popup->pos(),
+             findEdit()->mapToGlobal(QPoint(0, -popup->sizeHint().height())) + frame);
+    const QList<QCheckBox *> boxes = popup->findChildren<QCheckBox *>();
+    QCOMPARE(boxes.size(), 4);
+    // The boxes start as the commands are.
+    QVERIFY(!boxes.at(0)->isChecked());
+    QVERIFY(boxes.at(1)->isChecked());
+    QCOMPARE(boxes.at(1)->toolTip(), commandAction("Find.WholeWords")->toolTip());
+    QTRY_COMPARE(QApplication::focusWidget(), boxes.at(0));
+
+    // Return with a modifier is no click.
+    QTest::keyClick(boxes.at(0), Qt::Key_Return, Qt::ShiftModifier);
+    QVERIFY(!commandAction("Find.CaseSensitive")->isChecked());
+
+    // Only the plain Escape is the popup's.
+    QTest::keyClick(boxes.at(0), Qt::Key_Escape, Qt::ShiftModifier);
+    QCOMPARE(shiftEscapes.count(), 1);
+    QVERIFY(popup);
+    QTest::keyClick(boxes.at(0), Qt::Key_Escape);
+    QCOMPARE(escapes.count(), 0);
+    QTRY_VERIFY(!popup);
+}
+
+void tst_FindToolBar::placeHolderColoursBar()
+{
+    const auto closeImage = [this] {
+        return child<QToolButton>(bar(), "close")->icon().pixmap(16).toImage();
+    };
+    Q_INIT_RESOURCE(core);
+    const QImage dark = QIcon(":/core/images/darkclose.png").pixmap(16).toImage();
+    const QImage normal = QIcon(":/core/images/button_close.png").pixmap(16).toImage();
+    QVERIFY(!dark.isNull() && !normal.isNull() && dark != normal);
+    {
+        SearchWindow light;
+        light.placeHolder->setLightColored(true);
+        commandAction("Find.FindInCurrentDocument")->trigger();
+        QVERIFY(bar()->isLightColored());
+        QCOMPARE(closeImage(), dark);
+    }
+    SearchWindow plain;
+    commandAction("Find.FindInCurrentDocument")->trigger();
+    QVERIFY(!bar()->isLightColored());
+    QCOMPARE(closeImage(), normal);
 }
 
 QTEST_MAIN(tst_FindToolBar)
