@@ -99,6 +99,7 @@ public:
     void scrollToLongLine(const QTextBlock &block);
     bool hasLongLines() const;
     bool handleLongLineKey(QKeyEvent *e);
+    void undoOrRedo(bool redo);
     bool ensureLongLineCursorVisible();
     void moveToLongLineHit(const QTextCursor &hit, QTextCursor::MoveMode mode, bool word,
                            int horizontalScroll);

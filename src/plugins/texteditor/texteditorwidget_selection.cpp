@@ -561,33 +561,35 @@ void TextEditorWidget::circularPaste()
     }
 }
 
-void TextEditorWidget::undo()
+void TextEditorWidgetPrivate::undoOrRedo(bool redo)
 {
-    if (d->m_inBlockSelectionMode)
-        d->endBlockSelection(false);
-    if (!d->hasLongLines()) {
-        QPlainTextEdit::undo();
+    if (m_inBlockSelectionMode)
+        endBlockSelection(false);
+    if (!hasLongLines()) {
+        if (redo)
+            q->QPlainTextEdit::redo();
+        else
+            q->QPlainTextEdit::undo();
         return;
     }
     // The edit would look for the restored cursor among a long line's lines.
-    QTextCursor cursor = textCursor();
-    document()->undo(&cursor);
-    setTextCursor(cursor);
-    ensureCursorVisible();
+    QTextCursor cursor = q->textCursor();
+    if (redo)
+        q->document()->redo(&cursor);
+    else
+        q->document()->undo(&cursor);
+    q->setTextCursor(cursor);
+    q->ensureCursorVisible();
+}
+
+void TextEditorWidget::undo()
+{
+    d->undoOrRedo(false);
 }
 
 void TextEditorWidget::redo()
 {
-    if (d->m_inBlockSelectionMode)
-        d->endBlockSelection(false);
-    if (!d->hasLongLines()) {
-        QPlainTextEdit::redo();
-        return;
-    }
-    QTextCursor cursor = textCursor();
-    document()->redo(&cursor);
-    setTextCursor(cursor);
-    ensureCursorVisible();
+    d->undoOrRedo(true);
 }
 
 QMimeData *TextEditorWidget::copyMimeData(const QMimeData *source)
