@@ -56,6 +56,33 @@ FullySpecifiedType instantiate(const LookupContext &context, const Name *classNa
                                                        context.bindings()->control());
 }
 
+bool isArithmeticOperator(int kind)
+{
+    switch (kind) {
+    case T_PLUS: case T_MINUS: case T_STAR: case T_SLASH: case T_PERCENT:
+    case T_AMPER: case T_PIPE: case T_CARET:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The rank of an arithmetic type after the integral promotions, floating
+// types above every integer; -1 for any other type.
+int arithmeticRank(const FullySpecifiedType &ty)
+{
+    if (FloatType *floatTy = ty->asFloatType())
+        return 10 + floatTy->kind();
+    if (IntegerType *integerTy = ty->asIntegerType()) {
+        switch (integerTy->kind()) {
+        case IntegerType::Long: return 2;
+        case IntegerType::LongLong: return 3;
+        default: return 1;
+        }
+    }
+    return -1;
+}
+
 Function *functionOf(const LookupItem &item)
 {
     Symbol *declaration = item.declaration();
@@ -201,8 +228,11 @@ bool ResolveExpression::visit(IdExpressionAST *ast)
 bool ResolveExpression::visit(BinaryExpressionAST *ast)
 {
     QtMethodAST *qtMethod = ast->right_expression ? ast->right_expression->asQtMethod() : nullptr;
-    if (!qtMethod || tokenKind(ast->operator_token) != T_COMMA) {
+    const int kind = tokenKind(ast->operator_token);
+    if (!qtMethod || kind != T_COMMA) {
         accept(ast->left_expression);
+        if (isArithmeticOperator(kind) && ast->right_expression)
+            applyArithmeticConversions(ast->right_expression);
         return false;
     }
 
@@ -222,6 +252,50 @@ bool ResolveExpression::visit(BinaryExpressionAST *ast)
         addResults(binding->find(declaratorId->name->name));
     }
     return false;
+}
+
+FullySpecifiedType ResolveExpression::arithmeticType(const LookupItem &item) const
+{
+    FullySpecifiedType ty = item.type().simplified();
+    if (ReferenceType *referenceTy = ty->asReferenceType())
+        ty = referenceTy->elementType().simplified();
+    if (ty->asNamedType()) {
+        Scope *scope = item.scope();
+        TypedefsResolver(_context).resolve(&ty, &scope, item.binding());
+        ty = ty.simplified();
+    }
+    return ty;
+}
+
+// Two arithmetic operands meet in their common type, so "1 / 2.0" is a
+// double whichever side holds the double.
+void ResolveExpression::applyArithmeticConversions(ExpressionAST *right)
+{
+    if (_results.isEmpty())
+        return;
+    const FullySpecifiedType leftTy = arithmeticType(_results.first());
+    const int leftRank = arithmeticRank(leftTy);
+    if (leftRank < 0)
+        return;
+    const QList<LookupItem> rightResults = resolve(right, _scope);
+    if (rightResults.isEmpty())
+        return;
+    const FullySpecifiedType rightTy = arithmeticType(rightResults.first());
+    const int rightRank = arithmeticRank(rightTy);
+    if (rightRank < 0)
+        return;
+
+    const FullySpecifiedType *common = rightRank > leftRank ? &rightTy : &leftTy;
+    const int rank = std::max(leftRank, rightRank);
+    FullySpecifiedType ty = rank == 1 ? FullySpecifiedType(control()->integerType(IntegerType::Int))
+                                      : FullySpecifiedType(common->type());
+    // Of two integers of one rank the unsigned one wins.
+    if (rank < 10)
+        ty.setUnsigned((leftRank == rank && leftTy.isUnsigned())
+                       || (rightRank == rank && rightTy.isUnsigned()));
+    Scope *scope = _results.first().scope();
+    _results.clear();
+    addResult(ty, scope);
 }
 
 bool ResolveExpression::visit(CastExpressionAST *ast)
@@ -282,8 +356,25 @@ bool ResolveExpression::visit(TypeidExpressionAST *)
     return false;
 }
 
-bool ResolveExpression::visit(TypenameCallExpressionAST *)
+// T{...} constructs a T, as T(...) does.
+bool ResolveExpression::visit(TypenameCallExpressionAST *ast)
 {
+    if (!ast->name)
+        return false;
+    ExpressionListAST *list = nullptr;
+    if (ast->expression) {
+        if (BracedInitializerAST *braced = ast->expression->asBracedInitializer())
+            list = braced->expression_list;
+        else if (ExpressionListParenAST *paren = ast->expression->asExpressionListParen())
+            list = paren->expression_list;
+    }
+    int argumentCount = 0;
+    for (ExpressionListAST *it = list; it; it = it->next)
+        ++argumentCount;
+    const QList<LookupItem> previous = switchResults({});
+    accept(ast->name);
+    const QList<LookupItem> baseResults = switchResults(previous);
+    addCallResults(baseResults, argumentCount, {});
     return false;
 }
 
@@ -792,8 +883,10 @@ void ResolveExpression::addCallResults(const QList<LookupItem> &baseResults, int
         const FullySpecifiedType ty = base.type().simplified();
         Scope *scope = base.scope();
         if (NamedType *namedTy = ty->asNamedType()) {
-            // A class template named with its arguments, constructed.
-            if (templateClass(base.declaration())) {
+            // A class template named with its arguments, or a typedef
+            // of a class, constructed.
+            Symbol *declaration = base.declaration();
+            if (templateClass(declaration) || (declaration && declaration->isTypedef())) {
                 addResult(ty, scope);
                 continue;
             }

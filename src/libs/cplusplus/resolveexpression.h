@@ -156,6 +156,9 @@ protected:
                                       const Name *written) const;
     void addCallResults(const QList<LookupItem> &baseResults, int argumentCount,
                         const QList<QList<LookupItem>> &arguments);
+    // An operand's type with references and typedefs looked through.
+    FullySpecifiedType arithmeticType(const LookupItem &item) const;
+    void applyArithmeticConversions(ExpressionAST *right);
 
     // Whether the object expression before "." is a temporary or what a
     // call returns by value or as "&&".

@@ -361,10 +361,11 @@ QList<const Name *> dataMembers(ClassOrNamespace *binding, int depth = 0)
     return names;
 }
 
-bool isStdTuple(const TemplateNameId *templateId)
+bool isTemplateNamed(const TemplateNameId *templateId, const char *name)
 {
     const Identifier *id = templateId ? templateId->identifier() : nullptr;
-    return id && id->size() == 5 && std::strncmp(id->chars(), "tuple", 5) == 0;
+    const int size = int(std::strlen(name));
+    return id && int(id->size()) == size && std::strncmp(id->chars(), name, size) == 0;
 }
 
 } // namespace
@@ -392,7 +393,7 @@ QList<LookupItem> ResolveExpression::structuredBindingElements(
             continue;
         // A tuple keeps its elements in bases; its arguments name them.
         const TemplateNameId *templateId = binding->templateId();
-        if (isStdTuple(templateId)) {
+        if (isTemplateNamed(templateId, "tuple")) {
             if (index < templateId->templateArgumentCount()) {
                 LookupItem element;
                 element.setType(templateId->templateArgumentAt(index));
@@ -402,8 +403,21 @@ QList<LookupItem> ResolveExpression::structuredBindingElements(
             continue;
         }
         const QList<const Name *> members = dataMembers(binding);
-        if (index < members.size())
-            elements += binding->lookup(members.at(index));
+        if (index >= members.size())
+            continue;
+        // A pair's element is its argument as written, the const of
+        // pair<const K, V> included, which the instance's member lost.
+        const bool constArgument = isTemplateNamed(templateId, "pair")
+                && index < templateId->templateArgumentCount()
+                && templateId->templateArgumentAt(index).isConst();
+        for (LookupItem element : binding->lookup(members.at(index))) {
+            if (constArgument) {
+                FullySpecifiedType ty = element.type();
+                ty.setConst(true);
+                element.setType(ty);
+            }
+            elements.append(element);
+        }
     }
     return elements;
 }

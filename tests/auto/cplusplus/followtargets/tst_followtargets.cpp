@@ -15,9 +15,9 @@
 #include <cplusplus/typeofexpression.h>
 
 #include <testlib/cppsnippet.h>
+#include <testlib/preprocessedheaders.h>
 #include <testlib/requiretool.h>
 
-#include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -73,6 +73,8 @@ const char libraryCode[]
           "    auto it = umap.find(\"a\");\n"
           "    auto mit = map.find(\"a\");\n"
           "    auto [eit, ok] = map.try_emplace(\"k\", 1);\n"
+          "    auto [key, count] = std::pair<const std::string, int>{};\n"
+          "    auto str = std::string();\n"
           "    @\n"
           "}\n";
 
@@ -86,17 +88,11 @@ const Library *library()
 {
     static const Library parsed = [] {
         Library result;
-        QProcess compiler;
-        compiler.start(QStringLiteral("g++"), {"-std=c++17", "-E", "-P", "-x", "c++", "-"});
-        compiler.write("#include <map>\n#include <memory>\n#include <set>\n#include <string>\n"
-                       "#include <unordered_map>\n#include <vector>\n");
-        compiler.closeWriteChannel();
-        if (!compiler.waitForFinished(120000) || compiler.exitCode() != 0)
+        QByteArray text = TestLib::preprocessedHeaders(
+                "#include <map>\n#include <memory>\n#include <set>\n#include <string>\n"
+                "#include <unordered_map>\n#include <vector>\n");
+        if (text.isEmpty())
             return result;
-        // The snippet's marker is ours alone.
-        QByteArray text = compiler.readAllStandardOutput().replace('@', ' ');
-        if (!text.endsWith('\n'))
-            text += '\n';
         result.firstLine = text.count('\n') + 1;
         text += libraryCode;
         result.snippet = std::make_unique<CppSnippet>(text);
@@ -136,6 +132,8 @@ class tst_FollowTargets : public QObject
 private slots:
     void templateNames_data();
     void templateNames();
+    void calls_data();
+    void calls();
     void libraryMembers_data();
     void libraryMembers();
     void libraryCompletion_data();
@@ -231,6 +229,55 @@ void tst_FollowTargets::templateNames()
     QCOMPARE(followed(s, expression), targets);
 }
 
+// The first declaration a call reaches, as g++ chooses it: an arithmetic
+// argument has the common type of its operands, and T{...}, T(...) through a
+// typedef of T construct a T.
+void tst_FollowTargets::calls_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("double-on-the-right") << QByteArray("r.b(1 / 500.0)") << "R::b:6";
+    QTest::newRow("double-on-the-left") << QByteArray("r.b(500.0 / 1)") << "R::b:6";
+    QTest::newRow("two-integers") << QByteArray("r.b(1 / 500)") << "R::b:5";
+    QTest::newRow("short-promoted") << QByteArray("r.b(h * h)") << "R::b:5";
+    QTest::newRow("float-and-integer") << QByteArray("r.b(2.0f * 3)") << "R::b:7";
+    QTest::newRow("through-a-typedef") << QByteArray("r.b(2 + real)") << "R::b:6";
+    QTest::newRow("long-on-the-right") << QByteArray("r.b(1 + 2L)") << "R::b:8";
+    QTest::newRow("braced-construction") << QByteArray("q.m") << "T::m:9";
+    QTest::newRow("braced-temporary") << QByteArray("T{}.m") << "T::m:9";
+    QTest::newRow("construction-through-typedef") << QByteArray("t.m") << "T::m:9";
+    QTest::newRow("template-through-typedef") << QByteArray("s.size()")
+                                              << "basic_string::size:2";
+}
+
+void tst_FollowTargets::calls()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(QString, target);
+
+    const CppSnippet s("namespace std {\n"
+                       "template <class C> struct basic_string { int size() const; };\n"
+                       "typedef basic_string<char> string;\n"
+                       "}\n"
+                       "struct R { int b(int);\n"
+                       "           double b(double);\n"
+                       "           float b(float);\n"
+                       "           long b(long); };\n"
+                       "struct T { int m; };\n"
+                       "typedef T TT;\n"
+                       "typedef double real_t;\n"
+                       "void f() {\n"
+                       "  R r; short h; real_t real;\n"
+                       "  auto q = T{}; auto t = TT(); auto s = std::string();\n"
+                       "  @\n"
+                       "}\n");
+    QVERIFY2(s.diagnostics().isEmpty(), qPrintable(s.diagnostics().join('\n')));
+    const QStringList targets = followed(s, expression);
+    QVERIFY2(!targets.isEmpty(), "nothing followed");
+    QCOMPARE(targets.first(), target);
+}
+
 // With the installed standard headers: the first declaration a member
 // typed at the marker reaches; a member of an instance is its clone, in the
 // class made for the arguments.
@@ -254,6 +301,8 @@ void tst_FollowTargets::libraryMembers_data()
             << QString();
     QTest::newRow("unordered-map-find") << QByteArray("it->second") << "pair::second"
                                         << QString();
+    QTest::newRow("string-constructed-through-typedef") << QByteArray("str.size()")
+                                                        << "basic_string::size" << QString();
     QTest::newRow("set-reverse-iterator")
             << QByteArray("s.rbegin()->v") << "V::v"
             << "iterator_traits takes its members from a void_t partial specialization";
@@ -293,6 +342,8 @@ void tst_FollowTargets::libraryCompletion_data()
                                             << QByteArray("call") << QString();
     QTest::newRow("unordered-map-iterator") << QByteArray("it") << int(T_ARROW)
                                             << QByteArray("second") << QString();
+    QTest::newRow("structured-binding-of-braced-pair") << QByteArray("key") << int(T_DOT)
+                                                       << QByteArray("size") << QString();
 }
 
 void tst_FollowTargets::libraryCompletion()

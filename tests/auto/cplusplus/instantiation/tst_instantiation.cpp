@@ -9,9 +9,9 @@
 #include <cplusplus/typeofexpression.h>
 
 #include <testlib/cppsnippet.h>
+#include <testlib/preprocessedheaders.h>
 #include <testlib/requiretool.h>
 
-#include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -688,17 +688,12 @@ const char qtIncludes[] = "/usr/include/x86_64-linux-gnu/qt5";
 const CppSnippet *installedHeadersSnippet()
 {
     static const std::unique_ptr<CppSnippet> snippet = []() -> std::unique_ptr<CppSnippet> {
-        QProcess compiler;
         const QString qt = QLatin1String(qtIncludes);
-        compiler.start(QStringLiteral("g++"),
-                       {"-std=c++17", "-fPIC", "-E", "-P", "-I", qt, "-I", qt + "/QtCore",
-                        "-x", "c++", "-"});
-        compiler.write("#include <QtCore>\n#include <vector>\n#include <map>\n");
-        compiler.closeWriteChannel();
-        if (!compiler.waitForFinished(120000) || compiler.exitCode() != 0)
+        QByteArray text = TestLib::preprocessedHeaders(
+                "#include <QtCore>\n#include <vector>\n#include <map>\n",
+                {"-fPIC", "-I", qt, "-I", qt + "/QtCore"});
+        if (text.isEmpty())
             return nullptr;
-        // The snippet's marker is ours alone.
-        QByteArray text = compiler.readAllStandardOutput().replace('@', ' ');
         text += "\nvoid f() {\n"
                 "    QList<QString> list;\n"
                 "    QMap<int, QString>::iterator mapIterator;\n"

@@ -168,7 +168,10 @@ void tst_ResolveExpression::resolve_data()
 
     const QByteArray locals = "struct S { int m; };\n"
                               "void f() { int a; double b; int *p; S s; bool c; $ }\n";
-    QTest::newRow("binary-takes-left") << locals << QByteArray("a + b") << QStringList{"int a"};
+    QTest::newRow("binary-common-arithmetic-type") << locals << QByteArray("a + b")
+                                                   << QStringList{"double"};
+    QTest::newRow("pointer-arithmetic-takes-left") << locals << QByteArray("p + a")
+                                                   << QStringList{"int *p"};
     QTest::newRow("assignment-takes-left") << locals << QByteArray("b = a")
                                            << QStringList{"double b"};
     QTest::newRow("address-of") << locals << QByteArray("&a") << QStringList{"int *a"};
@@ -1272,6 +1275,9 @@ void tst_ResolveExpression::structuredBindings_data()
     QTest::newRow("range-for-over-a-map")
             << QByteArray("std::map<int, Bar> m;\nfor (const auto &[k, v] : m) {")
             << QByteArray("v.other") << other;
+    QTest::newRow("const-first-of-a-pair")
+            << QByteArray("auto [a, b] = std::pair<const Foo, Bar>{};") << QByteArray("a")
+            << QStringList{"const Foo a"};
     QTest::newRow("range-for-over-an-array")
             << QByteArray("for (auto [f, b] : points) {") << QByteArray("f.value") << value;
 }
