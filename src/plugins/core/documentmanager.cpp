@@ -31,6 +31,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace Core {
 namespace Internal {
 
@@ -357,16 +359,28 @@ bool DocumentManager::eventFilter(QObject *object, QEvent *event)
 
 namespace Internal {
 
+static QList<IDocument *> liveDocuments(const QList<QPointer<IDocument>> &documents)
+{
+    QList<IDocument *> live;
+    for (IDocument *document : documents) {
+        if (document)
+            live.append(document);
+    }
+    return live;
+}
+
 // The values of "EditorManager/ReloadBehavior".
 enum ReloadSetting { AlwaysAsk = 0, ReloadUnmodified = 1, IgnoreAll = 2 };
 
 // What one check has decided so far; the answers "to all" last for one check.
+// The later prompts run event loops, in which a document decided on earlier
+// may be destroyed.
 struct ReloadCheckState
 {
     Utils::ReloadAnswer previousReloadAnswer = Utils::ReloadThis;
     Utils::RemovedFileAnswer previousDeletedAnswer = Utils::RemovedSaveAgain;
-    QList<IDocument *> documentsToClose;
-    QMap<IDocument *, QString> documentsToSave;
+    QList<QPointer<IDocument>> documentsToClose;
+    QMap<IDocument *, QPair<QPointer<IDocument>, QString>> documentsToSave;
     QStringList errors;
 };
 
@@ -410,12 +424,12 @@ static void askAboutRemovedFile(IDocument *document, IDocument::ChangeTrigger tr
             state.documentsToClose.append(document);
             return;
         case Utils::RemovedSaveAgain:
-            state.documentsToSave.insert(document, document->filePath().toString());
+            state.documentsToSave.insert(document, {document, document->filePath().toString()});
             return;
         case Utils::RemovedSaveAs: {
             const QString name = DocumentManager::getSaveAsFileName(document);
             if (!name.isEmpty()) {
-                state.documentsToSave.insert(document, name);
+                state.documentsToSave.insert(document, {document, name});
                 return;
             }
             break;
@@ -564,11 +578,15 @@ void DocumentManager::checkForReload()
         Utils::showPlainMessageBox(QMessageBox::Critical, ICore::dialogParent(), tr("File Error"),
                                    check.errors.join(QLatin1Char('\n')));
     }
-    if (!check.documentsToClose.isEmpty())
-        EditorManager::closeDocuments(check.documentsToClose, false);
+    const QList<IDocument *> toClose = liveDocuments(check.documentsToClose);
+    if (!toClose.isEmpty())
+        EditorManager::closeDocuments(toClose, false);
     for (auto it = check.documentsToSave.cbegin(); it != check.documentsToSave.cend(); ++it) {
-        saveDocument(it.key(), it.value());
-        it.key()->checkPermissions();
+        IDocument *document = it.value().first;
+        if (!document)
+            continue;
+        saveDocument(document, it.value().second);
+        document->checkPermissions();
     }
     d->m_reloadCheckRunning = false;
 }
@@ -638,7 +656,18 @@ bool DocumentManager::saveModifiedDocumentsHelper(const QList<IDocument *> &docu
             continue;
         namesOfModified.insert(document, name);
     }
-    const QList<IDocument *> modified = namesOfModified.keys();
+    QList<IDocument *> modified = namesOfModified.keys();
+    // The dialogs and the saves run event loops, in which other code may
+    // destroy some of these documents.
+    const QList<QPointer<IDocument>> guarded(modified.cbegin(), modified.cend());
+    const auto dropDestroyed = [&guarded](QList<IDocument *> *documents) {
+        const QList<IDocument *> live = liveDocuments(guarded);
+        documents->erase(std::remove_if(documents->begin(), documents->end(),
+                                        [&live](IDocument *document) {
+                             return !live.contains(document);
+                         }),
+                         documents->end());
+    };
 
     QList<IDocument *> notSaved;
     if (!modified.isEmpty()) {
@@ -650,6 +679,7 @@ bool DocumentManager::saveModifiedDocumentsHelper(const QList<IDocument *> &docu
             if (!alwaysSaveMessage.isNull())
                 dialog.setAlwaysSaveMessage(alwaysSaveMessage);
             const bool accepted = dialog.exec() == QDialog::Accepted;
+            dropDestroyed(&modified);
             if (alwaysSave)
                 *alwaysSave = dialog.alwaysSaveChecked();
             if (!accepted) {
@@ -660,6 +690,7 @@ bool DocumentManager::saveModifiedDocumentsHelper(const QList<IDocument *> &docu
                 return false;
             }
             toSave = dialog.itemsToSave();
+            dropDestroyed(&toSave);
         }
 
         QList<IDocument *> readOnly;
@@ -670,7 +701,10 @@ bool DocumentManager::saveModifiedDocumentsHelper(const QList<IDocument *> &docu
         if (!readOnly.isEmpty()) {
             ReadOnlyFilesDialog dialog(readOnly, ICore::dialogParent());
             dialog.setShowFailWarning(true, tr("Could not save the files.", "error message"));
-            if (dialog.exec() == ReadOnlyFilesDialog::RO_Cancel) {
+            const int answer = dialog.exec();
+            dropDestroyed(&modified);
+            dropDestroyed(&toSave);
+            if (answer == ReadOnlyFilesDialog::RO_Cancel) {
                 if (canceled)
                     *canceled = true;
                 if (failedToClose)
@@ -679,7 +713,10 @@ bool DocumentManager::saveModifiedDocumentsHelper(const QList<IDocument *> &docu
             }
         }
 
-        for (IDocument *document : qAsConst(toSave)) {
+        const QList<QPointer<IDocument>> guardedToSave(toSave.cbegin(), toSave.cend());
+        for (IDocument *document : guardedToSave) {
+            if (!document)
+                continue;
             if (!EditorManagerPrivate::saveDocument(document)) {
                 if (canceled)
                     *canceled = true;

@@ -22,6 +22,7 @@
 #include <utils/plaintext.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QDir>
 #include <QMessageBox>
@@ -448,12 +449,22 @@ bool EditorManager::closeEditors(const QList<IEditor *> &editorsToClose,
         return false;
 
     if (askAboutModifiedEditors) {
+        // The question runs an event loop, in which other code may close
+        // some of these editors.
+        const QList<QPointer<IEditor>> guarded(accepted.cbegin(), accepted.cend());
         bool canceled = false;
         QList<IDocument *> mustStayOpen;
         DocumentManager::saveModifiedDocuments(documentsLosingAllEditors(accepted), QString(),
                                                &canceled, QString(), nullptr, &mustStayOpen);
+        accepted.clear();
+        for (const QPointer<IEditor> &editor : guarded) {
+            if (editor)
+                accepted.append(editor);
+        }
         if (canceled)
             return false;
+        if (accepted.isEmpty())
+            return !closingFailed;
         if (!mustStayOpen.isEmpty()) {
             closingFailed = true;
             accepted.erase(std::remove_if(accepted.begin(), accepted.end(),

@@ -10,15 +10,18 @@
 #include <testlib/modalbox.h>
 #include <testlib/dialoganswerer.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QDateTime>
+#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemWatcher>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -127,6 +130,7 @@ private slots:
     void settingsPairExtraFilesWithInvalidIds();
     void saveWithNothingModified();
     void saveModifiedThroughDocument();
+    void documentGoneDuringSaves();
     void saveFailureReported();
     void failedSaveLeavesNoFile();
     void readOnlyFailureLeftToCaller();
@@ -327,20 +331,68 @@ void tst_DocumentManager::saveModifiedThroughDocument()
 {
     SavingDocument modified(touch("modified.cpp"));
     SavingDocument clean(touch("clean.cpp"));
+    SavingDocument temporary(touch("temporary.cpp"));
     modified.setModified(true);
+    temporary.setModified(true);
     DocumentManager::addDocument(&modified);
     DocumentManager::addDocument(&clean, false);
-    QCOMPARE(DocumentManager::modifiedDocuments(), QList<IDocument *>{&modified});
+    DocumentManager::addDocument(&temporary, false);
+    QCOMPARE(DocumentManager::modifiedDocuments(), QList<IDocument *>({&modified, &temporary}));
 
     bool canceled = true;
     QVERIFY(DocumentManager::saveAllModifiedDocumentsSilently(&canceled));
     QVERIFY(!canceled);
     QCOMPARE(modified.saveCount, 1);
+    QCOMPARE(temporary.saveCount, 1);
     QCOMPARE(clean.saveCount, 0);
     QVERIFY(DocumentManager::modifiedDocuments().isEmpty());
     // Saving re-registers the document in its previous mode.
+    QCOMPARE(watchedFiles(), QStringList(DocumentManager::normalizedPath(modified.filePath().toString())));
     QVERIFY(DocumentManager::removeDocument(&modified));
     QVERIFY(!DocumentManager::removeDocument(&clean));
+    QVERIFY(!DocumentManager::removeDocument(&temporary));
+}
+
+void tst_DocumentManager::documentGoneDuringSaves()
+{
+    // A save may run an event loop (a message box, a file dialog), in which
+    // other code may destroy a document that is still to be saved.
+    class DestroyingDocument : public FakeDocument
+    {
+    public:
+        bool save(QString *errorString, const QString &fileName, bool autoSave) override
+        {
+            delete other.data();
+            return FakeDocument::save(errorString, fileName, autoSave);
+        }
+        QPointer<FakeDocument> other;
+    };
+    QList<QPointer<FakeDocument>> documents;
+    for (const QString &name : {"one.cpp", "two.cpp"}) {
+        auto document = new DestroyingDocument;
+        document->setFilePath(Utils::FileName::fromString(touch(name)));
+        document->contents = "saved\n";
+        document->setModified(true);
+        DocumentManager::addDocument(document);
+        documents.append(document);
+    }
+    static_cast<DestroyingDocument *>(documents.at(0).data())->other = documents.at(1);
+    static_cast<DestroyingDocument *>(documents.at(1).data())->other = documents.at(0);
+
+    bool canceled = true;
+    QList<IDocument *> failedToClose{nullptr};
+    QVERIFY(DocumentManager::saveModifiedDocumentsSilently({documents.at(0), documents.at(1)},
+                                                           &canceled, &failedToClose));
+    QVERIFY(!canceled);
+    QVERIFY(failedToClose.isEmpty());
+    QCOMPARE(int(documents.count(nullptr)), 1);
+    FakeDocument *saved = documents.at(0) ? documents.at(0) : documents.at(1);
+    QVERIFY(!saved->isModified());
+    QFile file(saved->filePath().toString());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("saved\n"));
+    DocumentManager::removeDocument(saved);
+    delete saved;
 }
 
 void tst_DocumentManager::saveFailureReported()

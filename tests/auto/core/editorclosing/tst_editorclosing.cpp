@@ -14,13 +14,18 @@
 
 #include <extensionsystem/pluginmanager.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -73,6 +78,7 @@ private slots:
     void vetoKeepsOneEditorAndClosesOthers();
     void closeAllAsksOnce_data();
     void closeAllAsksOnce();
+    void editorClosedDuringSaveQuestion();
     void closeAllExceptVisibleKeepsShownDocuments();
     void closingSuspendedEntryRemovesIt();
     void quitClosesWithoutSecondQuestion();
@@ -258,6 +264,41 @@ void tst_EditorClosing::closeAllAsksOnce()
     QCOMPARE(file.readAll(), QByteArray("contents\n"));
     if (!remaining.isEmpty())
         changed->fakeDocument()->setModified(false);
+}
+
+void tst_EditorClosing::editorClosedDuringSaveQuestion()
+{
+    auto changed = static_cast<FakeEditor *>(open("asked.txt"));
+    QVERIFY(changed);
+    QPointer<IEditor> other = open("closed-meanwhile.txt");
+    QVERIFY(other);
+    changed->fakeDocument()->setModified(true);
+
+    // Other code may close an editor while the question's event loop runs.
+    QStringList titles;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        auto dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !titles.isEmpty())
+            return;
+        titles << dialog->windowTitle();
+        EditorManager::closeEditor(other, false);
+        for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+            if (button->text().remove('&') == "Do not Save")
+                return button->click();
+        }
+        dialog->reject();
+    });
+    closer.start(5);
+
+    QSignalSpy closed(EditorManager::instance(), &EditorManager::editorsClosed);
+    QVERIFY(EditorManager::closeAllEditors(true));
+    QCOMPARE(titles.size(), 1);
+    QVERIFY(!other);
+    QCOMPARE(openFileNames(), QStringList());
+    // The editor closed meanwhile is announced once, by its own closing.
+    QCOMPARE(closed.count(), 2);
+    QCOMPARE(closed.at(1).first().value<QList<IEditor *>>().size(), 1);
 }
 
 void tst_EditorClosing::closeAllExceptVisibleKeepsShownDocuments()

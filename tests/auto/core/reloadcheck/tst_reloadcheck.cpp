@@ -8,10 +8,13 @@
 #include <testlib/fakeeditorkit.h>
 #include <testlib/dialoganswerer.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QDialog>
 #include <QFile>
+#include <QMap>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -79,6 +82,7 @@ private slots:
     void answersForAllLastOneCheck_data();
     void answersForAllLastOneCheck();
     void removedFileSavedUnderNewName();
+    void documentGoneBeforeItsSave();
     void removedWithoutEditor_data();
     void removedWithoutEditor();
     void ownSaveIsNoOutsideChange();
@@ -310,6 +314,66 @@ void tst_ReloadCheck::removedFileSavedUnderNewName()
     QVERIFY(document);
     QCOMPARE(document->filePath().toString(), newName);
     QVERIFY(!QFile::exists(path));
+}
+
+// The prompts run event loops, in which other code may destroy a document
+// that an earlier answer of the same check chose to save.
+void tst_ReloadCheck::documentGoneBeforeItsSave()
+{
+    TestLib::FakeEditorSwitches switches;
+    switches.ownReloadPolicy = true;
+    switches.reloadPolicy = IDocument::AskBeforeReload;
+    QMap<QString, FakeDocument *> documents;
+    QList<QPointer<FakeDocument>> guarded;
+    for (const QString &name : {"first.txt", "second.txt"}) {
+        const QString path = writeFile(name);
+        auto document = new FakeDocument(switches);
+        document->setFilePath(Utils::FileName::fromString(path));
+        DocumentManager::addDocument(document);
+        documents.insert(path, document);
+        guarded.append(document);
+    }
+
+    QStringList asked;
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, this, [&] {
+        auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->property("answered").toBool())
+            return;
+        box->setProperty("answered", true);
+        QString path;
+        for (const QString &candidate : documents.keys()) {
+            if (box->text().contains(QDir::toNativeSeparators(candidate)))
+                path = candidate;
+        }
+        asked << path;
+        QString wanted = "Save";
+        if (asked.size() == 2) {
+            delete documents.value(asked.first());
+            wanted = "Close";
+        }
+        for (QAbstractButton *button : box->findChildren<QAbstractButton *>()) {
+            if (button->text().remove('&') == wanted)
+                return button->click();
+        }
+        box->reject();
+    });
+    answerer.start(5);
+
+    for (const QString &path : documents.keys())
+        QVERIFY(change(path, Removed));
+    QTRY_COMPARE(asked.size(), 2);
+    QVERIFY(!asked.contains(QString()));
+    // The check went on after the last answer without touching the
+    // destroyed document.
+    QCOMPARE(int(guarded.count(nullptr)), 1);
+    QVERIFY(!QFile::exists(asked.first()));
+    for (const QPointer<FakeDocument> &document : guarded) {
+        if (document) {
+            DocumentManager::removeDocument(document);
+            delete document.data();
+        }
+    }
 }
 
 void tst_ReloadCheck::removedWithoutEditor_data()
