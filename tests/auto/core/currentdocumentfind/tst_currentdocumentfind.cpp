@@ -84,6 +84,10 @@ private slots:
     void replaceAllShowsCount();
     void setFocusToCurrentFindSupport();
     void withoutCurrentSupport();
+    void sameCandidateEmitsNothing();
+    void previousWidgetIsForgotten();
+    void candidateAggregateChanges();
+    void removeConnectionsStopsFollowing();
 
 private:
     void focus(QWidget *widget);
@@ -305,6 +309,88 @@ void tst_CurrentDocumentFind::withoutCurrentSupport()
     QCOMPARE(m_find->replaceAll("x", "y", {}), 0);
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("SOFT ASSERT: \"m_currentFind\""));
     QCOMPARE(m_find->supportedFindFlags(), FindFlags());
+}
+
+void tst_CurrentDocumentFind::sameCandidateEmitsNothing()
+{
+    focus(m_first->inner);
+    QSignalSpy candidates(m_find, &CurrentDocumentFind::candidateChanged);
+    auto otherInner = new QLineEdit(m_first->widget);
+    m_first->widget->layout()->addWidget(otherInner);
+    otherInner->show();
+    focus(otherInner);
+    QCOMPARE(candidates.size(), 0);
+    focus(m_barEdit);
+    QCOMPARE(candidates.size(), 1);
+    QCOMPARE(m_find->candidate(), nullptr);
+
+    // The aggregate of a widget that was the candidate before is no longer heard.
+    focus(m_first->inner);
+    focus(m_second->inner);
+    candidates.clear();
+    m_first->aggregate->remove(m_first->find);
+    m_first->aggregate->add(m_first->find);
+    QCOMPARE(candidates.size(), 0);
+    QCOMPARE(m_find->candidate(), m_second->find.data());
+}
+
+void tst_CurrentDocumentFind::previousWidgetIsForgotten()
+{
+    focus(m_first->inner);
+    m_find->acceptCandidate();
+    focus(m_second->inner);
+    m_find->acceptCandidate();
+    QSignalSpy changes(m_find, &CurrentDocumentFind::changed);
+    m_first->widget->hide();
+    m_first->widget->show();
+    QCOMPARE(changes.size(), 0);
+    // Nor does the old widget's aggregate speak for the current one.
+    auto extra = new FakeFind;
+    m_first->aggregate->add(extra);
+    m_first->aggregate->remove(m_first->find);
+    QCOMPARE(m_find->supportedFindFlags(), FindFlags(FindWholeWords));
+    QCOMPARE(changes.size(), 0);
+    delete m_first->find;
+}
+
+void tst_CurrentDocumentFind::candidateAggregateChanges()
+{
+    focus(m_first->inner);
+    m_find->acceptCandidate();
+    focus(m_second->inner);
+    QSignalSpy candidates(m_find, &CurrentDocumentFind::candidateChanged);
+
+    m_second->aggregate->remove(m_second->find);
+    QCOMPARE(m_find->candidate(), nullptr);
+    QCOMPARE(candidates.size(), 1);
+    m_second->aggregate->add(m_second->find);
+    QCOMPARE(m_find->candidate(), m_second->find.data());
+    QCOMPARE(candidates.size(), 2);
+
+    // On the current widget the change is the current support's, not the candidate's.
+    focus(m_first->inner);
+    candidates.clear();
+    auto replacement = new FakeFind(FindRegularExpression);
+    m_first->aggregate->add(replacement);
+    m_first->aggregate->remove(m_first->find);
+    QCOMPARE(m_find->supportedFindFlags(), FindFlags(FindRegularExpression));
+    QCOMPARE(candidates.size(), 0);
+    delete m_first->find;
+}
+
+void tst_CurrentDocumentFind::removeConnectionsStopsFollowing()
+{
+    focus(m_first->inner);
+    m_find->acceptCandidate();
+    m_find->removeConnections();
+    QSignalSpy candidates(m_find, &CurrentDocumentFind::candidateChanged);
+    QSignalSpy changes(m_find, &CurrentDocumentFind::changed);
+    focus(m_second->inner);
+    QCOMPARE(candidates.size(), 0);
+    QCOMPARE(m_find->candidate(), m_first->find.data());
+    emit m_first->find->changed();
+    m_first->widget->hide();
+    QCOMPARE(changes.size(), 0);
 }
 
 QTEST_MAIN(tst_CurrentDocumentFind)
