@@ -516,8 +516,10 @@ void ExtractLiteralAsParameter::match(const CppQuickFixInterface &interface, Tex
     if (!literal)
         return;
     // A literal from a macro body has no text of its own in the file.
-    if (interface.currentFile()->tokenAt(literal->firstToken()).generatedByExpansion)
+    if (!isSpelledInPlace(interface.currentFile(),
+                          interface.currentFile()->tokenAt(literal->firstToken()))) {
         return;
+    }
 
     FunctionDefinitionAST *function = nullptr;
     for (int i = path.size() - 2; i >= 0; --i) {

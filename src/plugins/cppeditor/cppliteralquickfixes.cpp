@@ -174,9 +174,10 @@ void ConvertNumericLiteral::match(const CppQuickFixInterface &interface, TextEdi
         return;
     const CppRefactoringFilePtr file = interface.currentFile();
     const Token &token = file->tokenAt(literal->literal_token);
-    // A literal from a macro body has no text of its own in the file; one in
-    // a macro's argument may be stringized ("Q_ASSERT(n != -1)") or pasted.
-    if (token.kind != T_NUMERIC_LITERAL || !token.literal || token.generatedByExpansion
+    // A literal from a macro body or a built-in macro (__LINE__) has no text
+    // of its own in the file; one in a macro's argument may be stringized
+    // ("Q_ASSERT(n != -1)") or pasted.
+    if (token.kind != T_NUMERIC_LITERAL || !token.literal || !isSpelledInPlace(file, token)
             || isInMacroArgument(interface, file->startOf(literal)))
         return;
     const auto numeric = static_cast<const NumericLiteral *>(token.literal);

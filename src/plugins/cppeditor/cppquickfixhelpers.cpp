@@ -287,6 +287,18 @@ QString memberBaseName(const QString &name)
     return baseName;
 }
 
+bool isSpelledInPlace(const CppTools::CppRefactoringFilePtr &file, const CPlusPlus::Token &token)
+{
+    if (token.generatedByExpansion)
+        return false;
+    const QString source = literalSourceText(token);
+    int line = 0;
+    int column = 0;
+    file->cppDocument()->translationUnit()->getPosition(token.utf16Start, &line, &column);
+    const int at = file->position(line, column);
+    return file->textOf(at, at + source.size()) == source;
+}
+
 QString literalSourceText(const CPlusPlus::Token &token)
 {
     const QString text = QString::fromUtf8(token.spell());

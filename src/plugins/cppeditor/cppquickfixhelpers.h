@@ -86,6 +86,10 @@ QString defaultReturnStatement(const CPlusPlus::FullySpecifiedType &returnType,
 // their quotes back and the prefixes L, u and U, raw strings their R.
 QString literalSourceText(const CPlusPlus::Token &token);
 
+// Whether the literal token's text stands at its place in the file: not for
+// one a macro body or a built-in macro (__FILE__) made.
+bool isSpelledInPlace(const CppTools::CppRefactoringFilePtr &file, const CPlusPlus::Token &token);
+
 // Replaces, in one file, the selected literal and every literal of the same
 // kind T and token kind spelled the same by "newParameter", outside lambdas
 // and local classes. Only the first token of a node is replaced.
@@ -122,8 +126,9 @@ private:
         if (continues(ast))
             return false;
         const CPlusPlus::Token &token = m_file->tokenAt(ast->firstToken());
-        // A macro body's literal has no text of its own at the macro's use.
-        if (token.generatedByExpansion)
+        // A macro body's literal has no text of its own at the macro's use,
+        // nor has one a built-in macro such as __FILE__ makes.
+        if (!isSpelledInPlace(m_file, token))
             return true;
         // The spelling leaves out the quotes and the prefix: "ab" and L"ab",
         // 4 and '4' read the same.

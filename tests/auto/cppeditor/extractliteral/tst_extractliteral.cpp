@@ -344,6 +344,11 @@ void tst_ExtractLiteral::notOffered_data()
     // Only the first piece would become the parameter.
     QTest::newRow("adjacent-pieces")
             << QByteArray("const char *f()\n{\n    return @\"ab\" \"cd\";\n}\n");
+    // A built-in macro's literal has other text at its place.
+    QTest::newRow("file-macro")
+            << QByteArray("int g(const char *);\nint f()\n{\n    return g(__FI@LE__);\n}\n");
+    QTest::newRow("line-macro")
+            << QByteArray("int f()\n{\n    return __LI@NE__ + 1;\n}\n");
     // Only the body's literals are replaced.
     QTest::newRow("default-argument")
             << QByteArray("int f(int a = @42)\n{\n    return a;\n}\n");

@@ -83,6 +83,7 @@ void tst_LiteralQuickFixes::numericOffers_data()
     // One digit never counts as already decimal.
     QTest::newRow("one-digit") << QByteArray("@7") << QStringList{toHex, toOctal, toDecimal};
     QTest::newRow("zero") << QByteArray("@0") << QStringList{toHex};
+    QTest::newRow("line-macro") << QByteArray("__LI@NE__") << QStringList();
     QTest::newRow("hex-zero") << QByteArray("@0x0") << QStringList{toDecimal};
     QTest::newRow("octal-zero") << QByteArray("@00") << QStringList{toHex};
     QTest::newRow("largest-32-bit") << QByteArray("@0xFFFFFFFF") << QStringList{toOctal, toDecimal};
