@@ -805,7 +805,41 @@ QList<LookupItem> ResolveExpression::templateResults(const QList<LookupItem> &it
         }
         return exact;
     }
+    // Followed, the name goes to the partial specialization its arguments
+    // choose.
+    if (_reference) {
+        if (Symbol *partial = chosenPartialSpecialization(written)) {
+            // The instance holds a copy: the one declared is among the items.
+            for (const LookupItem &item : items) {
+                Symbol *templated = templatedDeclaration(item.declaration());
+                if (templated && templated->line() == partial->line()
+                        && templated->column() == partial->column()
+                        && qstrcmp(templated->fileName(), partial->fileName()) == 0) {
+                    partial = templated;
+                    break;
+                }
+            }
+            for (LookupItem &item : kept) {
+                if (templateClass(item.declaration()))
+                    item.setDeclaration(partial);
+            }
+        }
+    }
     return kept;
+}
+
+Symbol *ResolveExpression::chosenPartialSpecialization(const Name *written) const
+{
+    ClassOrNamespace *binding = _context.lookupType(written, _scope);
+    if (!binding)
+        return nullptr;
+    for (Symbol *symbol : binding->symbols()) {
+        Class *klass = symbol->asClass();
+        const TemplateNameId *name = klass ? specializationName(klass) : nullptr;
+        if (name && name->isSpecialization())
+            return klass;
+    }
+    return nullptr;
 }
 
 namespace {

@@ -154,6 +154,9 @@ protected:
     // as written, specializations only for their very arguments.
     QList<LookupItem> templateResults(const QList<LookupItem> &items,
                                       const Name *written) const;
+    // The partial specialization of a class template the written arguments
+    // choose; null for the primary template.
+    Symbol *chosenPartialSpecialization(const Name *written) const;
     void addCallResults(const QList<LookupItem> &baseResults, int argumentCount,
                         const QList<QList<LookupItem>> &arguments);
     // An operand's type with references and typedefs looked through.

@@ -258,6 +258,18 @@ bool isCursorOnTrailingReturnType(const QList<AST *> &path)
     return false;
 }
 
+// Whether the name that ends at the cursor is the name of a template-id.
+bool isCursorOnTemplateId(const QTextCursor &cursor, const Document::Ptr &semanticDocument)
+{
+    if (!semanticDocument || !semanticDocument->translationUnit())
+        return false;
+    // Inside the name: at its end the path would reach past it.
+    QTextCursor inName = cursor;
+    inName.movePosition(QTextCursor::Left);
+    const QList<AST *> path = ASTPath(semanticDocument)(inName);
+    return !path.isEmpty() && path.last()->asTemplateId();
+}
+
 // Just after the ">" that closes the template argument list opening at the
 // position; -1 when the statement or the enclosing parentheses end first.
 int endOfTemplateArguments(const QTextDocument *document, int position)
@@ -306,7 +318,8 @@ QString expressionAtCursor(const QTextCursor &cursor, const Document::Ptr &seman
     QString expression = expressionUnderCursor(cursor);
 
     // A call is typed with its arguments so that overloads can be told apart,
-    // also when it names its template arguments.
+    // also when it names its template arguments; a name the parser read as a
+    // template-id is typed with its arguments, which choose a specialization.
     ORB_ASSERT(!expression.isEmpty(), return expression);
     const QTextDocument *textDocument = cursor.document();
     ORB_ASSERT(textDocument, return expression);
@@ -314,13 +327,16 @@ QString expressionAtCursor(const QTextCursor &cursor, const Document::Ptr &seman
     if (textDocument->characterAt(position) == QLatin1Char('<')) {
         const int end = endOfTemplateArguments(textDocument, position);
         const int parenthesis = end < 0 ? -1 : skipWhiteSpace(textDocument, end);
-        if (parenthesis >= 0 && textDocument->characterAt(parenthesis) == QLatin1Char('(')) {
+        const bool call = parenthesis >= 0
+                && textDocument->characterAt(parenthesis) == QLatin1Char('(');
+        if (call || (end >= 0 && isCursorOnTemplateId(cursor, semanticDocument))) {
             QTextCursor arguments(const_cast<QTextDocument *>(textDocument));
             arguments.setPosition(cursor.position());
             arguments.setPosition(end, QTextCursor::KeepAnchor);
             expression.append(arguments.selectedText().replace(QChar::ParagraphSeparator,
                                                                QLatin1Char('\n')));
-            position = parenthesis;
+            if (call)
+                position = parenthesis;
         }
     }
     if (textDocument->characterAt(position) == QLatin1Char('(')) {

@@ -154,6 +154,10 @@ void tst_FollowTargets::templateNames_data()
                              "template <class T, class D> struct U<T[], D> { T element; };\n"
                              "void f() { U<double> x; U<double[]> y; @ }\n";
     QTest::newRow("array-partial-not-for-name") << array << QByteArray("U") << QStringList{"U:2"};
+    QTest::newRow("array-partial-for-its-arguments")
+            << array << QByteArray("U<double[]>") << QStringList{"U<T[], D>:3"};
+    QTest::newRow("primary-for-other-arguments") << array << QByteArray("U<double>")
+                                                 << QStringList{"U:2"};
     QTest::newRow("forward-declared-primary")
             << QByteArray("template <class T, class D> struct U;\n"
                           "template <class T, class D> struct U<T[], D> { T element; };\n"

@@ -160,7 +160,10 @@ const char headerWidgets[] =
         "    void activated(const char *text);\n"                           // 43
         "    void highlighted(int index) const;\n"                          // 44
         "    void highlighted(const char *text) const;\n"                   // 45
-        "};\n";                                                             // 46
+        "};\n"                                                              // 46
+        "template <class T> struct Del {};\n"                               // 47
+        "template <class T, class D = Del<T> > struct U { T primary; };\n"  // 48
+        "template <class T, class D> struct U<T[], D> { T element; };\n";   // 49
 
 const char sourceWidgets[] =
         "#include \"widgets.h\"\n"                                          // 1
@@ -178,7 +181,12 @@ const char sourceWidgets[] =
         "class Bar : public Menu\n"                                         // 13
         "{\n"                                                               // 14
         "    void fill(Action *action) { addAction(action); }\n"            // 15
-        "};\n";                                                             // 16
+        "};\n"                                                              // 16
+        "void hold(int a, int b)\n"                                         // 17
+        "{\n"                                                               // 18
+        "    U<double[]> array; U<double> plain;\n"                         // 19
+        "    bool ordered = a < b && b > a;\n"                              // 20
+        "}\n";                                                              // 21
 
 // Text outside the basic Latin letters before the names, a line that starts
 // inside a comment, overloads beside using declarations, and the overloads of
@@ -378,6 +386,14 @@ void tst_FollowSymbol::link_data()
     QTest::newRow("template-id-call-arguments")
             << "widgets.cpp" << "object_cast<Menu" << 1 << 0 << true
             << "widgets.h:25:21 object_cast";
+    // A class template's name followed by its arguments goes to the
+    // specialization they choose; a comparison is no argument list.
+    QTest::newRow("template-id-chooses-partial")
+            << "widgets.cpp" << "U<double[]>" << 0 << 0 << true << "widgets.h:49:35 U";
+    QTest::newRow("template-id-of-primary")
+            << "widgets.cpp" << "U<double>" << 0 << 0 << true << "widgets.h:48:45 U";
+    QTest::newRow("comparison-is-no-template-id")
+            << "widgets.cpp" << "a < b &&" << 0 << 0 << true << "widgets.cpp:17:14 a";
     // A member found through a using declaration leads to that declaration,
     // and the declaration's own name to what it names.
     QTest::newRow("member-through-using-declaration")
