@@ -155,6 +155,8 @@ private slots:
     void normalizedPath();
     void registryAndWatchedPaths();
     void linkIsWatchedUnderTwoKeys();
+    void announcedChangeThroughLink();
+    void saveThroughLinkIsOwnChangeForTarget();
     void burstOfChangesGivesOneCheck();
     void atomicReplaceIsWatchedAgain();
     void announcedChangesAndPermissions();
@@ -878,6 +880,57 @@ void tst_DocumentManager::linkIsWatchedUnderTwoKeys()
     QCOMPARE(document.contents, QByteArray("changed\n"));
     QVERIFY(DocumentManager::removeDocument(&document));
     QVERIFY(watchedFiles().isEmpty());
+}
+
+// A change announced under the name of a link is the program's own under
+// both keys of the document on the link, the link's and its target's.
+void tst_DocumentManager::announcedChangeThroughLink()
+{
+    const QString target = touch("announced-target.cpp");
+    const QString link = m_dir.filePath("announced-link.cpp");
+    QVERIFY(QFile::link(target, link));
+    // IDocument's own policy: silent only for the program's own changes.
+    WatchedDocument document(link, {});
+    DocumentManager::addDocument(&document);
+
+    using Reload = QPair<IDocument::ReloadFlag, IDocument::ChangeType>;
+    DialogAnswerer boxes;
+    DocumentManager::expectFileChange(link);
+    QVERIFY(shell(QString("echo ours >> '%1'").arg(target)));
+    QTRY_COMPARE(document.reloads.size(), 1);
+    DocumentManager::unexpectFileChange(link);
+    QCOMPARE(document.reloads.first(), Reload(IDocument::ReloadContents,
+                                              IDocument::ContentsChanged));
+    QVERIFY(boxes.titles.isEmpty());
+    DocumentManager::removeDocument(&document);
+}
+
+// Saving through a link ends the announcement under the target's key too: a
+// second document on the target takes the change as the program's own.
+void tst_DocumentManager::saveThroughLinkIsOwnChangeForTarget()
+{
+    const QString target = touch("saved-target.cpp");
+    const QString link = m_dir.filePath("saved-link.cpp");
+    QVERIFY(QFile::link(target, link));
+    WatchedDocument onLink(link, {});
+    // IDocument's own policy: silent only for the program's own changes.
+    WatchedDocument onTarget(target, {});
+    DocumentManager::addDocuments({&onLink, &onTarget});
+
+    using Reload = QPair<IDocument::ReloadFlag, IDocument::ChangeType>;
+    DialogAnswerer boxes;
+    onLink.contents = "ours\n";
+    onLink.setModified(true);
+    QVERIFY(DocumentManager::saveDocument(&onLink));
+    QTRY_COMPARE(onTarget.reloads.size(), 1);
+    QCOMPARE(onTarget.reloads.first(), Reload(IDocument::ReloadContents,
+                                              IDocument::ContentsChanged));
+    QCOMPARE(onTarget.contents, QByteArray("ours\n"));
+    QVERIFY(boxes.titles.isEmpty());
+    QVERIFY(onLink.reloads.isEmpty());
+    QVERIFY(QFileInfo(link).isSymLink());
+    DocumentManager::removeDocument(&onLink);
+    DocumentManager::removeDocument(&onTarget);
 }
 
 void tst_DocumentManager::burstOfChangesGivesOneCheck()
