@@ -443,9 +443,14 @@ const Internal::LongLineLayout *TextDocumentLayout::longLine(const QTextBlock &b
                     blockTabWidth(), document()->documentMargin());
     }
     const Internal::LongLineLayout *layout = line.layout.get();
+    const qreal width = layout ? documentSize().width() : 0;
     m_longLines[block.fragmentIndex()] = std::move(line);
     if (!layout)
         return nullptr;
+    // As the base class does when a block it lays out widens the document, so
+    // the view can scroll to a line measured before it was shown.
+    if (documentSize().width() > width)
+        emit const_cast<TextDocumentLayout *>(this)->documentSizeChanged(documentSize());
     // Whatever laid the block out before has no say any more.
     QTextBlock changed = block;
     changed.clearLayout();

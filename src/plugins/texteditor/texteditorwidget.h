@@ -248,6 +248,7 @@ public:
     void setRequestMarkEnabled(bool b);
     // Unfolds the regions that hide the cursor before scrolling to it.
     void ensureCursorVisible();
+    void centerCursor();
     // A long line is never laid out whole, so the edit itself cannot tell
     // where a position on it is; these can.
     QTextCursor cursorForPosition(const QPoint &pos) const;
@@ -336,6 +337,8 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    // Every cursor set through the edit, by any caller, passes here.
+    void doSetTextCursor(const QTextCursor &cursor) override;
 
     // Painting hooks; language editors may change what a block or a
     // folded region shows.

@@ -263,6 +263,21 @@ QRect TextEditorWidget::cursorRect(const QTextCursor &cursor) const
     return rect;
 }
 
+// The edit centres on the line it finds the cursor on, and a long line has
+// none.
+void TextEditorWidget::centerCursor()
+{
+    const QTextBlock block = textCursor().block();
+    const LongLineLayout *line = d->longLine(block);
+    if (!line || !block.isVisible()) {
+        QPlainTextEdit::centerCursor();
+        return;
+    }
+    const int lines = int(viewport()->height() / std::max<qreal>(1, line->lineHeight()));
+    verticalScrollBar()->setValue(block.firstLineNumber() - lines / 2);
+    d->ensureLongLineCursorVisible();
+}
+
 QRect TextEditorWidget::cursorRect() const
 {
     return cursorRect(textCursor());

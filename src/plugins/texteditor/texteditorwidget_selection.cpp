@@ -472,15 +472,20 @@ void TextEditorWidget::setTextCursor(const QTextCursor &cursor, bool keepBlockSe
         d->endBlockSelection(false);
     QTextCursor copy = cursor;
     copy.setVisualNavigation(true);
-    d->scrollToLongLine(copy.block());
     QPlainTextEdit::setTextCursor(copy);
-    // The edit scrolled to where it thinks the cursor is.
-    d->ensureLongLineCursorVisible();
     if (!selectionChange)
         return;
     if (!textCursor().hasSelection())
         d->m_selectBlockOrigin = QTextCursor();
     d->removeLinkHighlight();
+}
+
+void TextEditorWidget::doSetTextCursor(const QTextCursor &cursor)
+{
+    d->scrollToLongLine(cursor.block());
+    QPlainTextEdit::doSetTextCursor(cursor);
+    // The edit scrolled to where it thinks the cursor is.
+    d->ensureLongLineCursorVisible();
 }
 
 bool TextEditorWidget::blockSelectionActive() const

@@ -269,6 +269,8 @@ private slots:
     void longLineWorkFollowsTheView_data();
     void longLineWorkFollowsTheView();
     void wideLineEndIsReached();
+    void longLineOutOfViewIsReached_data();
+    void longLineOutOfViewIsReached();
     void longLineMeasuresAsLaidOutWhole_data();
     void longLineMeasuresAsLaidOutWhole();
 
@@ -846,6 +848,90 @@ void tst_TextAreaPainting::wideLineEndIsReached()
     QCOMPARE(widget->textCursor().position(), end - 3);
     QCOMPARE(widget->cursorForPosition(QPoint(spaceRect.left() + 1, spaceRect.center().y()))
              .position(), end - 3);
+}
+
+// Every way onto a long line out of view shows the cursor there: the edit's
+// own moves would look for it among the line's lines, which it has none of.
+void tst_TextAreaPainting::longLineOutOfViewIsReached_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("last");
+
+    QTest::newRow("find-next-far") << "find-next" << 1000000 << false;
+    QTest::newRow("find-next-last") << "find-next" << 20000 << true;
+    QTest::newRow("replace-step") << "replace-step" << 20000 << false;
+    QTest::newRow("replace-all") << "replace-all" << 20000 << false;
+    QTest::newRow("plain-set-cursor") << "plain-set-cursor" << 20000 << false;
+    QTest::newRow("goto-line-centered") << "goto-line-centered" << 20000 << false;
+    QTest::newRow("goto-line") << "goto-line" << 20000 << false;
+    QTest::newRow("select-all") << "select-all" << 20000 << true;
+    QTest::newRow("fold-all") << "fold-all" << 20000 << false;
+}
+
+void tst_TextAreaPainting::longLineOutOfViewIsReached()
+{
+    QFETCH(QString, path);
+    QFETCH(int, length);
+    QFETCH(bool, last);
+
+    const ScreenDpi screenDpi;
+    const QString shortLines = QStringLiteral("short line\n").repeated(60);
+    const QString line = "x;" + longLine(QStringLiteral("a%1 b;"), length) + " needle;";
+    QString text = shortLines + line;
+    if (!last)
+        text += "\n" + shortLines + "end";
+    LongLineEditor editor(text, false);
+    QVERIFY(QTest::qWaitForWindowExposed(editor.widget.get()));
+    TextEditorWidget *widget = editor.widget.get();
+    const QTextBlock block = widget->document()->findBlockByNumber(60);
+    widget->document()->documentLayout()->blockBoundingRect(block);
+    auto layout = qobject_cast<TextDocumentLayout *>(widget->document()->documentLayout());
+    QVERIFY(layout && layout->longLine(block));
+    auto find = Aggregation::query<Core::IFindSupport>(widget);
+    QVERIFY(find);
+    const int needle = block.position() + block.length() - 8;
+    int position = needle + 6;
+    if (path == "find-next") {
+        QCOMPARE(find->findStep("needle", {}), Core::IFindSupport::Found);
+        QCOMPARE(widget->textCursor().selectionStart(), needle);
+    } else if (path == "replace-step") {
+        find->replaceStep("needle", "pin", {});
+        find->replaceStep("needle", "pin", {});
+        QCOMPARE(block.text().right(4), QStringLiteral("pin;"));
+        position = needle + 3;
+    } else if (path == "replace-all") {
+        QCOMPARE(find->replaceAll("needle", "pin", {}), 1);
+        QCOMPARE(block.text().right(4), QStringLiteral("pin;"));
+        position = -1;
+    } else if (path == "plain-set-cursor") {
+        QTextCursor cursor(widget->document());
+        cursor.setPosition(position);
+        static_cast<QPlainTextEdit *>(widget)->setTextCursor(cursor);
+    } else if (path == "goto-line-centered" || path == "goto-line") {
+        widget->gotoLine(61, block.length() - 2, path == "goto-line-centered");
+    } else if (path == "select-all") {
+        widget->selectAll();
+        QCOMPARE(widget->textCursor().selectionStart(), 0);
+        QCOMPARE(widget->textCursor().position(), block.position() + block.length() - 1);
+        position = -1;
+    } else if (path == "fold-all") {
+        widget->setTextCursor(QTextCursor(block));
+        widget->verticalScrollBar()->setValue(0);
+        widget->toggleFoldAll();
+        position = block.position();
+    }
+    if (position >= 0) {
+        QCOMPARE(widget->textCursor().position(), position);
+        QVERIFY2(widget->viewport()->rect().contains(widget->cursorRect().center()),
+                 qPrintable(QString("cursor at %1,%2; scrolled to %3 of %5,%4")
+                            .arg(widget->cursorRect().left()).arg(widget->cursorRect().top())
+                            .arg(widget->horizontalScrollBar()->value()).arg(widget->horizontalScrollBar()->maximum())
+                            .arg(widget->verticalScrollBar()->value())));
+    }
+    TextRecorder recorder(widget->viewport()->size());
+    widget->viewport()->render(&recorder);
+    QCOMPARE(block.layout()->lineCount(), 0);
 }
 
 // Where the measured line puts its characters is where a layout of the whole
