@@ -242,6 +242,8 @@ const Family families[] = {
     {"conditional-middle", [](int n) { return "int x = " + repeated("a ? ", n) + "b" + repeated(" : c", n) + ";"; }},
     // Each argument of a built-in type trait is tried as a type first.
     {"type-traits", [](int n) { return "int x = " + repeated("__is_a(T &, ", n) + "U &" + repeated(")", n) + ";"; }},
+    // A named parameter's reading that met an error is read again, once.
+    {"parameters-missing-bounds", [](int n) { return "void f(" + repeated("int (*a)(int b[1 + ], ", n) + "int c" + repeated(")", n) + ");"; }},
 };
 
 } // namespace
