@@ -3,6 +3,7 @@
 #include "macro.h"
 
 #include <cstring>
+#include <new>
 
 namespace CPlusPlus {
 
@@ -29,7 +30,7 @@ Macro *Environment::bind(const Macro &macro)
 {
     Q_ASSERT(!macro.name().isEmpty());
 
-    auto record = new Macro(macro);
+    Macro *record = newRecord(macro);
     record->m_next = nullptr;
     record->m_nameHash = hashCode(record->m_name.constData(), record->m_name.size());
 
@@ -51,6 +52,18 @@ Macro *Environment::bind(const Macro &macro)
     } else {
         rehash();
     }
+    return record;
+}
+
+Macro *Environment::newRecord(const Macro &macro)
+{
+    if (m_usedInBlock == recordsPerBlock) {
+        m_blocks.push_back(static_cast<Macro *>(::operator new(sizeof(Macro) * recordsPerBlock)));
+        m_usedInBlock = 0;
+    }
+    Macro *record = m_blocks.back() + m_usedInBlock;
+    new (record) Macro(macro);
+    ++m_usedInBlock;
     return record;
 }
 
@@ -105,7 +118,11 @@ void Environment::bindAll(const QList<Macro> &macros)
 void Environment::clear()
 {
     for (int i = 0; i <= m_lastIndex; ++i)
-        delete m_macros[i];
+        m_macros[i]->~Macro();
+    for (Macro *block : m_blocks)
+        ::operator delete(block);
+    m_blocks.clear();
+    m_usedInBlock = recordsPerBlock;
     delete[] m_macros;
     delete[] m_buckets;
     m_macros = nullptr;

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 namespace CPlusPlus {
 
 class Macro;
@@ -41,6 +43,13 @@ public:
 
 private:
     void rehash();
+    Macro *newRecord(const Macro &macro);
+
+    // Records live in blocks of recordsPerBlock, so that binding a snapshot's
+    // macros costs no allocation each.
+    static const int recordsPerBlock = 256;
+    std::vector<Macro *> m_blocks;
+    int m_usedInBlock = recordsPerBlock;
 
     Macro **m_macros = nullptr;
     int m_capacity = 0;

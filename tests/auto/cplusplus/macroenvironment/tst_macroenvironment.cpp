@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <vector>
+
 using namespace CPlusPlus;
 
 class tst_MacroEnvironment : public QObject
@@ -15,6 +17,7 @@ private slots:
     void nonAsciiNamesAreFoundAgain();
     void rehashKeepsEveryName();
     void clearStartsAfresh();
+    void recordsStayPutAndAreReleased();
     void declarationText_data();
     void declarationText();
     void builtinNames_data();
@@ -101,6 +104,37 @@ void tst_MacroEnvironment::clearStartsAfresh()
     QCOMPARE(env.lookup("M1"), nullptr);
     env.bind(objectLike("M1", "y"));
     QCOMPARE(env.lookup("M1")->bodyText(), QByteArray("y"));
+}
+
+// Records are held in blocks: a pointer handed out stays valid while many
+// more are bound, and clear() and the destructor release every copy.
+void tst_MacroEnvironment::recordsStayPutAndAreReleased()
+{
+    QByteArray body("shared body");
+    body.detach();
+    {
+        Environment env;
+        std::vector<const Macro *> handedOut;
+        for (int round = 0; round < 2; ++round) {
+            handedOut.clear();
+            for (int i = 0; i < 1000; ++i)
+                handedOut.push_back(env.bind(objectLike("M" + QByteArray::number(i), body)));
+            QVERIFY(!body.isDetached());
+            for (int i = 1000; i < 3000; ++i)
+                env.bind(objectLike("M" + QByteArray::number(i), body));
+            for (int i = 0; i < 1000; ++i) {
+                QCOMPARE(env.lookup("M" + QByteArray::number(i)), handedOut[size_t(i)]);
+                QCOMPARE(env.macroAt(i), handedOut[size_t(i)]);
+                QCOMPARE(handedOut[size_t(i)]->name(), "M" + QByteArray::number(i));
+            }
+            QCOMPARE(env.size(), 3000);
+            if (round == 0) {
+                env.clear();
+                QVERIFY(body.isDetached());
+            }
+        }
+    }
+    QVERIFY(body.isDetached());
 }
 
 void tst_MacroEnvironment::declarationText_data()
