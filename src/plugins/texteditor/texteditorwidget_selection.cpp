@@ -413,16 +413,18 @@ void TextEditorWidgetPrivate::scheduleLinkUpdate(QMouseEvent *e, bool immediatel
         return;
     if (e->modifiers() & Qt::ControlModifier) {
         const QTextCursor cursor = q->cursorForPosition(e->pos());
-        const int position = cursor.position();
-        if (m_currentLink.begin <= position && position <= m_currentLink.end)
-            return;
         bool onText = q->cursorRect(cursor).right() >= e->x();
         if (!onText) {
             QTextCursor next = cursor;
             next.movePosition(QTextCursor::Right);
             onText = q->cursorRect(next).right() >= e->x();
         }
+        // Past the line's end the cursor still lands on the link's last
+        // position, but the mouse has left it.
         if (onText) {
+            const int position = cursor.position();
+            if (m_currentLink.begin <= position && position <= m_currentLink.end)
+                return;
             m_pendingLinkUpdate = cursor;
             if (immediately)
                 refreshLink();

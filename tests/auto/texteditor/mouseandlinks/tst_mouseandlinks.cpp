@@ -322,16 +322,20 @@ void tst_MouseAndLinks::controlHoverHighlightsLink()
 void tst_MouseAndLinks::controlClick_data()
 {
     QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("pastLineEnd");
     QTest::addColumn<bool>("follows");
 
-    QTest::newRow("control-follows") << int(Qt::ControlModifier) << true;
+    QTest::newRow("control-follows") << int(Qt::ControlModifier) << false << true;
     QTest::newRow("control-shift-does-not")
-            << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
+            << int(Qt::ControlModifier | Qt::ShiftModifier) << false << false;
+    // Hovering the line's last name, then moving on past the line's end.
+    QTest::newRow("past-line-end-does-not") << int(Qt::ControlModifier) << true << false;
 }
 
 void tst_MouseAndLinks::controlClick()
 {
     QFETCH(int, modifiers);
+    QFETCH(bool, pastLineEnd);
     QFETCH(bool, follows);
 
     bind("|word one\nline two\nline three\nline four");
@@ -340,8 +344,21 @@ void tst_MouseAndLinks::controlClick()
     const Core::Internal::EditorView *view
             = Core::Internal::EditorManagerPrivate::currentEditorView();
     const int historySize = view->navigationHistory().size();
-    const QPoint onWord = m_widget->cursorRect(QTextCursor(m_widget->document())).center()
+    QPoint onWord = m_widget->cursorRect(QTextCursor(m_widget->document())).center()
             + QPoint(QFontMetrics(m_widget->font()).horizontalAdvance("w"), 0);
+    if (pastLineEnd) {
+        const QPoint onOne = pointNearLineEnd(0, -2, 0);
+        sendMouse(m_widget->viewport(), QEvent::MouseMove, onOne, Qt::NoButton, Qt::NoButton,
+                  Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(linkSelections(*m_widget).size(), 1);
+        QCOMPARE(linkSelections(*m_widget).first().cursor.selectedText(), QString("one"));
+        onWord = pointNearLineEnd(0, 3, 0);
+        sendMouse(m_widget->viewport(), QEvent::MouseMove, onWord, Qt::NoButton, Qt::NoButton,
+                  Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QVERIFY(linkSelections(*m_widget).isEmpty());
+    }
     click(m_widget->viewport(), onWord, Qt::KeyboardModifiers(modifiers));
     const QTextCursor cursor = m_widget->textCursor();
     if (follows) {
