@@ -268,7 +268,8 @@ FullySpecifiedType ResolveExpression::arithmeticType(const LookupItem &item) con
 }
 
 // Two arithmetic operands meet in their common type, so "1 / 2.0" is a
-// double whichever side holds the double.
+// double whichever side holds the double; the right operand is typed only
+// when the left one is arithmetic.
 void ResolveExpression::applyArithmeticConversions(ExpressionAST *right)
 {
     if (_results.isEmpty())
@@ -312,10 +313,14 @@ bool ResolveExpression::visit(ConditionAST *)
 
 bool ResolveExpression::visit(ConditionalExpressionAST *ast)
 {
-    if (ast->left_expression)
+    if (ast->left_expression) {
         accept(ast->left_expression);
-    else
+        // Two arithmetic alternatives meet in their common type too.
+        if (ast->right_expression)
+            applyArithmeticConversions(ast->right_expression);
+    } else {
         accept(ast->right_expression);
+    }
     return false;
 }
 

@@ -234,7 +234,7 @@ void tst_FollowTargets::templateNames()
 }
 
 // The first declaration a call reaches, as g++ chooses it: an arithmetic
-// argument has the common type of its operands, and T{...}, T(...) through a
+// argument has the common type of its operands, a conditional's too, and T{...}, T(...) through a
 // typedef of T construct a T.
 void tst_FollowTargets::calls_data()
 {
@@ -248,6 +248,8 @@ void tst_FollowTargets::calls_data()
     QTest::newRow("float-and-integer") << QByteArray("r.b(2.0f * 3)") << "R::b:7";
     QTest::newRow("through-a-typedef") << QByteArray("r.b(2 + real)") << "R::b:6";
     QTest::newRow("long-on-the-right") << QByteArray("r.b(1 + 2L)") << "R::b:8";
+    QTest::newRow("conditional-double-last") << QByteArray("r.b(h ? 1 : 2.0)") << "R::b:6";
+    QTest::newRow("conditional-of-integers") << QByteArray("r.b(h ? 1 : h)") << "R::b:5";
     QTest::newRow("braced-construction") << QByteArray("q.m") << "T::m:9";
     QTest::newRow("braced-temporary") << QByteArray("T{}.m") << "T::m:9";
     QTest::newRow("construction-through-typedef") << QByteArray("t.m") << "T::m:9";

@@ -178,7 +178,10 @@ void tst_ResolveExpression::resolve_data()
     QTest::newRow("minus") << locals << QByteArray("-a") << QStringList{"int a"};
     QTest::newRow("dereference") << locals << QByteArray("*p") << QStringList{"int p"};
     QTest::newRow("dereference-int-vanishes") << locals << QByteArray("*a") << QStringList{};
-    QTest::newRow("conditional") << locals << QByteArray("c ? a : b") << QStringList{"int a"};
+    QTest::newRow("conditional-common-arithmetic-type") << locals << QByteArray("c ? a : b")
+                                                        << QStringList{"double"};
+    QTest::newRow("conditional-of-pointers") << locals << QByteArray("c ? p : p")
+                                             << QStringList{"int *p"};
     QTest::newRow("conditional-elvis") << locals << QByteArray("c ?: b")
                                        << QStringList{"double b"};
     QTest::newRow("subscript-pointer") << locals << QByteArray("p[1]") << QStringList{"int"};
