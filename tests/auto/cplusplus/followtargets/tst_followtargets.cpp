@@ -220,6 +220,22 @@ void tst_FollowTargets::templateNames_data()
                                              << QStringList{"V::v:1"};
     QTest::newRow("alias-arguments-from-where-written") << aliases << QByteArray("it->v")
                                                         << QStringList{"V::v:1"};
+
+    // The library's iterator_traits: members from a void_t partial.
+    const QByteArray voidPartial
+            = "struct V { int v; };\n"
+              "template <class...> using void_t = void;\n"
+              "template <class I, class = void_t<> > struct TraitsBase {};\n"
+              "template <class I> struct TraitsBase<I, void_t<typename I::pointer> >\n"
+              "{ typedef typename I::pointer pointer; };\n"
+              "template <class I> struct Traits : TraitsBase<I> {};\n"
+              "struct It { typedef const V *pointer; };\n"
+              "template <class I> struct Rev {\n"
+              "    typedef typename Traits<I>::pointer pointer;\n"
+              "    pointer operator->() const;\n"
+              "};\n"
+              "void f() { Rev<It> r; @ }\n";
+    QTest::newRow("void-t-partial") << voidPartial << QByteArray("r->v") << QStringList{"V::v:1"};
 }
 
 void tst_FollowTargets::templateNames()
@@ -230,6 +246,10 @@ void tst_FollowTargets::templateNames()
 
     const CppSnippet s(code);
     QVERIFY2(s.diagnostics().isEmpty(), qPrintable(s.diagnostics().join('\n')));
+    QEXPECT_FAIL("void-t-partial",
+                 "a void_t partial fits only where its typename arguments exist, which the "
+                 "deduction of the patterns does not check",
+                 Abort);
     QCOMPARE(followed(s, expression), targets);
 }
 
