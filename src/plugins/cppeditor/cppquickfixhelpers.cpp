@@ -291,7 +291,10 @@ bool isSpelledInPlace(const CppTools::CppRefactoringFilePtr &file, const CPlusPl
 {
     if (token.generatedByExpansion)
         return false;
-    const QString source = literalSourceText(token);
+    QString source = literalSourceText(token);
+    // The literal's text leaves out a UTF-8 string's prefix; the file has it.
+    if (token.kind == CPlusPlus::T_UTF8_STRING_LITERAL)
+        source.prepend(QLatin1String("u8"));
     int line = 0;
     int column = 0;
     file->cppDocument()->translationUnit()->getPosition(token.utf16Start, &line, &column);

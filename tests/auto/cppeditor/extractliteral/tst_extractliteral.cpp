@@ -299,6 +299,10 @@ void tst_ExtractLiteral::extract_data()
         "main.cpp",
         "const char *f()\n{\n    return @R\"(a\\nb)\";\n}\n",
         "const char *f(const char *newParameter = R\"(a\\nb)\")\n{\n    return newParameter;\n}\n"}};
+    QTest::newRow("utf8-string") << Files{{
+        "main.cpp",
+        "const char *f()\n{\n    return @u8\"ab\";\n}\n",
+        "const char *f(const char *newParameter = \"ab\")\n{\n    return newParameter;\n}\n"}};
 
     // A lambda or a local class cannot see the parameter.
     QTest::newRow("lambda-body-stays") << Files{{
