@@ -90,7 +90,7 @@ public:
         {}
 
         const Macro &macro() const { return m_macro; }
-        QVector<Block> arguments() const { return m_arguments; }
+        const QVector<Block> arguments() const { return m_arguments; }
         unsigned beginLine() const { return m_beginLine; }
         void addArgument(const Block &block) { m_arguments.append(block); }
 
@@ -199,13 +199,15 @@ public:
     void endSkippedBlock(unsigned utf16Offset);
     void appendDiagnostic(const DiagnosticMessage &message) { m_diagnosticMessages.append(message); }
 
-    QList<DiagnosticMessage> diagnosticMessages() const { return m_diagnosticMessages; }
-    QList<Include> resolvedIncludes() const { return m_resolvedIncludes; }
-    QList<Include> unresolvedIncludes() const { return m_unresolvedIncludes; }
-    QList<Macro> definedMacros() const { return m_definedMacros; }
-    QList<Block> skippedBlocks() const { return m_skippedBlocks; }
-    QList<MacroUse> macroUses() const { return m_macroUses; }
-    QList<UndefinedMacroUse> undefinedMacroUses() const { return m_undefinedMacroUses; }
+    // Const copies: a range-for over one reads the shared list instead of
+    // detaching (deep-copying) it.
+    const QList<DiagnosticMessage> diagnosticMessages() const { return m_diagnosticMessages; }
+    const QList<Include> resolvedIncludes() const { return m_resolvedIncludes; }
+    const QList<Include> unresolvedIncludes() const { return m_unresolvedIncludes; }
+    const QList<Macro> definedMacros() const { return m_definedMacros; }
+    const QList<Block> skippedBlocks() const { return m_skippedBlocks; }
+    const QList<MacroUse> macroUses() const { return m_macroUses; }
+    const QList<UndefinedMacroUse> undefinedMacroUses() const { return m_undefinedMacroUses; }
     // Resolved names in include order, each once.
     QStringList includedFiles() const;
 
