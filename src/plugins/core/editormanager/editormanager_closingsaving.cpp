@@ -249,7 +249,13 @@ bool EditorManagerPrivate::saveDocument(IDocument *document)
     bool isReadOnly = false;
     bool success = DocumentManager::saveDocument(document, QString(), &isReadOnly);
     if (!success && isReadOnly) {
-        switch (makeFileWritable(document)) {
+        // The dialog runs an event loop, in which other code may close the
+        // document.
+        const QPointer<IDocument> guard(document);
+        const MakeWritableResult result = makeFileWritable(document);
+        if (!guard)
+            return false;
+        switch (result) {
         case Failed:
             return false;
         case SavedAs:
@@ -281,15 +287,18 @@ bool EditorManagerPrivate::saveDocumentAs(IDocument *document)
     if (selectedFilter.isEmpty())
         selectedFilter = mdb.mimeTypeForName(document->mimeType()).filterString();
 
+    // The file dialog and the save question run event loops, in which other
+    // code may close the document.
+    const QPointer<IDocument> guard(document);
     const QString fileName = DocumentManager::getSaveAsFileName(document, filter, &selectedFilter);
-    if (fileName.isEmpty())
+    if (fileName.isEmpty() || !guard)
         return false;
     if (fileName != document->filePath().toString()) {
         // The other document's changes would be lost unasked; if it stays
         // open, two documents would write the same file.
         IDocument *other = DocumentModel::documentForFilePath(fileName);
         if (other && other != document
-            && !EditorManager::closeDocuments({other}, other->isModified())) {
+            && (!EditorManager::closeDocuments({other}, other->isModified()) || !guard)) {
             return false;
         }
     }
@@ -318,7 +327,9 @@ void EditorManagerPrivate::revertToSaved(IDocument *document)
         box.button(QMessageBox::No)->setText(EditorManager::tr("Cancel"));
         box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
-        if (box.exec() == QMessageBox::No)
+        // Other code may close the document while the question is up.
+        const QPointer<IDocument> guard(document);
+        if (box.exec() == QMessageBox::No || !guard)
             return;
     }
     QString errorString;

@@ -15,14 +15,19 @@
 
 #include <extensionsystem/pluginmanager.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -100,6 +105,11 @@ private slots:
     void saveAsOntoOtherOpenDocument();
     void revertToSaved_data();
     void revertToSaved();
+    void revertFailureShowsError();
+    void documentClosedDuringRevertQuestion();
+    void documentClosedDuringSaveAsDialog();
+    void permissionsCheckedAroundSaves();
+    void saveAddsToRecentFiles();
     void makeWritableNotice_data();
     void makeWritableNotice();
     void readOnlyFileChoices_data();
@@ -269,6 +279,115 @@ void tst_EditorSaving::revertToSaved()
                      .arg(QDir::toNativeSeparators(m_dir.filePath("revert.txt"))));
     }
     document->setModified(false);
+}
+
+// Questions and file dialogs run event loops, in which other code may close
+// the document they ask about.
+void tst_EditorSaving::documentClosedDuringRevertQuestion()
+{
+    FakeEditor *editor = open("closed-while-asked.txt");
+    QVERIFY(editor);
+    QPointer<FakeDocument> document = editor->fakeDocument();
+    document->contents = "changed\n";
+    document->setModified(true);
+
+    QStringList titles;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->property("answered").toBool())
+            return;
+        box->setProperty("answered", true);
+        titles << box->windowTitle();
+        if (titles.size() == 1) {
+            EditorManager::closeDocument(document, false);
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == "Proceed")
+                    return button->click();
+            }
+        }
+        box->reject();
+    });
+    closer.start(5);
+
+    EditorManager::revertToSaved();
+    QVERIFY(!document);
+    QCOMPARE(titles, QStringList("Revert to Saved"));
+}
+
+void tst_EditorSaving::documentClosedDuringSaveAsDialog()
+{
+    FakeEditor *editor = open("closed-while-saving.txt");
+    QVERIFY(editor);
+    QPointer<FakeDocument> document = editor->fakeDocument();
+    const QString target = m_dir.filePath("never-saved.txt");
+    DocumentManager::setFileDialogFunction(
+        [&](DocumentManager::FileDialogKind, QWidget *, const QString &, const QString &,
+            const QString &, QString *) {
+            EditorManager::closeDocument(document, false);
+            return QStringList(target);
+        });
+
+    DialogAnswerer boxes;
+    QVERIFY(!EditorManagerPrivate::saveDocumentAs(document));
+    QVERIFY(!document);
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(boxes.titles.isEmpty());
+}
+
+void tst_EditorSaving::permissionsCheckedAroundSaves()
+{
+    // Notes the order of the calls the editor manager makes.
+    class JournalDocument : public FakeDocument
+    {
+    public:
+        void checkPermissions() override { journal << "check"; }
+        bool save(QString *errorString, const QString &fileName, bool autoSave) override
+        {
+            journal << "save";
+            return FakeDocument::save(errorString, fileName, autoSave);
+        }
+        QStringList journal;
+    };
+    JournalDocument document;
+    document.setFilePath(Utils::FileName::fromString(
+        TestLib::writeEditorFile(QDir(m_dir.path()), "journal.txt")));
+    document.contents = "journal\n";
+    QVERIFY(EditorManager::saveDocument(&document));
+    QCOMPARE(document.journal, QStringList({"check", "save"}));
+
+    document.journal.clear();
+    const QString target = m_dir.filePath("journal-as.txt");
+    answerSaveDialogWith(target);
+    QVERIFY(EditorManagerPrivate::saveDocumentAs(&document));
+    QCOMPARE(document.journal, QStringList({"save", "check"}));
+    QCOMPARE(contentsOf(target), QByteArray("journal\n"));
+    DocumentManager::removeDocument(&document);
+}
+
+void tst_EditorSaving::saveAddsToRecentFiles()
+{
+    FakeEditor *editor = open("recent.txt");
+    QVERIFY(editor);
+    DocumentManager::clearRecentFiles();
+    editor->fakeDocument()->contents = "recent\n";
+    editor->fakeDocument()->setModified(true);
+    QVERIFY(EditorManager::saveDocument(editor->document()));
+    QCOMPARE(DocumentManager::recentFiles().size(), 1);
+    QCOMPARE(DocumentManager::recentFiles().first().first, m_dir.filePath("recent.txt"));
+    QCOMPARE(DocumentManager::recentFiles().first().second, editor->document()->id());
+}
+
+void tst_EditorSaving::revertFailureShowsError()
+{
+    FakeEditor *editor = open("revert-gone.txt");
+    QVERIFY(editor);
+    QVERIFY(QFile::remove(m_dir.filePath("revert-gone.txt")));
+    DialogAnswerer boxes({"OK"});
+    EditorManager::revertToSaved();
+    QCOMPARE(boxes.titles, QStringList("File Error"));
+    QCOMPARE(boxes.texts, QStringList("No such file or directory"));
+    QCOMPARE(editor->fakeDocument()->reloads.size(), 1);
 }
 
 void tst_EditorSaving::makeWritableNotice_data()
