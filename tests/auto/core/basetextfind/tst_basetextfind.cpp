@@ -42,6 +42,11 @@ private slots:
     void currentFindString_data();
     void currentFindString();
     void readOnly();
+    void incrementalWrapShowsIndicator();
+    void replaceBackwardKeepsCursorAtStart();
+    void backwardWrapsInsideScope();
+    void noBreakSpaceMatchesSpace();
+    void blockScopeAsksEditor();
 
 private:
     bool wrapIndicatorShown() const;
@@ -513,6 +518,108 @@ void tst_BaseTextFind::readOnly()
     QCOMPARE(int(m_find->supportedFindFlags()), 31);
     m_edit->setReadOnly(true);
     QVERIFY(!m_find->supportsReplace());
+}
+
+void tst_BaseTextFind::incrementalWrapShowsIndicator()
+{
+    m_edit->setPlainText("foo bar");
+    select(5, 5);
+    QCOMPARE(m_find->findIncremental("f", {}), IFindSupport::Found);
+    QCOMPARE(selection(), Range(0, 1));
+    QVERIFY(wrapIndicatorShown());
+}
+
+void tst_BaseTextFind::replaceBackwardKeepsCursorAtStart()
+{
+    m_edit->setPlainText("ab ab");
+    select(3, 5);
+    m_find->replace("ab", "xyz", FindBackward);
+    QCOMPARE(m_edit->toPlainText(), QString("ab xyz"));
+    QCOMPARE(selection(), Range(3, 3));
+    m_find->replace("xyz", "q", {});
+    QCOMPARE(m_edit->toPlainText(), QString("ab xyz"));
+    select(3, 6);
+    m_find->replace("xyz", "q", {});
+    QCOMPARE(m_edit->toPlainText(), QString("ab q"));
+    QCOMPARE(selection(), Range(4, 4));
+}
+
+void tst_BaseTextFind::backwardWrapsInsideScope()
+{
+    m_edit->setPlainText("x1\nx2\nx3\nx4\nx5\nx6");
+    selectLines(3, 5);
+    m_find->defineFindScope();
+    QStringList seen;
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(m_find->findStep("x", FindBackward), IFindSupport::Found);
+        seen << m_edit->document()->findBlock(m_edit->textCursor().position()).text();
+    }
+    QCOMPARE(seen, QStringList({"x5", "x4", "x3", "x5"}));
+}
+
+// The document's search reads a no-break space as a space; so does the search
+// near the cursor and the one in the copy of the whole text.
+void tst_BaseTextFind::noBreakSpaceMatchesSpace()
+{
+    m_edit->setPlainText(QString::fromUtf8("ab\xc2\xa0" "cd\nb c"));
+    select(0, 0);
+    QCOMPARE(m_find->findStep("b c", {}), IFindSupport::Found);
+    QCOMPARE(selection(), Range(1, 4));
+    m_find->resetIncrementalSearch();
+    select(0, 0);
+    QCOMPARE(m_find->findStep("b c", {}), IFindSupport::Found);
+    QCOMPARE(selection(), Range(1, 4));
+}
+
+namespace {
+
+// An editor with a block selection: only the columns 1 to 2 are in its scope.
+class BlockEdit : public QPlainTextEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(int verticalBlockSelectionFirstColumn READ firstColumn)
+    Q_PROPERTY(int verticalBlockSelectionLastColumn READ lastColumn)
+
+public:
+    int firstColumn() const { return 1; }
+    int lastColumn() const { return 3; }
+    Q_INVOKABLE bool inFindScope(const QTextCursor &cursor) const
+    {
+        ++asked;
+        const int column = cursor.selectionStart() - cursor.block().position();
+        return column >= 1 && cursor.selectionEnd() - cursor.block().position() <= 3;
+    }
+
+    mutable int asked = 0;
+};
+
+} // namespace
+
+void tst_BaseTextFind::blockScopeAsksEditor()
+{
+    BlockEdit edit;
+    BaseTextFind find(&edit);
+    edit.setPlainText("xx x\nx xx\nxxxx\nxx");
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(0);
+    cursor.setPosition(14, QTextCursor::KeepAnchor);
+    edit.setTextCursor(cursor);
+    QSignalSpy scopes(&find, &BaseTextFind::findScopeChanged);
+    find.defineFindScope();
+    QCOMPARE(scopes.size(), 1);
+    QCOMPARE(scopes.first().at(2).toInt(), 1);
+    QCOMPARE(scopes.first().at(3).toInt(), 3);
+
+    QList<int> seen;
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(find.findStep("x", {}), IFindSupport::Found);
+        seen << edit.textCursor().selectionStart();
+    }
+    // Columns 1 and 2 of the first three lines, then around again.
+    QCOMPARE(seen, QList<int>({1, 7, 11, 12, 1}));
+    QVERIFY(edit.asked > 0);
+    QCOMPARE(find.replaceAll("x", "y", {}), 4);
+    QCOMPARE(edit.toPlainText(), QString("xy x\nx yx\nxyyx\nxx"));
 }
 
 QTEST_MAIN(tst_BaseTextFind)
