@@ -125,34 +125,6 @@ void Scope::addMember(Symbol *symbol)
     m_members->enterSymbol(symbol);
 }
 
-bool Scope::isEmpty() const
-{
-    return !m_members || m_members->isEmpty();
-}
-
-int Scope::memberCount() const
-{
-    return m_members ? m_members->symbolCount() : 0;
-}
-
-Symbol *Scope::memberAt(int index) const
-{
-    // A guard the callers do not need, but a stray index reads no garbage.
-    if (!m_members || index < 0 || index >= m_members->symbolCount())
-        return nullptr;
-    return m_members->symbolAt(index);
-}
-
-Scope::iterator Scope::memberBegin() const
-{
-    return m_members ? m_members->firstSymbol() : nullptr;
-}
-
-Scope::iterator Scope::memberEnd() const
-{
-    return m_members ? m_members->lastSymbol() : nullptr;
-}
-
 Symbol *Scope::find(const Identifier *id) const
 {
     return m_members ? m_members->lookat(id) : nullptr;

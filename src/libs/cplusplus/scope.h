@@ -54,12 +54,19 @@ public:
 
     void addMember(Symbol *symbol);
 
-    bool isEmpty() const;
-    int memberCount() const;
+    // Inline: lookups walk members in their innermost loops.
+    bool isEmpty() const { return !m_members || m_members->isEmpty(); }
+    int memberCount() const { return m_members ? m_members->symbolCount() : 0; }
     // Null past the last member.
-    Symbol *memberAt(int index) const;
-    iterator memberBegin() const;
-    iterator memberEnd() const;
+    Symbol *memberAt(int index) const
+    {
+        // A guard the callers do not need, but a stray index reads no garbage.
+        if (!m_members || index < 0 || index >= m_members->symbolCount())
+            return nullptr;
+        return m_members->symbolAt(index);
+    }
+    iterator memberBegin() const { return m_members ? m_members->firstSymbol() : nullptr; }
+    iterator memberEnd() const { return m_members ? m_members->lastSymbol() : nullptr; }
 
     Symbol *find(const Identifier *id) const;
     Symbol *find(OperatorNameId::Kind kind) const;
