@@ -1,6 +1,8 @@
 #include "texteditoroverlay.h"
 
 #include "editorgeometry.h"
+#include "longlinelayout.h"
+#include "textdocumentlayout.h"
 #include "snippets/namemangler.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -28,6 +30,44 @@ struct LineWalk
     int borderWidth;
 };
 
+// A block's lines as the outlines walk them. A long line is never laid out
+// whole and has no lines of its own: it is one line its measured model places.
+class BlockLines
+{
+public:
+    explicit BlockLines(const QTextBlock &block)
+        : m_block(block)
+        , m_layout(block.layout())
+        , m_documentLayout(qobject_cast<TextDocumentLayout *>(block.document()->documentLayout()))
+        , m_longLine(m_documentLayout ? m_documentLayout->longLine(block) : nullptr)
+    {}
+
+    int count() const { return m_longLine ? 1 : m_layout->lineCount(); }
+    int lineOf(int position) const
+    {
+        return m_longLine ? 0 : m_layout->lineForTextPosition(position).lineNumber();
+    }
+    QRectF rect(int line) const
+    {
+        if (!m_longLine)
+            return m_layout->lineAt(line).naturalTextRect();
+        // Every caller sets the left edge; asking where the line starts
+        // would lay out a part of it for nothing.
+        return QRectF(0, 0, m_longLine->width(), m_longLine->lineHeight());
+    }
+    qreal x(int line, int position) const
+    {
+        return m_longLine ? m_documentLayout->longLineX(m_block, position)
+                          : m_layout->lineAt(line).cursorToX(position);
+    }
+
+private:
+    const QTextBlock m_block;
+    const QTextLayout *m_layout;
+    const TextDocumentLayout *m_documentLayout;
+    const LongLineLayout *m_longLine;
+};
+
 // The rectangles, in content coordinates, of the lines the range covers.
 QVector<QRectF> lineRects(const LineWalk &walk, const QTextCursor &begin, const QTextCursor &end)
 {
@@ -37,11 +77,12 @@ QVector<QRectF> lineRects(const LineWalk &walk, const QTextCursor &begin, const 
     if (begin.position() == end.position()) {
         const QTextBlock block = begin.block();
         const QPointF topLeft = EditorGeometry::geometryOf(walk.editor, block).topLeft();
-        const QTextLine line = block.layout()->lineForTextPosition(begin.positionInBlock());
-        if (!line.isValid())
+        const BlockLines lines(block);
+        if (lines.count() == 0)
             return rects;
-        QRectF rect = line.naturalTextRect();
-        const int x = int(line.cursorToX(begin.positionInBlock()));
+        const int line = lines.lineOf(begin.positionInBlock());
+        QRectF rect = lines.rect(line);
+        const int x = int(lines.x(line, begin.positionInBlock()));
         rect.setLeft(x - walk.borderWidth);
         rect.setRight(x + walk.borderWidth);
         rects.append(rect.translated(topLeft));
@@ -59,27 +100,27 @@ QVector<QRectF> lineRects(const LineWalk &walk, const QTextCursor &begin, const 
             continue;
         const QRectF geometry = EditorGeometry::geometryOf(walk.editor, block);
         const QPointF topLeft = geometry.topLeft();
-        const QTextLayout *layout = block.layout();
-        if (layout->lineCount() == 0)
+        const BlockLines lines(block);
+        if (lines.count() == 0)
             continue;
 
-        QTextLine line = layout->lineAt(0);
+        int line = 0;
         bool edgeBlock = false;
         int beginChar = 0;
         if (!inSelection) {
             if (block == begin.block()) {
                 beginChar = begin.positionInBlock();
-                line = layout->lineForTextPosition(beginChar);
+                line = lines.lineOf(beginChar);
                 edgeBlock = true;
             }
             inSelection = true;
         }
 
-        int lastLine = layout->lineCount() - 1;
+        int lastLine = lines.count() - 1;
         int endChar = 0;
         if (block == end.block()) {
             endChar = end.positionInBlock();
-            lastLine = layout->lineForTextPosition(endChar).lineNumber();
+            lastLine = lines.lineOf(endChar);
             inSelection = false;
             edgeBlock = true;
         } else {
@@ -92,16 +133,15 @@ QVector<QRectF> lineRects(const LineWalk &walk, const QTextCursor &begin, const 
         }
 
         if (beginChar < endChar) {
-            QRectF rect = line.naturalTextRect();
-            rect.setLeft(line.cursorToX(beginChar));
-            if (line.lineNumber() == lastLine)
-                rect.setRight(line.cursorToX(endChar));
+            QRectF rect = lines.rect(line);
+            rect.setLeft(lines.x(line, beginChar));
+            if (line == lastLine)
+                rect.setRight(lines.x(line, endChar));
             rects.append(rect.translated(topLeft));
-            for (int i = line.lineNumber() + 1; i <= lastLine; ++i) {
-                const QTextLine next = layout->lineAt(i);
-                rect = next.naturalTextRect();
+            for (int i = line + 1; i <= lastLine; ++i) {
+                rect = lines.rect(i);
                 if (i == lastLine)
-                    rect.setRight(next.cursorToX(endChar));
+                    rect.setRight(lines.x(i, endChar));
                 rects.append(rect.translated(topLeft));
             }
         } else {
@@ -109,12 +149,12 @@ QVector<QRectF> lineRects(const LineWalk &walk, const QTextCursor &begin, const 
             if (!edgeBlock && !rects.isEmpty())
                 left = rects.last().left() - topLeft.x();
             else if (inSelection)
-                left = line.cursorToX(beginChar);
+                left = lines.x(line, beginChar);
             else if (endChar == 0)
                 break;
             else
-                left = line.cursorToX(endChar) - segmentWidth;
-            QRectF rect = line.naturalTextRect();
+                left = lines.x(line, endChar) - segmentWidth;
+            QRectF rect = lines.rect(line);
             rect.setLeft(left);
             rect.setRight(left + segmentWidth);
             rects.append(rect.translated(topLeft));

@@ -1124,7 +1124,15 @@ void TextEditorWidgetPrivate::highlightSearchResults(const QTextBlock &block,
     int shownFrom = 0;
     int shownTo = text.length();
     const QTextLayout *layout = block.layout();
-    if (layout->lineCount() > 0) {
+    auto documentLayout = qobject_cast<TextDocumentLayout *>(q->document()->documentLayout());
+    if (documentLayout && documentLayout->longLine(block)) {
+        const qreal left = q->blockBoundingGeometry(block).translated(q->contentOffset()).left();
+        const QRectF shownRect = QRectF(q->viewport()->rect()).adjusted(-5, -5, 5, 5);
+        shownFrom = qMax(0, documentLayout->longLinePosition(block, shownRect.left() - left)
+                         - ShownPartMargin);
+        shownTo = qMin(text.length(), documentLayout->longLinePosition(
+                           block, shownRect.right() - left) + ShownPartMargin);
+    } else if (layout->lineCount() > 0) {
         const QPointF position = q->blockBoundingGeometry(block)
                 .translated(q->contentOffset()).topLeft() + layout->position();
         // Outlines and shadows reach a little beyond their text.

@@ -791,6 +791,10 @@ void tst_TextAreaPainting::longLineWorkFollowsTheView()
         QCOMPARE(block.text().right(6), QStringLiteral("int y;"));
         QVERIFY(widget->viewport()->rect().contains(widget->cursorRect().center()));
         QTest::keyClick(widget, Qt::Key_End);
+        // A match in every unit of the line: only the shown ones are outlined.
+        step("highlight-all", [&] {
+            Aggregation::query<Core::IFindSupport>(widget)->highlightAll(unit.left(1), {});
+        });
         step("home", [&] { QTest::keyClick(widget, Qt::Key_Home); });
         QCOMPARE(widget->textCursor().position(), 0);
         QCOMPARE(widget->horizontalScrollBar()->value(), 0);
@@ -928,6 +932,18 @@ void tst_TextAreaPainting::longLineOutOfViewIsReached()
                             .arg(widget->cursorRect().left()).arg(widget->cursorRect().top())
                             .arg(widget->horizontalScrollBar()->value()).arg(widget->horizontalScrollBar()->maximum())
                             .arg(widget->verticalScrollBar()->value())));
+    }
+    if (path == "find-next") {
+        // Every match is outlined where the line shows it; the current line's
+        // tint would mix with it.
+        editor.display.m_highlightCurrentLine = false;
+        widget->setDisplaySettings(editor.display);
+        QTextCursor cursor(widget->document());
+        cursor.setPosition(position);
+        widget->setTextCursor(cursor);
+        find->highlightAll("needle", {});
+        const QImage image = grabViewport(*widget);
+        QVERIFY(countColor(image, textRect(*widget, needle, needle + 6), kSearchResult) > 10);
     }
     TextRecorder recorder(widget->viewport()->size());
     widget->viewport()->render(&recorder);
