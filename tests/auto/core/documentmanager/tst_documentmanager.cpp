@@ -878,6 +878,12 @@ void tst_DocumentManager::linkIsWatchedUnderTwoKeys()
     QVERIFY(shell(QString("echo changed >> '%1'").arg(target)));
     QTRY_COMPARE(document.reloads.size(), 1);
     QCOMPARE(document.contents, QByteArray("changed\n"));
+
+    // The check silences the document only while it handles it.
+    QSignalSpy renamed(m_documentManager.get(), &DocumentManager::documentRenamed);
+    document.setFilePath(Utils::FileName::fromString(target));
+    QCOMPARE(renamed.count(), 1);
+    QCOMPARE(watchedFiles(), QStringList(DocumentManager::normalizedPath(target)));
     QVERIFY(DocumentManager::removeDocument(&document));
     QVERIFY(watchedFiles().isEmpty());
 }
