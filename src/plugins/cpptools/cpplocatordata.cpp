@@ -9,6 +9,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace CppTools {
@@ -75,6 +76,12 @@ void CppLocatorData::onAboutToRemoveFiles(const QStringList &files)
 
     m_strings.scheduleGC();
     flushPendingDocuments(false);
+}
+
+QHash<QString, IndexItem::Ptr> CppLocatorData::takeIndex()
+{
+    const std::lock_guard<std::recursive_mutex> locker(m_pendingDocumentsMutex);
+    return std::exchange(m_infosByFile, QHash<QString, IndexItem::Ptr>());
 }
 
 void CppLocatorData::flushPendingDocuments(bool force) const

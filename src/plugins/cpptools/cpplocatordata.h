@@ -41,6 +41,10 @@ public:
     QVector<IndexItem::Ptr> filterAllFilesInParallel(const std::function<void(int runs)> &prepare,
                                                      const RunVisitor &visitor) const;
 
+    // GUI thread. Empties the index and hands over its trees by file, for a
+    // quit that leaves them to the end of the process.
+    QHash<QString, IndexItem::Ptr> takeIndex();
+
 public slots:
     void onDocumentUpdated(const CPlusPlus::Document::Ptr &document);
     void onAboutToRemoveFiles(const QStringList &files);

@@ -421,6 +421,11 @@ void CppModelManager::onCoreAboutToClose()
     d->m_endsWithTheProcess = true;
 }
 
+bool CppModelManager::endsWithTheProcess() const
+{
+    return d->m_endsWithTheProcess;
+}
+
 void CppModelManager::onSourceFilesRefreshed() const
 {
     if (Internal::BuiltinIndexingSupport::isFindErrorsIndexingActive()) {

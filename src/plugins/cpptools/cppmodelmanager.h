@@ -145,6 +145,9 @@ private slots:
 
 private:
     void holdSnapshotOfClosingEditor(const QString &filePath);
+    // Whether the quit went ahead, so that what the system takes back at the
+    // end may be left to it.
+    bool endsWithTheProcess() const;
     explicit CppModelManager(QObject *parent = nullptr);
     friend class Internal::CppToolsPlugin;
 

@@ -42,6 +42,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMenu>
+#include <QSet>
 #include <QtDebug>
 
 namespace CppTools::Internal {
@@ -58,9 +59,28 @@ CppToolsPlugin::CppToolsPlugin()
     m_instance = this;
 }
 
+namespace {
+// The symbol index and the strings of the last plugin whose quit went ahead;
+// plain data only, so that nothing of it belongs to a thread or application.
+struct KeptAtExit
+{
+    QHash<QString, IndexItem::Ptr> index;
+    QSet<QString> strings;
+};
+KeptAtExit *keptAtExit = nullptr;
+} // namespace
+
+// Initialized, the model manager is still a child here. A program started again in the
+// same process replaces what an earlier quit kept.
 CppToolsPlugin::~CppToolsPlugin()
 {
     m_instance = nullptr;
+    // Freeing the index and the strings one by one would be much of the
+    // quit; the system takes the whole heap back at once.
+    if (m_locatorData && CppModelManager::instance()->endsWithTheProcess()) {
+        delete keptAtExit;
+        keptAtExit = new KeptAtExit{m_locatorData->takeIndex(), m_stringTable->takeStrings()};
+    }
     m_stringTable.reset();
 }
 
@@ -120,15 +140,15 @@ bool CppToolsPlugin::initialize(const QStringList &arguments, QString *errorStri
     if (QSettings *settings = Core::ICore::settings())
         m_codeModelSettings->fromSettings(settings);
 
-    auto *locatorData = new CppLocatorData(*m_stringTable);
+    m_locatorData = new CppLocatorData(*m_stringTable);
     connect(modelManager, &CppModelManager::documentUpdated,
-            locatorData, &CppLocatorData::onDocumentUpdated);
+            m_locatorData, &CppLocatorData::onDocumentUpdated);
     connect(modelManager, &CppModelManager::aboutToRemoveFiles,
-            locatorData, &CppLocatorData::onAboutToRemoveFiles);
-    addAutoReleasedObject(locatorData);
-    addAutoReleasedObject(new CppLocatorFilter(locatorData));
-    addAutoReleasedObject(new CppClassesFilter(locatorData));
-    addAutoReleasedObject(new CppFunctionsFilter(locatorData));
+            m_locatorData, &CppLocatorData::onAboutToRemoveFiles);
+    addAutoReleasedObject(m_locatorData);
+    addAutoReleasedObject(new CppLocatorFilter(m_locatorData));
+    addAutoReleasedObject(new CppClassesFilter(m_locatorData));
+    addAutoReleasedObject(new CppFunctionsFilter(m_locatorData));
     // These two follow the open documents and the projects' files; a host
     // without the editor manager or the project explorer has neither.
     if (Core::EditorManager::instance() && ProjectExplorer::ProjectExplorerPlugin::instance()) {

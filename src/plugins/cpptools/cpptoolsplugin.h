@@ -11,6 +11,7 @@ namespace Utils { class FileName; }
 namespace CppTools {
 
 class CppCodeModelSettings;
+class CppLocatorData;
 class CppToolsSettings;
 
 namespace Internal {
@@ -57,6 +58,7 @@ private:
     QSharedPointer<CppCodeModelSettings> m_codeModelSettings;
     CppToolsSettings *m_settings = nullptr;
     std::unique_ptr<StringTable> m_stringTable;
+    CppLocatorData *m_locatorData = nullptr;
 };
 
 } // namespace Internal

@@ -5,6 +5,8 @@
 
 #include <QThreadPool>
 
+#include <utility>
+
 namespace CppTools::Internal {
 
 enum { GCTimeOut = 10 * 1000 }; // 10 seconds
@@ -53,6 +55,15 @@ QString StringTable::insert(const QString &string)
 void StringTable::scheduleGC()
 {
     QMetaObject::invokeMethod(&m_gcCountDown, "start", Qt::QueuedConnection);
+}
+
+QSet<QString> StringTable::takeStrings()
+{
+    m_gcCountDown.stop();
+    // A collection at work gives the lock up at its next entry.
+    m_stopGCRequest.store(1);
+    const std::lock_guard<std::mutex> locker(m_lock);
+    return std::exchange(m_strings, QSet<QString>());
 }
 
 void StringTable::startGC()

@@ -28,6 +28,9 @@ public:
     QString insert(const QString &string);
     // Any thread: the collection runs ten seconds after the last call.
     void scheduleGC();
+    // GUI thread. Empties the table and hands over its strings, for a quit
+    // that leaves them to the end of the process; no collection runs after.
+    QSet<QString> takeStrings();
 
 public slots:
     void startGC();

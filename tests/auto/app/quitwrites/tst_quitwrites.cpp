@@ -10,6 +10,12 @@
 #include <core/actionmanager/command.h>
 #include <core/editormanager/editormanager.h>
 #include <core/icore.h>
+#include <core/icorelistener.h>
+#include <cplusplus/document.h>
+#include <cpptools/cpplocatordata.h>
+#include <cpptools/cpptoolsplugin.h>
+#include <cpptools/stringtable.h>
+#include <extensionsystem/pluginmanager.h>
 #include <projectexplorer/projectexplorerplugin.h>
 
 #include <utils/persistentsettings.h>
@@ -55,6 +61,72 @@ int runChild(const QString &settingsPath, const QString &project, const QString 
         });
 }
 
+const char indexChildOption[] = "-index-child";
+
+// Refuses the quit once, then ends the event loop as a test host would.
+class RefusingListener : public Core::ICoreListener
+{
+public:
+    bool coreAboutToClose() override
+    {
+        QTimer::singleShot(0, qApp, [this] {
+            ExtensionSystem::PluginManager::removeObject(this);
+            delete this;
+            QCoreApplication::exit(0);
+        });
+        return false;
+    }
+};
+
+// The child for the code model's index: indexes one document, then ends as
+// `mode` says ("quit", "quit-cancelled" or "shut-down", the last ending the
+// event loop with no quit at all). Prints whether the index and the string
+// table still held their entries once the C++ tools plugin was deleted.
+int runIndexChild(const QString &settingsPath, const QString &mode)
+{
+    endProcessWhenRunEnds();
+    return TestLib::runVortaneWith(
+        "tst_quitwrites", {"-settingspath", settingsPath}, [mode] {
+            TestLib::afterStartUp(0, [mode] {
+                const auto datas
+                        = ExtensionSystem::PluginManager::objectsOfType<CppTools::CppLocatorData>();
+                CppTools::CppLocatorData *data = datas.isEmpty() ? nullptr : datas.first();
+                auto plugin = CppTools::Internal::CppToolsPlugin::instance();
+                if (!data || !plugin) {
+                    QCoreApplication::exit(3);
+                    return;
+                }
+                auto document = CPlusPlus::Document::create("/kept/atexit.cpp");
+                document->setUtf8Source("struct KeptAtExit { int member; };\n");
+                document->parse();
+                document->check();
+                data->onDocumentUpdated(document);
+                QWeakPointer<CppTools::IndexItem> item;
+                data->filterAllFiles([&item](const CppTools::IndexItem::Ptr &each) {
+                    item = each;
+                    return CppTools::IndexItem::Break;
+                });
+                // A buffer of its own: the table's entry is the only other holder.
+                const QString probe = CppTools::Internal::CppToolsPlugin::stringTable().insert(
+                        QString::fromLatin1("quitwrites-probe").toUpper());
+                QObject::connect(plugin, &QObject::destroyed, [item, probe] {
+                    std::printf("index %d strings %d\n", item.isNull() ? 0 : 1,
+                                const_cast<QString &>(probe).data_ptr()->ref.atomic.loadRelaxed() > 1 ? 1 : 0);
+                    std::fflush(stdout);
+                });
+                std::printf("indexed %d\n", item.isNull() ? 0 : 1);
+                if (mode == "shut-down") {
+                    QCoreApplication::exit(0);
+                    return;
+                }
+                if (mode == "quit-cancelled")
+                    ExtensionSystem::PluginManager::addObject(new RefusingListener);
+                Core::ActionManager::command("Vortane.Exit")->action()->trigger();
+            });
+            QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
+        });
+}
+
 bool processIsRunning(qint64 pid)
 {
     QFile status(QString("/proc/%1/stat").arg(pid));
@@ -66,6 +138,22 @@ bool processIsRunning(qint64 pid)
     return nameEnd > 0 && stat.mid(nameEnd + 2, 1) != "Z";
 }
 
+// Starts this test as a child on the offscreen platform, its runtime files
+// in a folder of its own; false when the folder cannot be made.
+bool startChild(QProcess *child, const QString &runtimeFolder, const QStringList &arguments)
+{
+    if (!QDir().mkpath(runtimeFolder))
+        return false;
+    QFile::setPermissions(runtimeFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_RUNTIME_DIR", runtimeFolder);
+    child->setProcessEnvironment(environment);
+    child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child->start(QCoreApplication::applicationFilePath(), arguments);
+    return true;
+}
+
 } // namespace
 
 class tst_QuitWrites : public QObject
@@ -74,6 +162,8 @@ class tst_QuitWrites : public QObject
 
 private slots:
     void quitWritesSessionAndSettingsAndEndsProcesses();
+    void codeModelIndexKeptOnlyWhenQuitGoesAhead_data();
+    void codeModelIndexKeptOnlyWhenQuitGoesAhead();
 };
 
 void tst_QuitWrites::quitWritesSessionAndSettingsAndEndsProcesses()
@@ -89,16 +179,8 @@ void tst_QuitWrites::quitWritesSessionAndSettingsAndEndsProcesses()
     const QString settingsPath = root.filePath("settings");
 
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("XDG_RUNTIME_DIR", root.filePath("runtime"));
-    QVERIFY(QDir().mkpath(root.filePath("runtime")));
-    QFile::setPermissions(root.filePath("runtime"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {childOption, settingsPath, folder + "/TARN", folder + "/main.cpp"});
+    QVERIFY(startChild(&child, root.filePath("runtime"),
+                       {childOption, settingsPath, folder + "/TARN", folder + "/main.cpp"}));
     QVERIFY(child.waitForStarted());
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
@@ -142,8 +224,45 @@ void tst_QuitWrites::quitWritesSessionAndSettingsAndEndsProcesses()
     QVERIFY(!userFile.restoreValue("EnvironmentId").toByteArray().isEmpty());
 }
 
+void tst_QuitWrites::codeModelIndexKeptOnlyWhenQuitGoesAhead_data()
+{
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("quit") << true;
+    QTest::newRow("quit-cancelled") << false;
+    QTest::newRow("shut-down") << false;
+}
+
+// A quit leaves the symbol index and the string table to the end of the
+// process; any other end of the plugins frees them, or a program started
+// again in the same process would pile them up.
+void tst_QuitWrites::codeModelIndexKeptOnlyWhenQuitGoesAhead()
+{
+    QFETCH(bool, kept);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QProcess child;
+    QVERIFY(startChild(&child, root.filePath("runtime"),
+                       {indexChildOption, root.filePath("settings"), QTest::currentDataTag()}));
+    QVERIFY(child.waitForStarted());
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+
+    QList<QByteArray> report;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("index"))
+            report << line;
+    }
+    const QByteArray end = kept ? "index 1 strings 1" : "index 0 strings 0";
+    QCOMPARE(report, (QList<QByteArray>{"indexed 1", end}));
+}
+
 int main(int argc, char *argv[])
 {
+    if (argc == 4 && qstrcmp(argv[1], indexChildOption) == 0)
+        return runIndexChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 5 && qstrcmp(argv[1], childOption) == 0)
         return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                         QString::fromLocal8Bit(argv[4]));
