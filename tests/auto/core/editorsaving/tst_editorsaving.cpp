@@ -376,6 +376,13 @@ void tst_EditorSaving::saveAddsToRecentFiles()
     QCOMPARE(DocumentManager::recentFiles().size(), 1);
     QCOMPARE(DocumentManager::recentFiles().first().first, m_dir.filePath("recent.txt"));
     QCOMPARE(DocumentManager::recentFiles().first().second, editor->document()->id());
+
+    // A temporary document's file is none the user opened.
+    DocumentManager::clearRecentFiles();
+    editor->document()->setTemporary(true);
+    editor->fakeDocument()->setModified(true);
+    QVERIFY(EditorManager::saveDocument(editor->document()));
+    QVERIFY(DocumentManager::recentFiles().isEmpty());
 }
 
 void tst_EditorSaving::revertFailureShowsError()
