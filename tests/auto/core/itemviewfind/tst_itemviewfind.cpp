@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <core/find/findtoolbarplaceholder.h>
 #include <core/find/itemviewfind.h>
 
@@ -69,6 +70,8 @@ private slots:
     void fetchMore();
     void nothingToSearch();
     void searchableWrapper();
+    void wrapShowsIndicator();
+    void fetchMoreBackwardAndOnTheWayUp();
 
 private:
     QModelIndex indexOf(const QString &path) const;
@@ -324,6 +327,66 @@ void tst_ItemViewFind::searchableWrapper()
     view->setCurrentIndex(indexOf("apple:0"));
     QCOMPARE(support->findStep("grape", {}), IFindSupport::Found);
     QCOMPARE(pathOf(view->currentIndex()), QString("fig/grape:0"));
+}
+
+static bool wrapIndicatorShown(QWidget *view)
+{
+    const QList<QWidget *> children = view->findChildren<QWidget *>();
+    return std::any_of(children.cbegin(), children.cend(), [view](QWidget *child) {
+        return child->inherits("Utils::Internal::FadingIndicatorPrivate")
+               && child->isVisibleTo(view);
+    });
+}
+
+void tst_ItemViewFind::wrapShowsIndicator()
+{
+    m_view->setCurrentIndex(indexOf("apple:0"));
+    QCOMPARE(m_find->findStep("date", {}), IFindSupport::Found);
+    QVERIFY(!wrapIndicatorShown(m_view));
+    QCOMPARE(m_find->findStep("apple", {}), IFindSupport::Found);
+    QVERIFY(wrapIndicatorShown(m_view));
+
+    QTreeView view;
+    view.setModel(m_model);
+    ItemViewFind find(&view);
+    view.setCurrentIndex(indexOf("fig:0"));
+    QCOMPARE(find.findIncremental("gr", {}), IFindSupport::Found);
+    QVERIFY(!wrapIndicatorShown(&view));
+    QCOMPARE(find.findIncremental("app", {}), IFindSupport::Found);
+    QVERIFY(wrapIndicatorShown(&view));
+}
+
+// More rows are asked for on every way the walk takes past an item: going
+// backward into it, and climbing back up out of its loaded rows.
+void tst_ItemViewFind::fetchMoreBackwardAndOnTheWayUp()
+{
+    LazyModel model;
+    model.appendRow(new QStandardItem("first"));
+    auto lazy = new QStandardItem("folder");
+    lazy->setData(true, LazyModel::LazyRole);
+    model.appendRow(lazy);
+    model.appendRow(new QStandardItem("last"));
+    QTreeView view;
+    view.setModel(&model);
+    ItemViewFind find(&view, Qt::DisplayRole, ItemViewFind::FetchMoreWhileSearching);
+    view.setCurrentIndex(model.index(2, 0));
+    QCOMPARE(find.findStep("treasure", FindBackward), IFindSupport::Found);
+    QCOMPARE(view.currentIndex().data().toString(), QString("hidden treasure"));
+    QVERIFY(!wrapIndicatorShown(&view));
+
+    // A folder with one row loaded and more to come.
+    auto partly = new QStandardItem("partly");
+    partly->appendRow(new QStandardItem("loaded"));
+    model.appendRow(partly);
+    model.appendRow(new QStandardItem("after"));
+    partly->setData(true, LazyModel::LazyRole);
+    const int fetches = model.fetches;
+    view.setCurrentIndex(model.indexFromItem(partly->child(0)));
+    ItemViewFind forward(&view, Qt::DisplayRole, ItemViewFind::FetchMoreWhileSearching);
+    QCOMPARE(forward.findStep("treasure", {}), IFindSupport::Found);
+    QCOMPARE(model.fetches, fetches + 1);
+    QCOMPARE(view.currentIndex().parent(), model.indexFromItem(partly));
+    QVERIFY(!wrapIndicatorShown(&view));
 }
 
 QTEST_MAIN(tst_ItemViewFind)
