@@ -333,6 +333,7 @@ protected:
     void leaveEvent(QEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void dragEnterEvent(QDragEnterEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
     void inputMethodEvent(QInputMethodEvent *e) override;
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;

@@ -178,6 +178,7 @@ public:
                         int lastColumn);
     void onLayoutBlockUpdate(const QTextBlock &block);
     int positionAtColumn(const QString &text, int column, int *offset = nullptr) const;
+    QRectF longLineColumnsRect(const QTextBlock &block, int firstColumn, int lastColumn) const;
     bool inFindScope(const QTextCursor &cursor) const;
     bool inFindScope(int start, int end) const;
 

@@ -582,24 +582,26 @@ void TextEditorWidgetPrivate::paintColumnFindScope(QPainter &painter, const Text
                 || block.position() < firstPosition || block.position() > lastPosition) {
             continue;
         }
+        QRectF rect = longLineColumnsRect(block, m_findScopeFirstColumn, m_findScopeLastColumn)
+                .translated(r.topLeft());
         QTextLayout *layout = block.layout();
-        // A long line has no lines to frame.
-        if (layout->lineCount() == 0)
-            continue;
-        const QString text = block.text();
-        int columnOffset = 0;
-        const int relPos = positionAtColumn(text, m_findScopeFirstColumn, &columnOffset);
-        const QTextLine line = layout->lineForTextPosition(relPos);
-        const qreal x = line.cursorToX(relPos) + columnOffset * spaceWidth;
-        int eColumnOffset = 0;
-        const int eRelPos = positionAtColumn(text, m_findScopeLastColumn, &eColumnOffset);
-        const QTextLine eLine = layout->lineForTextPosition(eRelPos);
-        const qreal ex = eLine.cursorToX(eRelPos) + eColumnOffset * spaceWidth;
-
-        QRectF rect = line.naturalTextRect().translated(0, r.top());
-        rect.setLeft(r.left() + x);
-        if (line.lineNumber() == eLine.lineNumber())
-            rect.setRight(r.left() + ex);
+        if (!rect.isValid()) {
+            if (layout->lineCount() == 0)
+                continue;
+            const QString text = block.text();
+            int columnOffset = 0;
+            const int relPos = positionAtColumn(text, m_findScopeFirstColumn, &columnOffset);
+            const QTextLine line = layout->lineForTextPosition(relPos);
+            const qreal x = line.cursorToX(relPos) + columnOffset * spaceWidth;
+            int eColumnOffset = 0;
+            const int eRelPos = positionAtColumn(text, m_findScopeLastColumn, &eColumnOffset);
+            const QTextLine eLine = layout->lineForTextPosition(eRelPos);
+            const qreal ex = eLine.cursorToX(eRelPos) + eColumnOffset * spaceWidth;
+            rect = line.naturalTextRect().translated(0, r.top());
+            rect.setLeft(r.left() + x);
+            if (line.lineNumber() == eLine.lineNumber())
+                rect.setRight(r.left() + ex);
+        }
         painter.fillRect(rect, p.scope.background());
 
         const QPen previous = painter.pen();
@@ -727,7 +729,7 @@ void TextEditorWidgetPrivate::paintBlock(QPainter &painter, TextAreaPaint &p,
     const int firstBlock = qMin(m_blockSelection.positionBlock, m_blockSelection.anchorBlock);
     const int lastBlock = qMax(m_blockSelection.positionBlock, m_blockSelection.anchorBlock);
     if (m_inBlockSelectionMode && block.blockNumber() >= firstBlock
-            && block.blockNumber() <= lastBlock && !part.layout) {
+            && block.blockNumber() <= lastBlock) {
         paintBlockSelection(painter, p, block, r, &selections, &blockCursorRect);
     }
 
@@ -787,6 +789,26 @@ void TextEditorWidgetPrivate::paintBlock(QPainter &painter, TextAreaPaint &p,
         painter.fillRect(blockCursorRect, p.context.palette.text());
 }
 
+// Where columns first..last of a long line lie, in its block's coordinates;
+// an empty rectangle for any other block.
+QRectF TextEditorWidgetPrivate::longLineColumnsRect(const QTextBlock &block, int firstColumn,
+                                                    int lastColumn) const
+{
+    auto layout = qobject_cast<TextDocumentLayout *>(q->document()->documentLayout());
+    const LongLineLayout *line = layout ? layout->longLine(block) : nullptr;
+    if (!line)
+        return QRectF();
+    const QString text = block.text();
+    const qreal spaceWidth = QFontMetricsF(q->font()).horizontalAdvance(QLatin1Char(' '));
+    const auto x = [&](int column) {
+        int offset = 0;
+        const int position = positionAtColumn(text, column, &offset);
+        return layout->longLineX(block, position) + offset * spaceWidth;
+    };
+    const qreal left = x(firstColumn);
+    return QRectF(left, 0, std::max<qreal>(1, x(lastColumn) - left), line->lineHeight());
+}
+
 void TextEditorWidgetPrivate::paintBlockSelection(QPainter &painter, const TextAreaPaint &p,
                                                   const QTextBlock &block, const QRectF &r,
                                                   QVector<QTextLayout::FormatRange> *selections,
@@ -800,6 +822,20 @@ void TextEditorWidgetPrivate::paintBlockSelection(QPainter &painter, const TextA
     const bool overwrite = q->overwriteMode();
     const int cursorWidth = overwrite ? QFontMetrics(q->font()).horizontalAdvance(QLatin1Char(' '))
                                       : q->cursorWidth();
+    const QRectF longLineRect = longLineColumnsRect(block, firstColumn, lastColumn)
+            .translated(r.topLeft());
+    if (longLineRect.isValid()) {
+        // The edit's layout of a long line has no lines; a thin cursor marks it.
+        painter.fillRect(longLineRect, p.context.palette.highlight());
+        if (m_cursorVisible) {
+            const qreal x = firstColumn == m_blockSelection.positionColumn
+                    ? longLineRect.left() : longLineRect.right();
+            *blockCursorRect = QRectF(x, longLineRect.top(), cursorWidth, longLineRect.height());
+        }
+        return;
+    }
+    if (layout->lineCount() == 0)
+        return;
     // A character the block cursor can invert, rather than a cell beside it.
     auto invertible = [&](int relPos, int columnOffset) {
         return overwrite && columnOffset == 0 && relPos < text.length()

@@ -737,6 +737,36 @@ void TextEditorWidget::dragEnterEvent(QDragEnterEvent *e)
     QPlainTextEdit::dragEnterEvent(e);
 }
 
+// The edit looks for where a drop lands among the lines of the line hit,
+// and a long line has none: it would take the line's start.
+void TextEditorWidget::dropEvent(QDropEvent *e)
+{
+    const QTextCursor hit = cursorForPosition(e->pos());
+    if (!d->longLine(hit.block()) || isReadOnly() || !canInsertFromMimeData(e->mimeData())) {
+        QPlainTextEdit::dropEvent(e);
+        return;
+    }
+    // Ends the edit's drag feedback.
+    QDragLeaveEvent leave;
+    QPlainTextEdit::dragLeaveEvent(&leave);
+    QTextCursor cursor = textCursor();
+    const bool move = e->dropAction() == Qt::MoveAction && e->source() == viewport();
+    if (move && hit.position() >= cursor.selectionStart() && hit.position() <= cursor.selectionEnd()) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    const QTextCursor insertion = hit;
+    cursor.beginEditBlock();
+    if (move)
+        cursor.removeSelectedText();
+    cursor.setPosition(insertion.position());
+    setTextCursor(cursor);
+    insertFromMimeData(e->mimeData());
+    cursor.endEditBlock();
+    ensureCursorVisible();
+}
+
 void TextEditorWidget::appendStandardContextMenuActions(QMenu *menu)
 {
     const auto enabledAction = [](const char *id) -> QAction * {

@@ -271,6 +271,8 @@ private slots:
     void wideLineEndIsReached();
     void longLineOutOfViewIsReached_data();
     void longLineOutOfViewIsReached();
+    void longLineTakesDropsAndScopes_data();
+    void longLineTakesDropsAndScopes();
     void longLineMeasuresAsLaidOutWhole_data();
     void longLineMeasuresAsLaidOutWhole();
 
@@ -947,6 +949,87 @@ void tst_TextAreaPainting::longLineOutOfViewIsReached()
     }
     TextRecorder recorder(widget->viewport()->size());
     widget->viewport()->render(&recorder);
+    QCOMPARE(block.layout()->lineCount(), 0);
+}
+
+// What lands on or marks a part of a shown long line lands on or marks that
+// part, not the line's start.
+void tst_TextAreaPainting::longLineTakesDropsAndScopes_data()
+{
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("drop") << "drop";
+    QTest::newRow("block-selection") << "block-selection";
+    QTest::newRow("column-find-scope") << "column-find-scope";
+    QTest::newRow("find-scope") << "find-scope";
+}
+
+void tst_TextAreaPainting::longLineTakesDropsAndScopes()
+{
+    QFETCH(QString, path);
+
+    const ScreenDpi screenDpi;
+    const QString line = longLine(QStringLiteral("a%1 b;"), 20000) + " needle;";
+    LongLineEditor editor(line + "\n" + line + "\nend", false);
+    QVERIFY(QTest::qWaitForWindowExposed(editor.widget.get()));
+    TextEditorWidget *widget = editor.widget.get();
+    editor.display.m_highlightCurrentLine = false;
+    widget->setDisplaySettings(editor.display);
+    setStyleColors(editor.document.data(), C_SEARCH_SCOPE, kScope, Qt::black);
+    setStyleColors(editor.document.data(), C_SELECTION, kSemantic, Qt::black);
+    const QTextBlock block = widget->document()->firstBlock();
+    auto layout = qobject_cast<TextDocumentLayout *>(widget->document()->documentLayout());
+    QVERIFY(layout && layout->longLine(block));
+    QTest::keyClick(widget, Qt::Key_End);
+    const int end = block.length() - 1;
+    const int needle = end - 7;
+    if (path == "drop") {
+        const QPoint at = widget->cursorRect([&] {
+            QTextCursor cursor(widget->document());
+            cursor.setPosition(needle);
+            return cursor;
+        }()).center() + QPoint(1, 0);
+        QMimeData data;
+        data.setText("pin");
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(widget->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(widget->viewport(), &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(widget->viewport(), &drop);
+        QCOMPARE(block.text().right(10), QStringLiteral("pinneedle;"));
+        QCOMPARE(block.layout()->lineCount(), 0);
+        return;
+    }
+    auto find = Aggregation::query<Core::IFindSupport>(widget);
+    QVERIFY(find);
+    // A scope spans lines.
+    if (path == "find-scope") {
+        editor.select(needle, block.next().position() + 2);
+    } else {
+        QTextCursor cursor(widget->document());
+        cursor.setPosition(needle);
+        widget->setTextCursor(cursor);
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(widget, Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
+        QTest::keyClick(widget, Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
+        QVERIFY(widget->blockSelectionActive());
+    }
+    QColor color = kSemantic;
+    if (path != "block-selection") {
+        find->defineFindScope();
+        color = kScope;
+        // The selection would cover the scope.
+        QTextCursor cursor(widget->document());
+        cursor.setPosition(end);
+        widget->setTextCursor(cursor);
+        QVERIFY(!widget->blockSelectionActive());
+    }
+    const QImage image = grabViewport(*widget);
+    const QRect rect = textRect(*widget, needle + 1, needle + 5);
+    QVERIFY2(countColor(image, rect, color) > 10,
+             qPrintable(QString("%1 at %2,%3: %4 not %5").arg(path).arg(rect.left()).arg(rect.top())
+                        .arg(image.pixelColor(rect.center()).name()).arg(color.name())));
     QCOMPARE(block.layout()->lineCount(), 0);
 }
 
