@@ -873,6 +873,8 @@ void tst_TextAreaPainting::longLineOutOfViewIsReached_data()
     QTest::newRow("goto-line") << "goto-line" << 20000 << false;
     QTest::newRow("select-all") << "select-all" << 20000 << true;
     QTest::newRow("fold-all") << "fold-all" << 20000 << false;
+    // As going back in the navigation history does.
+    QTest::newRow("restore-state") << "restore-state" << 20000 << false;
 }
 
 void tst_TextAreaPainting::longLineOutOfViewIsReached()
@@ -921,6 +923,15 @@ void tst_TextAreaPainting::longLineOutOfViewIsReached()
         QCOMPARE(widget->textCursor().selectionStart(), 0);
         QCOMPARE(widget->textCursor().position(), block.position() + block.length() - 1);
         position = -1;
+    } else if (path == "restore-state") {
+        QTextCursor cursor(widget->document());
+        cursor.setPosition(position);
+        widget->setTextCursor(cursor);
+        const QByteArray state = widget->saveState();
+        widget->setTextCursor(QTextCursor(widget->document()));
+        widget->horizontalScrollBar()->setValue(0);
+        widget->verticalScrollBar()->setValue(0);
+        QVERIFY(widget->restoreState(state));
     } else if (path == "fold-all") {
         widget->setTextCursor(QTextCursor(block));
         widget->verticalScrollBar()->setValue(0);
