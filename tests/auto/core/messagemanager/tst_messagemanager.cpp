@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QThread>
 #include <QtTest>
 
@@ -28,6 +29,7 @@ private slots:
     void cleanupTestCase();
     void init();
     void cleanup();
+    void flagsTypeIsKnownByName();
     void writeBeforeInitIsLost();
     void pane();
     void flags_data();
@@ -90,6 +92,14 @@ OutputWindow *tst_MessageManager::view() const
     return pane ? qobject_cast<OutputWindow *>(pane->outputWidget(m_host.get())) : nullptr;
 }
 
+// First of the tests: nothing but the manager can have registered it yet.
+void tst_MessageManager::flagsTypeIsKnownByName()
+{
+    const int type = QMetaType::type("Core::MessageManager::PrintToOutputPaneFlags");
+    QVERIFY(type != QMetaType::UnknownType);
+    QCOMPARE(type, qMetaTypeId<MessageManager::PrintToOutputPaneFlags>());
+}
+
 void tst_MessageManager::writeBeforeInitIsLost()
 {
     MessageManager::write("lost");
@@ -101,6 +111,11 @@ void tst_MessageManager::writeBeforeInitIsLost()
     QCOMPARE(view()->toPlainText(), QString());
     MessageManager::write("kept");
     QCOMPARE(view()->toPlainText(), QString("kept"));
+    // A name from a project is shown as it is, not as markup.
+    MessageManager::write("<b>a</b> & b");
+    QCOMPARE(view()->toPlainText(), QString("kept\n<b>a</b> & b"));
+    QCOMPARE(view()->document()->lastBlock().begin().fragment().charFormat().fontWeight(),
+             int(QFont::Normal));
 }
 
 void tst_MessageManager::pane()

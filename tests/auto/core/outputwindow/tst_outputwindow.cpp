@@ -4,6 +4,7 @@
 #include <extensionsystem/pluginmanager.h>
 #include <utils/outputformatter.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -61,6 +62,14 @@ private slots:
     void selectingOverLinkDoesNotFollowIt();
     void grayOutDimsOldText();
     void editCommandsFollowTheView();
+    void copyCommandFollowsSelection();
+    void setLineLimitOmitsFurtherText();
+    void documentKeysMoveScrollBar_data();
+    void documentKeysMoveScrollBar();
+    void resizeKeepsBottom_data();
+    void resizeKeepsBottom();
+    void showScrollsToNewText();
+    void wordWrap();
 
 private:
     QTemporaryDir m_dir;
@@ -93,6 +102,7 @@ void tst_OutputWindow::pieces_data()
     const OutputFormat inl = Utils::StandardOutputInline;
     QTest::newRow("two-text-lines") << Pieces{txt("a\n"), txt("b\n")} << "a\nb";
     QTest::newRow("crlf") << Pieces{txt("a\r\nb\r\n"), txt("c")} << "a\nb\nc";
+    QTest::newRow("markup-stays-text") << Pieces{txt("<b>x</b> &amp; y\n")} << "<b>x</b> &amp; y";
     QTest::newRow("two-message-lines") << Pieces{msg(out, "a\n"), msg(out, "b\n")} << "a\nb";
     QTest::newRow("inline-continues-line")
         << Pieces{msg(out, "x"), msg(inl, "y\nz")} << "xy\nz";
@@ -417,6 +427,125 @@ void tst_OutputWindow::editCommandsFollowTheView()
     for (const char *id : {"Vortane.Undo", "Vortane.Redo", "Vortane.Cut", "Vortane.Paste",
                            "Vortane.SelectAll"})
         QVERIFY2(!ActionManager::command(Id(id)), id);
+}
+
+void tst_OutputWindow::copyCommandFollowsSelection()
+{
+    OutputWindow view(Context(Id("Test.Output")));
+    view.appendText("some text");
+    const QList<QAction *> actions = view.findChildren<QAction *>();
+    QCOMPARE(actions.size(), 6);
+    // Undo, redo, cut, copy, paste, select all.
+    const QList<bool> initially{false, false, false, false, true, true};
+    for (int i = 0; i < actions.size(); ++i)
+        QCOMPARE(actions.at(i)->isEnabled(), initially.at(i));
+
+    actions.at(5)->trigger();
+    QVERIFY(view.textCursor().hasSelection());
+    QVERIFY(actions.at(2)->isEnabled());
+    QVERIFY(actions.at(3)->isEnabled());
+}
+
+// The limit set by the pane, not the default one.
+void tst_OutputWindow::setLineLimitOmitsFurtherText()
+{
+    OutputWindow view(Context(Id("Test.Output")));
+    view.setMaxLineCount(3);
+    for (int i = 1; i <= 5; ++i)
+        view.appendText(QString("%1\n").arg(i));
+    const QString text = view.toPlainText();
+    QCOMPARE(text.count("Additional output omitted"), 1);
+    QVERIFY(!text.contains('4'));
+    QVERIFY(!text.contains('5'));
+}
+
+void tst_OutputWindow::documentKeysMoveScrollBar_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("toEnd");
+    QTest::newRow("start") << int(QKeySequence::MoveToStartOfDocument) << false;
+    QTest::newRow("end") << int(QKeySequence::MoveToEndOfDocument) << true;
+}
+
+// A read-only view has no text cursor to follow.
+void tst_OutputWindow::documentKeysMoveScrollBar()
+{
+    QFETCH(int, key);
+    QFETCH(bool, toEnd);
+    OutputWindow view(Context(Id("Test.Output")));
+    view.setReadOnly(true);
+    view.resize(300, 100);
+    view.appendText(QString("line\n").repeated(200));
+    QScrollBar *bar = view.verticalScrollBar();
+    QVERIFY(bar->maximum() > 10);
+    bar->setValue(bar->maximum() / 2);
+
+    const QKeySequence sequence = QKeySequence::keyBindings(QKeySequence::StandardKey(key)).value(0);
+    QVERIFY(!sequence.isEmpty());
+    QKeyEvent press(QEvent::KeyPress, sequence[0] & ~Qt::KeyboardModifierMask,
+                    Qt::KeyboardModifiers(sequence[0] & Qt::KeyboardModifierMask));
+    QApplication::sendEvent(&view, &press);
+    QCOMPARE(bar->value(), toEnd ? bar->maximum() : bar->minimum());
+}
+
+void tst_OutputWindow::resizeKeepsBottom_data()
+{
+    QTest::addColumn<bool>("scrolledUp");
+    QTest::newRow("at-bottom") << false;
+    QTest::newRow("scrolled-up") << true;
+}
+
+void tst_OutputWindow::resizeKeepsBottom()
+{
+    QFETCH(bool, scrolledUp);
+    OutputWindow view(Context(Id("Test.Output")));
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.appendText(QString("line\n").repeated(200));
+    QTRY_VERIFY(view.verticalScrollBar()->maximum() > 10);
+    view.scrollToBottom();
+    if (scrolledUp)
+        view.verticalScrollBar()->setValue(3);
+
+    view.resize(300, 80);
+    QTRY_COMPARE(view.viewport()->height() < 100, true);
+    QCOMPARE(view.isScrollbarAtBottom(), !scrolledUp);
+    if (scrolledUp)
+        QCOMPARE(view.verticalScrollBar()->value(), 3);
+}
+
+// Text that came while the view was hidden is shown from its end once.
+void tst_OutputWindow::showScrollsToNewText()
+{
+    OutputWindow view(Context(Id("Test.Output")));
+    view.resize(300, 100);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.hide();
+    view.appendText(QString("line\n").repeated(200));
+    QScrollBar *bar = view.verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(0);
+    view.appendText("more\n");
+    QCOMPARE(bar->value(), 0);
+
+    view.show();
+    QVERIFY(view.isScrollbarAtBottom());
+
+    view.hide();
+    bar->setValue(0);
+    view.show();
+    QCOMPARE(bar->value(), 0);
+}
+
+void tst_OutputWindow::wordWrap()
+{
+    OutputWindow view(Context(Id("Test.Output")));
+    view.setWordWrapEnabled(false);
+    QCOMPARE(view.wordWrapMode(), QTextOption::NoWrap);
+    view.setWordWrapEnabled(true);
+    QCOMPARE(view.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 QTEST_MAIN(tst_OutputWindow)
