@@ -141,6 +141,7 @@ private slots:
     void panelButtons();
     void panelRunsFilter();
     void panelRemembersFilter();
+    void panelKeysAndScopeSwitch();
     void grepStreamsIntoPane();
 
 private:
@@ -388,6 +389,35 @@ void tst_SearchResultWindow::panelRemembersFilter()
 
     m_panel->selectFilter("Gone");
     QCOMPARE(scopes->currentText(), QString("Other Scope"));
+}
+
+void tst_SearchResultWindow::panelKeysAndScopeSwitch()
+{
+    auto term = m_panel->findChild<Utils::FancyLineEdit *>("searchTerm");
+    auto scopes = m_panel->findChild<QComboBox *>("filterList");
+    m_panel->setCurrentFilter(&m_other);
+    term->setText("needle");
+    const int before = m_other.findCalls;
+    QTest::keyClick(m_panel, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(m_other.findCalls, before + 1);
+    // Nothing to search for: Return does nothing.
+    term->clear();
+    QTest::keyClick(m_panel, Qt::Key_Return);
+    QCOMPARE(m_other.findCalls, before + 1);
+
+    // A renamed scope keeps its place in the list.
+    m_panel->updateFindFilterNames();
+    QCOMPARE(scopes->currentIndex(), 1);
+
+    // Each option follows the scope's own flags.
+    m_grep.m_flags = FindWholeWords;
+    m_panel->setCurrentFilter(&m_grep);
+    QVERIFY(!m_panel->findChild<QCheckBox *>("matchCase")->isEnabled());
+    QVERIFY(m_panel->findChild<QCheckBox *>("wholeWords")->isEnabled());
+    QVERIFY(!m_panel->findChild<QCheckBox *>("regExp")->isEnabled());
+    m_grep.m_flags = FindCaseSensitive | FindWholeWords | FindRegularExpression;
+    m_panel->setCurrentFilter(&m_grep);
+    term->clear();
 }
 
 void tst_SearchResultWindow::grepStreamsIntoPane()
