@@ -130,6 +130,7 @@ private slots:
     void settingsPairExtraFilesWithInvalidIds();
     void saveWithNothingModified();
     void saveModifiedThroughDocument();
+    void outsideChangeAfterOwnSaveIsExternal();
     void documentGoneDuringSaves();
     void saveFailureReported();
     void failedSaveLeavesNoFile();
@@ -395,6 +396,38 @@ void tst_DocumentManager::documentGoneDuringSaves()
     QCOMPARE(file.readAll(), QByteArray("saved\n"));
     DocumentManager::removeDocument(saved);
     delete saved;
+}
+
+void tst_DocumentManager::outsideChangeAfterOwnSaveIsExternal()
+{
+    const QString path = touch("own-then-outside.cpp");
+    // IDocument's own policy: silent only for the program's own changes.
+    WatchedDocument document(path, {});
+    DocumentManager::addDocument(&document);
+    document.contents = "ours\n";
+    document.setModified(true);
+    QVERIFY(DocumentManager::saveDocument(&document));
+    QVERIFY(!document.isModified());
+
+    using Reload = QPair<IDocument::ReloadFlag, IDocument::ChangeType>;
+    {
+        DialogAnswerer boxes({"No"});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        QCOMPARE(file.write("theirs\n"), qint64(7));
+        QVERIFY(file.flush());
+        // Our own write may carry the same coarse time.
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(10),
+                                 QFileDevice::FileModificationTime));
+        file.close();
+        QTest::qWait(3000); qWarning() << "DBG" << boxes.titles << boxes.texts << document.reloads.size() << QApplication::activeWindow();
+        QTRY_COMPARE(document.reloads,
+                     QList<Reload>({{IDocument::IgnoreChange, IDocument::ContentsChanged}}));
+        QCOMPARE(boxes.titles.size(), 1);
+    }
+    m_window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_window));
+    DocumentManager::removeDocument(&document);
 }
 
 void tst_DocumentManager::saveFailureReported()
