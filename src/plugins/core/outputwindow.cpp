@@ -105,6 +105,23 @@ void OutputWindow::setFormatter(Utils::OutputFormatter *formatter)
         m_formatter->setPlainTextEdit(this);
 }
 
+// A "\r\n" can arrive split across two pieces: a trailing '\r' waits for
+// the next piece to tell a line end from a carriage return.
+QString OutputWindow::unifyLineEnds(const QString &text)
+{
+    QString result = text;
+    if (m_carriageReturnPending) {
+        if (!result.startsWith(QLatin1Char('\n')))
+            result.prepend(QLatin1Char('\r'));
+        m_carriageReturnPending = false;
+    }
+    if (result.endsWith(QLatin1Char('\r'))) {
+        result.chop(1);
+        m_carriageReturnPending = true;
+    }
+    return Utils::SynchronousProcess::unifyLineEnds(result);
+}
+
 // The document never ends in an empty line: a trailing newline is held back
 // and written in front of the next piece.
 QString OutputWindow::holdNewline(const QString &text)
@@ -140,7 +157,7 @@ void OutputWindow::appendMessage(const QString &text, Utils::OutputFormat format
     // The formatter writes through its own cursor, after what came before.
     showAppendedText();
 
-    const QString out = Utils::SynchronousProcess::unifyLineEnds(text);
+    const QString out = unifyLineEnds(text);
     // Also switches the undo history off, which would keep every line.
     setMaximumBlockCount(0);
     const bool atBottom = isScrollbarAtBottom() || m_scrollTimer.isActive();
@@ -194,7 +211,7 @@ void OutputWindow::appendSameLine(const QString &text, Utils::OutputFormat forma
 
 void OutputWindow::appendText(const QString &text, const QTextCharFormat &format)
 {
-    const QString out = Utils::SynchronousProcess::unifyLineEnds(text);
+    const QString out = unifyLineEnds(text);
     if (m_maxLineCount > 0 && document()->blockCount() >= m_maxLineCount)
         return;
 
@@ -271,6 +288,7 @@ void OutputWindow::clear()
 {
     showAppendedText();
     m_newlinePending = false;
+    m_carriageReturnPending = false;
     QPlainTextEdit::clear();
 }
 

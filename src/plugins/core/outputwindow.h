@@ -77,6 +77,7 @@ protected:
 private:
     using QPlainTextEdit::setFont;
 
+    QString unifyLineEnds(const QString &text);
     QString holdNewline(const QString &text);
     void appendSameLine(const QString &text, Utils::OutputFormat format);
     void setFontPointSize(float size);
@@ -89,6 +90,7 @@ private:
     IContext *m_outputWindowContext = nullptr;
     QPointer<Utils::OutputFormatter> m_formatter;
     bool m_newlinePending = false;
+    bool m_carriageReturnPending = false;
     bool m_scrollToBottom = false;
     bool m_linksActive = true;
     bool m_mousePressed = false;

@@ -102,6 +102,11 @@ void tst_OutputWindow::pieces_data()
     const OutputFormat inl = Utils::StandardOutputInline;
     QTest::newRow("two-text-lines") << Pieces{txt("a\n"), txt("b\n")} << "a\nb";
     QTest::newRow("crlf") << Pieces{txt("a\r\nb\r\n"), txt("c")} << "a\nb\nc";
+    QTest::newRow("crlf-split-across-texts") << Pieces{txt("a\r"), txt("\nb\r"), txt("\n")} << "a\nb";
+    QTest::newRow("crlf-split-across-messages")
+        << Pieces{msg(out, "a\r"), msg(out, "\nb\r"), msg(out, "\n")} << "a\nb";
+    QTest::newRow("carriage-return-overwrites-line")
+        << Pieces{msg(out, "10%\r"), msg(out, "20%\r"), msg(out, "done\n")} << "done";
     QTest::newRow("markup-stays-text") << Pieces{txt("<b>x</b> &amp; y\n")} << "<b>x</b> &amp; y";
     QTest::newRow("two-message-lines") << Pieces{msg(out, "a\n"), msg(out, "b\n")} << "a\nb";
     QTest::newRow("inline-continues-line")
