@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpacerItem>
@@ -61,7 +62,7 @@ public:
     bool useVCS = false;
     bool showWarnings = false;
     QString failWarning;
-    IDocument *document;
+    QPointer<IDocument> document; // other code may close it while the dialog runs
 
     const QString mixedText;
     QString makeWritableText;
@@ -443,7 +444,7 @@ int ReadOnlyFilesDialog::exec()
             break;
         }
         case RO_SaveAs:
-            if (!Internal::EditorManagerPrivate::saveDocumentAs(d->document))
+            if (!d->document || !Internal::EditorManagerPrivate::saveDocumentAs(d->document))
                 failedToMakeWritable << fileName;
             continue;
         default:

@@ -45,6 +45,11 @@ SaveItemsDialog::SaveItemsDialog(QWidget *parent, const QList<IDocument *> &item
         if (!path.isEmpty())
             item->setIcon(0, FileIconProvider::icon(QFileInfo(path)));
         item->setData(0, Qt::UserRole, QVariant::fromValue(document));
+        // Read back by index and through a guard: other code may destroy a
+        // listed document while the dialog runs, and reading the pointer out of
+        // the variant would look into the destroyed object.
+        item->setData(0, Qt::UserRole + 1, m_documents.size());
+        m_documents.append(document);
     }
 
     treeWidget->resizeColumnToContents(0);
@@ -122,8 +127,10 @@ void SaveItemsDialog::collectItemsToSave()
 {
     m_itemsToSave.clear();
     const QList<QTreeWidgetItem *> selected = treeWidget->selectedItems();
-    for (const QTreeWidgetItem *item : selected)
-        m_itemsToSave.append(item->data(0, Qt::UserRole).value<IDocument *>());
+    for (const QTreeWidgetItem *item : selected) {
+        if (IDocument *document = m_documents.value(item->data(0, Qt::UserRole + 1).toInt()))
+            m_itemsToSave.append(document);
+    }
     accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 
 QT_BEGIN_NAMESPACE
 class QCheckBox;
@@ -45,6 +46,7 @@ private:
     QCheckBox *saveBeforeBuildCheckBox = nullptr;
     QDialogButtonBox *buttonBox = nullptr;
     QList<IDocument *> m_itemsToSave;
+    QList<QPointer<IDocument>> m_documents;
 };
 
 } // namespace Internal

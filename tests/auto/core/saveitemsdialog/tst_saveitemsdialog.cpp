@@ -40,6 +40,7 @@ private slots:
     void result_data();
     void result();
     void alwaysSaveCheckBox();
+    void documentDestroyedWhileOpen();
 
 private:
     // Documents on files a.txt, b.txt, ... in the temporary folder.
@@ -195,6 +196,25 @@ void tst_SaveItemsDialog::result()
     for (int row : toSave)
         expected << all.at(row);
     QCOMPARE(dialog.itemsToSave(), expected);
+}
+
+// Other code may close a listed document while the dialog runs its own loop.
+void tst_SaveItemsDialog::documentDestroyedWhileOpen()
+{
+    const QList<IDocument *> all = documents(3);
+    SaveItemsDialog dialog(nullptr, all);
+    select(tree(dialog), {0, 1, 2});
+    TestLib::onNextModalDialog([this, &all](QDialog *shown) {
+        for (auto it = m_documents.begin(); it != m_documents.end(); ++it) {
+            if (it->get() == all.at(1)) {
+                m_documents.erase(it);
+                break;
+            }
+        }
+        saveButton(*static_cast<SaveItemsDialog *>(shown))->click();
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QCOMPARE(dialog.itemsToSave(), QList<IDocument *>({all.at(0), all.at(2)}));
 }
 
 void tst_SaveItemsDialog::alwaysSaveCheckBox()
