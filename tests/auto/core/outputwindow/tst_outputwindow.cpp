@@ -107,6 +107,7 @@ void tst_OutputWindow::pieces_data()
         << Pieces{msg(out, "a\r"), msg(out, "\nb\r"), msg(out, "\n")} << "a\nb";
     QTest::newRow("carriage-return-overwrites-line")
         << Pieces{msg(out, "10%\r"), msg(out, "20%\r"), msg(out, "done\n")} << "done";
+    QTest::newRow("held-carriage-return-then-clear") << Pieces{txt("x\r")} << "x";
     QTest::newRow("markup-stays-text") << Pieces{txt("<b>x</b> &amp; y\n")} << "<b>x</b> &amp; y";
     QTest::newRow("two-message-lines") << Pieces{msg(out, "a\n"), msg(out, "b\n")} << "a\nb";
     QTest::newRow("inline-continues-line")
