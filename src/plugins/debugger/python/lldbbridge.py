@@ -48,6 +48,7 @@ _writeLock = threading.Lock()
 # Program output goes in pieces whose frames stay below the size that a pipe
 # writes whole (4096), as hex twice as long.
 _OutputChunk = 1024
+_QuietStopWait = 10  # seconds for the program to stop for a breakpoint change
 
 
 def _report(text):
@@ -112,7 +113,10 @@ class Dumper(_core.DumperBase):
         self.useTerminal = False
         self.breakOnMain = False
         self.interruptRequested = False
-        self.quietStops = 0  # stops of the bridge's own, not reported
+        # An interrupt of the bridge's own: None, or 'pending' until the
+        # event thread sees the stop, then 'ours' (swallowed) or 'real'.
+        self.quietStop = None
+        self.quietStopChanged = threading.Condition()
         self.shuttingDown = False
         self.running = False
         self.attached = False
@@ -486,9 +490,9 @@ class Dumper(_core.DumperBase):
             # What the program wrote before it stopped comes first.
             self._reportOutput('stdout', process.GetSTDOUT)
             self._reportOutput('stderr', process.GetSTDERR)
-            if self.quietStops > 0:
-                self.quietStops -= 1
-                return  # the program goes on
+            if self._settleQuietStop(state == lldb.eStateStopped
+                                     and self._isInterruptStop(process)):
+                return  # the bridge resumes the program
             if self.shuttingDown or not self.running:
                 return  # a stop already reported
             self.running = False
@@ -503,6 +507,7 @@ class Dumper(_core.DumperBase):
                 _report('state="stopped"' + self._signalText(process, thread))
             self._reportLocation()
         elif state in (lldb.eStateExited, lldb.eStateDetached):
+            self._settleQuietStop(False)
             self.running = False
             self._reportOutput('stdout', process.GetSTDOUT)
             self._reportOutput('stderr', process.GetSTDERR)
@@ -521,6 +526,31 @@ class Dumper(_core.DumperBase):
             _report(','.join(fields + ['state="inferiorexited"']))
 
     _noStopReasons = (lldb.eStopReasonInvalid, lldb.eStopReasonNone)
+
+    def _settleQuietStop(self, ours):
+        """Tells a waiting _whileStopped what stopped the program; True if
+        the stop is its interrupt, which is then not reported."""
+        with self.quietStopChanged:
+            if self.quietStop != 'pending':
+                return False
+            self.quietStop = 'ours' if ours else 'real'
+            self.quietStopChanged.notify_all()
+            return ours
+
+    def _isInterruptStop(self, process):
+        # A breakpoint, a step or a signal that came with the interrupt is
+        # the user's stop and must be reported, not resumed past. A trace
+        # stop is LLDB's own step off a breakpoint, cut short.
+        stopSignal = process.GetUnixSignals().GetSignalNumberFromName('SIGSTOP')
+        for thread in process:
+            reason = thread.GetStopReason()
+            if reason in self._noStopReasons or reason == lldb.eStopReasonTrace:
+                continue
+            if reason == lldb.eStopReasonSignal \
+                    and int(thread.GetStopReasonDataAtIndex(0)) == stopSignal:
+                continue
+            return False
+        return True
 
     def _selectStoppingThread(self, process):
         # LLDB selects the thread that stopped only for the event handlers
@@ -1066,15 +1096,22 @@ class Dumper(_core.DumperBase):
                                                          lldb.eStateStepping):
             action()
             return
-        self.quietStops += 1
-        if process.Stop().Fail() or process.GetState() != lldb.eStateStopped:
-            self.quietStops -= 1
-            action()
-            return
+        # The event thread decides whose stop it is: a breakpoint hit or an
+        # end around the interrupt is reported as such and not resumed.
+        with self.quietStopChanged:
+            self.quietStop = 'pending'
+        process.SendAsyncInterrupt()
+        with self.quietStopChanged:
+            # Bounded: an interrupt that never lands leaves a normal stop.
+            self.quietStopChanged.wait_for(lambda: self.quietStop != 'pending',
+                                           _QuietStopWait)
+            resume = self.quietStop == 'ours'
+            self.quietStop = None
         try:
             action()
         finally:
-            process.Continue()
+            if resume:
+                process.Continue()
 
     @_command
     def insertBreakpoint(self, args):

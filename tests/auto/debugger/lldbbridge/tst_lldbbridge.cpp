@@ -66,11 +66,22 @@ public:
     // The "result" item that answers the call.
     GdbMi call(const QByteArray &function, const QJsonObject &args = QJsonObject())
     {
+        return result(send(function, args));
+    }
+
+    // Writes the call without waiting for its answer; returns its token.
+    int send(const QByteArray &function, const QJsonObject &args = QJsonObject())
+    {
         static int lastToken = 0;
         const int token = ++lastToken;
         DebuggerCommand command(function);
         command.args = args;
         m_lldb.write(frameCommand(command, token, LldbSyntax));
+        return token;
+    }
+
+    GdbMi result(int token)
+    {
         const QByteArray wanted = QByteArray::number(token);
         for (int at = m_next;; ++at) {
             while (at >= m_items.size()) {
@@ -270,6 +281,7 @@ private slots:
     void interruptsAndShutsDown_data();
     void interruptsAndShutsDown();
     void breakpointWhileRunning();
+    void breakpointWhileRunningKeepsEveryHit();
     void conditionAndAssignment();
     void stopsAtAWatchpoint();
     void runsToLineAndFunction();
@@ -713,6 +725,49 @@ void tst_LldbBridge::breakpointWhileRunning()
     QVERIFY(session.waitFor("state", "running").isValid());
     QVERIFY2(session.waitFor("state").data() == "stopped", session.transcript().constData());
     QCOMPARE(session.waitFor("location")["line"].toInt(), 10);
+    session.call("shutdownInferior");
+    QVERIFY(session.waitFor("state", "inferiorshutdownok").isValid());
+}
+
+// The hit loop's count of passes, read at a stop.
+static int hitloopHits(BridgeSession *session)
+{
+    const QJsonArray watchers{QJsonObject{{"iname", "watch.0"},
+                                          {"exp", QString::fromLatin1(hex("hits"))}}};
+    const GdbMi reply = session->call("fetchVariables", variablesArguments({}, watchers));
+    bool ok = false;
+    const int value = itemByIname(reply["data"], "watch.0")["value"].data().toInt(&ok);
+    return ok ? value : -1;
+}
+
+void tst_LldbBridge::breakpointWhileRunningKeepsEveryHit()
+{
+    BridgeSession session;
+    if (!startSession(&session))
+        return;
+    QCOMPARE(session.call("setupInferior", setupArguments(QStringLiteral(VORTANE_LLDB_HITLOOP)))
+                 ["success"].data(),
+             QByteArray("1"));
+    session.call("insertBreakpoint", fileLineBreakpoint(QStringLiteral("hitloop.cpp"), 13));
+    session.call("runEngine");
+    QVERIFY2(session.waitFor("state", "stopped").isValid(), session.transcript().constData());
+    int hits = hitloopHits(&session);
+    QVERIFY(hits >= 0);
+    // Breakpoints inserted while the program runs into the first one, until
+    // it stops there: a hit at the moment of an insert is still reported,
+    // and the program stays there.
+    for (int round = 0; round < 40; ++round) {
+        // Sent together, so that the insert comes while the program runs.
+        session.send("continueInferior");
+        QVERIFY(session.result(session.send(
+            "insertBreakpoint", fileLineBreakpoint(QStringLiteral("hitloop.cpp"), 8))).isValid());
+        QVERIFY2(session.waitFor("state", "stopped").isValid(),
+                 session.transcript().constData());
+        QCOMPARE(session.waitFor("location")["line"].toInt(), 13);
+        const int now = hitloopHits(&session);
+        QCOMPARE(now, hits + 1);
+        hits = now;
+    }
     session.call("shutdownInferior");
     QVERIFY(session.waitFor("state", "inferiorshutdownok").isValid());
 }
