@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -40,7 +39,6 @@ namespace {
 class FakeFind : public IFindSupport
 {
 public:
-    FakeFind() { clock.start(); }
     bool supportsReplace() const override { return canReplace; }
     FindFlags supportedFindFlags() const override { return supported; }
     void resetIncrementalSearch() override { ++resetCalls; }
@@ -75,7 +73,6 @@ public:
 
     Result answer()
     {
-        askedAt.append(clock.elapsed());
         if (notYetFound > 0) {
             --notYetFound;
             return NotYetFound;
@@ -89,8 +86,6 @@ public:
     int incrementalCalls = 0;
     int stepCalls = 0;
     FindFlags lastFlags;
-    QElapsedTimer clock;
-    QList<qint64> askedAt;
     QString completed;
     int resetCalls = 0;
     int clearHighlightsCalls = 0;
@@ -278,14 +273,20 @@ void tst_FindToolBar::notYetFoundIsRetried()
         child<QToolButton>(bar(), "findNextButton")->click();
     else
         findEdit()->setText("needles");
+    // The retry waits for a 50 ms timer instead of asking again at once.
+    const auto retryTimerArmed = [this] {
+        for (QTimer *timer : bar()->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (timer->isActive() && timer->isSingleShot() && timer->interval() == 50)
+                return true;
+        }
+        return false;
+    };
     QCOMPARE(calls, 1);
+    QVERIFY(retryTimerArmed());
     QTRY_COMPARE(calls, 3);
     QTest::qWait(120);
     QCOMPARE(calls, 3);
-    // Each retry waited for the timer.
-    const QList<qint64> times = find->askedAt.mid(find->askedAt.size() - 3);
-    QVERIFY2(times.at(1) - times.at(0) >= 45 && times.at(2) - times.at(1) >= 45,
-             qPrintable(QString("%1 %2 %3").arg(times.at(0)).arg(times.at(1)).arg(times.at(2))));
+    QVERIFY(!retryTimerArmed());
 }
 
 void tst_FindToolBar::notFoundIsRed()
