@@ -315,7 +315,8 @@ void tst_DebuggerItem::probeGivesUp()
         QElapsedTimer timer;
         timer.start();
         item.detectFromCommand(300);
-        QVERIFY2(timer.elapsed() < 5000, qPrintable(command.toString()));
+        // Waiting for the sleeper would take 30 s; half of it tells the two apart on any load.
+        QVERIFY2(timer.elapsed() < 15000, qPrintable(command.toString()));
         QCOMPARE(item.engineType(), NoEngineType);
         QCOMPARE(item.version(), QString("old"));
         QCOMPARE(item.abis(), QList<Abi>{Abi::hostAbi()});

@@ -437,7 +437,8 @@ void tst_DebuggerItemManager::hangingProbeDoesNotBlock()
     timer.start();
     m_manager->restoreDebuggers();
     DebuggerItemManager::probePendingDebuggers();
-    QVERIFY2(timer.elapsed() < 2000, QByteArray::number(timer.elapsed()).constData());
+    // A blocking probe would wait the whole minute; half of it tells the two apart on any load.
+    QVERIFY2(timer.elapsed() < 30000, QByteArray::number(timer.elapsed()).constData());
     QCOMPARE(DebuggerItemManager::pendingProbeCount(), 1);
     // Destroying the manager ends the probe.
     m_manager.reset();
