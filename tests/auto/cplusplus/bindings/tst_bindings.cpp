@@ -490,8 +490,6 @@ void tst_Bindings::longChains()
     const CppSnippet s(source);
     QVERIFY2(s.diagnostics().isEmpty(), qPrintable(s.diagnostics().value(0)));
 
-    QElapsedTimer timer;
-    timer.start();
     CreateBindings bindings(s.document(), s.snapshot());
     Control *control = bindings.control().data();
     const auto binding = [&](int i) {
@@ -506,7 +504,9 @@ void tst_Bindings::longChains()
     const int reach = 10;
     for (int i = length - 1; i >= reach && i >= length - 300; --i)
         QVERIFY2(!binding(i)->lookup(member(i - reach)).isEmpty(), qPrintable(QString::number(i)));
-    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+    // Linear in the chain: about 7 units a link today; quadratic would be thousands.
+    const long long work = bindings.budget().work();
+    QVERIFY2(work < 20LL * length + 1000, qPrintable(QString::number(work)));
 }
 
 // A search cut short by the budget may miss a nested type that exists; it
