@@ -308,6 +308,17 @@ void tst_OutputPaneManager::numbering()
         b->click();
         QVERIFY(pane->shown);
     }
+    // The title does not make the tool bar jump between panes.
+    const QString lastName = m_panes.at(order.last())->displayName();
+    QLabel *title = nullptr;
+    for (QLabel *label : OutputPaneManager::instance()->findChildren<QLabel *>()) {
+        if (label->text() == lastName)
+            title = label;
+    }
+    QVERIFY(title);
+    QVERIFY(title->minimumWidth()
+            >= title->fontMetrics().horizontalAdvance(lastName) + title->contentsMargins().left()
+                       + title->contentsMargins().right());
     QLayout *layout = OutputPaneManager::instance()->buttonsWidget()->layout();
     QCOMPARE(layout->count(), order.size() + 1);
     QVERIFY(qobject_cast<OutputPaneManageButton *>(layout->itemAt(order.size())->widget()));
@@ -669,6 +680,16 @@ void tst_OutputPaneManager::settingsRoundTrip()
     QSettings again(m_settings->fileName(), QSettings::IniFormat);
     QCOMPARE(again.value("OutputPanePlaceHolder/Height").toInt(),
              OutputPaneManager::instance()->height());
+
+    // A collapsed area keeps the height to come back to.
+    OutputPaneManager *manager = OutputPaneManager::instance();
+    const int kept = manager->height();
+    QVERIFY(kept > 0);
+    manager->resize(manager->width(), 0);
+    QCOMPARE(manager->height(), 0);
+    ICore::saveSettings();
+    QSettings collapsed(m_settings->fileName(), QSettings::IniFormat);
+    QCOMPARE(collapsed.value("OutputPanePlaceHolder/Height").toInt(), kept);
 }
 
 void tst_OutputPaneManager::destroyedPlaceholderReleasesManager()
