@@ -560,7 +560,8 @@ void OutputPaneManager::popupMenu()
     for (int i = 0; i < m_panes.size(); ++i) {
         QAction *act = menu.addAction(m_panes.at(i)->displayName());
         act->setCheckable(true);
-        act->setChecked(m_buttonVisibility.value(m_ids.at(i), false));
+        // A flash shows a button without the user asking: offer what is on screen.
+        act->setChecked(!m_buttons.at(i)->isHidden());
         act->setData(i);
     }
     QAction *result = menu.exec(QCursor::pos());

@@ -127,6 +127,7 @@ private slots:
     void navigateAndClear();
     void paneSignalsReachItsButton();
     void manageMenuHidesAndShows();
+    void manageMenuFollowsFlashedButton();
     void settingsRoundTrip();
     void destroyedPlaceholderReleasesManager();
     void destroyHandsBackPaneWidgets();
@@ -638,6 +639,21 @@ void tst_OutputPaneManager::manageMenuHidesAndShows()
     QVERIFY(!button(1)->isHidden());
     QVERIFY(m_panes[1]->shown);
     QVERIFY(button(1)->isChecked());
+}
+
+// A pane without a button flashes one into view; the menu offers to hide it.
+void tst_OutputPaneManager::manageMenuFollowsFlashedButton()
+{
+    setUp({50, -1});
+    QVERIFY(button(1)->isHidden());
+    m_panes[1]->flash();
+    QVERIFY(!button(1)->isHidden());
+
+    QCOMPARE(chooseManageMenuEntry(1), (QStringList{"Pane 0 [x]", "Pane 1 [x]"}));
+    QVERIFY(button(1)->isHidden());
+    QCOMPARE(chooseManageMenuEntry(1), (QStringList{"Pane 0 [x]", "Pane 1 [ ]"}));
+    QVERIFY(!button(1)->isHidden());
+    QVERIFY(m_panes[1]->shown);
 }
 
 void tst_OutputPaneManager::settingsRoundTrip()
