@@ -567,6 +567,15 @@ void tst_OutputPaneManager::navigateAndClear()
     next->action()->trigger();
     QCOMPARE(pane->nexts, 1);
 
+    // A pane that ran out of items without saying so is not asked to move on,
+    // and the command follows it.
+    pane->hasNext = false;
+    next->action()->trigger();
+    QCOMPARE(pane->nexts, 1);
+    QVERIFY(!next->action()->isEnabled());
+    pane->hasNext = true;
+    pane->navigateStateChanged();
+
     // Only the current pane's state counts.
     pane->hasNext = false;
     pane->hasPrevious = true;
