@@ -129,9 +129,19 @@ void tst_MessageManager::pane()
     QVERIFY(pane->canFocus());
     QVERIFY(!pane->canNavigate());
 
+    // A style whose selection fades without the focus.
+    const QPalette appPalette = QApplication::palette();
+    QPalette fading = appPalette;
+    fading.setColor(QPalette::Active, QPalette::Highlight, QColor(0, 0, 200));
+    fading.setColor(QPalette::Inactive, QPalette::Highlight, QColor(200, 200, 200));
+    fading.setColor(QPalette::Active, QPalette::HighlightedText, QColor(255, 255, 255));
+    fading.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(0, 0, 0));
+    QApplication::setPalette(fading);
     OutputWindow *widget = view();
+    QApplication::setPalette(appPalette);
     QVERIFY(widget);
     QCOMPARE(widget->parentWidget(), m_host.get());
+    QCOMPARE(widget->palette().color(QPalette::Inactive, QPalette::Highlight), QColor(0, 0, 200));
     QVERIFY(widget->isReadOnly());
     QVERIFY(Aggregation::query<IFindSupport>(widget));
     const QPalette palette = widget->palette();
