@@ -128,6 +128,7 @@ private slots:
     void paneSignalsReachItsButton();
     void manageMenuHidesAndShows();
     void manageMenuFollowsFlashedButton();
+    void focusGoesToCurrentPage();
     void settingsRoundTrip();
     void destroyedPlaceholderReleasesManager();
     void destroyHandsBackPaneWidgets();
@@ -663,6 +664,16 @@ void tst_OutputPaneManager::manageMenuFollowsFlashedButton()
     QCOMPARE(chooseManageMenuEntry(1), (QStringList{"Pane 0 [x]", "Pane 1 [ ]"}));
     QVERIFY(!button(1)->isHidden());
     QVERIFY(m_panes[1]->shown);
+}
+
+void tst_OutputPaneManager::focusGoesToCurrentPage()
+{
+    setUp({50, 10});
+    m_panes[1]->popup(IOutputPane::NoModeSwitch);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    OutputPaneManager::instance()->setFocus(Qt::ShortcutFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_panes[1]->label()));
 }
 
 void tst_OutputPaneManager::settingsRoundTrip()
