@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QFutureInterface>
 #include <QScrollBar>
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace TextEditor {
 
@@ -60,6 +62,7 @@ public:
     TextMarks marksCache;
     // Set while the document shows the size message instead of its text.
     QString tooLargeMessage;
+    bool lossySaveAccepted = false;
     QString readText;
     int readTextRevision = -1;
 };
@@ -453,6 +456,11 @@ bool TextDocument::setPlainText(const QString &text)
     return true;
 }
 
+void TextDocument::acceptLossyNextSave()
+{
+    d->lossySaveAccepted = true;
+}
+
 bool TextDocument::setContents(const QByteArray &contents)
 {
     return setPlainText(QString::fromUtf8(contents));
@@ -514,9 +522,23 @@ bool TextDocument::save(QString *errorString, const QString &saveFileName, bool 
         }
     }
 
-    // An auto-save copy is the IDE's own file beside the document.
-    const bool ok = write(fName, saveFormat, d->document.toPlainText(), errorString,
-                          autoSave ? Utils::SymLinks::Refuse : Utils::SymLinks::Follow);
+    const QString text = d->document.toPlainText();
+    bool ok = false;
+    // The codec would write substitutes for what it cannot encode: the text
+    // would be lost on disk without a word.
+    const bool lossyAccepted = !autoSave && std::exchange(d->lossySaveAccepted, false);
+    if (!autoSave && !lossyAccepted && saveFormat.codec && !saveFormat.codec->canEncode(text)) {
+        if (errorString) {
+            *errorString = tr("The encoding \"%1\" cannot represent every character of the "
+                              "text. The file \"%2\" was not written.")
+                               .arg(QString::fromLatin1(saveFormat.codec->name()),
+                                    QDir::toNativeSeparators(fName));
+        }
+    } else {
+        // An auto-save copy is the IDE's own file beside the document.
+        ok = write(fName, saveFormat, text, errorString,
+                   autoSave ? Utils::SymLinks::Refuse : Utils::SymLinks::Follow);
+    }
 
     if (autoSave && undos < d->document.availableUndoSteps()) {
         d->document.undo();

@@ -79,6 +79,9 @@ public:
                     const QString &realFileName) override;
     bool save(QString *errorString, const QString &fileName = QString(),
               bool autoSave = false) override;
+    // The next ordinary save writes substitutes for what the codec cannot
+    // encode instead of refusing; for a loss the user has confirmed.
+    void acceptLossyNextSave();
     bool setContents(const QByteArray &contents) override;
     void setFilePath(const Utils::FileName &newName) override;
     bool isFileReadOnly() const override;

@@ -125,6 +125,8 @@ private slots:
     void utf8Bom_data();
     void utf8Bom();
     void latin1RoundTrip();
+    void unencodableTextRefusesSave_data();
+    void unencodableTextRefusesSave();
     void indent_data();
     void indent();
     void revisions();
@@ -591,6 +593,63 @@ void tst_TextDocument::latin1RoundTrip()
     cursor.insertText(QString::fromUtf8("\xc3\xa9\n"));
     QVERIFY2(document.save(&error), qPrintable(error));
     QCOMPARE(readAll(fileName), QByteArray("gr\xfc\xdf\r\n\xe9\r\n"));
+}
+
+void tst_TextDocument::unencodableTextRefusesSave_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QString>("inserted");
+
+    QTest::newRow("latin1-euro") << QByteArray("ISO-8859-1") << QByteArray("gr\xfc\xdf\r\n")
+                                 << QString::fromUtf8("\xc3\xa4\xe2\x82\xac");
+    QTest::newRow("latin1-cjk") << QByteArray("ISO-8859-1") << QByteArray("a\r\n")
+                                << QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac");
+    QTest::newRow("koi8r-umlaut") << QByteArray("KOI8-R") << QByteArray("\xc1\r\n")
+                                  << QString::fromUtf8("\xc3\xa4");
+}
+
+void tst_TextDocument::unencodableTextRefusesSave()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, original);
+    QFETCH(QString, inserted);
+
+    ExtensionSystem::PluginManager::settings()->setValue("General/DefaultFileEncoding",
+                                                         QString::fromLatin1(codec));
+    const QString fileName = path("lossy.txt");
+    QVERIFY(writeAll(fileName, original));
+    TextDocument document;
+    QCOMPARE(document.codec()->name(), codec);
+    QString error;
+    QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+    QTextCursor cursor(document.document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(inserted);
+
+    QVERIFY(!document.save(&error));
+    QVERIFY2(error.contains(QString::fromLatin1(codec)), qPrintable(error));
+    QVERIFY(error.contains("lossy.txt"));
+    QCOMPARE(readAll(fileName), original);
+    QVERIFY(document.isModified());
+    QVERIFY(document.plainText().contains(inserted));
+
+    // Saving under another name writes no substitutes either.
+    const QString other = path("lossy-other.txt");
+    QFile::remove(other);
+    QVERIFY(!document.save(&error, other));
+    QVERIFY(!QFile::exists(other));
+    QCOMPARE(document.filePath().toString(), QFileInfo(fileName).absoluteFilePath());
+
+    // A confirmed loss is written once; the next unencodable edit is refused again.
+    document.acceptLossyNextSave();
+    QVERIFY2(document.save(&error), qPrintable(error));
+    QVERIFY(!document.isModified());
+    QCOMPARE(readAll(fileName), document.codec()->fromUnicode(document.plainText())
+                                    .replace("\n", "\r\n"));
+    cursor.insertText(inserted);
+    QVERIFY(!document.save(&error));
+    QVERIFY(document.isModified());
 }
 
 void tst_TextDocument::indent_data()
