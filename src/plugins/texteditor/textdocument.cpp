@@ -456,9 +456,9 @@ bool TextDocument::setPlainText(const QString &text)
     return true;
 }
 
-void TextDocument::acceptLossyNextSave()
+void TextDocument::acceptLossyNextSave(bool accepted)
 {
-    d->lossySaveAccepted = true;
+    d->lossySaveAccepted = accepted;
 }
 
 bool TextDocument::setContents(const QByteArray &contents)

@@ -80,8 +80,9 @@ public:
     bool save(QString *errorString, const QString &fileName = QString(),
               bool autoSave = false) override;
     // The next ordinary save writes substitutes for what the codec cannot
-    // encode instead of refusing; for a loss the user has confirmed.
-    void acceptLossyNextSave();
+    // encode instead of refusing; for a loss the user has confirmed. False
+    // withdraws it when that save did not happen.
+    void acceptLossyNextSave(bool accepted = true);
     bool setContents(const QByteArray &contents) override;
     void setFilePath(const Utils::FileName &newName) override;
     bool isFileReadOnly() const override;

@@ -260,7 +260,10 @@ void TextEditorWidget::selectEncoding()
     }
     case CodecSelector::Save:
         doc->setCodec(selector.selectedCodec());
+        // The selector asked about a loss already; it holds for this save only.
+        doc->acceptLossyNextSave();
         Core::EditorManager::saveDocument(doc);
+        doc->acceptLossyNextSave(false);
         d->updateEncodingLabel();
         break;
     default:

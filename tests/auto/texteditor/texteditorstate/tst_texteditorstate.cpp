@@ -124,6 +124,7 @@ private slots:
     void failedReloadShowsFileError_data();
     void failedReloadShowsFileError();
     void decodingErrorNamesShowAsText();
+    void saveWithEncodingWritesConfirmedLoss();
     void syntaxInfoBar_data();
     void syntaxInfoBar();
     void highlightsAfterRegistration();
@@ -525,6 +526,34 @@ void tst_TextEditorState::failedReloadShowsFileError()
     QVERIFY2(shown.text.contains(QDir::toNativeSeparators(path)), qPrintable(shown.text));
     QCOMPARE(shown.images, 0);
     QCOMPARE(m_document->codec()->name(), QByteArray("UTF-8"));
+}
+
+// The encoding dialog asks about characters the codec loses; the save the
+// user confirms there writes, and only that one.
+void tst_TextEditorState::saveWithEncodingWritesConfirmedLoss()
+{
+    const QString path = writeFile("lossy.txt", "caf\xc3\xa9 \xe2\x82\xac\n");
+    QVERIFY(!path.isEmpty());
+    m_document->setCodec(QTextCodec::codecForName("UTF-8"));
+    m_widget->setTextDocument(m_document);
+    QString error;
+    QCOMPARE(m_document->open(&error, path, path), Core::IDocument::OpenResult::Opened);
+    TestLib::onNextModalDialog([](QDialog *dialog) {
+        TestLib::pressOnNextModalBox({"Save"});
+        chooseEncoding(dialog, "ISO-8859-1", "Save with Encoding");
+    });
+    m_widget->selectEncoding();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("caf\xe9 ?\n"));
+    file.close();
+    QCOMPARE(m_document->codec()->name(), QByteArray("ISO-8859-1"));
+
+    // The next ordinary save of another unencodable character is refused again.
+    m_document->document()->setPlainText(QString::fromUtf8("\xe2\x82\xac\n"));
+    QVERIFY(!m_document->save(&error, path));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("caf\xe9 ?\n"));
 }
 
 // The info bar shows rich text, the encoding dialog plain text: a file name
