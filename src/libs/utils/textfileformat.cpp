@@ -4,6 +4,7 @@
 #include "filesaver.h"
 #include "orbassert.h"
 
+#include <QDir>
 #include <QTextCodec>
 
 #include <new>
@@ -277,6 +278,22 @@ QByteArray TextFileFormat::decodingErrorSample(const QByteArray &data)
 {
     const int p = data.indexOf('\n', 16384);
     return p < 0 ? data : data.left(p);
+}
+
+bool TextFileFormat::canEncode(const QString &plainText, const QString &fileName,
+                               QString *errorString) const
+{
+    // A codec writes substitutes for what it cannot encode: the text would be
+    // lost on disk without a word.
+    if (!codec || codec->canEncode(plainText))
+        return true;
+    if (errorString) {
+        *errorString = tr("The encoding \"%1\" cannot represent every character of the "
+                          "text. The file \"%2\" was not written.")
+                           .arg(QString::fromLatin1(codec->name()),
+                                QDir::toNativeSeparators(fileName));
+    }
+    return false;
 }
 
 bool TextFileFormat::writeFile(const QString &fileName, QString plainText, QString *errorString,

@@ -72,6 +72,9 @@ public:
     // What of the data is shown to the user when decoding failed.
     static QByteArray decodingErrorSample(const QByteArray &data);
 
+    // Whether the codec writes every character of the text; says why not for the file.
+    bool canEncode(const QString &plainText, const QString &fileName,
+                   QString *errorString) const;
     bool writeFile(const QString &fileName, QString plainText, QString *errorString,
                    SymLinks links = SymLinks::Follow) const;
 

@@ -306,7 +306,8 @@ bool RefactoringFile::writeBack()
 {
     QString error;
     const QString text = mutableDocument()->toPlainText();
-    if (m_textFileFormat.writeFile(m_fileName, text, &error)) {
+    if (m_textFileFormat.canEncode(text, m_fileName, &error)
+            && m_textFileFormat.writeFile(m_fileName, text, &error)) {
         m_diskText = text;
         return true;
     }

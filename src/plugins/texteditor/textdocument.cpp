@@ -524,17 +524,9 @@ bool TextDocument::save(QString *errorString, const QString &saveFileName, bool 
 
     const QString text = d->document.toPlainText();
     bool ok = false;
-    // The codec would write substitutes for what it cannot encode: the text
-    // would be lost on disk without a word.
     const bool lossyAccepted = !autoSave && std::exchange(d->lossySaveAccepted, false);
-    if (!autoSave && !lossyAccepted && saveFormat.codec && !saveFormat.codec->canEncode(text)) {
-        if (errorString) {
-            *errorString = tr("The encoding \"%1\" cannot represent every character of the "
-                              "text. The file \"%2\" was not written.")
-                               .arg(QString::fromLatin1(saveFormat.codec->name()),
-                                    QDir::toNativeSeparators(fName));
-        }
-    } else {
+    // Text the codec cannot encode is refused unless the user accepted the loss.
+    if (autoSave || lossyAccepted || saveFormat.canEncode(text, fName, errorString)) {
         // An auto-save copy is the IDE's own file beside the document.
         ok = write(fName, saveFormat, text, errorString,
                    autoSave ? Utils::SymLinks::Refuse : Utils::SymLinks::Follow);

@@ -107,6 +107,7 @@ private slots:
     void selectionsFollowTheEdits();
     void fileWithoutNameIgnoresChanges();
     void failedWriteIsReported();
+    void unencodableChangeIsRefused();
     void fileChangedOnDiskIsRefused_data();
     void fileChangedOnDiskIsRefused();
     void ownWritesDoNotCountAsChanges();
@@ -405,6 +406,25 @@ void tst_RefactoringChanges::failedWriteIsReported()
     QVERIFY2(written.startsWith(prefix) && written.size() > prefix.size()
                  && !written.contains('\n'),
              qPrintable(written));
+}
+
+// A closed Latin-1 file would get '?' for the euro sign: the change is refused.
+void tst_RefactoringChanges::unencodableChangeIsRefused()
+{
+    QSettings *settings = PluginManager::settings();
+    const QVariant defaultCodec = settings->value("General/DefaultFileEncoding");
+    settings->setValue("General/DefaultFileEncoding", QByteArray("ISO-8859-1"));
+    const QString fileName = path("latin1-euro.rf");
+    QVERIFY(writeBytes(fileName, "caf\xe9\n"));
+    RefactoringChanges changes;
+    RefactoringFilePtr file = changes.file(fileName);
+    QVERIFY(!file->editor());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot represent every character"));
+    file->setChangeSet(insertion(0, QString::fromUtf8("\xe2\x82\xac ")));
+    QVERIFY(!file->apply());
+    QCOMPARE(contentsOf(fileName), QByteArray("caf\xe9\n"));
+    QVERIFY(generalMessages().contains("cannot represent every character"));
+    settings->setValue("General/DefaultFileEncoding", defaultCodec);
 }
 
 void tst_RefactoringChanges::fileChangedOnDiskIsRefused_data()
