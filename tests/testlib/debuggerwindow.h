@@ -16,6 +16,8 @@
 #include <core/actionmanager/command.h>
 #include <core/icore.h>
 
+#include <utils/statuslabel.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -23,6 +25,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDockWidget>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -62,6 +65,34 @@ inline bool showDebuggerDock(const QString &objectName)
         dock->toggleViewAction()->trigger();
     dock->raise();
     return QTest::qWaitFor([dock] { return dock->isVisible(); }, 5000);
+}
+
+// Everything both panes of the Debugger Log hold.
+inline QString logText()
+{
+    using namespace Debugger::Internal;
+    if (!dd || !dd->m_logWindow)
+        return QString();
+    QString text;
+    for (QPlainTextEdit *pane : dd->m_logWindow->findChildren<QPlainTextEdit *>())
+        text += pane->toPlainText() + QLatin1Char('\n');
+    return text;
+}
+
+// Triggers the command's menu action when it exists and is enabled.
+inline bool triggerEnabled(const char *commandId)
+{
+    QAction *action = commandAction(commandId);
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
+}
+
+inline QString statusLine()
+{
+    using namespace Debugger::Internal;
+    return dd && dd->m_statusLabel ? dd->m_statusLabel->text() : QString();
 }
 
 // The text of the log's right pane, which holds everything.

@@ -30,6 +30,7 @@
 #include <texteditor/textmark.h>
 #include <utils/statuslabel.h>
 
+#include <testlib/debuggerwindow.h>
 #include <testlib/dialoganswerer.h>
 #include <testlib/gdbsessionparameters.h>
 #include <testlib/insidevortane.h>
@@ -61,30 +62,13 @@ using ProjectExplorer::RunControl;
 
 namespace {
 
+using TestLib::logText;
+using TestLib::statusLine;
+using TestLib::triggerEnabled;
+
 using TestLib::closeBoxes;
 using TestLib::markedLine;
 using TestLib::visibleBoxTexts;
-
-// Everything both panes of the Debugger Log hold.
-QString logText()
-{
-    if (!dd || !dd->m_logWindow)
-        return QString();
-    QString text;
-    for (QPlainTextEdit *pane : dd->m_logWindow->findChildren<QPlainTextEdit *>())
-        text += pane->toPlainText() + QLatin1Char('\n');
-    return text;
-}
-
-// The menu action of the command, when it exists and is enabled.
-bool trigger(const char *commandId)
-{
-    Core::Command *command = Core::ActionManager::command(Core::Id(commandId));
-    if (!command || !command->action() || !command->action()->isEnabled())
-        return false;
-    command->action()->trigger();
-    return true;
-}
 
 // Output still queued for the log is shown first, so none of an earlier
 // session's lines comes after the clearing.
@@ -115,11 +99,6 @@ QString applicationOutput()
     auto tabs = outputPane ? outputPane->outputWidget(nullptr)->findChild<QTabWidget *>() : nullptr;
     auto window = tabs ? qobject_cast<Core::OutputWindow *>(tabs->currentWidget()) : nullptr;
     return window ? window->toPlainText() : QString();
-}
-
-QString statusLine()
-{
-    return dd && dd->m_statusLabel ? dd->m_statusLabel->text() : QString();
 }
 
 bool processGone(qint64 pid)
@@ -194,7 +173,7 @@ void tst_GdbSession::cleanup()
     // A failed test leaves its session behind; the next starts from none.
     if (currentEngine() && currentEngine()->state() != DebuggerNotReady
         && currentEngine()->state() != DebuggerFinished) {
-        trigger("Debugger.Abort");
+        triggerEnabled("Debugger.Abort");
     }
     QTRY_VERIFY_WITH_TIMEOUT(!currentEngine() || currentEngine()->state() == DebuggerNotReady
                                  || currentEngine()->state() == DebuggerFinished,
@@ -235,10 +214,10 @@ void tst_GdbSession::breaksAtMainStepsAndExits()
                              5000);
 
     // F10 twice: over the two calls of sum.
-    QVERIFY(trigger("Debugger.NextLine"));
+    QVERIFY(triggerEnabled("Debugger.NextLine"));
     QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), 22, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 5000);
-    QVERIFY(trigger("Debugger.NextLine"));
+    QVERIFY(triggerEnabled("Debugger.NextLine"));
     QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), 24, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("-exec-next")), 5000);
@@ -252,7 +231,7 @@ void tst_GdbSession::breaksAtMainStepsAndExits()
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("$1 = 42")), 5000);
     QCOMPARE(engine->state(), InferiorStopOk);
 
-    QVERIFY(trigger("Debugger.Continue"));
+    QVERIFY(triggerEnabled("Debugger.Continue"));
     QTRY_VERIFY_WITH_TIMEOUT(
         logText().contains(QLatin1String("Application exited with exit code 3")), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
@@ -293,7 +272,7 @@ void tst_GdbSession::runControlFromTheEditor()
     for (const auto &step : steps) {
         if (step.cursorLine)
             editor->gotoLine(step.cursorLine);
-        QVERIFY2(trigger(step.command), step.command);
+        QVERIFY2(triggerEnabled(step.command), step.command);
         QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), step.markLine, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 5000);
         QVERIFY2(breakpointRows.isEmpty(), step.command);
@@ -301,7 +280,7 @@ void tst_GdbSession::runControlFromTheEditor()
     QVERIFY(logText().contains(QLatin1String("tbreak \"basic.cpp\":7")));
     QVERIFY(logText().contains(QLatin1String("-exec-return")));
 
-    QVERIFY(trigger("Debugger.Stop"));
+    QVERIFY(triggerEnabled("Debugger.Stop"));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
 }
 
@@ -359,13 +338,13 @@ void tst_GdbSession::runToLineLeavesOneLocationMark()
     for (const auto &step : steps) {
         if (step.cursorLine)
             editor->gotoLine(step.cursorLine);
-        QVERIFY2(trigger(step.command), step.command);
+        QVERIFY2(triggerEnabled(step.command), step.command);
         QTRY_COMPARE_WITH_TIMEOUT(markedLine(source), step.markLine, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(markedLines(source), QList<int>{step.markLine}, 5000);
     }
 
-    QVERIFY(trigger("Debugger.Stop"));
+    QVERIFY(triggerEnabled("Debugger.Stop"));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     QCOMPARE(markedLines(source), QList<int>());
 }
@@ -411,7 +390,7 @@ void tst_GdbSession::executableInAnOddFolder()
 
     QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 15000);
     QTRY_COMPARE_WITH_TIMEOUT(markedLine(QLatin1String(VORTANE_GDB_BASIC_SOURCE)), 21, 5000);
-    QVERIFY(trigger("Debugger.Continue"));
+    QVERIFY(triggerEnabled("Debugger.Continue"));
     QTRY_VERIFY_WITH_TIMEOUT(
         logText().contains(QLatin1String("Application exited with exit code 3")), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
@@ -436,19 +415,19 @@ void tst_GdbSession::interruptAndAbort()
     QVERIFY(gdb > 0);
 
     // Shift+F5 while running interrupts; SIGINT is ours and shows no box.
-    QVERIFY(trigger("Debugger.Interrupt"));
+    QVERIFY(triggerEnabled("Debugger.Interrupt"));
     QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 10000);
     QTest::qWait(200); // a box would come from the stop's own handling
     QVERIFY2(visibleBoxTexts().isEmpty(), qPrintable(visibleBoxTexts().join('\n')));
 
     // F5 goes on, and a second interrupt stops it again.
-    QVERIFY(trigger("Debugger.Continue"));
+    QVERIFY(triggerEnabled("Debugger.Continue"));
     QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorRunOk, 10000);
-    QVERIFY(trigger("Debugger.Interrupt"));
+    QVERIFY(triggerEnabled("Debugger.Interrupt"));
     QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 10000);
     QVERIFY2(visibleBoxTexts().isEmpty(), qPrintable(visibleBoxTexts().join('\n')));
 
-    QVERIFY(trigger("Debugger.Abort"));
+    QVERIFY(triggerEnabled("Debugger.Abort"));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(processGone(gdb), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(processGone(inferior), 10000);
@@ -466,11 +445,11 @@ void tst_GdbSession::restartWhileStopped()
     QTRY_VERIFY_WITH_TIMEOUT(output.program.contains(QLatin1String("sleeping")), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(engine->inferiorPid() > 0, 5000);
     const qint64 first = engine->inferiorPid();
-    QVERIFY(trigger("Debugger.Interrupt"));
+    QVERIFY(triggerEnabled("Debugger.Interrupt"));
     QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorStopOk, 10000);
 
     TestLib::MessageLog messages;
-    QVERIFY(trigger("Debugger.Reset"));
+    QVERIFY(triggerEnabled("Debugger.Reset"));
     QTRY_COMPARE_WITH_TIMEOUT(output.program.count(QLatin1String("sleeping")), 2, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(engine->inferiorPid() > 0 && engine->inferiorPid() != first, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(engine->state(), InferiorRunOk, 5000);
@@ -482,7 +461,7 @@ void tst_GdbSession::restartWhileStopped()
     QVERIFY2(messages.warnings().filter(QLatin1String("UNEXPECTED STATE TRANSITION")).isEmpty(),
              qPrintable(messages.warnings().join(QLatin1Char('\n'))));
 
-    QVERIFY(trigger("Debugger.Abort"));
+    QVERIFY(triggerEnabled("Debugger.Abort"));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
 }
 
@@ -512,7 +491,7 @@ void tst_GdbSession::crashStopsWithSignalBox()
     QVERIFY(gdb > 0 && inferior > 0);
 
     // Stop Debugger: the program is killed, then gdb is asked to end and does.
-    QVERIFY(trigger("Debugger.Stop"));
+    QVERIFY(triggerEnabled("Debugger.Stop"));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(processGone(gdb), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(processGone(inferior), 5000);
@@ -556,7 +535,7 @@ void tst_GdbSession::programEndStaysOnStatusLine()
         closeBoxes();
         inferior = engine->inferiorPid();
         QVERIFY(inferior > 0);
-        QVERIFY(trigger("Debugger.Continue"));
+        QVERIFY(triggerEnabled("Debugger.Continue"));
     }
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
     QTRY_COMPARE_WITH_TIMEOUT(statusLine(), text, 5000);
@@ -643,11 +622,11 @@ void tst_GdbSession::hungGdbEndsOnAbort()
     const qint64 gdb = engine->gdbProcess().processId();
     QVERIFY(gdb > 0);
 
-    QVERIFY(trigger("Debugger.Abort"));
+    QVERIFY(triggerEnabled("Debugger.Abort"));
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("ABORTING DEBUGGER. FIRST TIME.")),
                              5000);
     QCOMPARE(finished.count(), 0);
-    QVERIFY(trigger("Debugger.Abort"));
+    QVERIFY(triggerEnabled("Debugger.Abort"));
     QTRY_VERIFY_WITH_TIMEOUT(runControl.isNull() || finished.count() == 1, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(processGone(gdb), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(

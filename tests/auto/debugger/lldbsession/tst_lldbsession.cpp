@@ -21,6 +21,7 @@
 #include <projectexplorer/projectexplorerplugin.h>
 #include <utils/statuslabel.h>
 
+#include <testlib/debuggerwindow.h>
 #include <testlib/gdbsessionparameters.h>
 #include <testlib/insidevortane.h>
 #include <testlib/messageboxes.h>
@@ -45,33 +46,11 @@ using ProjectExplorer::RunControl;
 
 namespace {
 
+using TestLib::logText;
+using TestLib::statusLine;
+using TestLib::triggerEnabled;
+
 const char source[] = VORTANE_LLDB_ENDING_SOURCE;
-
-// Everything both panes of the Debugger Log hold.
-QString logText()
-{
-    if (!dd || !dd->m_logWindow)
-        return QString();
-    QString text;
-    for (QPlainTextEdit *pane : dd->m_logWindow->findChildren<QPlainTextEdit *>())
-        text += pane->toPlainText() + QLatin1Char('\n');
-    return text;
-}
-
-// The menu action of the command, when it exists and is enabled.
-bool trigger(const char *commandId)
-{
-    Core::Command *command = Core::ActionManager::command(Core::Id(commandId));
-    if (!command || !command->action() || !command->action()->isEnabled())
-        return false;
-    command->action()->trigger();
-    return true;
-}
-
-QString statusLine()
-{
-    return dd && dd->m_statusLabel ? dd->m_statusLabel->text() : QString();
-}
 
 QByteArray procStatusField(qint64 pid, const QByteArray &field)
 {
@@ -159,7 +138,7 @@ void tst_LldbSession::cleanup()
     // A failed test leaves its session behind; the next starts from none.
     if (currentEngine() && currentEngine()->state() != DebuggerNotReady
         && currentEngine()->state() != DebuggerFinished) {
-        trigger("Debugger.Abort");
+        triggerEnabled("Debugger.Abort");
     }
     QTRY_VERIFY_WITH_TIMEOUT(!currentEngine() || currentEngine()->state() == DebuggerNotReady
                                  || currentEngine()->state() == DebuggerFinished,
@@ -237,7 +216,7 @@ void tst_LldbSession::programEnd()
         QTRY_COMPARE_WITH_TIMEOUT(runControl->engine()->state(), InferiorStopOk, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(TestLib::markedLine(QLatin1String(source)), 17, 10000);
         TestLib::closeBoxes();
-        QVERIFY(trigger("Debugger.Continue"));
+        QVERIFY(triggerEnabled("Debugger.Continue"));
     }
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
     const QString expected = QLatin1String("ending by ") + argument + QLatin1Char('\n');
@@ -288,7 +267,7 @@ void tst_LldbSession::breakAtMain()
     // Nothing of the program has run yet.
     QVERIFY2(!output.text.contains(QLatin1String("ending by")), qPrintable(output.text));
 
-    QVERIFY(trigger("Debugger.Continue"));
+    QVERIFY(triggerEnabled("Debugger.Continue"));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
     QTRY_VERIFY2_WITH_TIMEOUT(output.text.contains(QLatin1String(
                                   "ending by 5\nApplication exited with exit code 5\n")),
@@ -308,7 +287,7 @@ void tst_LldbSession::detach()
     const qint64 program = fixtureProcesses().first();
     QVERIFY(procStatusField(program, "TracerPid") != "0");
 
-    QVERIFY(trigger("Debugger.Detach"));
+    QVERIFY(triggerEnabled("Debugger.Detach"));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
     QVERIFY2(logText().contains(engine == "1" ? QLatin1String("detachInferior(")
                                               : QLatin1String("process detach")),
