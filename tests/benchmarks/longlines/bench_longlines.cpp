@@ -10,10 +10,10 @@
 // bench_longlines [tabs|minified|angles]
 
 #include <testlib/editorfixture.h>
+#include <testlib/tokenhighlighter.h>
 
 #include <texteditor/displaysettings.h>
 #include <texteditor/fontsettings.h>
-#include <texteditor/syntaxhighlighter.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,39 +31,6 @@
 using namespace TextEditor;
 
 namespace {
-
-// Names, numbers and strings, each in a format of its own.
-class TokenHighlighter : public SyntaxHighlighter
-{
-protected:
-    void highlightBlock(const QString &text) override
-    {
-        QTextCharFormat name;
-        name.setForeground(QColor(0, 128, 0));
-        QTextCharFormat number;
-        number.setForeground(QColor(0, 0, 200));
-        QTextCharFormat string;
-        string.setForeground(QColor(200, 0, 0));
-        for (int i = 0; i < text.size();) {
-            int end = i + 1;
-            if (text.at(i) == QLatin1Char('"')) {
-                while (end < text.size() && text.at(end) != QLatin1Char('"'))
-                    ++end;
-                end = qMin(end + 1, int(text.size()));
-                setFormat(i, end - i, string);
-            } else if (text.at(i).isDigit()) {
-                while (end < text.size() && text.at(end).isDigit())
-                    ++end;
-                setFormat(i, end - i, number);
-            } else if (text.at(i).isLetter()) {
-                while (end < text.size() && text.at(end).isLetterOrNumber())
-                    ++end;
-                setFormat(i, end - i, name);
-            }
-            i = end;
-        }
-    }
-};
 
 QString repeated(const QString &unit, int length)
 {
@@ -125,7 +92,7 @@ void measure(const char *name, const QString &text, bool highlight)
     TextDocumentPtr document(new TextDocument);
     document->setPlainText(text);
     if (highlight)
-        document->setSyntaxHighlighter(new TokenHighlighter);
+        document->setSyntaxHighlighter(new TestLib::TokenHighlighter);
     TextEditorWidget widget;
     // Unwrapped from the start: wrapping the line is a benchmark of its own.
     widget.setLineWrapMode(QPlainTextEdit::NoWrap);

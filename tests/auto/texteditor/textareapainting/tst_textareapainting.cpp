@@ -1,11 +1,11 @@
 #include <testlib/editorfixture.h>
 #include <testlib/editorpixels.h>
 #include <testlib/textrecorder.h>
+#include <testlib/tokenhighlighter.h>
 
 #include <texteditor/displaysettings.h>
 #include <texteditor/marginsettings.h>
 #include <texteditor/shownpartwork.h>
-#include <texteditor/syntaxhighlighter.h>
 #include <texteditor/textblockuserdata.h>
 #include <texteditor/textdocumentlayout.h>
 #include <texteditor/texteditorwidget_p.h>
@@ -82,47 +82,6 @@ struct PaintedEditor
     DisplaySettings display;
 };
 
-// Strings red, numbers bold and blue, names italic and green: a run of
-// formats as long as the line, with glyphs that lean past their cells. An
-// at sign is larger.
-class TokenHighlighter : public SyntaxHighlighter
-{
-protected:
-    void highlightBlock(const QString &text) override
-    {
-        QTextCharFormat string;
-        string.setForeground(QColor(200, 0, 0));
-        QTextCharFormat number;
-        number.setForeground(QColor(0, 0, 200));
-        number.setFontWeight(QFont::Bold);
-        QTextCharFormat name;
-        name.setForeground(QColor(0, 128, 0));
-        name.setFontItalic(true);
-        QTextCharFormat large;
-        large.setFontPointSize(16);
-        for (int i = 0; i < text.size();) {
-            int end = i + 1;
-            if (text.at(i) == QLatin1Char('@')) {
-                setFormat(i, 1, large);
-            } else if (text.at(i) == QLatin1Char('"')) {
-                while (end < text.size() && text.at(end) != QLatin1Char('"'))
-                    ++end;
-                end = qMin(end + 1, int(text.size()));
-                setFormat(i, end - i, string);
-            } else if (text.at(i).isDigit()) {
-                while (end < text.size() && text.at(end).isDigit())
-                    ++end;
-                setFormat(i, end - i, number);
-            } else if (text.at(i).isLetter()) {
-                while (end < text.size() && text.at(end).isLetterOrNumber())
-                    ++end;
-                setFormat(i, end - i, name);
-            }
-            i = end;
-        }
-    }
-};
-
 // Qt Test has fonts at 96 dots per inch whatever the screen's, and a layout
 // of the editor's font then spaces tabs apart from the document's own; at the
 // screen's the two agree.
@@ -185,7 +144,7 @@ struct LongLineEditor
         : widget(wholeBlocks ? new WholeBlockEditorWidget : new TextEditorWidget)
     {
         document->setPlainText(text);
-        document->setSyntaxHighlighter(new TokenHighlighter);
+        document->setSyntaxHighlighter(new TestLib::TokenHighlighter);
         widget->setTextDocument(document);
         TextDocument *doc = document.data();
         setStyleColors(doc, C_TEXT, kBase, Qt::black);
