@@ -229,14 +229,19 @@ void tst_Aggregate::deleteAggregate()
 {
     DestructionLog log;
     auto *aggregate = new Aggregate;
+    QList<QObject *> gone{aggregate};
     const QStringList names = {"first", "second", "third"};
     for (const QString &name : names) {
         auto *part = new QObject;
         log.watch(part, name);
         aggregate->add(part);
+        gone.append(part);
     }
     delete aggregate;
     QCOMPARE(log.names, names);
+    // No entry is left for an address that a new object may be given.
+    for (QObject *object : qAsConst(gone))
+        QCOMPARE(Aggregate::parentAggregate(object), nullptr);
 }
 
 void tst_Aggregate::deleteComponent()
@@ -250,8 +255,11 @@ void tst_Aggregate::deleteComponent()
         log.watch(parts[i], QString::number(i));
         aggregate->add(parts[i]);
     }
+    QObject *gone[] = {parts[0], parts[1], parts[2], aggregate};
     delete parts[1];
     QCOMPARE(log.names, QStringList({"1", "0", "2", "aggregate"}));
+    for (QObject *object : gone)
+        QCOMPARE(Aggregate::parentAggregate(object), nullptr);
 }
 
 // A component that owns another one, or the aggregate itself, must not lead
