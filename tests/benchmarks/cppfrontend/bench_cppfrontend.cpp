@@ -1,6 +1,6 @@
 // The C++ front end on real and generated text, run by hand:
-//   bench_cppfrontend [runs] [preprocess] [parse]
-// (both parts when none is named).
+//   bench_cppfrontend [runs] [preprocess] [parse] [model]
+// (every part when none is named).
 // preprocess:
 // - the lexer alone, and a translation unit's tokenizing, in MB/s over the
 //   `g++ -E -P` text of `#include <QtWidgets>` (goal: the lexer at 100 MB/s);
@@ -19,8 +19,18 @@
 //   bytes per byte of preprocessed text) and after they are released;
 // - a generated 10 MB file: what the parse's caches add to the resident
 //   memory while it runs.
+// model:
+// - a small C++17 program on the standard library (<vector>, <map>,
+//   <string>, <memory>, <algorithm>...): preprocessed and parsed here, and
+//   read in full by the code model as the program reads a project file
+//   (the cppmodel-index driver: include resolution, documents, binding),
+//   both beside `g++ -std=gnu++17 -fsyntax-only` of it, whole process
+//   against whole process (goal: at most 0.4 of its time). The driver's
+//   own figure of its indexing, without its start and the tool chain's
+//   probe, is printed beside.
 // Medians of the runs, with the machine's load at each step. The exit
-// status is 1 only when a parse fails (or nothing can be measured).
+// status is 1 only when a parse or the driver fails (or nothing can be
+// measured).
 
 #include "corpusclient.h"
 
@@ -634,6 +644,136 @@ int parseFigures(int runs, const QString &unitFile, const QByteArray &unitSource
     return failures;
 }
 
+// A small program of everyday C++17 on the standard library.
+const char standardLibraryUnit[] = R"(#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+struct Item
+{
+    std::string name;
+    int weight = 0;
+};
+
+int main()
+{
+    std::vector<std::unique_ptr<Item>> items;
+    std::map<std::string, int> counts;
+    for (int i = 0; i < 10; ++i) {
+        auto item = std::make_unique<Item>();
+        item->name = "item" + std::to_string(i % 3);
+        item->weight = i;
+        ++counts[item->name];
+        items.push_back(std::move(item));
+    }
+    std::sort(items.begin(), items.end(),
+              [](const auto &a, const auto &b) { return a->weight > b->weight; });
+    std::ostringstream out;
+    for (const auto &[name, count] : counts)
+        out << name << ' ' << count << '\n';
+    std::cout << out.str();
+    return 0;
+}
+)";
+
+// The value of a "key value" line of the driver's output, or -1.
+double driverFigure(const QString &outputFile, const QByteArray &key)
+{
+    QFile output(outputFile);
+    if (!output.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : output.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() == 2 && fields.first() == key)
+            return fields.last().toDouble();
+    }
+    return -1;
+}
+
+// Answers the number of failed parses and failed driver runs.
+int modelFigures(int runs, const QString &tempDir)
+{
+    const QString unitFile = tempDir + QLatin1String("/stdunit.cpp");
+    if (!writeFile(unitFile, standardLibraryUnit))
+        return 1;
+    int failures = 0;
+
+    TestLib::reportMachineLoad("at the standard library unit");
+    std::vector<double> theirs;
+    for (int i = 0; i < runs; ++i) {
+        theirs.push_back(TestLib::spawnedMilliseconds(
+            QStringLiteral("/usr/bin/g++"),
+            QStringList{"-std=gnu++17", "-fsyntax-only", unitFile}));
+    }
+    const double theirsMs = TestLib::median(theirs);
+    std::printf("%-52s %9.1f ms\n", "g++ -std=gnu++17 -fsyntax-only, spawned alone", theirsMs);
+    const auto ratio = [theirsMs](double ms) { return theirsMs > 0 ? ms / theirsMs : -1.0; };
+
+    // Preprocessing and parsing here, every file a document of its own.
+    const CorpusSupport::GccConfiguration configuration
+        = CorpusSupport::probeGcc(QStringList(), QStringLiteral("-std=gnu++17"));
+    if (configuration.error.isEmpty()) {
+        std::vector<double> ms;
+        int documents = 0;
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            std::vector<Document> texts;
+            CorpusSupport::CorpusClient client(configuration);
+            client.nestedTexts = &texts;
+            QByteArray text = client.preprocess(unitFile, standardLibraryUnit);
+            texts.emplace_back(unitFile, std::move(text));
+            parseAll(texts, &failures);
+            ms.push_back(timer.nsecsElapsed() / 1e6);
+            documents = int(texts.size());
+        }
+        std::printf("%-52s %9.1f ms  ratio %.2f\n",
+                    qPrintable(QStringLiteral("  preprocess + parse, %1 documents").arg(documents)),
+                    TestLib::median(ms), ratio(TestLib::median(ms)));
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(configuration.error));
+        ++failures;
+    }
+
+    // The code model's full reading, in the driver's own process.
+    const QString driver = QCoreApplication::applicationDirPath()
+                           + QLatin1String("/../bin/cppmodel-index");
+    const QString outputFile = tempDir + QLatin1String("/cppmodel-index.out");
+    std::vector<double> wholeMs, indexMs;
+    int documents = -1;
+    for (int run = 0; run < runs; ++run) {
+        const double ms = TestLib::spawnedMilliseconds(driver, {unitFile}, QString(), QString(),
+                                                       outputFile);
+        if (ms < 0) {
+            std::fprintf(stderr, "%s failed\n", qPrintable(driver));
+            ++failures;
+            break;
+        }
+        wholeMs.push_back(ms);
+        indexMs.push_back(driverFigure(outputFile, "ms"));
+        documents = int(driverFigure(outputFile, "documents"));
+    }
+    QFile::remove(outputFile);
+    QFile::remove(unitFile);
+    if (!wholeMs.empty()) {
+        std::printf("%-52s %9.1f ms  ratio %.2f (goal <= 0.4)\n",
+                    qPrintable(QStringLiteral("  code model, whole process, %1 documents")
+                                   .arg(documents)),
+                    TestLib::median(wholeMs), ratio(TestLib::median(wholeMs)));
+        std::printf("%-52s %9.1f ms  ratio %.2f\n", "  of it the indexing, as the driver counts it",
+                    TestLib::median(indexMs), ratio(TestLib::median(indexMs)));
+    }
+    return failures;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -644,8 +784,9 @@ int main(int argc, char **argv)
     int runs = 5;
     bool preprocessPart = options.contains(QLatin1String("preprocess"));
     bool parsePart = options.contains(QLatin1String("parse"));
-    if (!preprocessPart && !parsePart)
-        preprocessPart = parsePart = true;
+    bool modelPart = options.contains(QLatin1String("model"));
+    if (!preprocessPart && !parsePart && !modelPart)
+        preprocessPart = parsePart = modelPart = true;
     for (const QString &option : options) {
         if (option.toInt() > 0)
             runs = option.toInt();
@@ -674,8 +815,10 @@ int main(int argc, char **argv)
         failures = parseFigures(runs, unitFile, unitSource, configuration, arguments, headers,
                                 dir.path());
     }
+    if (modelPart)
+        failures += modelFigures(runs, dir.path());
     TestLib::reportMachineLoad("after");
     if (failures)
-        std::printf("%d failed parses\n", failures);
+        std::printf("%d failed parses or driver runs\n", failures);
     return failures ? 1 : 0;
 }
