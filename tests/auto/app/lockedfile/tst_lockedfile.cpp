@@ -58,6 +58,44 @@ private:
     QProcess m_process;
 };
 
+// The warnings issued while it lives.
+class WarningCollector
+{
+public:
+    WarningCollector() { m_previous = qInstallMessageHandler(&WarningCollector::handle); }
+    ~WarningCollector() { qInstallMessageHandler(m_previous); }
+
+    static QStringList warnings;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtWarningMsg)
+            warnings.append(text);
+        else
+            m_previous(type, context, text);
+    }
+
+    static QtMessageHandler m_previous;
+};
+
+QStringList WarningCollector::warnings;
+QtMessageHandler WarningCollector::m_previous = nullptr;
+
+// The lock file's contents are nobody's; a test marks the file with them to
+// tell whether it was replaced.
+bool mark(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write("mark") == 4;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
 } // namespace
 
 class tst_LockedFile : public QObject
@@ -72,6 +110,9 @@ private slots:
     void readersAgainstWriterAcrossProcesses();
     void unlockHandsTheLockToTheWaiterOnly();
     void modeChange();
+    void sameModeAgainKeepsTheLock();
+    void destructorReleases_data();
+    void destructorReleases();
     void fileNotOpened();
     void symbolicLinkIsNotFollowed_data();
     void symbolicLinkIsNotFollowed();
@@ -112,7 +153,14 @@ void tst_LockedFile::twoObjectsInOneProcess()
     QVERIFY(a.open(QIODevice::ReadWrite));
     QVERIFY(b.open(QIODevice::ReadWrite));
     QVERIFY(a.lock(first, false));
-    QCOMPARE(b.lock(second, false), together);
+    {
+        // A lock that is taken is an answer, not a failure to report: every
+        // probe of a running instance meets one.
+        WarningCollector collector;
+        WarningCollector::warnings.clear();
+        QCOMPARE(b.lock(second, false), together);
+        QCOMPARE(WarningCollector::warnings, QStringList());
+    }
     QCOMPARE(b.isLocked(), together);
 
     QVERIFY(a.unlock());
@@ -196,6 +244,55 @@ void tst_LockedFile::modeChange()
     QVERIFY(!third.lock(QtLockedFile::ReadLock, false));
     QVERIFY(file.unlock());
     QVERIFY(third.lock(QtLockedFile::ReadLock, false));
+}
+
+// Asking for the lock already held neither gives it up for a moment nor
+// replaces the file.
+void tst_LockedFile::sameModeAgainKeepsTheLock()
+{
+    QtLockedFile file(m_path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.lock(QtLockedFile::WriteLock, false));
+    QVERIFY(mark(m_path));
+    QVERIFY(file.lock(QtLockedFile::WriteLock, false));
+    QVERIFY(file.lock(QtLockedFile::WriteLock, true));
+    QCOMPARE(contents(m_path), QByteArray("mark"));
+    QVERIFY(file.isOpen());
+}
+
+void tst_LockedFile::destructorReleases_data()
+{
+    QTest::addColumn<QtLockedFile::LockMode>("mode");
+    QTest::addColumn<bool>("otherReader");
+    QTest::addColumn<bool>("fileStays");
+
+    QTest::newRow("write") << QtLockedFile::WriteLock << false << false;
+    QTest::newRow("sole-reader") << QtLockedFile::ReadLock << false << false;
+    QTest::newRow("one-of-two-readers") << QtLockedFile::ReadLock << true << true;
+}
+
+void tst_LockedFile::destructorReleases()
+{
+    QFETCH(QtLockedFile::LockMode, mode);
+    QFETCH(bool, otherReader);
+    QFETCH(bool, fileStays);
+
+    QtLockedFile reader(m_path);
+    if (otherReader) {
+        QVERIFY(reader.open(QIODevice::ReadWrite));
+        QVERIFY(reader.lock(QtLockedFile::ReadLock, false));
+    }
+    {
+        QtLockedFile file(m_path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.lock(mode, false));
+    }
+    QCOMPARE(QFile::exists(m_path), fileStays);
+    if (otherReader)
+        QVERIFY(reader.unlock());
+    QtLockedFile next(m_path);
+    QVERIFY(next.open(QIODevice::ReadWrite));
+    QVERIFY(next.lock(QtLockedFile::WriteLock, false));
 }
 
 void tst_LockedFile::fileNotOpened()
