@@ -1,5 +1,7 @@
 #include "messageboxes.h"
 
+#include <utils/plaintext.h>
+
 #include <QCoreApplication>
 
 namespace {
@@ -25,7 +27,8 @@ void showCriticalBox(const QString &text)
         hooks().criticalBox(text);
         return;
     }
-    QMessageBox::critical(nullptr, QLatin1String(boxTitle), text, QMessageBox::Ok);
+    // The text may carry arguments and paths from the command line.
+    Utils::showPlainMessageBox(QMessageBox::Critical, nullptr, QLatin1String(boxTitle), text);
 }
 
 QString preformattedHtml(const QString &text)

@@ -2,7 +2,9 @@
 #include "qtsingleapplication.h"
 #include "startup.h"
 
+#include <testlib/modalbox.h>
 #include <testlib/runvortane.h>
+#include <testlib/shownplaintext.h>
 
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
@@ -143,8 +145,12 @@ private slots:
     void fileOpenEventBecomesRequest();
     void preformattedHtml_data();
     void preformattedHtml();
+    void criticalBoxShowsTextAsItStands_data();
+    void criticalBoxShowsTextAsItStands();
+    void forwardFailureQuestion();
 
 private:
+    void installBoxHooks();
     QStringList settingsArguments() const;
     int run(const QStringList &arguments, const std::function<void()> &aboutToRunEventLoop = {});
 
@@ -170,6 +176,12 @@ void tst_Startup::initTestCase()
     QVERIFY(QFile::setPermissions(runtimePath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimePath));
 
+    installBoxHooks();
+}
+
+// The boxes are recorded instead of shown.
+void tst_Startup::installBoxHooks()
+{
     MessageBoxHooks hooks;
     auto record = [this](const QString &entry) {
         m_boxes.append(entry);
@@ -426,6 +438,62 @@ void tst_Startup::preformattedHtml()
     QFETCH(QString, html);
 
     QCOMPARE(::preformattedHtml(text), html);
+}
+
+void tst_Startup::criticalBoxShowsTextAsItStands_data()
+{
+    QTest::addColumn<QString>("text");
+
+    // A file name on the command line that starts with "-" ends up in the
+    // parser's error text.
+    QTest::newRow("option-with-markup") << "Unknown option -<img src=\"a.png\"><b>x</b>.cpp";
+    QTest::newRow("plugin-path-with-markup")
+            << "Failed to load core: Could not find Core plugin in <i>/opt</i>,/usr";
+    QTest::newRow("plain") << "Failed to load core: Core plugin is disabled.";
+}
+
+// Without the hooks: the boxes the user sees.
+void tst_Startup::criticalBoxShowsTextAsItStands()
+{
+    QFETCH(QString, text);
+
+    int argc = 1;
+    char program[] = "tst_startup";
+    char *argv[] = {program, nullptr};
+    QApplication app(argc, argv);
+    setMessageBoxHooks({});
+    const QSharedPointer<TestLib::ModalBoxSeen> seen = TestLib::pressOnNextModalBox({"OK"});
+    showCriticalBox(text);
+    installBoxHooks();
+
+    QVERIFY(seen->shown);
+    QCOMPARE(seen->windowTitle, QLatin1String("Vortane"));
+    QCOMPARE(seen->buttons, QStringList{"OK"});
+    const TestLib::ShownPlainText shown = TestLib::shownPlainText(seen->text, seen->textFormat);
+    QCOMPARE(shown.text, text);
+    QCOMPARE(shown.images, 0);
+}
+
+void tst_Startup::forwardFailureQuestion()
+{
+    int argc = 1;
+    char program[] = "tst_startup";
+    char *argv[] = {program, nullptr};
+    QApplication app(argc, argv);
+    setMessageBoxHooks({});
+    const QSharedPointer<TestLib::ModalBoxSeen> seen = TestLib::pressOnNextModalBox({"Retry"});
+    const QMessageBox::StandardButton answer = askAfterForwardFailure();
+    installBoxHooks();
+
+    QVERIFY(seen->shown);
+    QCOMPARE(answer, QMessageBox::Retry);
+    QCOMPARE(seen->windowTitle, QLatin1String("Could not send message"));
+    QCOMPARE(seen->text, QLatin1String(
+        "Unable to send command line arguments to the already running instance. It appears to "
+        "be not responding. Do you want to start a new instance of Orbelin?"));
+    QStringList buttons = seen->buttons;
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({"No", "Retry", "Yes"}));
 }
 
 QTEST_APPLESS_MAIN(tst_Startup)
