@@ -212,17 +212,34 @@ private:
             const Document::Ptr document = file->cppDocument();
             if (!document)
                 return {};
-            const QList<AST *> path = ASTPath(document)(int(member->line()),
-                                                        int(member->column()));
-            for (AST *node : path) {
-                SimpleDeclarationAST *simple = node->asSimpleDeclaration();
-                if (simple && simple->symbols && !simple->symbols->next)
-                    return {functionDeclaratorOf(simple), file};
-            }
-            if (!path.isEmpty() && path.last()->asSimpleDeclaration())
-                return {};
+            return {declaratorAt(document, member, function), file};
         }
         return {};
+    }
+
+    // The declaration at the symbol's place in the file's text as it is now.
+    // The snapshot may be older than the text (an edit not parsed yet): what
+    // stands there must still declare this function alone, or another
+    // overload's parameters would change.
+    static FunctionDeclaratorAST *declaratorAt(const Document::Ptr &document,
+                                               const Symbol *symbol, const Function *function)
+    {
+        const QList<AST *> path = ASTPath(document)(int(symbol->line()), int(symbol->column()));
+        for (AST *node : path) {
+            SimpleDeclarationAST *simple = node->asSimpleDeclaration();
+            // A class's own declaration has no symbols of its declarators.
+            if (!simple || !simple->symbols)
+                continue;
+            const Symbol *declared = simple->symbols->value;
+            if (simple->symbols->next || !declared || !declared->asDeclaration()
+                    || !declared->unqualifiedName() || !function->unqualifiedName()
+                    || !declared->unqualifiedName()->match(function->unqualifiedName())
+                    || !declared->type().match(function->type())) {
+                return nullptr;
+            }
+            return functionDeclaratorOf(simple);
+        }
+        return nullptr;
     }
 
     // A declaration earlier in the file itself, else in the paired header,
@@ -276,12 +293,8 @@ private:
                     || QString::fromUtf8(symbol->fileName()) != document->fileName()) {
                 continue;
             }
-            const QList<AST *> path = ASTPath(document)(int(symbol->line()),
-                                                        int(symbol->column()));
-            for (AST *node : path) {
-                if (SimpleDeclarationAST *simple = node->asSimpleDeclaration())
-                    return {functionDeclaratorOf(simple), file};
-            }
+            if (FunctionDeclaratorAST *declarator = declaratorAt(document, symbol, function))
+                return {declarator, file};
         }
         return {};
     }

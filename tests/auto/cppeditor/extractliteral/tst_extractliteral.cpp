@@ -67,6 +67,7 @@ private slots:
     void notOffered_data();
     void notOffered();
     void notOfferedDeclarationUnchangeable();
+    void staleHeaderParseLeavesOtherOverload();
     void failedApplyChangesNeitherFile_data();
     void failedApplyChangesNeitherFile();
 
@@ -417,6 +418,29 @@ void tst_ExtractLiteral::notOfferedDeclarationUnchangeable()
     QString error;
     QVERIFY2(m_case.load(files, &error), qPrintable(error));
     QVERIFY2(!m_case.offers().contains(extractOffer), qPrintable(m_case.offers().join(", ")));
+}
+
+// The code model's parse of a header may lag behind its text. Where the
+// declaration it places there is now another overload's, that overload
+// keeps its parameters: the fix is not offered until the parse catches up.
+void tst_ExtractLiteral::staleHeaderParseLeavesOtherOverload()
+{
+    const QByteArray header = "struct S\n{\n    int f(int a);\n    int f(int *p);\n};\n";
+    const Files files{
+        {"s.cpp", "#include \"s.h\"\nint S::f(int a)\n{\n    return a * @42;\n}\n", QByteArray()},
+        {"s.h", header, QByteArray(), false}};
+    QString error;
+    QVERIFY2(m_case.load(files, &error), qPrintable(error));
+    QVERIFY2(m_case.offers().contains(extractOffer), qPrintable(m_case.offers().join(", ")));
+
+    const QByteArray swapped = "struct S\n{\n    int f(int *p);\n    int f(int a);\n};\n";
+    QFile file(m_case.path("s.h"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(swapped), qint64(swapped.size()));
+    file.close();
+    QVERIFY2(!m_case.offers().contains(extractOffer), qPrintable(m_case.offers().join(", ")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), swapped);
 }
 
 void tst_ExtractLiteral::failedApplyChangesNeitherFile_data()
