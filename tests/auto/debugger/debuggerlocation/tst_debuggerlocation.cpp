@@ -18,8 +18,8 @@
 #include <testlib/debuggertestengine.h>
 #include <testlib/insidevortane.h>
 #include <testlib/modalbox.h>
+#include <testlib/timerfirings.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -287,12 +287,16 @@ void tst_DebuggerLocation::delayedReset()
     const QString path = writeFile();
     LocationEngine engine;
     engine.gotoLocation(Location(path, 2, true));
-    QElapsedTimer clock;
-    clock.start();
+    TestLib::TimerFirings timers([&path] { return locationMarks(path).size(); });
     engine.scheduleResetLocation();
     QCOMPARE(locationMarks(path).size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(locationMarks(path).isEmpty(), 2000);
-    QVERIFY2(clock.elapsed() >= 75, qPrintable(QString::number(clock.elapsed())));
+    // Taken away by the engine's 80 ms single-shot timer, not at once.
+    const QList<TestLib::TimerFirings::Firing> changes = timers.changes();
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.first().interval, 80);
+    QVERIFY(changes.first().singleShot);
+    QCOMPARE(changes.first().before.toInt(), 1);
 }
 
 void tst_DebuggerLocation::newLocationBeforeReset()

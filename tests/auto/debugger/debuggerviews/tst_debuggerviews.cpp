@@ -14,13 +14,14 @@
 #include <extensionsystem/pluginmanager.h>
 #include <utils/savedaction.h>
 
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Debugger::Internal;
@@ -156,15 +157,19 @@ void tst_DebuggerViews::outputIsBatched()
     int changes = 0;
     connect(output->document(), &QTextDocument::contentsChanged, this, [&changes] { ++changes; });
 
-    QElapsedTimer timer;
-    timer.start();
     log.showOutput(2, QLatin1String("one"));
     log.showOutput(3, QLatin1String("two"));
     QVERIFY(log.outputContents().isEmpty());
+    // The lines wait for the window's batch timer, not the next event.
+    const QList<QTimer *> timers = log.findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
+    const auto armed = std::find_if(timers.cbegin(), timers.cend(), [](const QTimer *timer) {
+        return timer->isActive() && timer->isSingleShot()
+                && timer->interval() == LogWindow::OutputBatchInterval;
+    });
+    QVERIFY(armed != timers.cend());
 
     QTRY_COMPARE(log.outputContents(), QLatin1String(">one\nwtwo"));
-    // Coarse timers may fire a little early.
-    QVERIFY2(timer.elapsed() >= 70, QByteArray::number(timer.elapsed()));
+    QVERIFY(!(*armed)->isActive());
     QCOMPARE(changes, 1);
 
     log.showOutput(2, QLatin1String("three"));

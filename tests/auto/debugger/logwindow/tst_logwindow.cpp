@@ -17,8 +17,10 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Debugger;
@@ -144,18 +146,28 @@ void tst_LogWindow::burstIsShownOnceAfterTheLastCall()
     QObject guard; // the pane outlives this test
     connect(pane->document(), &QTextDocument::contentsChanged, &guard, [&appends] { ++appends; });
 
-    // Twenty calls spread over 50 ms without an event loop between them: a
-    // timer started by the first call would fire 30 ms after the last.
-    QElapsedTimer clock;
-    clock.start();
+    // Each call arms the batch timer afresh, so the burst shows a full
+    // interval after its last call: before each call the running timer is
+    // set far off, and the call must bring it back to the interval.
+    const QList<QTimer *> timers = log()->findChildren<QTimer *>(QString(),
+                                                                  Qt::FindDirectChildrenOnly);
+    const auto batchTimer = [&timers] {
+        const auto it = std::find_if(timers.cbegin(), timers.cend(), [](const QTimer *timer) {
+            return timer->isActive() && timer->isSingleShot();
+        });
+        return it == timers.cend() ? nullptr : *it;
+    };
+    const int farOff = 3600 * 1000;
     for (int i = 0; i < 20; ++i) {
-        while (clock.elapsed() < i * 50 / 19) {}
+        if (QTimer *timer = batchTimer())
+            timer->setInterval(farOff);
         log()->showOutput(2, QString::fromLatin1("line %1").arg(i));
+        QTimer *timer = batchTimer();
+        QVERIFY2(timer && timer->interval() == LogWindow::OutputBatchInterval,
+                 qPrintable(QString::number(i)));
     }
-    const qint64 lastCall = clock.elapsed();
+    QCOMPARE(appends, 0);
     QTRY_COMPARE(appends, 1);
-    // Coarse timers may fire a little early.
-    QVERIFY2(clock.elapsed() - lastCall >= 70, QByteArray::number(clock.elapsed() - lastCall));
     QCOMPARE(pane->document()->blockCount(), 20);
     QCOMPARE(pane->document()->lastBlock().text(), QLatin1String(">line 19"));
     QTest::qWait(100);

@@ -8,6 +8,7 @@
 
 #include <testlib/debuggertestengine.h>
 #include <testlib/insidevortane.h>
+#include <testlib/timerfirings.h>
 
 #include <utils/fancylineedit.h>
 
@@ -598,19 +599,24 @@ void tst_WatchView::showLocalsIsDebounced()
     int switches = 0;
     connect(stack, &QStackedWidget::currentChanged, this, [&switches] { ++switches; });
 
+    const int delay = 500;
+    TestLib::TimerFirings timers(
+        [stack] { return QVariant(qulonglong(quintptr(stack->currentWidget()))); });
     window.setShowLocals(false);
     window.setShowLocals(true);
-    // Longer than the delay: whatever was going to switch has switched.
-    QTest::qWait(700);
+    // Once the delay's timer has fired, whatever was going to switch has switched.
+    QTRY_VERIFY(timers.fired(delay));
     QCOMPARE(switches, 0);
     QCOMPARE(stack->currentWidget(), locals);
 
-    QElapsedTimer elapsed;
-    elapsed.start();
     window.setShowLocals(false);
     QCOMPARE(stack->currentWidget(), locals);
     QTRY_COMPARE(stack->currentWidget(), inspector);
-    QVERIFY2(elapsed.elapsed() >= 450, QByteArray::number(elapsed.elapsed()));
+    // The switch came from the half-second timer, the only one that switched.
+    const QList<TestLib::TimerFirings::Firing> changes = timers.changes();
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.first().interval, delay);
+    QVERIFY(changes.first().singleShot);
 }
 
 void tst_WatchView::doubleClickOnEmptySpaceAsksForExpression_data()

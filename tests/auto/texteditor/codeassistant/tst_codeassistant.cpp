@@ -12,7 +12,8 @@
 
 #include <extensionsystem/pluginmanager.h>
 
-#include <QElapsedTimer>
+#include <testlib/timerfirings.h>
+
 #include <QKeyEvent>
 #include <QPointer>
 #include <QSemaphore>
@@ -356,13 +357,13 @@ void tst_CodeAssistant::idlePauseShowsAndReturnApplies()
     TestProvider provider{IAssistProvider::RunType(runType)};
     auto editor = std::make_unique<Editor>(&provider, CompletionSettings::AutomaticCompletion);
 
+    TestLib::TimerFirings timers([] { return !TestPopup::current.isNull(); });
     QTest::keyClicks(editor.get(), "x = gAC");
-    QElapsedTimer sinceLastKey;
-    sinceLastKey.start();
-    QTest::qWait(300);
     QVERIFY(!TestPopup::current);
     QTRY_VERIFY(TestPopup::current);
-    QVERIFY2(sinceLastKey.elapsed() >= 390, qPrintable(QString::number(sinceLastKey.elapsed())));
+    // The proposal waited for the assistant's idle timer of the settings'
+    // 400 ms: no popup until that timer fired.
+    QVERIFY(timers.waitedFor(400));
     QCOMPARE(TestPopup::current->reason, Idle);
     QCOMPARE(TestPopup::current->prefix, QString("gAC"));
     QCOMPARE(TestPopup::current->model->size(), 2000);

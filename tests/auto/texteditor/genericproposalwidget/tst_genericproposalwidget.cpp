@@ -1,4 +1,5 @@
 #include <testlib/assistenvironment.h>
+#include <testlib/timerfirings.h>
 
 #include <texteditor/codeassist/assistinterface.h>
 #include <texteditor/codeassist/assistproposalitem.h>
@@ -14,7 +15,6 @@
 
 #include <utils/faketooltip.h>
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
@@ -624,17 +624,24 @@ void tst_GenericProposalWidget::infoTipFollowsTheSelection()
 {
     QPointer<GenericProposalWidget> popup =
             createPopup({"alpha|the first", "beta", "gamma|the third"}, Explicit);
-    QElapsedTimer clock;
-    clock.start();
-    popup->showProposal(QString());
     QListView *list = listOf(popup);
     const auto infoFrame = [list] { return list->findChild<Utils::FakeToolTip *>(); };
     const auto infoText = [&infoFrame] { return infoFrame()->findChild<QLabel *>()->text(); };
+    // Which timer showed or hid a detail, and how long it was set to wait.
+    TestLib::TimerFirings timers([&infoFrame, &infoText] {
+        return infoFrame() && infoFrame()->isVisible() ? infoText() : QString();
+    });
+    const auto lastChange = [&timers] {
+        const QList<TestLib::TimerFirings::Firing> changes = timers.changes();
+        return changes.isEmpty() ? TestLib::TimerFirings::Firing() : changes.last();
+    };
+    popup->showProposal(QString());
 
     // The first detail waits for the initial delay.
     QVERIFY(!infoFrame());
     QTRY_VERIFY(infoFrame() && infoFrame()->isVisible());
-    QVERIFY(clock.elapsed() >= 100);
+    QCOMPARE(lastChange().interval, 100);
+    QVERIFY(lastChange().singleShot);
     QCOMPARE(infoText(), QString("the first"));
     const QRect rowRect = list->visualRect(list->currentIndex());
     QCOMPARE(infoFrame()->pos(), QPoint(popup->mapToGlobal(popup->rect().topRight()).x() + 3,
@@ -643,12 +650,13 @@ void tst_GenericProposalWidget::infoTipFollowsTheSelection()
     // Once shown, the next detail follows at once; an item without one hides it.
     sendKey(list, Qt::Key_Down, Qt::NoModifier);
     QTRY_VERIFY(!infoFrame());
+    QCOMPARE(lastChange().interval, 0);
 
     // ... and the detail after that waits longer.
-    clock.restart();
+    QVERIFY(!infoFrame());
     sendKey(list, Qt::Key_Down, Qt::NoModifier);
     QTRY_VERIFY(infoFrame() && infoFrame()->isVisible());
-    QVERIFY(clock.elapsed() >= 200);
+    QCOMPARE(lastChange().interval, 200);
     QCOMPARE(infoText(), QString("the third"));
 
     sendKey(list, Qt::Key_Up, Qt::NoModifier);

@@ -9,6 +9,7 @@
 
 #include <testlib/messagelog.h>
 #include <testlib/recordparentheses.h>
+#include <testlib/timerfirings.h>
 
 #include <extensionsystem/pluginmanager.h>
 
@@ -255,11 +256,15 @@ void tst_ParenthesisMatching::animatorDeletesItself()
     TestLib::MessageLog log;
     QPointer<TextEditorAnimator> animator = new TextEditorAnimator(&parent);
     QCOMPARE(log.warnings(), QStringList());
+    TestLib::TimerFirings timers([&animator] { return animator && animator->isRunning(); });
     QVERIFY(animator->isRunning());
-    QElapsedTimer timer;
-    timer.start();
     QTRY_VERIFY_WITH_TIMEOUT(animator.isNull(), 2000);
-    QVERIFY(timer.elapsed() >= 200);
+    // It ran its whole time line of a quarter second before it went.
+    const QList<TestLib::TimerFirings::Firing> changes = timers.changes();
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.first().interval, 256);
+    QVERIFY(changes.first().singleShot);
+    QVERIFY(changes.first().before.toBool());
 }
 
 void tst_ParenthesisMatching::finishNowShowsNormalSizeAtOnce()

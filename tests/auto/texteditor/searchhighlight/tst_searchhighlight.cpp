@@ -1,6 +1,7 @@
 #include <testlib/editorfixture.h>
 #include <testlib/editorpixels.h>
 #include <testlib/marktheme.h>
+#include <testlib/timerfirings.h>
 
 #include <texteditor/displaysettings.h>
 #include <texteditor/textdocumentlayout.h>
@@ -12,7 +13,6 @@
 #include <extensionsystem/pluginmanager.h>
 #include <utils/theme.h>
 
-#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -243,14 +243,14 @@ void tst_SearchHighlight::unsavedTextSearchedAgainAfterEdit()
     QTest::qWait(200);
     QVERIFY(editor.markRows().isEmpty());
 
+    TestLib::TimerFirings timers([&editor] { return !editor.markRows().isEmpty(); });
     QTextCursor cursor(editor.widget.document()->findBlockByNumber(150));
     cursor.insertText("needle ");
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QTest::qWait(300);
     QVERIFY(editor.markRows().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!editor.markRows().isEmpty(), 3000);
-    QVERIFY2(elapsed.elapsed() >= 450, qPrintable(QString::number(elapsed.elapsed())));
+    // The search again waited for the editor's half-second timer after the
+    // edit: no marks until it fired.
+    QVERIFY(timers.waitedFor(500));
     QVERIFY(editor.document->isModified());
 }
 
