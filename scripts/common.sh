@@ -16,6 +16,7 @@ VORTANE_PACKAGES=(
   libxcb-damage0-dev
   clangd-14 qtbase5-examples gdb lldb python3-lldb-14 python3
   gdbserver lzop qtbase5-doc
+  googletest libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev
 )
 
 vortane_install_packages() {

@@ -35,6 +35,7 @@
 // beside ours. --no-peer asks only the model, for its latencies.
 
 #include "cppmodelindexrun.h"
+#include "debiancorpus.h"
 #include "snapshotclient.h"
 
 #include <cppeditor/cppeditorwidget.h>
@@ -42,7 +43,7 @@
 #include <cplusplus/simplelexer.h>
 
 #include <testlib/benchreport.h>
-#include <testlib/cppcompletionrequest.h>
+#include <testlib/cppagreement.h>
 #include <testlib/followsymbolproject.h>
 #include <testlib/lspclient.h>
 
@@ -67,6 +68,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -76,44 +78,23 @@ using CppEditor::Internal::CppEditorWidget;
 namespace {
 
 const int waitLimitMs = 10 * 60 * 1000;
+const int pinnedNamesLimit = 200;
 const int requestLimitMs = 120000;
 
-// Where a lookup lands: a file and its line from 1; no file for no answer.
-struct Place
+using TestLib::AgreementPlace;
+using TestLib::F2Outcome;
+
+const int outcomeCount = int(F2Outcome::Count);
+
+// The files measured, how each is compiled and how reports name them.
+struct Corpus
 {
-    QString file;
-    int line = 0;
-    QString spelled; // the file name as the model named it
-
-    bool isEmpty() const { return file.isEmpty(); }
-    bool operator==(const Place &other) const { return file == other.file && line == other.line; }
-    QString text() const
-    {
-        return isEmpty() ? QStringLiteral("nothing")
-                         : QStringLiteral("%1:%2").arg(shortName(file)).arg(line);
-    }
-
-    static QString shortName(const QString &path)
-    {
-        for (const QString &root : {QString(SemCorpus::examplesRoot) + '/',
-                                    QString(CorpusSupport::qtRoot) + '/'}) {
-            if (path.startsWith(root))
-                return path.mid(root.size());
-        }
-        return path;
-    }
+    QString description;
+    QStringList files;
+    std::function<CppModelIndex::Options(const QString &file)> options;
+    std::function<QString(const QString &path)> shortName;
+    bool qt = false; // connect() argument lists counted apart
 };
-
-QString canonical(const QString &path)
-{
-    static QHash<QString, QString> known;
-    auto it = known.find(path);
-    if (it == known.end()) {
-        const QString resolved = QFileInfo(path).canonicalFilePath();
-        it = known.insert(path, resolved.isEmpty() ? QDir::cleanPath(path) : resolved);
-    }
-    return it.value();
-}
 
 // An identifier token of the file and a completion place after an operator.
 struct Identifier
@@ -239,8 +220,9 @@ std::vector<T> spread(const std::vector<T> &items, int count)
     return picked;
 }
 
-// A project part's options for the files of one example folder.
-CppModelIndex::Options examplesOptions(const QString &folder)
+// A project part's options for an example's file: every Qt module and the
+// example's own folder.
+CppModelIndex::Options examplesOptions(const QString &file)
 {
     CppModelIndex::Options options;
     options.flags = QStringList{QStringLiteral("-std=gnu++17"), QStringLiteral("-fPIC")};
@@ -252,7 +234,7 @@ CppModelIndex::Options examplesOptions(const QString &folder)
         if (module.startsWith(QLatin1String("Qt")))
             options.defines += "#define QT_" + module.mid(2).toUpper().toUtf8() + "_LIB\n";
     }
-    options.includePaths << folder;
+    options.includePaths << QFileInfo(file).absolutePath();
     options.qtVersion = CppTools::ProjectPart::Qt5;
     return options;
 }
@@ -275,7 +257,7 @@ QStringList compilerArguments(const CppModelIndex::Options &options, const QStri
 class Peer
 {
 public:
-    bool prepare(const QString &folder, const QStringList &files)
+    bool prepare(const QString &folder, const QStringList &files, const Corpus &corpus)
     {
         m_clangd = QStandardPaths::findExecutable(QStringLiteral("clangd-14"));
         if (m_clangd.isEmpty()) {
@@ -289,7 +271,7 @@ public:
             commands.append(QJsonObject{
                 {"directory", dir}, {"file", file},
                 {"arguments", QJsonArray::fromStringList(
-                     compilerArguments(examplesOptions(dir), file))}});
+                     compilerArguments(corpus.options(file), file))}});
         }
         QFile out(folder + "/compile_commands.json");
         return out.open(QIODevice::WriteOnly) && out.write(QJsonDocument(commands).toJson()) > 0;
@@ -364,23 +346,22 @@ public:
         }
     }
 
-    Place definition(int line, int character, double *ms)
+    AgreementPlace definition(int line, int character, double *ms)
     {
-        const QJsonValue result = request("textDocument/definition", line, character, ms);
-        const QJsonObject first = result.isArray() ? result.toArray().first().toObject()
-                                                   : result.toObject();
-        const QString uri = first.contains("targetUri") ? first.value("targetUri").toString()
-                                                        : first.value("uri").toString();
-        if (uri.isEmpty())
-            return {};
-        const QJsonObject range = first.value(first.contains("targetSelectionRange")
-                                                  ? "targetSelectionRange" : "range").toObject();
-        const QString file = QUrl(uri).toLocalFile();
-        return {canonical(file), range.value("start").toObject().value("line").toInt() + 1, file};
+        return locate(QStringLiteral("textDocument/definition"), line, character, ms);
     }
 
-    // The names of the items, keywords and snippets left out.
-    QSet<QString> completion(int line, int character, double *ms)
+    // At a definition, the declaration it toggles to; elsewhere the
+    // declaration clangd prefers.
+    AgreementPlace declaration(int line, int character)
+    {
+        double ms = -1;
+        return locate(QStringLiteral("textDocument/declaration"), line, character, &ms);
+    }
+
+    // The names of the items, keywords and snippets left out; *macros those
+    // of macros (clangd's Text items), which are no scope's members.
+    QSet<QString> completion(int line, int character, double *ms, QSet<QString> *macros)
     {
         const QJsonValue result = request("textDocument/completion", line, character, ms);
         const QJsonArray items = result.isArray() ? result.toArray()
@@ -395,6 +376,8 @@ public:
             if (name.isEmpty())
                 name = item.value("label").toString().trimmed();
             names.insert(name);
+            if (kind == 1)
+                macros->insert(name);
         }
         return names;
     }
@@ -402,6 +385,21 @@ public:
     int errors = 0; // of the open document
 
 private:
+    AgreementPlace locate(const QString &method, int line, int character, double *ms)
+    {
+        const QJsonValue result = request(method, line, character, ms);
+        const QJsonObject first = result.isArray() ? result.toArray().first().toObject()
+                                                   : result.toObject();
+        const QString uri = first.contains("targetUri") ? first.value("targetUri").toString()
+                                                        : first.value("uri").toString();
+        if (uri.isEmpty())
+            return {};
+        const QJsonObject range = first.value(first.contains("targetSelectionRange")
+                                                  ? "targetSelectionRange" : "range").toObject();
+        return AgreementPlace::at(QUrl(uri).toLocalFile(),
+                                  range.value("start").toObject().value("line").toInt() + 1);
+    }
+
     QString m_clangd;
     QString m_folder;
     std::unique_ptr<QProcess> m_process;
@@ -410,58 +408,37 @@ private:
     int m_id = 1;
 };
 
-enum Outcome { Agree, MacroMade, BothNothing, NoMove, OursNothing, TheirsNothing, Different,
-               OutcomeCount };
-const char *const outcomeNames[] = {"same place", "same macro-made declaration", "both nothing",
-                                    "one nothing, the other the name itself",
-                                    "ours nothing, theirs something",
-                                    "ours something, theirs nothing", "different place"};
+// The completion operators, counted apart.
+const char *const operators[] = {".", "->", "::"};
+const int operatorCount = 3;
 
-// Whether the line (from 1) of the file belongs to a #define, continuation
-// lines included.
-bool inMacroDefinition(const QString &file, int line)
+int operatorIndex(const QString &op)
 {
-    static QHash<QString, QStringList> texts;
-    auto it = texts.find(file);
-    if (it == texts.end()) {
-        QFile in(file);
-        QStringList lines;
-        if (in.open(QIODevice::ReadOnly))
-            lines = QString::fromUtf8(in.readAll()).split('\n');
-        it = texts.insert(file, lines);
+    for (int i = 0; i < operatorCount; ++i) {
+        if (op == QLatin1String(operators[i]))
+            return i;
     }
-    const QStringList &lines = it.value();
-    int i = line - 1;
-    if (i < 0 || i >= lines.size())
-        return false;
-    while (i > 0 && lines.at(i - 1).trimmed().endsWith('\\'))
-        --i;
-    const QString first = lines.at(i).trimmed();
-    return first.startsWith('#') && first.mid(1).trimmed().startsWith(QLatin1String("define"));
+    return 0;
 }
 
-// A declaration a macro made: the model names the line of the expansion,
-// clangd the spelling inside the macro's definition. Both are taken for the
-// macro's definition.
-bool sameMacroMadeDeclaration(const CPlusPlus::Snapshot &snapshot, const Place &own,
-                              const Place &theirs)
+// Completion after one operator, outside connect()'s argument lists.
+struct OperatorCounts
 {
-    if (own.isEmpty() || theirs.isEmpty() || !inMacroDefinition(theirs.file, theirs.line))
-        return false;
-    const CPlusPlus::Document::Ptr document = snapshot.document(own.spelled);
-    if (!document)
-        return false;
-    const QList<CPlusPlus::Document::MacroUse> uses = document->macroUses();
-    return std::any_of(uses.begin(), uses.end(), [&](const CPlusPlus::Document::MacroUse &use) {
-        return int(use.beginLine()) == own.line;
-    });
-}
+    int sites = 0;
+    int writtenTheirs = 0;      // the written name in clangd's list
+    int writtenBoth = 0;        // and in ours
+    qint64 theirIdentifiers = 0; // clangd's names, destructors and operators left out
+    qint64 theirIdentifiersOurs = 0;
 
-// Destructors and operators: names the user does not type after the operator.
-bool isIdentifierName(const QString &name)
-{
-    return !name.startsWith('~') && !name.startsWith(QLatin1String("operator"));
-}
+    void add(const OperatorCounts &o)
+    {
+        sites += o.sites;
+        writtenTheirs += o.writtenTheirs;
+        writtenBoth += o.writtenBoth;
+        theirIdentifiers += o.theirIdentifiers;
+        theirIdentifiersOurs += o.theirIdentifiersOurs;
+    }
+};
 
 struct Counts
 {
@@ -469,8 +446,9 @@ struct Counts
     int peerErrors = 0; // clangd's errors in the files
     int identifiers = 0;
     int inactive = 0;
-    int outcomes[OutcomeCount] = {};
+    int outcomes[outcomeCount] = {};
     int overridesLists = 0; // F2 would open the overrides list
+    int peerAnswers = 0;    // identifiers clangd finds something for
     int sites = 0;
     int sitesOutsideConnect = 0;
     int writtenOurs = 0;
@@ -484,6 +462,7 @@ struct Counts
     qint64 theirNamesOursOutsideConnect = 0;
     qint64 theirIdentifiersOutsideConnect = 0;
     qint64 theirIdentifiersOursOutsideConnect = 0;
+    OperatorCounts perOperator[operatorCount];
 
     void add(const Counts &o)
     {
@@ -491,9 +470,10 @@ struct Counts
         peerErrors += o.peerErrors;
         identifiers += o.identifiers;
         inactive += o.inactive;
-        for (int i = 0; i < OutcomeCount; ++i)
+        for (int i = 0; i < outcomeCount; ++i)
             outcomes[i] += o.outcomes[i];
         overridesLists += o.overridesLists;
+        peerAnswers += o.peerAnswers;
         sites += o.sites;
         sitesOutsideConnect += o.sitesOutsideConnect;
         writtenOurs += o.writtenOurs;
@@ -507,11 +487,18 @@ struct Counts
         theirNamesOursOutsideConnect += o.theirNamesOursOutsideConnect;
         theirIdentifiersOutsideConnect += o.theirIdentifiersOutsideConnect;
         theirIdentifiersOursOutsideConnect += o.theirIdentifiersOursOutsideConnect;
+        for (int i = 0; i < operatorCount; ++i)
+            perOperator[i].add(o.perOperator[i]);
     }
+    int outcome(F2Outcome which) const { return outcomes[int(which)]; }
+    // The same place as clangd's definition answer.
     int agreed() const
     {
-        return outcomes[Agree] + outcomes[MacroMade] + outcomes[BothNothing] + outcomes[NoMove];
+        return outcome(F2Outcome::Agree) + outcome(F2Outcome::MacroMade)
+               + outcome(F2Outcome::BothNothing) + outcome(F2Outcome::NoMove);
     }
+    // That or another declaration of the same entity.
+    int agreedOnEntity() const { return agreed() + outcome(F2Outcome::SameEntity); }
 };
 
 double percent(qint64 part, qint64 whole)
@@ -536,8 +523,26 @@ struct Latencies
     std::vector<double> peerCompletion;
 };
 
+// Rows of the Debian corpus test's pins: clangd's answers at chosen
+// positions, and whether the model agreed when they were recorded.
+struct Pins
+{
+    bool recording = false;
+    QByteArray text;
+
+    static QByteArray field(const QString &value) { return value.toUtf8(); }
+    void add(const QStringList &fields)
+    {
+        QByteArrayList row;
+        for (const QString &value : fields)
+            row << field(value);
+        text += row.join('\t') + '\n';
+    }
+};
+
 struct Run
 {
+    const Corpus *corpus = nullptr;
     bool peer = true;
     int identifierLimit = 0;
     int completionLimit = 0;
@@ -547,14 +552,16 @@ struct Run
     std::map<std::pair<QString, QString>, Example> f2Disagreements;         // (outcome, name)
     std::map<std::pair<QString, QString>, Example> completionMisses;        // (what, name)
     std::map<std::pair<QString, QString>, Example> operatorMisses;          // destructors too
-};
+    std::map<std::pair<QString, QString>, Example> macroMisses;
+    Pins pins;
 
-Place ownPlace(const TextEditor::TextEditorWidget::Link &link)
-{
-    if (link.fileName.isEmpty())
-        return {};
-    return {canonical(link.fileName), link.line, link.fileName};
-}
+    QString placeText(const AgreementPlace &place) const
+    {
+        return place.isEmpty() ? QStringLiteral("nothing")
+                               : QStringLiteral("%1:%2").arg(corpus->shortName(place.file))
+                                         .arg(place.line);
+    }
+};
 
 void note(std::map<std::pair<QString, QString>, Example> *examples, const QString &what,
           const QString &name, const QString &where, const QString &ours, const QString &theirs)
@@ -573,7 +580,7 @@ struct ModelAnswers
     QString text;
     CPlusPlus::Snapshot snapshot;
     std::vector<Identifier> identifiers;
-    std::vector<Place> places;
+    std::vector<AgreementPlace> places;
     std::vector<bool> overrides; // F2 would open the overrides list there
     std::vector<CompletionSite> sites;
     std::vector<QSet<QString>> lists;
@@ -583,7 +590,7 @@ struct ModelAnswers
 // files of the sample would lend definitions of names they share.
 bool askModel(const QString &path, Run *run, Counts *counts, ModelAnswers *answers)
 {
-    CppModelIndex::Run part(examplesOptions(QFileInfo(path).absolutePath()), {path});
+    CppModelIndex::Run part(run->corpus->options(path), {path});
     if (!CppModelIndex::waitFor(part.start(), waitLimitMs)) {
         std::printf("%s: indexing did not finish\n", qPrintable(path));
         return false;
@@ -603,30 +610,19 @@ bool askModel(const QString &path, Run *run, Counts *counts, ModelAnswers *answe
     answers->sites = spread(allSites, run->completionLimit);
 
     for (const Identifier &identifier : answers->identifiers) {
-        QTextCursor cursor(widget->document());
-        cursor.setPosition(identifier.position);
         QElapsedTimer timer;
         timer.start();
-        TextEditor::TextEditorWidget::Link link = widget->linkAt(cursor, true, false);
+        bool list = false;
+        answers->places.push_back(TestLib::modelF2(widget, identifier.position, &list));
         run->latencies.ownF2.push_back(timer.nsecsElapsed() / 1e6);
-        // A call that may dispatch virtually opens the list of overrides and
-        // jumps nowhere itself: the declaration stands for it.
-        const bool list = link.fileName.isEmpty() && link.begin >= 0;
-        if (list)
-            link = widget->linkAt(cursor, false, false);
-        answers->places.push_back(ownPlace(link));
         answers->overrides.push_back(list);
     }
     for (const CompletionSite &site : answers->sites) {
-        QTextCursor cursor = widget->textCursor();
-        cursor.setPosition(site.position);
-        widget->setTextCursor(cursor);
         QElapsedTimer timer;
         timer.start();
-        const TestLib::CppCompletionResult result = TestLib::runCppCompletionRequest(
-                widget, path, TextEditor::ActivationSequence, requestLimitMs);
+        answers->lists.push_back(TestLib::modelCompletion(widget, path, site.position,
+                                                          requestLimitMs));
         run->latencies.ownCompletion.push_back(timer.nsecsElapsed() / 1e6);
-        answers->lists.push_back(QSet<QString>(result.texts.begin(), result.texts.end()));
     }
     answers->text = widget->document()->toPlainText();
     answers->snapshot = CppTools::CppModelManager::instance()->snapshot();
@@ -648,42 +644,60 @@ bool askModel(const QString &path, Run *run, Counts *counts, ModelAnswers *answe
     return true;
 }
 
+QString whereText(const QString &shortPath, int line, int character)
+{
+    return QStringLiteral("%1:%2:%3").arg(shortPath).arg(line + 1).arg(character + 1);
+}
+
 // Where clangd lacks a header, its silence says nothing of ours: the
 // examples come from the files it reads cleanly (clean).
 void compareF2(const QString &path, const ModelAnswers &answers, bool clean, Run *run,
                Peer *peer, Counts *counts)
 {
-    const QString shortPath = Place::shortName(path);
+    const QString shortPath = run->corpus->shortName(path);
     for (std::size_t i = 0; i < answers.identifiers.size(); ++i) {
         const Identifier &identifier = answers.identifiers.at(i);
         double ms = -1;
-        const Place theirs = peer->definition(identifier.line, identifier.character, &ms);
+        const AgreementPlace theirs = peer->definition(identifier.line, identifier.character, &ms);
         if (ms >= 0)
             run->latencies.peerF2.push_back(ms);
-        const Place &own = answers.places.at(i);
+        const AgreementPlace &own = answers.places.at(i);
         const bool overrides = answers.overrides.at(i);
-        const Place itself{canonical(path), identifier.line + 1, path};
-        Outcome outcome = Different;
-        if (own.isEmpty() && theirs.isEmpty())
-            outcome = BothNothing;
-        else if (own == theirs)
-            outcome = Agree;
-        else if (sameMacroMadeDeclaration(answers.snapshot, own, theirs))
-            outcome = MacroMade;
-        else if ((own.isEmpty() || theirs.isEmpty()) && (own.isEmpty() ? theirs : own) == itself)
-            outcome = NoMove;
-        else if (own.isEmpty())
-            outcome = OursNothing;
-        else if (theirs.isEmpty())
-            outcome = TheirsNothing;
-        ++counts->outcomes[outcome];
+        AgreementPlace declaration;
+        bool declarationAsked = false;
+        const auto askDeclaration = [&] {
+            if (!declarationAsked) {
+                declaration = peer->declaration(identifier.line, identifier.character);
+                declarationAsked = true;
+            }
+            return declaration;
+        };
+        const F2Outcome outcome = TestLib::compareF2(
+                answers.snapshot, identifier.name, own, theirs, askDeclaration,
+                AgreementPlace::at(path, identifier.line + 1));
+        ++counts->outcomes[int(outcome)];
+        if (!theirs.isEmpty())
+            ++counts->peerAnswers;
         if (overrides)
             ++counts->overridesLists;
-        if (outcome >= OursNothing && clean) {
-            note(&run->f2Disagreements, QLatin1String(outcomeNames[outcome]), identifier.name,
-                 QStringLiteral("%1:%2").arg(shortPath).arg(identifier.line + 1),
-                 own.text() + (overrides ? QStringLiteral(" (overrides list)") : QString()),
-                 theirs.text());
+        if (!TestLib::agreesOnEntity(outcome) && clean) {
+            note(&run->f2Disagreements, QLatin1String(TestLib::f2OutcomeName(outcome)),
+                 identifier.name, whereText(shortPath, identifier.line, identifier.character),
+                 run->placeText(own) + (overrides ? QStringLiteral(" (overrides list)")
+                                                  : QString()),
+                 run->placeText(theirs)
+                     + (declarationAsked && declaration != theirs
+                            ? QStringLiteral(", declaration ") + run->placeText(declaration)
+                            : QString()));
+        }
+        if (run->pins.recording) {
+            run->pins.add({QStringLiteral("f2"), shortPath, QString::number(identifier.line + 1),
+                           QString::number(identifier.character), identifier.name,
+                           run->placeText(theirs), run->placeText(askDeclaration()),
+                           TestLib::agreesOnEntity(outcome)
+                               ? QStringLiteral("ok")
+                               : QLatin1String(TestLib::f2OutcomeName(outcome)) + ": ours "
+                                     + run->placeText(own)});
         }
     }
 }
@@ -691,21 +705,28 @@ void compareF2(const QString &path, const ModelAnswers &answers, bool clean, Run
 void compareCompletion(const QString &path, const ModelAnswers &answers, bool clean, Run *run,
                        Peer *peer, Counts *counts)
 {
-    const QString shortPath = Place::shortName(path);
+    const QString shortPath = run->corpus->shortName(path);
     for (std::size_t i = 0; i < answers.sites.size(); ++i) {
         const CompletionSite &site = answers.sites.at(i);
         double ms = -1;
-        const QSet<QString> theirs = peer->completion(site.line, site.character, &ms);
+        QSet<QString> macros;
+        const QSet<QString> theirs = peer->completion(site.line, site.character, &ms, &macros);
         if (ms >= 0)
             run->latencies.peerCompletion.push_back(ms);
         const QSet<QString> &own = answers.lists.at(i);
-        const QString where = QStringLiteral("%1:%2").arg(shortPath).arg(site.line + 1);
+        OperatorCounts &perOperator = counts->perOperator[operatorIndex(site.op)];
+        if (!site.inConnect)
+            ++perOperator.sites;
+        const QString where = whereText(shortPath, site.line, site.character);
         if (theirs.contains(site.written)) {
             ++counts->writtenTheirs;
             if (!site.inConnect) {
                 ++counts->writtenTheirsOutsideConnect;
-                if (own.contains(site.written))
+                ++perOperator.writtenTheirs;
+                if (own.contains(site.written)) {
                     ++counts->writtenBothOutsideConnect;
+                    ++perOperator.writtenBoth;
+                }
             }
         }
         if (!own.contains(site.written) && clean) {
@@ -719,17 +740,31 @@ void compareCompletion(const QString &path, const ModelAnswers &answers, bool cl
                  QStringLiteral("%1 (%2 items)").arg(listed).arg(theirs.size()));
         }
         int found = 0;
+        QStringList expected;
+        QStringList missing;
         for (const QString &name : theirs) {
             const bool listed = own.contains(name);
-            if (!site.inConnect && isIdentifierName(name)) {
+            const bool member = TestLib::isIdentifierName(name) && !macros.contains(name);
+            if (!site.inConnect && TestLib::isIdentifierName(name)) {
                 ++counts->theirIdentifiersOutsideConnect;
                 if (listed)
                     ++counts->theirIdentifiersOursOutsideConnect;
             }
+            if (!site.inConnect && member) {
+                ++perOperator.theirIdentifiers;
+                if (listed)
+                    ++perOperator.theirIdentifiersOurs;
+            }
+            if (member) {
+                expected << name;
+                if (!listed)
+                    missing << name;
+            }
             if (listed) {
                 ++found;
             } else if (!site.inConnect && clean) {
-                note(isIdentifierName(name) ? &run->completionMisses : &run->operatorMisses,
+                note(member ? &run->completionMisses
+                            : macros.contains(name) ? &run->macroMisses : &run->operatorMisses,
                      "clangd's name missing", site.op + name, where,
                      QStringLiteral("%1 items").arg(own.size()),
                      QStringLiteral("%1 items").arg(theirs.size()));
@@ -740,6 +775,16 @@ void compareCompletion(const QString &path, const ModelAnswers &answers, bool cl
         if (!site.inConnect) {
             counts->theirNamesOutsideConnect += theirs.size();
             counts->theirNamesOursOutsideConnect += found;
+        }
+        // A scope of thousands of names (the global one) makes no readable row.
+        if (run->pins.recording && !expected.isEmpty() && expected.size() <= pinnedNamesLimit) {
+            expected.sort();
+            missing.sort();
+            run->pins.add({QStringLiteral("completion"), shortPath, QString::number(site.line + 1),
+                           QString::number(site.character), site.op + site.written,
+                           expected.join(' '),
+                           missing.isEmpty() ? QStringLiteral("ok")
+                                             : QStringLiteral("missing ") + missing.join(' ')});
         }
     }
 }
@@ -753,7 +798,7 @@ bool measureFile(const QString &path, Run *run, Peer *peer, Counts *counts)
         return true;
     if (!peer->open(path, answers.text)) {
         std::printf("%s: clangd-14 gave no diagnostics in time\n",
-                    qPrintable(Place::shortName(path)));
+                    qPrintable(run->corpus->shortName(path)));
         peer->close();
         return false;
     }
@@ -771,10 +816,10 @@ void printFileLine(const QString &name, const Counts &c, bool peer)
                     c.sites, percent(c.writtenOurs, c.sites));
         return;
     }
-    std::printf("%-58s %4d %6d %7.2f %5d %5d %5d %5d %7.2f %7.2f %7.2f\n", qPrintable(name),
-                c.peerErrors, c.identifiers, percent(c.agreed(), c.identifiers),
-                c.outcomes[OursNothing],
-                c.outcomes[Different], c.outcomes[TheirsNothing], c.sites,
+    std::printf("%-58s %4d %6d %7.2f %7.2f %5d %5d %5d %5d %7.2f %7.2f %7.2f\n",
+                qPrintable(name), c.peerErrors, c.identifiers, percent(c.agreed(), c.identifiers),
+                percent(c.agreedOnEntity(), c.identifiers), c.outcome(F2Outcome::OursNothing),
+                c.outcome(F2Outcome::Different), c.outcome(F2Outcome::TheirsNothing), c.sites,
                 percent(c.writtenOurs, c.sites), percent(c.writtenTheirs, c.sites),
                 percent(c.theirNamesOurs, c.theirNames));
 }
@@ -816,16 +861,21 @@ void printTotals(const char *title, const Counts &t, bool peer)
                 "completion sites (%d outside connect())\n", title, t.files, t.identifiers,
                 t.inactive, t.sites, t.sitesOutsideConnect);
     if (peer) {
-        for (int i = 0; i < OutcomeCount; ++i)
-            std::printf("  F2 %-40s %7d  %6.2f %%\n", outcomeNames[i], t.outcomes[i],
-                        percent(t.outcomes[i], t.identifiers));
+        for (int i = 0; i < outcomeCount; ++i)
+            std::printf("  F2 %-40s %7d  %6.2f %%\n", TestLib::f2OutcomeName(F2Outcome(i)),
+                        t.outcomes[i], percent(t.outcomes[i], t.identifiers));
         std::printf("  F2 where ours opens the overrides list: %d (declaration compared)\n",
                     t.overridesLists);
     }
     if (peer) {
         std::printf("  F2 agreement %6.2f %% (strictly, same place or both nothing: %6.2f %%)\n",
                     percent(t.agreed(), t.identifiers),
-                    percent(t.outcomes[Agree] + t.outcomes[BothNothing], t.identifiers));
+                    percent(t.outcome(F2Outcome::Agree) + t.outcome(F2Outcome::BothNothing),
+                            t.identifiers));
+        std::printf("  F2 on the same entity (that or another declaration of it) %6.2f %%\n",
+                    percent(t.agreedOnEntity(), t.identifiers));
+        std::printf("  F2 ours nothing where clangd finds something: %6.2f %% of its %d answers\n",
+                    percent(t.outcome(F2Outcome::OursNothing), t.peerAnswers), t.peerAnswers);
     }
     std::printf("  completion: written name in our list %6.2f %% (%6.2f %% outside connect())",
                 percent(t.writtenOurs, t.sites),
@@ -846,15 +896,121 @@ void printTotals(const char *title, const Counts &t, bool peer)
         std::printf("  completion: of these without destructors and operators %6.2f %% of %lld\n",
                     percent(t.theirIdentifiersOursOutsideConnect, t.theirIdentifiersOutsideConnect),
                     static_cast<long long>(t.theirIdentifiersOutsideConnect));
+        for (int i = 0; i < operatorCount; ++i) {
+            const OperatorCounts &o = t.perOperator[i];
+            std::printf("  completion after %-2s %5d sites: clangd's member names in our list "
+                        "%6.2f %% of %lld; the written name where clangd lists it %6.2f %% of %d\n",
+                        operators[i], o.sites, percent(o.theirIdentifiersOurs, o.theirIdentifiers),
+                        static_cast<long long>(o.theirIdentifiers),
+                        percent(o.writtenBoth, o.writtenTheirs), o.writtenTheirs);
+        }
     }
 
 }
 
 int usage()
 {
-    std::fprintf(stderr, "usage: bench_cppagreement [--files N | --all] [--identifiers K] "
-                         "[--completions K] [--top T] [--no-peer]\n");
+    std::fprintf(stderr, "usage: bench_cppagreement [--corpus qt|debian] [--files N | --all] "
+                         "[--identifiers K] [--completions K] [--top T] [--no-peer] "
+                         "[--record-pins FILE]\n");
     return 2;
+}
+
+QString qtShortName(const QString &path)
+{
+    for (const QString &root : {QString(SemCorpus::examplesRoot) + '/',
+                                QString(CorpusSupport::qtRoot) + '/'}) {
+        if (path.startsWith(root))
+            return path.mid(root.size());
+    }
+    return path;
+}
+
+bool qtCorpus(Corpus *corpus)
+{
+    for (const QString &file : CorpusSupport::filesBelow(QLatin1String(SemCorpus::examplesRoot))) {
+        if (file.endsWith(QLatin1String(".cpp")))
+            corpus->files << TestLib::canonicalPath(file);
+    }
+    if (corpus->files.isEmpty()) {
+        std::fprintf(stderr, "no .cpp files below %s (qtbase5-examples)\n",
+                     SemCorpus::examplesRoot);
+        return false;
+    }
+    corpus->description = QStringLiteral("the .cpp files of ") + SemCorpus::examplesRoot;
+    corpus->options = examplesOptions;
+    corpus->shortName = qtShortName;
+    corpus->qt = true;
+    return true;
+}
+
+bool debianCorpus(Corpus *corpus)
+{
+    const QString missing = DebianCorpus::missingPackage();
+    if (!missing.isEmpty()) {
+        std::fprintf(stderr, "not installed: %s\n", qPrintable(missing));
+        return false;
+    }
+    for (const QString &file : DebianCorpus::files())
+        corpus->files << TestLib::canonicalPath(file);
+    corpus->description = QStringLiteral("googletest's sources and headers and our programs");
+    corpus->options = DebianCorpus::options;
+    corpus->shortName = DebianCorpus::shortName;
+    return true;
+}
+
+void printGoal(const char *what, double value, bool met)
+{
+    std::printf("  %-58s %7.2f: %s\n", what, value, met ? "met" : "MISSED");
+}
+
+void printGoals(const Run &run)
+{
+    const Counts &t = run.total;
+    std::printf("\ngoals\n");
+    if (run.peer) {
+        printGoal("F2 same place as clangd >= 97 %", percent(t.agreed(), t.identifiers),
+                  percent(t.agreed(), t.identifiers) >= 97);
+        const double entity = percent(t.agreedOnEntity(), t.identifiers);
+        printGoal("F2 same entity as clangd >= 97 %", entity, entity >= 97);
+        const double nothing = percent(t.outcome(F2Outcome::OursNothing), t.peerAnswers);
+        printGoal("F2 nothing where clangd finds something <= 1 %", nothing,
+                  nothing >= 0 && nothing <= 1);
+        for (int i = 0; i < operatorCount; ++i) {
+            const OperatorCounts &o = t.perOperator[i];
+            const double recall = percent(o.theirIdentifiersOurs, o.theirIdentifiers);
+            const QByteArray what = QByteArray("completion after ") + operators[i]
+                                    + ": clangd's names listed >= 99 %";
+            printGoal(what.constData(), recall, recall < 0 || recall >= 99);
+        }
+        if (run.corpus->qt) {
+            const double written = percent(t.writtenBothOutsideConnect,
+                                           t.writtenTheirsOutsideConnect);
+            const double list = percent(t.theirNamesOursOutsideConnect,
+                                        t.theirNamesOutsideConnect);
+            printGoal("completion outside connect(): written names clangd lists >= 99.9 %",
+                      written, written >= 99.9);
+            printGoal("completion outside connect(): clangd's names >= 99.9 %", list,
+                      list >= 99.9);
+        }
+    }
+    const double f2Median = TestLib::percentile(run.latencies.ownF2, 0.5);
+    const double completionMedian = TestLib::percentile(run.latencies.ownCompletion, 0.5);
+    printGoal("F2 median <= 50 ms", f2Median, f2Median >= 0 && f2Median <= 50);
+    printGoal("completion median <= 50 ms", completionMedian,
+              completionMedian >= 0 && completionMedian <= 50);
+}
+
+bool writePins(const QString &fileName, const Pins &pins)
+{
+    const QByteArray header =
+            "# clangd-14's answers at positions of a few files of the Debian corpus, and\n"
+            "# whether the code model agreed when they were recorded (ok, or why not).\n"
+            "# Recorded by: bench_cppagreement --corpus debian --record-pins FILE\n"
+            "# f2 FILE LINE COLUMN NAME DEFINITION DECLARATION STATE\n"
+            "# completion FILE LINE COLUMN OPERATOR+WRITTEN CLANGD'S-NAMES STATE\n";
+    QFile out(fileName);
+    return out.open(QIODevice::WriteOnly) && out.write(header + pins.text) > 0;
 }
 
 } // namespace
@@ -869,12 +1025,16 @@ int main(int argc, char **argv)
 
     int fileCount = 48;
     int top = 20;
+    QString corpusName = QStringLiteral("qt");
+    QString pinsFile;
     Run run;
     const QStringList arguments = app.arguments().mid(1);
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         const bool hasValue = i + 1 < arguments.size();
-        if (argument == "--files" && hasValue)
+        if (argument == "--corpus" && hasValue)
+            corpusName = arguments.at(++i);
+        else if (argument == "--files" && hasValue)
             fileCount = std::max(1, arguments.at(++i).toInt());
         else if (argument == "--all")
             fileCount = 0;
@@ -886,23 +1046,35 @@ int main(int argc, char **argv)
             top = std::max(1, arguments.at(++i).toInt());
         else if (argument == "--no-peer")
             run.peer = false;
+        else if (argument == "--record-pins" && hasValue)
+            pinsFile = arguments.at(++i);
         else
             return usage();
     }
 
-    QStringList all;
-    for (const QString &file : CorpusSupport::filesBelow(QLatin1String(SemCorpus::examplesRoot))) {
-        if (file.endsWith(QLatin1String(".cpp")))
-            all << canonical(file);
-    }
-    if (all.isEmpty()) {
-        std::fprintf(stderr, "no .cpp files below %s (qtbase5-examples)\n",
-                     SemCorpus::examplesRoot);
+    Corpus corpus;
+    if (corpusName == "debian") {
+        if (!debianCorpus(&corpus))
+            return 1;
+    } else if (corpusName != "qt" || !pinsFile.isEmpty()) {
+        return usage();
+    } else if (!qtCorpus(&corpus)) {
         return 1;
     }
-    const QStringList files = CorpusSupport::sampled(all, fileCount);
-    std::printf("%d of the %d .cpp files of %s\n", int(files.size()), int(all.size()),
-                SemCorpus::examplesRoot);
+    run.corpus = &corpus;
+    QStringList files = CorpusSupport::sampled(corpus.files, fileCount);
+    if (!pinsFile.isEmpty()) {
+        files.clear();
+        for (const QString &file : DebianCorpus::pinnedFiles())
+            files << TestLib::canonicalPath(file);
+        run.pins.recording = true;
+        if (run.identifierLimit == 0)
+            run.identifierLimit = DebianCorpus::pinnedIdentifiers;
+        if (run.completionLimit == 0)
+            run.completionLimit = DebianCorpus::pinnedCompletions;
+    }
+    std::printf("%d of the %d files: %s\n", int(files.size()), int(corpus.files.size()),
+                qPrintable(corpus.description));
 
     TestLib::FollowSymbolProject project;
     QString error;
@@ -913,19 +1085,19 @@ int main(int argc, char **argv)
 
     QTemporaryDir peerFolder(QDir::tempPath() + "/cppagreement-bench-XXXXXX");
     Peer peer;
-    if (run.peer && !peer.prepare(peerFolder.path(), files))
+    if (run.peer && !peer.prepare(peerFolder.path(), files, corpus))
         run.peer = false;
 
     if (run.peer) {
-        std::printf("\n%-58s %4s %6s %7s %5s %5s %5s %5s %7s %7s %7s\n", "file", "errs", "ids",
-                    "F2 %",
-                    "none", "diff", "extra", "sites", "ours %", "clangd%", "list %");
+        std::printf("\n%-58s %4s %6s %7s %7s %5s %5s %5s %5s %7s %7s %7s\n", "file", "errs", "ids",
+                    "F2 %", "ent. %", "none", "diff", "extra", "sites", "ours %", "clangd%",
+                    "list %");
     }
     TestLib::reportMachineLoad("before the files");
     for (const QString &file : files) {
         Counts counts;
         if (measureFile(file, &run, run.peer ? &peer : nullptr, &counts)) {
-            printFileLine(Place::shortName(file), counts, run.peer);
+            printFileLine(corpus.shortName(file), counts, run.peer);
             run.total.add(counts);
             if (counts.peerErrors == 0)
                 run.clean.add(counts);
@@ -933,19 +1105,15 @@ int main(int argc, char **argv)
     }
     TestLib::reportMachineLoad("after the files");
 
-    const Counts &t = run.total;
-    std::printf("\ncolumns: errs: clangd's errors in the file; F2 %% agreeing (same file and "
-                "line, or both nothing, or a macro's definition); none: ours "
-                "nothing, theirs something; diff: different places; extra: ours something, "
+    std::printf("\ncolumns: errs: clangd's errors in the file; F2 %%: the same place as clangd's "
+                "answer (same file and line, or both nothing, or a macro's definition); ent. %%: "
+                "that or another declaration of the same entity; none: ours "
+                "nothing, theirs something; diff: different entities; extra: ours something, "
                 "theirs nothing; sites: completions after . -> ::; ours %% / clangd%%: the "
                 "written name listed; list %%: clangd's names in our list\n");
-    printTotals("all files", t, run.peer);
+    printTotals("all files", run.total, run.peer);
     if (run.peer)
         printTotals("the files clangd-14 reads without errors", run.clean, true);
-    const double agreement = percent(t.agreed(), t.identifiers);
-    const double writtenOutside = percent(t.writtenBothOutsideConnect,
-                                          t.writtenTheirsOutsideConnect);
-    const double listOutside = percent(t.theirNamesOursOutsideConnect, t.theirNamesOutsideConnect);
 
     std::printf("\nlatency\n");
     printLatency("built-in F2", run.latencies.ownF2);
@@ -959,23 +1127,14 @@ int main(int argc, char **argv)
         printExamples("completion misses", run.completionMisses, top);
         printExamples("completion misses of destructors and operators", run.operatorMisses,
                       std::min(top, 10));
+        printExamples("completion misses of macros", run.macroMisses, std::min(top, 10));
     }
-
-    const double f2Median = TestLib::percentile(run.latencies.ownF2, 0.5);
-    const double completionMedian = TestLib::percentile(run.latencies.ownCompletion, 0.5);
-    std::printf("\ngoals\n");
-    if (run.peer) {
-        std::printf("  F2 agreement >= 97 %%: %.2f %%: %s\n", agreement,
-                    agreement >= 97 ? "met" : "MISSED");
-        std::printf("  completion recall >= 99.9 %% outside connect(): written names clangd lists "
-                    "%.2f %%, clangd's names %.2f %%: %s\n", writtenOutside, listOutside,
-                    writtenOutside >= 99.9 && listOutside >= 99.9 ? "met" : "MISSED");
-    }
-    std::printf("  F2 median <= 50 ms: %.2f ms: %s\n", f2Median,
-                f2Median >= 0 && f2Median <= 50 ? "met" : "MISSED");
-    std::printf("  completion median <= 50 ms: %.2f ms: %s\n", completionMedian,
-                completionMedian >= 0 && completionMedian <= 50 ? "met" : "MISSED");
+    printGoals(run);
 
     project.tearDown();
+    if (run.pins.recording && (!run.peer || !writePins(pinsFile, run.pins))) {
+        std::fprintf(stderr, "could not record the pins in %s\n", qPrintable(pinsFile));
+        return 1;
+    }
     return 0;
 }
