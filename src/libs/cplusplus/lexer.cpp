@@ -101,30 +101,56 @@ void Lexer::setStartsOnNewLine(bool on)
     m_current = on ? '\n' : ' ';
 }
 
-void Lexer::advance()
+// Per character of the text: the ASCII step stays inline, the rest is out
+// of line.
+inline void Lexer::advance()
 {
     ++m_utf16Pos;
-    if (m_current < 0x80) {
+    if (Q_LIKELY(m_current < 0x80))
         ++m_pos;
-    } else {
-        // Continuation bytes after the lead byte: 0b110xxxxx one, 0b1110xxxx
-        // two, 0b11110xxx three. A broken sequence never carries the lexer
-        // past a NUL or an ASCII byte.
-        int continuations = 1;
-        for (unsigned char c = static_cast<unsigned char>(m_current << 2); c & 0x80; c <<= 1)
-            ++continuations;
-        if (continuations >= 3)
-            ++m_utf16Pos;
-        ++m_pos;
-        for (int i = 0; i < continuations && (static_cast<unsigned char>(*m_pos) & 0xc0) == 0x80; ++i)
-            ++m_pos;
-    }
+    else
+        skipMultiByte();
     m_current = static_cast<unsigned char>(*m_pos);
-    if (m_current == '\n') {
-        ++m_currentLine;
-        if (m_translationUnit)
-            m_translationUnit->addLineOffset(quint32(m_utf16Pos));
+    if (Q_UNLIKELY(m_current == '\n'))
+        lineBreakReached();
+}
+
+// Continuation bytes after the lead byte: 0b110xxxxx one, 0b1110xxxx two,
+// 0b11110xxx three. A broken sequence never carries the lexer past a NUL or
+// an ASCII byte.
+void Lexer::skipMultiByte()
+{
+    int continuations = 1;
+    for (unsigned char c = static_cast<unsigned char>(m_current << 2); c & 0x80; c <<= 1)
+        ++continuations;
+    if (continuations >= 3)
+        ++m_utf16Pos;
+    ++m_pos;
+    for (int i = 0; i < continuations && (static_cast<unsigned char>(*m_pos) & 0xc0) == 0x80; ++i)
+        ++m_pos;
+}
+
+void Lexer::lineBreakReached()
+{
+    ++m_currentLine;
+    if (m_translationUnit)
+        m_translationUnit->addLineOffset(quint32(m_utf16Pos));
+}
+
+// Moves over ASCII bytes while accept() holds for the one after the current,
+// which is neither a line break nor a lead byte: one UTF-16 unit each.
+template<typename Accept>
+inline void Lexer::skipAscii(Accept accept)
+{
+    const char *pos = m_pos;
+    while (true) {
+        const unsigned char next = static_cast<unsigned char>(pos[1]);
+        if (next >= 0x80 || next == '\n' || !accept(next))
+            break;
+        ++pos;
     }
+    m_utf16Pos += qint32(pos - m_pos);
+    m_pos = pos;
 }
 
 void Lexer::scan(Token *tok)
@@ -621,6 +647,8 @@ void Lexer::scanBlockComment(Token *tok, Kind kind)
             m_state = 0;
             return;
         }
+        if (m_current < 0x80 && m_current != '*')
+            skipAscii([](unsigned char c) { return c != '*' && c != 0; });
         advance();
     }
     m_state = static_cast<unsigned char>(kind | (m_state & EscapedLineBreak));
@@ -629,10 +657,13 @@ void Lexer::scanBlockComment(Token *tok, Kind kind)
 void Lexer::scanLineComment(Kind kind)
 {
     while (m_current && m_current != '\n') {
-        if (m_current == '\\')
+        if (m_current == '\\') {
             scanEscape(kind);
-        else
-            advance();
+            continue;
+        }
+        if (m_current < 0x80)
+            skipAscii([](unsigned char c) { return c != '\\' && c != 0; });
+        advance();
     }
 }
 
@@ -870,8 +901,11 @@ void Lexer::scanUserSuffix(Token *tok)
 // identifier.
 void Lexer::scanWord(Token *tok)
 {
-    while (isWordChar(m_current))
+    while (isWordChar(m_current)) {
+        if (m_current < 0x80)
+            skipAscii([](unsigned char c) { return isWordChar(c); });
         advance();
+    }
     const int length = int(m_pos - m_tokenStart);
     int kind = classifyKeywords() ? classify(m_tokenStart, length, m_languageFeatures)
                                   : int(T_IDENTIFIER);

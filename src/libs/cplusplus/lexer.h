@@ -80,6 +80,10 @@ private:
     void setFlag(Flag flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~quint32(flag)); }
     void init(const char *firstChar, const char *lastChar);
     void advance();
+    void skipMultiByte();
+    void lineBreakReached();
+    template<typename Accept>
+    void skipAscii(Accept accept);
     void scanToken(Token *tok);
     void resume(Token *tok);
     void scanBlockComment(Token *tok, Kind kind);
