@@ -13,6 +13,9 @@
 
 #include <QDebug>
 
+#include <algorithm>
+#include <iterator>
+
 namespace CPlusPlus {
 
 namespace {
@@ -144,6 +147,40 @@ FullySpecifiedType aliasedType(ClassOrNamespace *binding, Template *alias,
     return aliasTemplateType(&cloner, alias, templateId);
 }
 
+// The alias template a name written at from stands for (void_t<...>, std::void_t<>),
+// from the binding and those enclosing it, with the binding declaring it.
+Template *aliasTemplateFrom(ClassOrNamespace *from, const Name *name, ClassOrNamespace **declaring)
+{
+    if (const QualifiedNameId *qualified = name->asQualifiedNameId()) {
+        ClassOrNamespace *scope = qualified->base() ? from->lookupType(qualified->base())
+                                                    : from->globalBinding();
+        if (!scope || !qualified->name() || !qualified->name()->asTemplateNameId())
+            return nullptr;
+        *declaring = scope;
+        return aliasTemplate(scope, qualified->name());
+    }
+    QSet<ClassOrNamespace *> met;
+    for (ClassOrNamespace *b = from; b && !met.contains(b); b = b->parent()) {
+        met.insert(b);
+        if (Template *alias = aliasTemplate(b, name)) {
+            *declaring = b;
+            return alias;
+        }
+    }
+    return nullptr;
+}
+
+// The bindings a partial specialization's patterns and the template-id's
+// arguments are written in, so that alias templates among them (void_t<...>)
+// are compared by the types they stand for.
+struct PatternScopes
+{
+    ClassOrNamespace *pattern = nullptr;
+    // Where the template-id was asked for, then the primary template, whose
+    // default arguments the template-id may have been completed with.
+    ClassOrNamespace *arguments[2] = {nullptr, nullptr};
+};
+
 // Matches the argument patterns of a partial specialization, such as
 // U<T[], D> or F<R(A)>, against a template-id's arguments and deduces the
 // specialization's parameters from them. A pattern counts its shapes, so
@@ -151,17 +188,27 @@ FullySpecifiedType aliasedType(ClassOrNamespace *binding, Template *alias,
 class PatternMatch
 {
 public:
-    explicit PatternMatch(Template *templ)
-        : m_templ(templ), m_deduced(templ->templateParameterCount())
+    explicit PatternMatch(Template *templ, const PatternScopes *scopes = nullptr)
+        : m_templ(templ), m_deduced(templ->templateParameterCount()), m_scopes(scopes)
     {}
 
-    bool match(const FullySpecifiedType &pattern, const FullySpecifiedType &argument)
+    bool match(FullySpecifiedType pattern, FullySpecifiedType argument)
     {
         // Values (a bool parameter's true) are not evaluated: any fits any.
         if (!pattern.isValid() && !argument.isValid())
             return true;
         if (!pattern.isValid() || !argument.isValid())
             return false;
+        if (m_scopes) {
+            pattern = withoutAlias(pattern, m_scopes->pattern, &m_requirements);
+            for (ClassOrNamespace *scope : m_scopes->arguments) {
+                const FullySpecifiedType reduced = withoutAlias(argument, scope, nullptr);
+                if (reduced != argument) {
+                    argument = reduced;
+                    break;
+                }
+            }
+        }
         const int index = typeParameterIndex(m_templ, pattern);
         if (index >= 0)
             return deduce(index, pattern, argument);
@@ -210,8 +257,35 @@ public:
         return m_deduced;
     }
     int shapes() const { return m_shapes; }
+    // The arguments of the aliases in the patterns: a specialization fits
+    // only where they name types for the deduced parameters.
+    const QVector<FullySpecifiedType> &requirements() const { return m_requirements; }
 
 private:
+    // The type an alias template-id stands for, written at from; the type
+    // itself for any other. The alias's arguments go to requirements.
+    static FullySpecifiedType withoutAlias(const FullySpecifiedType &type, ClassOrNamespace *from,
+                                           QVector<FullySpecifiedType> *requirements)
+    {
+        const NamedType *named = validNamedType(type);
+        const TemplateNameId *id = templateIdOf(type);
+        ClassOrNamespace *declaring = nullptr;
+        Template *alias = id && from ? aliasTemplateFrom(from, named->name(), &declaring)
+                                     : nullptr;
+        if (!alias)
+            return type;
+        const FullySpecifiedType aliased = aliasedType(declaring, alias, id);
+        if (!aliased.isValid())
+            return type;
+        if (requirements) {
+            for (int i = 0; i < id->templateArgumentCount(); ++i)
+                requirements->append(id->templateArgumentAt(i));
+        }
+        FullySpecifiedType result = aliased;
+        result.setFlags(aliased.flags() | type.qualifiedType().flags());
+        return result;
+    }
+
     // cv-qualifiers written on the parameter are the argument's, not its own.
     bool deduce(int index, const FullySpecifiedType &pattern, const FullySpecifiedType &argument)
     {
@@ -246,26 +320,141 @@ private:
 
     Template *m_templ;
     QVector<FullySpecifiedType> m_deduced;
+    const PatternScopes *m_scopes;
+    QVector<FullySpecifiedType> m_requirements;
     int m_shapes = 0;
 };
 
+// Whether a type names something for the arguments put in, as substitution
+// would tell: X::type needs X to declare a member type of that name. What
+// cannot be told, such as a decltype, counts as missing.
+bool namesAType(const FullySpecifiedType &type, ClassOrNamespace *from, int depth = 0)
+{
+    if (!type.isValid() || depth > 8)
+        return false;
+    if (const PointerType *pointer = type->asPointerType())
+        return namesAType(pointer->elementType(), from, depth + 1);
+    if (const ReferenceType *reference = type->asReferenceType())
+        return namesAType(reference->elementType(), from, depth + 1);
+    if (const ArrayType *array = type->asArrayType())
+        return namesAType(array->elementType(), from, depth + 1);
+    const NamedType *named = type->asNamedType();
+    if (!named)
+        return true;
+    const Name *name = named->name();
+    if (name->isNameId())
+        return true;
+    if (name->isTemplateNameId())
+        return from->lookupType(name) != nullptr;
+    const QualifiedNameId *qualified = name->asQualifiedNameId();
+    if (!qualified || !qualified->name())
+        return false;
+    ClassOrNamespace *scope = qualified->base() ? from->lookupType(qualified->base())
+                                                : from->globalBinding();
+    if (!scope)
+        return false;
+    const Name *member = qualified->name();
+    if (!member->isNameId() && !member->isTemplateNameId())
+        return false;
+    if (scope->memberType(member))
+        return true;
+    for (const LookupItem &item : scope->lookup(member)) {
+        Symbol *declaration = item.declaration();
+        if (Template *templ = declaration ? declaration->asTemplate() : nullptr)
+            declaration = templ->declaration();
+        if (declaration && (declaration->isTypedef() || declaration->asClass()
+                            || declaration->asEnum() || declaration->asForwardClassDeclaration())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a name in the type, or in the qualifier of its name, is a
+// template-id of one of the template's parameters, such as Op<Args...>.
+bool namesParameterInstance(const FullySpecifiedType &type, Template *templ)
+{
+    const NamedType *named = validNamedType(type);
+    for (const Name *name = named ? named->name() : nullptr; name;) {
+        const QualifiedNameId *qualified = name->asQualifiedNameId();
+        const Name *last = qualified ? qualified->name() : name;
+        if (last && last->isTemplateNameId()) {
+            for (int i = 0; i < templ->templateParameterCount(); ++i) {
+                if (sameName(templ->templateParameterAt(i)->name(), last))
+                    return true;
+            }
+        }
+        name = qualified ? qualified->base() : nullptr;
+    }
+    return false;
+}
+
+// Partial specializations whose aliases' arguments are being told, so that
+// one whose telling leads back to it ends.
+thread_local QSet<QPair<ClassOrNamespace *, const TemplateNameId *>> requirementsInProgress;
+
+// Whether the types a partial specialization's aliases take name types for
+// the deduced parameters.
+bool requirementsMet(Template *templ, const TemplateNameId *templateId,
+                     const QVector<FullySpecifiedType> &deduced,
+                     const QVector<FullySpecifiedType> &requirements, const PatternScopes &scopes)
+{
+    Control *control = scopes.pattern->control().data();
+    const TemplateNameId *arguments = control->templateNameId(
+            templateId->identifier(), false, deduced.constData(), deduced.size());
+    Subst subst(control);
+    Clone cloner(control);
+    bindTemplateArguments(&subst, &cloner, templ, arguments);
+    for (const FullySpecifiedType &required : requirements) {
+        // An instance of a template template parameter cannot be told.
+        if (namesParameterInstance(required, templ))
+            return false;
+        const FullySpecifiedType type = cloner.copyType(required, &subst);
+        const auto names = [&type](ClassOrNamespace *scope) {
+            return scope && namesAType(type, scope);
+        };
+        if (!std::any_of(std::begin(scopes.arguments), std::end(scopes.arguments), names))
+            return false;
+    }
+    return true;
+}
+
 // The arguments a partial specialization's parameters take from templateId,
 // in the parameters' order (Traits<Alloc<T>, B> from Traits<Alloc<int>, char>
-// gives int, char); empty when templateId does not fit its patterns.
+// gives int, char); empty when templateId does not fit its patterns. With
+// the scopes, aliases compare as what they stand for, and the types the
+// patterns' aliases name must exist for the deduced parameters.
 QVector<FullySpecifiedType> deducedArguments(Template *templ, const TemplateNameId *templateId,
-                                             int *shapes = nullptr)
+                                             int *shapes = nullptr,
+                                             const PatternScopes *scopes = nullptr)
 {
     const TemplateNameId *pattern = templ->name() ? templ->name()->asTemplateNameId() : nullptr;
     if (!pattern || pattern->templateArgumentCount() != templateId->templateArgumentCount())
         return {};
-    PatternMatch match(templ);
+    PatternMatch match(templ, scopes);
     for (int i = 0; i < pattern->templateArgumentCount(); ++i) {
         if (!match.match(pattern->templateArgumentAt(i), templateId->templateArgumentAt(i)))
             return {};
     }
+    const QVector<FullySpecifiedType> deduced = match.deduced();
+    if (deduced.isEmpty() || match.requirements().isEmpty() || !scopes) {
+        if (shapes)
+            *shapes = match.shapes();
+        return deduced;
+    }
+    // Telling whether they exist may come back to the same choice: then it
+    // does not fit, as the compiler would find the type incomplete.
+    const QPair<ClassOrNamespace *, const TemplateNameId *> key(scopes->pattern, templateId);
+    if (requirementsInProgress.contains(key))
+        return {};
+    requirementsInProgress.insert(key);
+    const bool met = requirementsMet(templ, templateId, deduced, match.requirements(), *scopes);
+    requirementsInProgress.remove(key);
+    if (!met)
+        return {};
     if (shapes)
         *shapes = match.shapes();
-    return match.deduced();
+    return deduced;
 }
 
 Template *templateOf(Symbol *symbol)
@@ -274,27 +463,34 @@ Template *templateOf(Symbol *symbol)
     return enclosing ? enclosing->asTemplate() : nullptr;
 }
 
-// Of the partial specializations that templateId fits, the most specialized;
-// the first in map order among equals.
+// Of the partial specializations that templateId fits, the most specialized,
+// with the arguments its parameters take; the first in map order among equals.
 ClassOrNamespace *partialSpecialization(const TemplateNameId *templateId,
-                                        const ClassOrNamespace::Specializations &specializations)
+                                        const ClassOrNamespace::Specializations &specializations,
+                                        PatternScopes scopes,
+                                        QVector<FullySpecifiedType> *bestArguments)
 {
     ClassOrNamespace *best = nullptr;
     int bestShapes = -1;
     for (const auto &entry : specializations) {
         if (entry.first->templateArgumentCount() != templateId->templateArgumentCount())
             continue;
+        scopes.pattern = entry.second;
         for (Symbol *symbol : entry.second->symbols()) {
             Template *templ = symbol->asClass() ? templateOf(symbol) : nullptr;
+            if (!templ || templ->templateParameterCount() == 0)
+                continue;
             int shapes = 0;
-            if (templ && templ->templateParameterCount() > 0
-                    && !deducedArguments(templ, templateId, &shapes).isEmpty()) {
-                if (shapes > bestShapes) {
-                    best = entry.second;
-                    bestShapes = shapes;
-                }
-                break;
+            QVector<FullySpecifiedType> arguments
+                    = deducedArguments(templ, templateId, &shapes, &scopes);
+            if (arguments.isEmpty())
+                continue;
+            if (shapes > bestShapes) {
+                best = entry.second;
+                bestShapes = shapes;
+                *bestArguments = std::move(arguments);
             }
+            break;
         }
     }
     return best;
@@ -488,6 +684,10 @@ const TemplateNameId *withResolvedArguments(const TemplateNameId *templateId,
     return control->templateNameId(templateId->identifier(), templateId->isSpecialization(),
                                    arguments.constData(), arguments.size());
 }
+
+// Template-ids whose typedef-named arguments are being replaced, with the
+// binding they are seen from.
+thread_local QSet<QPair<ClassOrNamespace *, const TemplateNameId *>> argumentsInResolution;
 
 // Typedefs of instances being followed, so that one naming itself ends.
 thread_local QSet<QPair<ClassOrNamespace *, const Name *>> typedefsInProgress;
@@ -689,6 +889,8 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
     ClassOrNamespace *byName = reference;
     // With the default arguments where a partial specialization is chosen.
     const TemplateNameId *completeId = templateId;
+    // What the parameters of the partial specialization chosen take.
+    QVector<FullySpecifiedType> deduced;
 
     if (templateId) {
         // A using declaration's binding holds no symbols, only what it names.
@@ -705,8 +907,15 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
             return specialization;
         }
 
-        if (origin && origin != this && insideInstance(origin)) {
+        // Resolving an argument may ask for this template-id again from there,
+        // through a member typedef of an instance it names (iterator_traits
+        // of an iterator whose value_type is the argument's): once is enough.
+        const QPair<ClassOrNamespace *, const TemplateNameId *> resolving(origin, templateId);
+        if (origin && origin != this && insideInstance(origin)
+                && !argumentsInResolution.contains(resolving)) {
+            argumentsInResolution.insert(resolving);
             templateId = withResolvedArguments(templateId, origin, m_control.data());
+            argumentsInResolution.remove(resolving);
         }
         completeId = templateId;
 
@@ -732,8 +941,11 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
             reference = specialization->second;
         } else if (!reference->m_specializations.empty()) {
             completeId = withDefaultArguments(templateId, reference, m_control.data());
-            if (ClassOrNamespace *partial
-                    = partialSpecialization(completeId, reference->m_specializations)) {
+            PatternScopes scopes;
+            scopes.arguments[0] = origin ? origin : this;
+            scopes.arguments[1] = reference;
+            if (ClassOrNamespace *partial = partialSpecialization(
+                        completeId, reference->m_specializations, scopes, &deduced)) {
                 reference = partial;
             }
         }
@@ -798,7 +1010,8 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
         // A specialization for instances of another template takes its
         // arguments from inside them; they stand in the parameters' order.
         const TemplateNameId *arguments = templateId;
-        const QVector<FullySpecifiedType> deduced = deducedArguments(templ, completeId);
+        if (deduced.isEmpty())
+            deduced = deducedArguments(templ, completeId);
         if (!deduced.isEmpty()) {
             arguments = m_control->templateNameId(templateId->identifier(), false,
                                                   deduced.constData(), deduced.size());

@@ -236,6 +236,29 @@ void tst_FollowTargets::templateNames_data()
               "};\n"
               "void f() { Rev<It> r; @ }\n";
     QTest::newRow("void-t-partial") << voidPartial << QByteArray("r->v") << QStringList{"V::v:1"};
+
+    // A void_t partial fits only where the types it names exist; elsewhere
+    // the primary template stands, here one with members of its own.
+    const QByteArray voidFallback
+            = "struct V { int v; };\n"
+              "struct W { int w; };\n"
+              "namespace N { template <class...> using void_t = void; }\n"
+              "template <class I, class = N::void_t<> > struct Traits { typedef W *pointer; };\n"
+              "template <class I> struct Traits<I, N::void_t<typename I::pointer> >\n"
+              "{ typedef typename I::pointer pointer; };\n"
+              "struct It { typedef V *pointer; };\n"
+              "struct Other { typedef V *reference; };\n"
+              "template <class I> struct Rev {\n"
+              "    typedef typename Traits<I>::pointer pointer;\n"
+              "    pointer operator->() const;\n"
+              "};\n"
+              "void f() { Rev<It> r; Rev<Other> o; Rev<int *> p; @ }\n";
+    QTest::newRow("qualified-void-t-partial") << voidFallback << QByteArray("r->v")
+                                              << QStringList{"V::v:1"};
+    QTest::newRow("void-t-primary-without-the-member")
+            << voidFallback << QByteArray("o->w") << QStringList{"W::w:2"};
+    QTest::newRow("void-t-primary-for-a-pointer")
+            << voidFallback << QByteArray("p->w") << QStringList{"W::w:2"};
 }
 
 void tst_FollowTargets::templateNames()
@@ -246,10 +269,6 @@ void tst_FollowTargets::templateNames()
 
     const CppSnippet s(code);
     QVERIFY2(s.diagnostics().isEmpty(), qPrintable(s.diagnostics().join('\n')));
-    QEXPECT_FAIL("void-t-partial",
-                 "a void_t partial fits only where its typename arguments exist, which the "
-                 "deduction of the patterns does not check",
-                 Abort);
     QCOMPARE(followed(s, expression), targets);
 }
 
@@ -329,9 +348,13 @@ void tst_FollowTargets::libraryMembers_data()
                                         << QString();
     QTest::newRow("string-constructed-through-typedef") << QByteArray("str.size()")
                                                         << "basic_string::size" << QString();
-    QTest::newRow("set-reverse-iterator")
-            << QByteArray("s.rbegin()->v") << "V::v"
-            << "iterator_traits takes its members from a void_t partial specialization";
+    // The reverse iterator's pointer and reference come from iterator_traits'
+    // void_t partial specialization for the tree's iterator.
+    QTest::newRow("set-reverse-iterator") << QByteArray("s.rbegin()->v") << "V::v" << QString();
+    QTest::newRow("set-reverse-iterator-dereferenced") << QByteArray("(*s.crbegin()).v")
+                                                       << "V::v" << QString();
+    QTest::newRow("map-reverse-iterator") << QByteArray("map.rbegin()->second")
+                                          << "pair::second" << QString();
 }
 
 void tst_FollowTargets::libraryMembers()
@@ -370,6 +393,8 @@ void tst_FollowTargets::libraryCompletion_data()
                                             << QByteArray("second") << QString();
     QTest::newRow("structured-binding-of-braced-pair") << QByteArray("key") << int(T_DOT)
                                                        << QByteArray("size") << QString();
+    QTest::newRow("set-reverse-iterator") << QByteArray("s.rbegin()") << int(T_ARROW)
+                                          << QByteArray("v") << QString();
 }
 
 void tst_FollowTargets::libraryCompletion()

@@ -322,6 +322,25 @@ void tst_Instantiation::chosenClass_data()
                           "template <class T> struct Ins<T, true> { T chosen; };\n"
                           "void f() { Ins<int> x; @ }")
             << true << "int chosen";
+    // A void_t partial specialization fits where the types it names exist
+    // for the argument, as substitution would tell.
+    const QByteArray voidPartial
+            = "template <class...> using void_t = void;\n"
+              "template <class I, class = void_t<> > struct Traits { int primary; };\n"
+              "template <class I> struct Traits<I, void_t<typename I::pointer> > { I partial; };\n"
+              "struct It { typedef char *pointer; };\n"
+              "struct Derived : It {};\n"
+              "struct Plain { char *pointer; };\n";
+    QTest::newRow("void-t-partial") << voidPartial + "void f() { Traits<It> x; @ }" << true
+                                    << "It partial";
+    QTest::newRow("void-t-partial-unexpanded") << voidPartial + "void f() { Traits<It> x; @ }"
+                                               << false << "I partial";
+    QTest::newRow("void-t-partial-for-an-inherited-type")
+            << voidPartial + "void f() { Traits<Derived> x; @ }" << true << "Derived partial";
+    QTest::newRow("void-t-primary-for-a-data-member")
+            << voidPartial + "void f() { Traits<Plain> x; @ }" << true << "int primary";
+    QTest::newRow("void-t-primary-for-a-builtin")
+            << voidPartial + "void f() { Traits<int> x; @ }" << true << "int primary";
     QTest::newRow("function-type-partial")
             << QByteArray("template <class T> struct F;\n"
                           "template <class R, class A> struct F<R(A)> { R call(A); };\n"
