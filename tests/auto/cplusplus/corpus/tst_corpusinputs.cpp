@@ -12,7 +12,6 @@
 #include <testlib/astrangecheck.h>
 #include <testlib/diagnosticrecorder.h>
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace CPlusPlus;
@@ -204,31 +203,54 @@ void tst_CorpusInputs::malformedUtf8()
 
 void tst_CorpusInputs::hugeString_data()
 {
+    // "@" in the source stands for the unit repeated to about 70 kB.
     QTest::addColumn<QByteArray>("source");
-    const QByteArray body(70 * 1024, 'x');
-    QTest::newRow("string") << "const char *s = \"" + body + "\"; int a;\nint b;\n";
-    QTest::newRow("unterminated string") << "const char *s = \"" + body + "\nint b;\n";
+    QTest::addColumn<QByteArray>("unit");
+    QTest::addColumn<bool>("keepsColumns");
+    QTest::newRow("string") << QByteArray("const char *s = \"@\"; int a;\nint b;\n") << QByteArray("x") << true;
+    QTest::newRow("unterminated string") << QByteArray("const char *s = \"@\nint b;\n")
+                                         << QByteArray("x") << true;
     QTest::newRow("raw string over lines")
-        << "const char *s = R\"(" + body + "\n" + body + ")\"; int a;\nint b;\n";
+        << QByteArray("const char *s = R\"(@\n@)\"; int a;\nint b;\n") << QByteArray("x") << true;
     // Far out on a line, tokens after an expansion give up their columns.
     QTest::newRow("string through a macro")
-        << "#define S(x) x\nconst char *s = S(\"" + body + "\")\n; int a;\nint b;\n";
-    QTest::newRow("stringified") << "#define Q(x) #x\nconst char *s = Q(" + body + ")\n;\nint b;\n";
-    QTest::newRow("unterminated comment") << "int a;\n/* " + body;
+        << QByteArray("#define S(x) x\nconst char *s = S(\"@\")\n; int a;\nint b;\n")
+        << QByteArray("x") << true;
+    QTest::newRow("tokens after an expansion")
+        << QByteArray("#define E(x) x\nint a = E(1)@;\nint b;\n") << QByteArray(" + E(b) + c")
+        << false;
+    QTest::newRow("stringified") << QByteArray("#define Q(x) #x\nconst char *s = Q(@)\n;\nint b;\n")
+                                 << QByteArray("x") << true;
+    QTest::newRow("unterminated comment") << QByteArray("int a;\n/* @") << QByteArray("x") << true;
 }
 
+// The work is bounded through what every later stage reads whole: the
+// preprocessor's output and the unit's tokens grow in step with the input,
+// so twice the input gives at most twice of each, where blanks kept for
+// columns far out on a line would give four times.
 void tst_CorpusInputs::hugeString()
 {
     QFETCH(QByteArray, source);
-    QElapsedTimer timer;
-    timer.start();
-    const Result result = run(source);
+    QFETCH(QByteArray, unit);
+    QFETCH(bool, keepsColumns);
+    const auto sized = [&source, &unit](int bytes) {
+        return QByteArray(source).replace('@', unit.repeated(bytes / unit.size()));
+    };
+    const QByteArray once = sized(70 * 1024);
+    const Result result = run(once);
     QVERIFY2(result.rangeFaults.isEmpty(), result.rangeFaults.constData());
-    QVERIFY2(result.misplaced.isEmpty(), result.misplaced.constData());
+    if (keepsColumns)
+        QVERIFY2(result.misplaced.isEmpty(), result.misplaced.constData());
     QCOMPARE(result.checked, result.placed);
     QVERIFY(result.tokens >= 2);
-    // Linear work: far below a second even on a loaded machine.
-    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+
+    const Result twice = run(sized(140 * 1024));
+    QCOMPARE(twice.checked, twice.placed);
+    const QByteArray sizes = QByteArray::number(result.output.size()) + " then "
+            + QByteArray::number(twice.output.size()) + " bytes, " + QByteArray::number(result.tokens)
+            + " then " + QByteArray::number(twice.tokens) + " tokens";
+    QVERIFY2(twice.output.size() <= 2 * result.output.size() + 256, sizes.constData());
+    QVERIFY2(twice.tokens <= 2 * result.tokens + 16, sizes.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_CorpusInputs)
