@@ -7,13 +7,14 @@
 #include "environment.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstring>
 
 namespace CPlusPlus {
 
-static bool isSpace(char c)
+// The "C" locale's white space, as the lexer's, without a library call.
+static inline bool isSpace(char c)
 {
-    return std::isspace(uchar(c));
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 // Backslash, double quote and control characters are escaped so that any
@@ -177,7 +178,14 @@ void Preprocessor::writeComment(const PreprocessorToken &tk)
 
 void Preprocessor::countLines(const PreprocessorToken &tk)
 {
-    m_environment->currentLine += unsigned(std::count(tk.bytesBegin(), tk.bytesBegin() + tk.byteLength, '\n'));
+    const char *begin = tk.bytesBegin();
+    const char *end = begin + tk.byteLength;
+    unsigned lines = 0;
+    while (const void *lineBreak = std::memchr(begin, '\n', std::size_t(end - begin))) {
+        ++lines;
+        begin = static_cast<const char *>(lineBreak) + 1;
+    }
+    m_environment->currentLine += lines;
 }
 
 // Tokens of the file come mostly in order, so the search for the start of
@@ -372,14 +380,22 @@ void Preprocessor::writeLeadingSpace(const PreprocessorToken &tk, bool forced)
 
 void Preprocessor::appendBlanked(QByteArray *out, const char *begin, const char *end)
 {
+    if (begin == end)
+        return;
+    // Written in place: at most two blanks a byte, for a lead byte of a
+    // surrogate pair.
+    const int start = out->size();
+    out->resize(start + 2 * int(end - begin));
+    char *to = out->data() + start;
     for (const char *c = begin; c < end; ++c) {
         const unsigned char byte = static_cast<unsigned char>(*c);
         if (byte >= 0x80 && byte < 0xc0)
             continue; // continuation bytes belong to their lead's unit
         if (byte >= 0xf0)
-            out->append(' '); // a surrogate pair
-        out->append(isSpace(*c) ? *c : ' ');
+            *to++ = ' '; // a surrogate pair
+        *to++ = isSpace(*c) ? *c : ' ';
     }
+    out->resize(int(to - out->constData()));
 }
 
 } // namespace CPlusPlus
