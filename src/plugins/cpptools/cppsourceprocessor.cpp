@@ -13,6 +13,16 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
+#include <immintrin.h>
+#define ORB_SHA1_INSTRUCTIONS
+#endif
+
 using namespace CPlusPlus;
 
 namespace CppTools::Internal {
@@ -30,6 +40,137 @@ QString translated(const char *text)
 {
     return QCoreApplication::translate("CppSourceProcessor", text);
 }
+
+// SHA-1 as QCryptographicHash computes it, through the processor's SHA
+// instructions where it has them: a file's fingerprint hashes all of its
+// preprocessed text, which the portable code would take as long as a good
+// part of the file's parse.
+class Sha1
+{
+public:
+    Sha1()
+    {
+        if (!hasInstructions())
+            m_portable = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha1);
+    }
+
+    void addData(const char *data, std::size_t size)
+    {
+        if (m_portable) {
+            m_portable->addData(data, int(size));
+            return;
+        }
+        m_length += size;
+        if (m_buffered) {
+            const std::size_t taken = std::min(size, sizeof(m_buffer) - m_buffered);
+            std::memcpy(m_buffer + m_buffered, data, taken);
+            m_buffered += taken;
+            data += taken;
+            size -= taken;
+            if (m_buffered < sizeof(m_buffer))
+                return;
+            processBlocks(m_state, reinterpret_cast<const unsigned char *>(m_buffer), 1);
+            m_buffered = 0;
+        }
+        const std::size_t blocks = size / 64;
+        processBlocks(m_state, reinterpret_cast<const unsigned char *>(data), blocks);
+        std::memcpy(m_buffer, data + blocks * 64, size - blocks * 64);
+        m_buffered = size - blocks * 64;
+    }
+    void addData(const QByteArray &data) { addData(data.constData(), std::size_t(data.size())); }
+    void addData(const char *text) { addData(text, std::strlen(text)); }
+
+    QByteArray result()
+    {
+        if (m_portable)
+            return m_portable->result();
+        // The padding: 0x80, zeros, then the length in bits, big-endian.
+        const quint64 bits = quint64(m_length) * 8;
+        unsigned char tail[72] = {0x80};
+        const std::size_t padding = (m_buffered < 56 ? 56 : 120) - m_buffered;
+        for (int i = 0; i < 8; ++i)
+            tail[padding + std::size_t(i)] = static_cast<unsigned char>(bits >> (56 - 8 * i));
+        addData(reinterpret_cast<const char *>(tail), padding + 8);
+        QByteArray digest(20, Qt::Uninitialized);
+        for (int i = 0; i < 5; ++i) {
+            for (int j = 0; j < 4; ++j)
+                digest[i * 4 + j] = char(m_state[i] >> (24 - 8 * j));
+        }
+        return digest;
+    }
+
+private:
+#ifdef ORB_SHA1_INSTRUCTIONS
+    static bool hasInstructions()
+    {
+        static const bool has = [] {
+            unsigned int a = 0, b = 0, c = 0, d = 0;
+            const bool sse41 = __get_cpuid(1, &a, &b, &c, &d) && (c & bit_SSE4_1) && (c & bit_SSSE3);
+            return sse41 && __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_SHA);
+        }();
+        return has;
+    }
+
+    // The message words of a group of four rounds: from the fifth group on,
+    // each from the four groups before it, kept in a ring of four.
+    __attribute__((target("sha,sse4.1")))
+    static __m128i message(__m128i *w, int group)
+    {
+        if (group >= 4) {
+            __m128i &next = w[group % 4];
+            next = _mm_sha1msg2_epu32(_mm_xor_si128(_mm_sha1msg1_epu32(next, w[(group + 1) % 4]),
+                                                    w[(group + 2) % 4]),
+                                      w[(group + 3) % 4]);
+        }
+        return w[group % 4];
+    }
+
+    __attribute__((target("sha,sse4.1")))
+    static void processBlocks(quint32 *state, const unsigned char *data, std::size_t blocks)
+    {
+        const __m128i byteSwap = _mm_set_epi64x(0x0001020304050607LL, 0x08090a0b0c0d0e0fLL);
+        __m128i abcd = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(state)),
+                                         0x1b);
+        __m128i e = _mm_set_epi32(int(state[4]), 0, 0, 0);
+        for (; blocks; --blocks, data += 64) {
+            const __m128i abcdSaved = abcd;
+            const __m128i eSaved = e;
+            __m128i w[4];
+            for (int i = 0; i < 4; ++i) {
+                w[i] = _mm_shuffle_epi8(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + 16 * i)), byteSwap);
+            }
+            __m128i previous = abcd; // the state before the last four rounds
+            int g = 0;
+#define ORB_SHA1_ROUNDS(function)                                                             \
+            for (int i = 0; i < 5; ++i, ++g) {                                               \
+                const __m128i m = message(w, g);                                             \
+                const __m128i we = g ? _mm_sha1nexte_epu32(previous, m) : _mm_add_epi32(e, m); \
+                previous = abcd;                                                             \
+                abcd = _mm_sha1rnds4_epu32(abcd, we, function);                              \
+            }
+            ORB_SHA1_ROUNDS(0)
+            ORB_SHA1_ROUNDS(1)
+            ORB_SHA1_ROUNDS(2)
+            ORB_SHA1_ROUNDS(3)
+#undef ORB_SHA1_ROUNDS
+            e = _mm_sha1nexte_epu32(previous, eSaved);
+            abcd = _mm_add_epi32(abcd, abcdSaved);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(state), _mm_shuffle_epi32(abcd, 0x1b));
+        state[4] = quint32(_mm_extract_epi32(e, 3));
+    }
+#else
+    static bool hasInstructions() { return false; }
+    static void processBlocks(quint32 *, const unsigned char *, std::size_t) {}
+#endif
+
+    std::unique_ptr<QCryptographicHash> m_portable;
+    quint32 m_state[5] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476, 0xc3d2e1f0};
+    char m_buffer[64];
+    std::size_t m_buffered = 0;
+    std::size_t m_length = 0;
+};
 
 } // namespace
 
@@ -156,8 +297,17 @@ bool CppSourceProcessor::checkFile(const QString &absoluteFilePath) const
     const QString cleaned = QDir::cleanPath(absoluteFilePath);
     if (m_included.contains(cleaned) || m_workingCopy.contains(cleaned))
         return true;
-    const QFileInfo fileInfo(absoluteFilePath);
+    const QFileInfo &fileInfo = diskFile(absoluteFilePath);
     return fileInfo.isFile() && fileInfo.isReadable();
+}
+
+// The file information keeps what it once read from the disk.
+const QFileInfo &CppSourceProcessor::diskFile(const QString &path) const
+{
+    auto it = m_diskFiles.find(path);
+    if (it == m_diskFiles.end())
+        it = m_diskFiles.insert(path, QFileInfo(path));
+    return it.value();
 }
 
 QString CppSourceProcessor::resolveFile(const QString &fileName, IncludeType type)
@@ -256,7 +406,7 @@ void CppSourceProcessor::mergeEnvironment(const Document::Ptr &document)
 QByteArray CppSourceProcessor::computeFingerprint(const QList<Macro> &macros,
                                                   const QByteArray &preprocessedText)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
+    Sha1 hash;
     hash.addData(preprocessedText);
     for (const Macro &macro : macros) {
         if (macro.isUndefinition()) {
@@ -393,7 +543,7 @@ void CppSourceProcessor::sourceNeeded(unsigned line, const QString &fileName, In
         return;
     }
 
-    const QFileInfo fileInfo(absoluteFileName);
+    const QFileInfo fileInfo = diskFile(absoluteFileName);
     if (skipFileDueToSizeLimit(fileInfo, fileSizeLimitInMb()))
         return;
 

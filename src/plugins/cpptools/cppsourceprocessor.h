@@ -9,6 +9,7 @@
 #include <cplusplus/preprocessor.h>
 #include <cplusplus/snapshot.h>
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -59,6 +60,9 @@ public:
     static QByteArray computeFingerprint(const QList<CPlusPlus::Macro> &macros,
                                          const QByteArray &preprocessedText);
 
+    // The paths this processor has asked the disk about, each once.
+    int fileSystemProbes() const { return m_diskFiles.size(); }
+
     // CPlusPlus::Client
     void macroRecorded(const CPlusPlus::Macro &macro) override;
     void definitionCheckPassed(unsigned bytesOffset, unsigned utf16Offset, unsigned line,
@@ -85,6 +89,7 @@ private:
     bool getFileContents(const QString &absoluteFilePath, QByteArray *contents,
                          unsigned *revision, bool *tooLarge) const;
     bool checkFile(const QString &absoluteFilePath) const;
+    const QFileInfo &diskFile(const QString &path) const;
     QString resolveFile(const QString &fileName, IncludeType type);
     QString resolveFile_helper(const QString &fileName, IncludeType type);
     void mergeEnvironment(const CPlusPlus::Document::Ptr &document);
@@ -107,6 +112,9 @@ private:
     QSet<QString> m_processed;
     QHash<QString, QString> m_fileNameCache;
     QHash<QString, QString> m_foundInHeaderPath; // for include_next
+    // What the disk said of each path asked in this run: the next run, with
+    // a processor of its own, asks again and finds a header created since.
+    mutable QHash<QString, QFileInfo> m_diskFiles;
     QTextCodec *m_defaultCodec = nullptr;
 };
 

@@ -114,6 +114,9 @@ private slots:
     void frameworkLinksBack_data();
     void frameworkLinksBack();
     void angleIncludesCachedAcrossHeaderPaths();
+    void diskAskedOncePerPath();
+    void headerCreatedLaterFoundByTheNextRun_data();
+    void headerCreatedLaterFoundByTheNextRun();
     void sharedHeaderParsedOnce();
     void workingCopyBeforeDisk_data();
     void workingCopyBeforeDisk();
@@ -327,6 +330,67 @@ void tst_SourceProcessor::angleIncludesCachedAcrossHeaderPaths()
     QCOMPARE(tree.relative(includes.at(1).resolvedFileName()), QString("p/inc2/a.h"));
 }
 
+// A run asks the disk about each path once, however many files include it
+// or fail to find it.
+void tst_SourceProcessor::diskAskedOncePerPath()
+{
+    SourceTree tree;
+    tree.writeAll({"p/x.cpp=#include \"a.h\"\n#include \"b.h\"\n#include \"missing.h\"",
+                   "p/a.h=#include \"b.h\"\n#include \"missing.h\"",
+                   "p/b.h=#include \"missing.h\"\n#include <missing.h>"});
+    QDir().mkpath(tree.path("p/inc1"));
+    QDir().mkpath(tree.path("p/inc2"));
+    Recorder recorder;
+    recorder.processor.setHeaderPaths(tree.headerPaths({"p/inc1", "p/inc2"}));
+    recorder.processor.run(tree.path("p/x.cpp"));
+    QCOMPARE(recorder.published.size(), 3);
+
+    // x.cpp, a.h, b.h, and missing.h in p, p/inc1 and p/inc2: four includes
+    // of missing.h ask about three paths.
+    QCOMPARE(recorder.processor.fileSystemProbes(), 6);
+    const Document::Ptr b = recorder.processor.snapshot().document(tree.path("p/b.h"));
+    QVERIFY(b);
+    QCOMPARE(b->unresolvedIncludes().size(), 2);
+}
+
+// Every index run and every editor reparse has a processor of its own: a
+// header created after a run failed to find it is found by the next.
+void tst_SourceProcessor::headerCreatedLaterFoundByTheNextRun_data()
+{
+    QTest::addColumn<QString>("includer");
+    QTest::addColumn<QString>("header"); // created after the first run
+
+    QTest::newRow("quoted, own folder") << "p/x.cpp=#include \"late.h\"" << "p/late.h";
+    QTest::newRow("quoted, header path") << "p/x.cpp=#include \"late.h\"" << "p/inc2/late.h";
+    QTest::newRow("angle") << "p/x.cpp=#include <late.h>" << "p/inc1/late.h";
+    QTest::newRow("angle, sub-folder") << "p/x.cpp=#include <sub/late.h>" << "p/inc2/sub/late.h";
+}
+
+void tst_SourceProcessor::headerCreatedLaterFoundByTheNextRun()
+{
+    QFETCH(QString, includer);
+    QFETCH(QString, header);
+
+    SourceTree tree;
+    tree.writeAll({includer});
+    QDir().mkpath(tree.path("p/inc1"));
+    QDir().mkpath(tree.path("p/inc2"));
+    const ProjectPart::HeaderPaths headerPaths = tree.headerPaths({"p/inc1", "p/inc2"});
+    const auto includeOfRun = [&] {
+        Recorder recorder;
+        recorder.processor.setHeaderPaths(headerPaths);
+        recorder.processor.run(tree.path("p/x.cpp"));
+        const Document::Ptr x = recorder.processor.snapshot().document(tree.path("p/x.cpp"));
+        return x && x->resolvedIncludes().size() == 1
+                   ? tree.relative(x->resolvedIncludes().first().resolvedFileName())
+                   : QString("-");
+    };
+
+    QCOMPARE(includeOfRun(), QString("-"));
+    tree.write(header, "int late;\n");
+    QCOMPARE(includeOfRun(), header);
+}
+
 void tst_SourceProcessor::sharedHeaderParsedOnce()
 {
     SourceTree tree;
@@ -483,6 +547,14 @@ void tst_SourceProcessor::fingerprint_data()
         << QByteArray("#define N(a, b) B\n") << QByteArray("N(a,b) #define B\n");
     QTest::newRow("variadic macro")
         << QByteArray("#define N(a, ...) B\n") << QByteArray("N(a,__VA_ARGS__...) #define B\n");
+    // Texts ending around the hash's 64-byte blocks and its 56-byte padding
+    // limit, and a macro that spans blocks on its own.
+    for (int size : {1, 54, 55, 56, 57, 62, 63, 64, 65, 118, 119, 120, 121, 127, 128, 129, 100000}) {
+        QTest::addRow("text of %d bytes", size) << QByteArray(size - 1, 'x') + '\n' << QByteArray();
+    }
+    const QByteArray body(150, 'b');
+    QTest::newRow("macro across blocks")
+        << "int a;\n#define N " + body + '\n' << "N #define " + body + '\n';
 }
 
 void tst_SourceProcessor::fingerprint()
