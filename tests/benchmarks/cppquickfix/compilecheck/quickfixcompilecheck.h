@@ -927,6 +927,22 @@ private:
                 file.remove();
             }
         }
+        // The code model parsed what the fix wrote; the next fixes would see
+        // that text's symbols beside the restored file, as no editor does.
+        QSet<QString> restored;
+        QStringList gone;
+        for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+            const QString path = QDir(home).filePath(it.key());
+            if (texts.contains(it.key()))
+                restored.insert(path);
+            else
+                gone << path;
+        }
+        if (!gone.isEmpty())
+            CppTools::CppModelManager::instance()->removeFilesFromSnapshot(
+                    QSet<QString>(gone.cbegin(), gone.cend()));
+        if (!restored.isEmpty())
+            CppTools::CppModelManager::instance()->updateSourceFiles(restored).waitForFinished();
         if (Core::EditorManager::currentEditor() != own)
             Core::EditorManager::activateEditor(own);
         return changed;
