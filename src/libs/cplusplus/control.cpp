@@ -29,8 +29,11 @@ public:
             return nullptr;
         const quint32 hash = Literal::hashCode(chars, size);
         for (Literal *l = m_buckets[hash % quint32(m_bucketCount)]; l; l = l->m_next) {
-            if (l->m_size == size && (size == 0 || std::memcmp(l->m_chars, chars, size) == 0))
+            // The hash and size are in the entry, the characters a pointer away.
+            if (l->m_hashCode == hash && l->m_size == size
+                && (size == 0 || std::memcmp(l->m_chars, chars, size) == 0)) {
                 return static_cast<T *>(l);
+            }
         }
         return nullptr;
     }

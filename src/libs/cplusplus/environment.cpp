@@ -93,8 +93,11 @@ Macro *Environment::lookup(const char *name, int size) const
         return nullptr;
     const unsigned hash = hashCode(name, size);
     for (Macro *it = m_buckets[hash % unsigned(m_bucketCount)]; it; it = it->m_next) {
-        if (it->m_name.size() == size && std::memcmp(it->m_name.constData(), name, size_t(size)) == 0)
+        // The record's own hash first: the name's bytes are a pointer away.
+        if (it->m_nameHash == hash && it->m_name.size() == size
+            && std::memcmp(it->m_name.constData(), name, size_t(size)) == 0) {
             return it->isUndefinition() ? nullptr : it;
+        }
     }
     return nullptr;
 }
