@@ -1,14 +1,19 @@
 // How often the code model agrees with clangd-14 on real code, run by hand:
-//   bench_cppagreement [--files N | --all] [--identifiers K] [--completions K]
-//                      [--top T] [--no-peer]
-// The sample is N .cpp files of Debian's Qt 5 examples (48 by default, every
-// n-th of the sorted list so that it spreads over the modules; --all takes
-// every one). Each file in turn is indexed by the model manager as a
-// project of its own would be: CXX17 (gcc's -std=gnu++17 -fPIC macros),
-// Qt 5, every Qt module folder, the file's own folder and a QT_<M>_LIB
-// define for each module; so the model knows that file and its headers,
-// as clangd does. The file then opens in a C++ editor and, once its
-// semantic information is current, is asked:
+//   bench_cppagreement [--corpus qt|debian] [--files N | --all]
+//                      [--identifiers K] [--completions K] [--top T]
+//                      [--no-peer] [--record-pins FILE] [--file FILE]... [--list]
+// The qt corpus (the default) is Debian's Qt 5 examples' .cpp files, the
+// debian one googletest's sources and its gtest and gmock headers with our
+// programs/ over the standard library, nlohmann-json and CLI11
+// (debiancorpus.h). The sample is N files of it (48 by default, every n-th
+// of the sorted list so that it spreads over the corpus; --all takes every
+// one; --file names the files instead). Each file in turn is indexed by the
+// model manager as a project of its own would be: CXX17 (gcc's
+// -std=gnu++17 -fPIC macros) and, for an example, Qt 5, every Qt module
+// folder, the file's own folder and a QT_<M>_LIB define for each module; so
+// the model knows that file and its headers, as clangd does. The file then
+// opens in a C++ editor and, once its semantic information is current, is
+// asked:
 // - F2 (the editor's linkAt, as the key runs it) on every identifier token
 //   outside preprocessor lines and inactive blocks (at most K of them a
 //   file, spread over it; 0, the default, takes all). Where a virtual call
@@ -23,16 +28,26 @@
 // name the same file and line, or neither answers; a macro's answer is its
 // definition for both, and a declaration a macro made agrees when the model
 // names the line of the expansion and clangd a line of a #define; so does an
-// answer at the name itself where the other has none (both counted apart).
+// answer at the name itself where the other has none (all counted apart).
+// F2 is on the same entity when it agrees or names another declaration of
+// it: the one clangd's textDocument/declaration names, another block of the
+// same namespace, or the same header of the other compiler's own (stddef.h).
 // For completion: the recall of the name written after the operator in our
 // list (of all, and of those clangd lists) and the recall of clangd's names
-// (keywords and snippets left out), outside connect()'s argument lists too.
-// Reported: a line a file, the totals against the goals (F2 agreement
-// >= 97 %, completion recall >= 99.9 % outside connect(), F2 and completion
-// medians <= 50 ms), the same totals over the files clangd reads without
-// errors (it lacks the headers uic would make, and Vulkan's), the T most
-// frequent disagreements there (20 by default) and the latencies, clangd's
-// beside ours. --no-peer asks only the model, for its latencies.
+// (keywords and snippets left out), outside connect()'s argument lists too,
+// and after each operator apart the recall of clangd's member names (its
+// macros, destructors and operators left out).
+// Reported: a line a file, the totals against the goals (F2 same place and
+// same entity >= 97 %, nothing where clangd finds something <= 1 %,
+// completion recall of clangd's members >= 99 % after each operator and, on
+// the Qt examples, >= 99.9 % outside connect(), F2 and completion medians
+// <= 50 ms), the same totals over the files clangd reads without errors (it
+// lacks the headers uic would make, and Vulkan's), the T most frequent
+// disagreements there (20 by default) and the latencies, clangd's beside
+// ours. --no-peer asks only the model, for its latencies; --list prints
+// every F2 disagreement as it is found. --record-pins
+// writes clangd's answers at positions of the Debian corpus test's files
+// (tst_debiancorpus) into FILE, each marked with whether we agreed.
 
 #include "cppmodelindexrun.h"
 #include "debiancorpus.h"
@@ -498,7 +513,13 @@ struct Counts
                + outcome(F2Outcome::BothNothing) + outcome(F2Outcome::NoMove);
     }
     // That or another declaration of the same entity.
-    int agreedOnEntity() const { return agreed() + outcome(F2Outcome::SameEntity); }
+    int agreedOnEntity() const
+    {
+        int sum = 0;
+        for (int i = 0; i < outcomeCount; ++i)
+            sum += TestLib::agreesOnEntity(F2Outcome(i)) ? outcomes[i] : 0;
+        return sum;
+    }
 };
 
 double percent(qint64 part, qint64 whole)
@@ -544,6 +565,7 @@ struct Run
 {
     const Corpus *corpus = nullptr;
     bool peer = true;
+    bool listDisagreements = false;
     int identifierLimit = 0;
     int completionLimit = 0;
     Counts total;
@@ -553,6 +575,7 @@ struct Run
     std::map<std::pair<QString, QString>, Example> completionMisses;        // (what, name)
     std::map<std::pair<QString, QString>, Example> operatorMisses;          // destructors too
     std::map<std::pair<QString, QString>, Example> macroMisses;
+    std::map<std::pair<QString, QString>, Example> siteMisses; // (operator, text before it)
     Pins pins;
 
     QString placeText(const AgreementPlace &place) const
@@ -604,8 +627,14 @@ bool askModel(const QString &path, Run *run, Counts *counts, ModelAnswers *answe
     }
     std::vector<Identifier> allIdentifiers;
     std::vector<CompletionSite> allSites;
-    collectSites(widget->document(), widget->semanticInfo().doc->skippedBlocks(),
-                 &allIdentifiers, &allSites, &counts->inactive);
+    // The semantic information's document does not keep the blocks the
+    // preprocessor left out; the indexed one does.
+    QList<CPlusPlus::Document::Block> skipped = widget->semanticInfo().doc->skippedBlocks();
+    if (const CPlusPlus::Document::Ptr indexed
+            = CppTools::CppModelManager::instance()->snapshot().document(path)) {
+        skipped += indexed->skippedBlocks();
+    }
+    collectSites(widget->document(), skipped, &allIdentifiers, &allSites, &counts->inactive);
     answers->identifiers = spread(allIdentifiers, run->identifierLimit);
     answers->sites = spread(allSites, run->completionLimit);
 
@@ -680,6 +709,12 @@ void compareF2(const QString &path, const ModelAnswers &answers, bool clean, Run
             ++counts->peerAnswers;
         if (overrides)
             ++counts->overridesLists;
+        if (!TestLib::agreesOnEntity(outcome) && run->listDisagreements) {
+            std::printf("  %s %s: %s, ours %s, theirs %s\n",
+                        qPrintable(whereText(shortPath, identifier.line, identifier.character)),
+                        qPrintable(identifier.name), TestLib::f2OutcomeName(outcome),
+                        qPrintable(run->placeText(own)), qPrintable(run->placeText(theirs)));
+        }
         if (!TestLib::agreesOnEntity(outcome) && clean) {
             note(&run->f2Disagreements, QLatin1String(TestLib::f2OutcomeName(outcome)),
                  identifier.name, whereText(shortPath, identifier.line, identifier.character),
@@ -706,6 +741,7 @@ void compareCompletion(const QString &path, const ModelAnswers &answers, bool cl
                        Peer *peer, Counts *counts)
 {
     const QString shortPath = run->corpus->shortName(path);
+    const QStringList lines = answers.text.split(QLatin1Char('\n'));
     for (std::size_t i = 0; i < answers.sites.size(); ++i) {
         const CompletionSite &site = answers.sites.at(i);
         double ms = -1;
@@ -777,6 +813,19 @@ void compareCompletion(const QString &path, const ModelAnswers &answers, bool cl
             counts->theirNamesOursOutsideConnect += found;
         }
         // A scope of thousands of names (the global one) makes no readable row.
+        if (!missing.isEmpty() && !site.inConnect && clean) {
+            missing.sort();
+            const QString before = lines.value(site.line).left(site.character).trimmed().right(48);
+            Example &example = run->siteMisses[{site.op, before}];
+            if (example.count == 0) {
+                example.where = where;
+                example.ours = QStringLiteral("%1 items").arg(own.size());
+                example.theirs = QStringLiteral("%1 of %2 members missing: %3")
+                                     .arg(missing.size()).arg(expected.size())
+                                     .arg(QStringList(missing.mid(0, 8)).join(' '));
+            }
+            example.count += missing.size();
+        }
         if (run->pins.recording && !expected.isEmpty() && expected.size() <= pinnedNamesLimit) {
             expected.sort();
             missing.sort();
@@ -912,7 +961,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: bench_cppagreement [--corpus qt|debian] [--files N | --all] "
                          "[--identifiers K] [--completions K] [--top T] [--no-peer] "
-                         "[--record-pins FILE]\n");
+                         "[--record-pins FILE] [--file FILE]... [--list]\n");
     return 2;
 }
 
@@ -1027,6 +1076,7 @@ int main(int argc, char **argv)
     int top = 20;
     QString corpusName = QStringLiteral("qt");
     QString pinsFile;
+    QStringList chosen;
     Run run;
     const QStringList arguments = app.arguments().mid(1);
     for (int i = 0; i < arguments.size(); ++i) {
@@ -1046,8 +1096,12 @@ int main(int argc, char **argv)
             top = std::max(1, arguments.at(++i).toInt());
         else if (argument == "--no-peer")
             run.peer = false;
+        else if (argument == "--list")
+            run.listDisagreements = true;
         else if (argument == "--record-pins" && hasValue)
             pinsFile = arguments.at(++i);
+        else if (argument == "--file" && hasValue)
+            chosen << TestLib::canonicalPath(QFileInfo(arguments.at(++i)).absoluteFilePath());
         else
             return usage();
     }
@@ -1062,7 +1116,8 @@ int main(int argc, char **argv)
         return 1;
     }
     run.corpus = &corpus;
-    QStringList files = CorpusSupport::sampled(corpus.files, fileCount);
+    QStringList files = chosen.isEmpty() ? CorpusSupport::sampled(corpus.files, fileCount)
+                                         : chosen;
     if (!pinsFile.isEmpty()) {
         files.clear();
         for (const QString &file : DebianCorpus::pinnedFiles())
@@ -1128,6 +1183,8 @@ int main(int argc, char **argv)
         printExamples("completion misses of destructors and operators", run.operatorMisses,
                       std::min(top, 10));
         printExamples("completion misses of macros", run.macroMisses, std::min(top, 10));
+        printExamples("completion sites missing clangd's members (by the text before the "
+                      "operator; counted in names)", run.siteMisses, top);
     }
     printGoals(run);
 
