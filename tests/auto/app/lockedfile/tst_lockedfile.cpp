@@ -1,5 +1,7 @@
 #include "qtlockedfile.h"
 
+#include <testlib/messagelog.h>
+
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -57,30 +59,6 @@ public:
 private:
     QProcess m_process;
 };
-
-// The warnings issued while it lives.
-class WarningCollector
-{
-public:
-    WarningCollector() { m_previous = qInstallMessageHandler(&WarningCollector::handle); }
-    ~WarningCollector() { qInstallMessageHandler(m_previous); }
-
-    static QStringList warnings;
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        if (type == QtWarningMsg)
-            warnings.append(text);
-        else
-            m_previous(type, context, text);
-    }
-
-    static QtMessageHandler m_previous;
-};
-
-QStringList WarningCollector::warnings;
-QtMessageHandler WarningCollector::m_previous = nullptr;
 
 // The lock file's contents are nobody's; a test marks the file with them to
 // tell whether it was replaced.
@@ -156,10 +134,9 @@ void tst_LockedFile::twoObjectsInOneProcess()
     {
         // A lock that is taken is an answer, not a failure to report: every
         // probe of a running instance meets one.
-        WarningCollector collector;
-        WarningCollector::warnings.clear();
+        const TestLib::MessageLog log;
         QCOMPARE(b.lock(second, false), together);
-        QCOMPARE(WarningCollector::warnings, QStringList());
+        QCOMPARE(log.warnings(), QStringList());
     }
     QCOMPARE(b.isLocked(), together);
 
