@@ -11,7 +11,11 @@
 //       then "message <text>" per forwarded message. Standard input "quit"
 //       ends it. With SINGLEAPP_HOLD set, it keeps the forwarding
 //       connections, as a plugin that opened a document does, until "release".
+//       With SINGLEAPP_ASK set, the question after a failed forwarding prints
+//       "question" and takes the answer ("retry", "no" or "yes") from a line
+//       of standard input.
 
+#include "messageboxes.h"
 #include "qtsingleapplication.h"
 #include "startup.h"
 
@@ -94,8 +98,35 @@ int runPeer(int argc, char **argv)
     return 2;
 }
 
+// One line of standard input, read byte by byte so that nothing after it is
+// taken from the lines that the event loop reads later.
+QByteArray readInputLine()
+{
+    QByteArray line;
+    char c;
+    while (::read(0, &c, 1) == 1 && c != '\n')
+        line.append(c);
+    return line;
+}
+
+QMessageBox::StandardButton answerFromInput()
+{
+    say("question");
+    const QByteArray answer = readInputLine();
+    if (answer == "retry")
+        return QMessageBox::Retry;
+    if (answer == "no")
+        return QMessageBox::No;
+    return QMessageBox::Yes;
+}
+
 int runStartUp(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsSet("SINGLEAPP_ASK")) {
+        MessageBoxHooks hooks;
+        hooks.forwardFailureQuestion = &answerFromInput;
+        setMessageBoxHooks(hooks);
+    }
     const bool hold = qEnvironmentVariableIsSet("SINGLEAPP_HOLD");
     auto held = std::make_shared<QList<QPointer<QObject>>>();
     return runVortane(argc, argv, [hold, held] {

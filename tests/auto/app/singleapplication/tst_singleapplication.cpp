@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <unistd.h>
@@ -183,12 +184,14 @@ private slots:
     void blockingForwardedStart();
     void startRunsOwnInstance_data();
     void startRunsOwnInstance();
+    void forwardingToStoppedInstance_data();
+    void forwardingToStoppedInstance();
 
 private:
     QtSingleApplication *app() const { return static_cast<QtSingleApplication *>(qApp); }
     QString socketPath(qint64 pid) const;
     QStringList peer(const QStringList &arguments) const;
-    QProcessEnvironment startUpEnvironment(bool hold) const;
+    QProcessEnvironment startUpEnvironment(bool hold, bool ask = false) const;
     QStringList startUpArguments(const QStringList &arguments) const;
 
     QString m_appId;
@@ -436,13 +439,19 @@ void tst_SingleApplication::sendToProcessWithoutInstance()
         pid = gone.pid();
         QCOMPARE(gone.exitCode(), 2);
     }
-    QElapsedTimer timer;
-    timer.start();
-    QVERIFY(!app()->isRunning(pid));
+    // A server that a killed instance left under the name: nobody holds the
+    // id, so no connection may be tried.
+    QLocalServer leftBehind;
+    QVERIFY(leftBehind.listen(socketPath(pid)));
+    WarningCollector collector;
+    WarningCollector::warnings.clear();
     QVERIFY(!app()->sendMessage(QLatin1String("f.txt"), 5000, pid));
-    // No connection was tried, which would take 2.5 s at least.
-    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
-    // Having found the id free, the probe leaves nothing behind.
+    QVERIFY(!leftBehind.waitForNewConnection(0));
+    QVERIFY(!leftBehind.hasPendingConnections());
+    QVERIFY(!app()->isRunning(pid));
+    // Having found the id free, the probe cleared the name and leaves nothing
+    // behind.
+    QCOMPARE(WarningCollector::warnings, QStringList());
     QVERIFY(!QFileInfo::exists(socketPath(pid)));
     QVERIFY(!QFileInfo::exists(socketPath(pid) + QLatin1String("-lockfile")));
 }
@@ -542,7 +551,7 @@ void tst_SingleApplication::receiver()
     }
 }
 
-QProcessEnvironment tst_SingleApplication::startUpEnvironment(bool hold) const
+QProcessEnvironment tst_SingleApplication::startUpEnvironment(bool hold, bool ask) const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
@@ -553,6 +562,8 @@ QProcessEnvironment tst_SingleApplication::startUpEnvironment(bool hold) const
     environment.insert(QLatin1String("QT_QPA_PLATFORM"), QLatin1String("offscreen"));
     if (hold)
         environment.insert(QLatin1String("SINGLEAPP_HOLD"), QLatin1String("1"));
+    if (ask)
+        environment.insert(QLatin1String("SINGLEAPP_ASK"), QLatin1String("1"));
     return environment;
 }
 
@@ -653,6 +664,58 @@ void tst_SingleApplication::startRunsOwnInstance()
         QCOMPARE(first.exitCode(), 0);
         QCOMPARE(first.nextLine(), QString());
     }
+}
+
+enum class WhileAsked { Nothing, ContinueInstance, KillInstance };
+Q_DECLARE_METATYPE(WhileAsked)
+
+void tst_SingleApplication::forwardingToStoppedInstance_data()
+{
+    QTest::addColumn<WhileAsked>("whileAsked");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("runsOwnInstance");
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("no") << WhileAsked::Nothing << QByteArray("no") << false << 255;
+    QTest::newRow("yes") << WhileAsked::Nothing << QByteArray("yes") << true << 0;
+    QTest::newRow("retry-delivered")
+            << WhileAsked::ContinueInstance << QByteArray("retry") << false << 0;
+    QTest::newRow("retry-after-instance-ended")
+            << WhileAsked::KillInstance << QByteArray("retry") << true << 0;
+}
+
+// The running instance is stopped, so it holds its id and accepts the
+// connection but never answers: the forwarding fails and the start asks.
+void tst_SingleApplication::forwardingToStoppedInstance()
+{
+    QFETCH(WhileAsked, whileAsked);
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, runsOwnInstance);
+    QFETCH(int, exitCode);
+
+    Instance first({QLatin1String("peer"), QLatin1String("Vortane"), QLatin1String("wait")});
+    QCOMPARE(first.nextLine(), QLatin1String("ready"));
+    QCOMPARE(::kill(pid_t(first.pid()), SIGSTOP), 0);
+
+    Instance second(startUpArguments({QLatin1String("-client"), QLatin1String("f.txt")}),
+                    startUpEnvironment(false, true), m_workDir);
+    const QString asked = second.nextLine();
+    if (whileAsked != WhileAsked::KillInstance)
+        ::kill(pid_t(first.pid()), SIGCONT);
+    QCOMPARE(asked, QLatin1String("question"));
+    if (whileAsked == WhileAsked::KillInstance)
+        first.kill();
+    second.tell(answer);
+
+    if (runsOwnInstance) {
+        const QString ready = second.nextLine();
+        QVERIFY2(ready.startsWith(QLatin1String("ready ")), qPrintable(ready));
+        second.tell("quit");
+    }
+    QCOMPARE(second.exitCode(), exitCode);
+    // Asked once: a delivered retry and No end the start, Yes and a gone
+    // instance go on without asking again.
+    QCOMPARE(second.nextLine(), QString());
 }
 
 int main(int argc, char **argv)
