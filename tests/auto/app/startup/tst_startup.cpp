@@ -140,6 +140,7 @@ private slots:
     void missingCoreNamesThePluginPaths();
     void settingsPathWithBackslashes();
     void testOptionWithoutSettingsPath();
+    void testOptionWithoutTemporaryFolder();
     void normalStartRunsAndShutsDownAllPlugins();
     void exitWritesWhatIsSetWhileShuttingDown();
     void fileOpenEventBecomesRequest();
@@ -334,6 +335,20 @@ void tst_Startup::testOptionWithoutSettingsPath()
     QCOMPARE(m_boxes, expected);
     QCOMPARE(foldersWhileShown.size(), 1);
     QCOMPARE(QDir(m_tempPath).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void tst_Startup::testOptionWithoutTemporaryFolder()
+{
+    const QString notAFolder = m_tempRoot.path() + QLatin1String("/not-a-folder");
+    QFile file(notAFolder);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    qputenv("TMPDIR", QFile::encodeName(notAFolder));
+    const int exitCode = run({"-test"});
+    qputenv("TMPDIR", QFile::encodeName(m_tempPath));
+
+    QCOMPARE(exitCode, 1);
+    QCOMPARE(m_boxes, QStringList());
 }
 
 void tst_Startup::normalStartRunsAndShutsDownAllPlugins()
