@@ -175,6 +175,7 @@ again:
                 m_state = 0;
         } else {
             tok->precededBySpace = true;
+            skipAscii([](unsigned char c) { return isSpace(c); });
         }
         advance();
     }

@@ -382,6 +382,11 @@ void Preprocessor::appendBlanked(QByteArray *out, const char *begin, const char 
 {
     if (begin == end)
         return;
+    // Mostly the indentation, white space already.
+    if (std::all_of(begin, end, [](char c) { return isSpace(c); })) {
+        out->append(begin, int(end - begin));
+        return;
+    }
     // Written in place: at most two blanks a byte, for a lead byte of a
     // surrogate pair.
     const int start = out->size();
