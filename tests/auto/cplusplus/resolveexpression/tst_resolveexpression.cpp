@@ -104,6 +104,8 @@ private slots:
     void templates();
     void instances_data();
     void instances();
+    void membersOfInstances_data();
+    void membersOfInstances();
     void libraryShapes_data();
     void libraryShapes();
     void refQualifiedCallee_data();
@@ -413,6 +415,52 @@ void tst_ResolveExpression::instances()
     // for the template itself, so O<S> there reaches O<T>'s I.
     QEXPECT_FAIL("instance-named-in-nested-class",
                  "an instance named inside the template's own scope is the template", Continue);
+    QCOMPARE(printed(r.resolve()), expected);
+}
+
+// With templates expanded, the members of an instance reached through an
+// element of a container of structs are typed for the instance's arguments:
+// what a call's argument expects there. A partial specialization's members
+// for its deduced parameters.
+void tst_ResolveExpression::membersOfInstances_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList append{"void append(const char * const &)"};
+    QTest::newRow("own-member") << QByteArray("one.names.append") << append;
+    QTest::newRow("through-subscript") << QByteArray("entries[0].names.append") << append;
+    QTest::newRow("through-returned-reference") << QByteArray("entries.first().names.append")
+                                                << append;
+    QTest::newRow("through-range-for-variable") << QByteArray("e.names.append") << append;
+    QTest::newRow("element-member") << QByteArray("entries[0].names")
+                                    << QStringList{"QList<const char *> names"};
+    QTest::newRow("partial-specialization-member") << QByteArray("pointers.pa")
+                                                   << QStringList{"QString pa"};
+}
+
+void tst_ResolveExpression::membersOfInstances()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(QStringList, expected);
+
+    const Resolution r("struct QString {};\n"
+                       "template <class T> struct QList {\n"
+                       "  T &first(); T &operator[](int); void append(const T &t);\n"
+                       "};\n"
+                       "template <class T> struct A { T a; };\n"
+                       "template <class T> struct A<T *> { T pa; };\n"
+                       "struct Entry { QList<const char *> names; };\n"
+                       "void f() {\n"
+                       "  QList<Entry> entries; Entry one;\n"
+                       "  A<QString *> pointers;\n"
+                       "  for (const Entry &e : entries) {\n"
+                       "  $\n"
+                       "  }\n"
+                       "}\n",
+                       expression, true);
+    QVERIFY2(r.snippet().diagnostics().isEmpty(),
+             qPrintable(r.snippet().diagnostics().join('\n')));
     QCOMPARE(printed(r.resolve()), expected);
 }
 

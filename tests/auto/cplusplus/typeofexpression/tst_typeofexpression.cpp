@@ -43,6 +43,69 @@ const char header[] =
     "#define OBJ a\n"
     "#define MEMBER(x) x.m\n";
 
+// A function body after the real libstdc++ and Qt headers and the globals,
+// read as the indexer reads them, with the scope at the line after the
+// declaration.
+struct HeaderSnippet
+{
+    explicit HeaderSnippet(const QByteArray &declaration, const QByteArray &globals = {})
+    {
+        const QStringList qtArguments = CorpusSupport::qtArguments();
+        const CorpusSupport::GccConfiguration gcc = CorpusSupport::probeGcc(qtArguments);
+        if (!gcc.error.isEmpty()) {
+            error = gcc.error;
+            return;
+        }
+        if (!dir.isValid()) {
+            error = QStringLiteral("no temporary folder");
+            return;
+        }
+        const QString main = dir.path() + "/main.cpp";
+        const QByteArray head = "#include <functional>\n#include <map>\n#include <vector>\n"
+                                "#include <QFutureWatcher>\n#include <QList>\n"
+                                "#include <QString>\n#include <QVector>\n"
+                                "#include <QGuiApplication>\n#include <QScreen>\n"
+                                + globals + "void f() {\n";
+        // Blocks the declaration opens close after the line typed at.
+        const QByteArray closing(declaration.count('{') - declaration.count('}'), '}');
+        const QByteArray code = head + declaration + "\n" + closing + "\n}\n";
+        CppTools::WorkingCopy workingCopy;
+        const QString configuration = CppTools::CppModelManager::configurationFileName();
+        workingCopy.insert(configuration, gcc.macros);
+        workingCopy.insert(main, code);
+
+        CppTools::ProjectPart::HeaderPaths paths;
+        for (const QString &path : gcc.quoteDirs + gcc.angleDirs)
+            paths.append({path, CppTools::ProjectPart::HeaderPath::IncludePath});
+        CppTools::Internal::CppSourceProcessor processor(Snapshot(), {});
+        LanguageFeatures features;
+        features.cxx11 = 1;
+        features.cxx14 = 1;
+        features.cxx17 = 1;
+        features.qtKeywords = 1;
+        features.qtMacros = 1;
+        processor.setLanguageFeatures(features);
+        processor.setWorkingCopy(workingCopy);
+        processor.setHeaderPaths(paths);
+        processor.run(configuration);
+        processor.run(main);
+
+        snapshot = processor.snapshot();
+        document = snapshot.document(main);
+        if (!document) {
+            error = QStringLiteral("main.cpp not parsed");
+            return;
+        }
+        scope = document->scopeAt(head.count('\n') + declaration.count('\n') + 1, 1);
+    }
+
+    QTemporaryDir dir;
+    Snapshot snapshot;
+    Document::Ptr document;
+    Scope *scope = nullptr;
+    QString error;
+};
+
 } // namespace
 
 class tst_TypeOfExpression : public QObject
@@ -61,6 +124,8 @@ private slots:
     void brokenContractIsFatal();
     void expandedTemplates_data();
     void expandedTemplates();
+    void membersOfElements_data();
+    void membersOfElements();
 };
 
 void tst_TypeOfExpression::typing_data()
@@ -329,45 +394,11 @@ void tst_TypeOfExpression::expandedTemplates()
     QFETCH(QByteArray, member);
     CORPUS_REQUIRE_TREES();
 
-    const QStringList qtArguments = CorpusSupport::qtArguments();
-    const CorpusSupport::GccConfiguration gcc = CorpusSupport::probeGcc(qtArguments);
-    QVERIFY2(gcc.error.isEmpty(), qPrintable(gcc.error));
-
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString main = dir.path() + "/main.cpp";
-    const QByteArray head = "#include <functional>\n#include <map>\n#include <vector>\n"
-                            "#include <QFutureWatcher>\n#include <QList>\n#include <QString>\n"
-                            "#include <QVector>\n#include <QGuiApplication>\n#include <QScreen>\n"
-                            "void f() {\n";
-    // Blocks the declaration opens close after the line typed at.
-    const QByteArray closing(declaration.count('{') - declaration.count('}'), '}');
-    const QByteArray code = head + declaration + "\n" + closing + "\n}\n";
-    CppTools::WorkingCopy workingCopy;
-    const QString configuration = CppTools::CppModelManager::configurationFileName();
-    workingCopy.insert(configuration, gcc.macros);
-    workingCopy.insert(main, code);
-
-    CppTools::ProjectPart::HeaderPaths paths;
-    for (const QString &path : gcc.quoteDirs + gcc.angleDirs)
-        paths.append({path, CppTools::ProjectPart::HeaderPath::IncludePath});
-    CppTools::Internal::CppSourceProcessor processor(Snapshot(), {});
-    LanguageFeatures features;
-    features.cxx11 = 1;
-    features.cxx14 = 1;
-    features.cxx17 = 1;
-    features.qtKeywords = 1;
-    features.qtMacros = 1;
-    processor.setLanguageFeatures(features);
-    processor.setWorkingCopy(workingCopy);
-    processor.setHeaderPaths(paths);
-    processor.run(configuration);
-    processor.run(main);
-
-    const Snapshot snapshot = processor.snapshot();
-    const Document::Ptr document = snapshot.document(main);
-    QVERIFY(document);
-    Scope *scope = document->scopeAt(head.count('\n') + declaration.count('\n') + 1, 1);
+    const HeaderSnippet snippet(declaration);
+    QVERIFY2(snippet.error.isEmpty(), qPrintable(snippet.error));
+    const Snapshot &snapshot = snippet.snapshot;
+    const Document::Ptr document = snippet.document;
+    Scope *scope = snippet.scope;
     QVERIFY(scope && scope->asBlock());
 
     TypeOfExpression typer;
@@ -397,6 +428,45 @@ void tst_TypeOfExpression::expandedTemplates()
     QCOMPARE(classes, QStringList{className});
     const Name *name = typer.bindings()->control()->identifier(member.constData(), member.size());
     QVERIFY(!binding->find(name).isEmpty());
+}
+
+// With templates expanded, a member reached through an element of a
+// container of structs is typed for the element's own template arguments:
+// the type a call's argument expects there.
+void tst_TypeOfExpression::membersOfElements_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QStringList>("types");
+
+    const QStringList append{"void (const QList<const char *> &)", "void (const char * const &)"};
+    QTest::newRow("subscript") << QByteArray("entries[0].names") << QStringList{"QList<const char *>"};
+    QTest::newRow("subscript-call") << QByteArray("entries[0].names.append") << append;
+    QTest::newRow("first-call") << QByteArray("entries.first().names.append") << append;
+    QTest::newRow("at-call") << QByteArray("entries.at(0).names.append") << append;
+    QTest::newRow("range-for-call") << QByteArray("e.names.append") << append;
+    QTest::newRow("member-call") << QByteArray("one.names.append") << append;
+}
+
+void tst_TypeOfExpression::membersOfElements()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(QStringList, types);
+    CORPUS_REQUIRE_TREES();
+
+    static const HeaderSnippet snippet("QList<Entry> entries; Entry one;\n"
+                                       "for (const Entry &e : entries) {\n",
+                                       "struct Entry { QList<const char *> names; };\n");
+    QVERIFY2(snippet.error.isEmpty(), qPrintable(snippet.error));
+    QVERIFY(snippet.scope && snippet.scope->asBlock());
+    TypeOfExpression typer;
+    typer.init(snippet.document, snippet.snapshot);
+    typer.setExpandTemplates(true);
+    Overview overview;
+    overview.printReturnTypes = true;
+    QStringList typed;
+    for (const LookupItem &item : typer(expression, snippet.scope, TypeOfExpression::Preprocess))
+        typed << overview.prettyType(item.type());
+    QCOMPARE(typed, types);
 }
 
 int main(int argc, char **argv)
