@@ -483,8 +483,10 @@ private:
         return named ? classOfName(named->name(), scope, m_interface.context()) : nullptr;
     }
 
-    // The type a declarator or a new expression creates.
-    FullySpecifiedType createdType(const QList<AST *> &path, int index)
+    // The type a declarator, a new expression or a list creates. A list
+    // inside another list makes one of its elements; where that is a class
+    // template's element that the instance does not tell, "unknown" is set.
+    FullySpecifiedType createdType(const QList<AST *> &path, int index, bool *unknown = nullptr)
     {
         if (path.at(index)->asDeclarator())
             return withoutReference(declaredType(path, index));
@@ -493,13 +495,145 @@ private:
             if (pointer.isValid() && pointer->asPointerType())
                 return pointer->asPointerType()->elementType();
         }
-        // An array's list, for the lists of its elements.
-        if (index > 0 && path.at(index)->asBracedInitializer()) {
-            const FullySpecifiedType outer = createdType(path, index - 1);
-            if (outer.isValid() && outer->asArrayType())
-                return outer;
-        }
+        BracedInitializerAST *list = path.at(index)->asBracedInitializer();
+        if (index < 1 || !list)
+            return {};
+        AST *parent = path.at(index - 1);
+        if (parent->asDeclarator() || parent->asNewExpression())
+            return createdType(path, index - 1, unknown);
+        BracedInitializerAST *outerList = parent->asBracedInitializer();
+        if (!outerList)
+            return {};
+        const FullySpecifiedType outer = createdType(path, index - 1, unknown);
+        if (!outer.isValid())
+            return {};
+        if (ArrayType *array = outer->asArrayType())
+            return withoutReference(array->elementType());
+        Scope *scope = scopeOf(parent);
+        Class *klass = classOf(outer, scope);
+        if (!klass)
+            return {};
+        const ElementTypes elements = elementTypes(
+                klass, outer, scope, argumentIndex(outerList->expression_list, list));
+        if (unknown)
+            *unknown = elements.unknown;
+        if (elements.types.size() == 1 && !elements.unknown)
+            return withoutReference(elements.types.first().first);
         return {};
+    }
+
+    // What an element of a list of the class takes: the element type of its
+    // initializer_list constructors, else an aggregate's member at the place.
+    struct ElementTypes
+    {
+        QList<QPair<FullySpecifiedType, Scope *>> types;
+        bool constructed = false;
+        // A constructor's element is the template's parameter, which the
+        // instance's name does not give.
+        bool unknown = false;
+    };
+
+    ElementTypes elementTypes(Class *klass, const FullySpecifiedType &instanceType, Scope *scope,
+                              int place) const
+    {
+        ElementTypes result;
+        for (int i = 0; i < klass->memberCount(); ++i) {
+            Symbol *member = klass->memberAt(i);
+            Function *function = member->type()->asFunctionType();
+            result.constructed = result.constructed || (function && isConstructorOf(member, klass));
+            if (!function || function->argumentCount() < 1 || !isConstructorOf(member, klass))
+                continue;
+            const TemplateNameId *id = templateNameOf(
+                    withoutReference(function->argumentAt(0)->type()));
+            if (!id || !isNamed(id->identifier(), "initializer_list")
+                    || id->templateArgumentCount() != 1) {
+                continue;
+            }
+            Scope *elementScope = function;
+            const FullySpecifiedType element = inInstance(id->templateArgumentAt(0), klass,
+                                                          instanceType, scope, &elementScope);
+            if (element.isValid())
+                result.types.append({element, elementScope});
+            else
+                result.unknown = true;
+        }
+        if (result.constructed || place < 0)
+            return result;
+        int field = 0;
+        for (int i = 0; i < klass->memberCount(); ++i) {
+            Declaration *data = klass->memberAt(i)->asDeclaration();
+            if (!data || data->isStatic() || data->isTypedef() || data->type()->asFunctionType())
+                continue;
+            if (field++ == place) {
+                result.types.append({data->type(), klass});
+                break;
+            }
+        }
+        return result;
+    }
+
+    static const TemplateNameId *templateNameOf(const FullySpecifiedType &type)
+    {
+        NamedType *named = type.isValid() ? type->asNamedType() : nullptr;
+        const Name *name = named ? named->name() : nullptr;
+        if (const QualifiedNameId *qualified = name ? name->asQualifiedNameId() : nullptr)
+            name = qualified->name();
+        return name ? name->asTemplateNameId() : nullptr;
+    }
+
+    // The template argument list the type names, through aliases, with the
+    // scope its arguments are written in.
+    const TemplateNameId *instanceName(const FullySpecifiedType &type, Scope **scope,
+                                       int depth = 0) const
+    {
+        if (const TemplateNameId *id = templateNameOf(type))
+            return id;
+        NamedType *named = type.isValid() ? type->asNamedType() : nullptr;
+        if (!named || !named->name() || !*scope || depth > 8)
+            return nullptr;
+        for (const LookupItem &item : m_interface.context().lookup(named->name(), *scope)) {
+            Symbol *declaration = item.declaration();
+            if (declaration && declaration->isTypedef()) {
+                *scope = declaration->enclosingScope();
+                return instanceName(withoutReference(declaration->type()), scope, depth + 1);
+            }
+        }
+        return nullptr;
+    }
+
+    // The type that the class template's code names, as the instance has
+    // it: its parameters (also through the class's own aliases, as
+    // value_type) replaced by the instance's arguments. Invalid where the
+    // instance leaves a parameter open.
+    FullySpecifiedType inInstance(const FullySpecifiedType &type, Class *klass,
+                                  const FullySpecifiedType &instanceType, Scope *scope,
+                                  Scope **typeScope, int depth = 0) const
+    {
+        NamedType *named = type.isValid() ? type->asNamedType() : nullptr;
+        const Identifier *id = named && named->name() && named->name()->asNameId()
+                ? named->name()->identifier() : nullptr;
+        Template *templ = klass->enclosingScope() ? klass->enclosingScope()->asTemplate()
+                                                  : nullptr;
+        if (!id || !templ || depth > 8)
+            return type;
+        for (int i = 0; i < templ->templateParameterCount(); ++i) {
+            Symbol *parameter = templ->templateParameterAt(i);
+            const Identifier *own = parameter->name() ? parameter->name()->identifier() : nullptr;
+            if (!parameter->asTypenameArgument() || !own || !own->equalTo(id)) {
+                continue;
+            }
+            Scope *argumentScope = scope;
+            const TemplateNameId *instance = instanceName(instanceType, &argumentScope);
+            if (!instance || i >= instance->templateArgumentCount())
+                return {};
+            *typeScope = argumentScope;
+            return instance->templateArgumentAt(i);
+        }
+        if (Symbol *member = klass->find(id)) {
+            if (member->asDeclaration() && member->isTypedef())
+                return inInstance(member->type(), klass, instanceType, scope, typeScope, depth + 1);
+        }
+        return type;
     }
 
     // An argument of the initializer at path.at(index), in parentheses.
@@ -520,63 +654,30 @@ private:
     // An element of the initializer list at path.at(index).
     unsigned listElementFits(const QList<AST *> &path, int index)
     {
-        if (index < 1)
-            return FitsAnything;
-        AST *owner = path.at(index - 1);
-        FullySpecifiedType type = createdType(path, index - 1);
+        bool unknown = false;
+        const FullySpecifiedType type = createdType(path, index, &unknown);
+        // A template's element the code model cannot tell: the literal as it
+        // is, the one thing sure to compile.
         if (!type.isValid())
-            return FitsAnything;
-        // A list inside an array's list makes one element.
-        if (ArrayType *array = type->asArrayType()) {
-            if (!owner->asBracedInitializer())
-                return typeFits(array->elementType(), scopeOf(owner));
-            type = array->elementType();
-        }
-        Class *klass = classOf(type, scopeOf(owner));
+            return unknown ? unsigned(FitsCharData) : unsigned(FitsAnything);
+        Scope *scope = scopeOf(path.at(index));
+        if (ArrayType *array = type->asArrayType())
+            return typeFits(array->elementType(), scope);
+        Class *klass = classOf(type, scope);
         if (!klass)
-            return typeFits(type, scopeOf(owner));
-        // The elements of a container's list.
-        unsigned result = 0;
-        bool constructed = false;
-        for (int i = 0; i < klass->memberCount(); ++i) {
-            Symbol *member = klass->memberAt(i);
-            Function *function = member->type()->asFunctionType();
-            constructed = constructed || (function && isConstructorOf(member, klass));
-            if (!function || function->argumentCount() < 1 || !isConstructorOf(member, klass))
-                continue;
-            const FullySpecifiedType list = withoutReference(function->argumentAt(0)->type());
-            NamedType *named = list.isValid() ? list->asNamedType() : nullptr;
-            const TemplateNameId *id = named && named->name()
-                    ? named->name()->asTemplateNameId() : nullptr;
-            if (!id && named && named->name() && named->name()->asQualifiedNameId()) {
-                const Name *last = named->name()->asQualifiedNameId()->name();
-                id = last ? last->asTemplateNameId() : nullptr;
-            }
-            if (id && isNamed(id->identifier(), "initializer_list")
-                    && id->templateArgumentCount() == 1) {
-                result |= typeFits(id->templateArgumentAt(0), function);
-            }
-        }
-        // An aggregate's element is its member of that place.
-        if (!constructed && index + 1 < path.size()) {
-            BracedInitializerAST *list = path.at(index)->asBracedInitializer();
-            const int place = list ? argumentIndex(list->expression_list,
-                                                   path.at(index + 1)->asExpression())
-                                   : -1;
-            int field = 0;
-            for (int i = 0; place >= 0 && i < klass->memberCount(); ++i) {
-                Symbol *member = klass->memberAt(i);
-                Declaration *data = member->asDeclaration();
-                if (!data || data->isStatic() || data->isTypedef()
-                        || data->type()->asFunctionType()) {
-                    continue;
-                }
-                if (field++ == place)
-                    return typeFits(data->type(), klass);
-            }
-        }
-        // An element that is itself a list.
-        return result ? result : FitsAnything;
+            return typeFits(type, scope);
+        BracedInitializerAST *list = path.at(index)->asBracedInitializer();
+        const int place = list && index + 1 < path.size()
+                ? argumentIndex(list->expression_list, path.at(index + 1)->asExpression())
+                : -1;
+        // The elements of a container's list, an aggregate's members.
+        const ElementTypes elements = elementTypes(klass, type, scope, place);
+        if (elements.types.isEmpty() && !elements.unknown)
+            return FitsAnything;
+        unsigned result = elements.unknown ? unsigned(FitsCharData) : 0u;
+        for (const QPair<FullySpecifiedType, Scope *> &element : elements.types)
+            result |= typeFits(element.first, element.second);
+        return result;
     }
 
     unsigned returnFits(const QList<AST *> &path, int index) const

@@ -436,6 +436,32 @@ void tst_StringQuickFixes::offersAndResult_data()
             << cpp << ("template <typename W> W *named(W *w, const char *name);\n"
                        + global("int *p = named(p, \"ab@c\");"))
             << QStringList() << QString() << QByteArray();
+    // A container's list takes what its element type takes, the class
+    // template's parameter read from the instance; a list inside it makes
+    // one element, an aggregate's list its members.
+    const QByteArray list = "namespace std {\n"
+                            "template <class E> class initializer_list { const E *b; long n; };\n"
+                            "}\n"
+                            "template <typename T> struct QList { QList(std::initializer_list<T>); };\n";
+    const QByteArray menu = list + "struct Menu { const char *id; QList<const char *> groups; };\n"
+                                   "struct Page { QString title; QList<QString> lines; };\n";
+    QTest::newRow("template-list-of-char-pointers")
+            << cpp << (list + global("QList<const char *> ids = {\"a\", \"ab@c\"};"))
+            << QStringList() << QString() << QByteArray();
+    QTest::newRow("template-list-of-strings")
+            << cpp << (list + global("QList<QString> lines = {\"a\", \"ab@c\"};"))
+            << (QStringList{translate} + wraps) << QString() << QByteArray();
+    QTest::newRow("aggregate-list-in-template-list-char-pointers")
+            << cpp << (menu + global("const QList<Menu> menus = {{\"m\", {\"a\", \"ab@c\"}}};"))
+            << QStringList() << QString() << QByteArray();
+    QTest::newRow("aggregate-in-template-list-char-pointer")
+            << cpp << (menu + global("const QList<Menu> menus = {{\"m@n\", {\"a\"}}, {\"o\", {}}};"))
+            << QStringList() << QString() << QByteArray();
+    QTest::newRow("aggregate-list-in-template-list-strings")
+            << cpp << (menu + global("const QList<Page> pages = {{\"t\", {\"a\", \"ab@c\"}}};"))
+            << (QStringList{translate} + wraps) << stringLiteral
+            << (menu + global("const QList<Page> pages = "
+                              "{{\"t\", {\"a\", QStringLiteral(\"abc\")}}};"));
     QTest::newRow("char-compared-with-char")
             << cpp << global("char c = 'x'; bool low = c <= '@f';") << QStringList() << QString()
             << QByteArray();
