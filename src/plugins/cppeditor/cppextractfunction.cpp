@@ -948,6 +948,45 @@ private:
 
 } // namespace
 
+// Whether the text at start begins a statement: the token before it ends a
+// statement or a label, opens or closes a block, or closes the condition of
+// a statement keyword (if, while, for, switch). A name's parentheses before
+// it are a macro's use the code model did not expand.
+static bool startsAfterStatementEnd(TranslationUnit *unit, const CppRefactoringFile &file,
+                                    unsigned bodyStart, int start)
+{
+    unsigned first = bodyStart;
+    while (first + 1 < unit->tokenCount() && file.startOf(first + 1) < start)
+        ++first;
+    const Token &before = unit->tokenAt(first);
+    if (before.fromExpansion)
+        return true;
+    switch (before.kind) {
+    case T_SEMICOLON:
+    case T_LBRACE:
+    case T_RBRACE:
+    case T_COLON:
+    case T_ELSE:
+    case T_DO:
+        return true;
+    case T_RPAREN:
+        break;
+    default:
+        return false;
+    }
+    int depth = 0;
+    for (unsigned i = first; i > bodyStart; --i) {
+        const int kind = unit->tokenAt(i).kind;
+        if (kind == T_RPAREN) {
+            ++depth;
+        } else if (kind == T_LPAREN && --depth == 0) {
+            const Token &keyword = unit->tokenAt(i - 1);
+            return keyword.isKeyword() || keyword.isQtKeyword();
+        }
+    }
+    return false;
+}
+
 ExtractFunction::ExtractFunction(const FunctionNameGetter &functionNameGetter)
     : m_functionNameGetter(functionNameGetter)
 {
@@ -995,6 +1034,8 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
                                         selStart, selEnd, file, printer);
     analyser.accept(refFuncDef);
     if (analyser.m_failed || analyser.m_extractionStart == analyser.m_extractionEnd)
+        return;
+    if (!keepsMacroUsesWhole(interface, analyser.m_extractionStart, analyser.m_extractionEnd))
         return;
     JumpOutOfExtraction jumps(interface.semanticInfo().doc->translationUnit(), file,
                               analyser.m_extractionStart, analyser.m_extractionEnd);
@@ -1045,6 +1086,13 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
         }
         if (depth != 0 || (lastKind != T_SEMICOLON && lastKind != T_RBRACE))
             return;
+        // Nor may it start where no statement can: right after a use's
+        // closing parenthesis, whose ";" ends the statement the use makes,
+        // or inside its parentheses.
+        if (!startsAfterStatementEnd(unit, *file, refFuncDef->function_body->firstToken(),
+                                     analyser.m_extractionStart)) {
+            return;
+        }
         // Nor can the statements around such a parse be trusted.
         int firstLine = 0;
         int lastLine = 0;

@@ -9,6 +9,7 @@
 #include <cplusplus/macro.h>
 #include <cplusplus/overview.h>
 #include <cplusplus/preprocessortoken.h>
+#include <cplusplus/simplelexer.h>
 #include <cplusplus/symbols.h>
 #include <cplusplus/translationunit.h>
 #include <cplusplus/types.h>
@@ -145,6 +146,52 @@ bool isInMacroArgument(const CppQuickFixInterface &interface, int position)
         }
     }
     return false;
+}
+
+bool keepsMacroUsesWhole(const CppQuickFixInterface &interface, int start, int end)
+{
+    const CPlusPlus::Document::Ptr document = interface.semanticInfo().doc;
+    if (!document)
+        return true;
+    const QTextDocument *text = interface.currentFile()->document();
+    const auto isJump = [](int kind) {
+        return kind == CPlusPlus::T_RETURN || kind == CPlusPlus::T_BREAK
+               || kind == CPlusPlus::T_CONTINUE || kind == CPlusPlus::T_GOTO;
+    };
+    for (const CPlusPlus::Document::MacroUse &use : document->macroUses()) {
+        if (!use.macro().isFunctionLike() || int(use.utf16Begin()) >= end)
+            continue;
+        const QVector<QPair<int, int>> arguments = macroArguments(text, use);
+        if (arguments.isEmpty())
+            continue;
+        int useEnd = arguments.last().second + 1;
+        int after = useEnd;
+        while (after < text->characterCount() && text->characterAt(after).isSpace())
+            ++after;
+        if (after < text->characterCount() && text->characterAt(after) == QLatin1Char(';'))
+            useEnd = after + 1;
+        if (useEnd <= start)
+            continue;
+        const bool inside = start <= int(use.utf16Begin()) && useEnd <= end;
+        if (!inside)
+            return false;
+        for (const CPlusPlus::PreprocessorToken &token : use.macro().bodyTokens()) {
+            if (isJump(token.kind))
+                return false;
+        }
+        const int argumentsStart = arguments.first().first;
+        const QString argumentText = text->toPlainText().mid(
+                argumentsStart, arguments.last().second - argumentsStart);
+        CPlusPlus::SimpleLexer lexer;
+        lexer.setLanguageFeatures(document->languageFeatures());
+        for (const CPlusPlus::Token &token : lexer(argumentText)) {
+            if (isJump(token.kind) || token.kind == CPlusPlus::T_SEMICOLON
+                    || token.kind == CPlusPlus::T_LBRACE || token.kind == CPlusPlus::T_RBRACE) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool isEditableInPlace(const CppQuickFixInterface &interface, unsigned first, unsigned last)

@@ -49,6 +49,16 @@ CPlusPlus::Class *classOfName(const CPlusPlus::Name *name, CPlusPlus::Scope *sco
 // macro's use, read from the text: the uses keep only the names' ranges.
 bool isInMacroArgument(const CppQuickFixInterface &interface, int position);
 
+// Whether a range [start, end) of the text can be moved as a piece without
+// cutting a function-like macro's use apart. The editor's document keeps
+// such uses unexpanded, parsed as calls: a ";" among the arguments, or the
+// one right after the closing parenthesis, ends no statement the compiler
+// sees. A use counts from its name through that ";"; one wholly inside the
+// range may not jump (return, break, continue, goto in its body or
+// arguments) nor hold statements or blocks in its arguments, which the
+// parse cannot follow.
+bool keepsMacroUsesWhole(const CppQuickFixInterface &interface, int start, int end);
+
 // Whether an edit of the tokens first to last (inclusive) edits just what
 // the compiler reads there: none of them comes from an expansion, or all
 // were spelled inside one argument of a function-like macro's use whose body

@@ -406,6 +406,27 @@ void tst_ExtractFunction::notOffered_data()
             << QByteArray("void g(int);\nvoid f(int n)\n{\n    int value = n;\n    {\n"
                           "        const char *value = \"x\";\n        g(*value);\n    }\n"
                           "    @g(value);@\n}\n");
+    // An assertion macro's arguments and the statement end after its use
+    // belong to its expansion; unexpanded (its definition out of sight, as
+    // in a precompiled header) the use is a broken statement whose ";"s
+    // are no statements of their own.
+    const QByteArray assertion = "#define ASSERT(cond, action) "
+                                 "if (cond) {} else { action; } do {} while (0)\n"
+                                 "void g();\n";
+    QTest::newRow("assert-argument-statement")
+            << (assertion + "void f(int *p)\n{\n    ASSERT(p, @;@);\n    g();\n}\n");
+    QTest::newRow("assert-argument-call")
+            << (assertion + "void f(int *p)\n{\n    ASSERT(p, @g()@);\n    g();\n}\n");
+    QTest::newRow("assert-use-end")
+            << (assertion + "void f(int *p)\n{\n    ASSERT(p, ;)@;@\n    g();\n}\n");
+    QTest::newRow("assert-use-end-and-next")
+            << (assertion + "void f(int *p)\n{\n    ASSERT(p, ;)@;\n    g();@\n}\n");
+    QTest::newRow("unexpanded-assert-use-end")
+            << QByteArray("void g();\nvoid f(int *p)\n{\n    ASSERT(p, ;)@;@\n    g();\n}\n");
+    QTest::newRow("unexpanded-assert-use-end-and-next")
+            << QByteArray("void g();\nvoid f(int *p)\n{\n    ASSERT(p, ;)@;\n    g();@\n}\n");
+    QTest::newRow("unexpanded-assert-return-end")
+            << QByteArray("void g();\nvoid f(int *p)\n{\n    ASSERT(p, return)@;@\n    g();\n}\n");
     QTest::newRow("member-under-template-head")
             << QByteArray("template <typename T>\nstruct A\n{\n    void f();\n};\n"
                           "template <typename T>\nvoid A<T>::f()\n{\n    @int a = 1;\n    ++a;@\n}\n");
