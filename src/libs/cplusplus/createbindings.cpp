@@ -42,6 +42,12 @@ QSharedPointer<Environment> CreateBindings::macroEnvironment(Document::Ptr docum
     return environment;
 }
 
+void CreateBindings::keepAlive(const Document::Ptr &expressionDocument)
+{
+    if (expressionDocument)
+        m_keptDocuments.insert(expressionDocument);
+}
+
 // Included files first, so that the including file's own definitions win;
 // every file counts once however often it is included.
 void CreateBindings::collectMacros(Document::Ptr document, Environment *environment,

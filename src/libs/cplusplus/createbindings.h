@@ -48,6 +48,13 @@ public:
     // Like the graph, used by one thread at a time.
     QSharedPointer<Environment> macroEnvironment(Document::Ptr document);
 
+    // What the graph learns may be keyed on the names of any expression
+    // typed on it (an instantiation on its template-id), so it keeps the
+    // expression's document as long as it lives, which may be longer than
+    // the typer's.
+    void keepAlive(const Document::Ptr &expressionDocument);
+    int keptDocumentCount() const { return m_keptDocuments.size(); }
+
     // The binding a path of names leads to, from the enclosing binding when
     // one is given, else from the global binding.
     ClassOrNamespace *lookupType(const QList<const Name *> &path,
@@ -149,6 +156,7 @@ private:
     // document and the snapshot's copy of it share a file name.
     QHash<const Document *, QPair<Document::Ptr, QSharedPointer<Environment>>>
         m_macroEnvironments;
+    QSet<Document::Ptr> m_keptDocuments;
 };
 
 } // namespace CPlusPlus

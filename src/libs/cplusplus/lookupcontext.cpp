@@ -41,6 +41,8 @@ LookupContext::LookupContext(const Document::Ptr &expressionDocument,
       m_snapshot(snapshot),
       m_bindings(bindings)
 {
+    if (m_bindings)
+        m_bindings->keepAlive(expressionDocument);
 }
 
 LookupContext::LookupContext(const LookupContext &other) = default;

@@ -104,6 +104,9 @@ Snapshot Snapshot::withIncludesOf(const Document::Ptr &document) const
 
 bool Snapshot::operator==(const Snapshot &other) const
 {
+    // Copies of one snapshot share their table until one of them changes.
+    if (m_documents.isSharedWith(other.m_documents))
+        return true;
     if (m_documents.size() != other.m_documents.size())
         return false;
     for (auto it = m_documents.cbegin(), end = m_documents.cend(); it != end; ++it) {

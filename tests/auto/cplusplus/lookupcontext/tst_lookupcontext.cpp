@@ -36,6 +36,7 @@ private slots:
     void sameSymbol();
     void nothingToLookIn();
     void copiesShareBindings();
+    void bindingsKeepExpressionDocuments();
     void debugOutput();
 };
 
@@ -565,6 +566,33 @@ void tst_LookupContext::copiesShareBindings()
     QCOMPARE(shared.lookupType(s.symbol("A")), a);
     QCOMPARE(context.parentBinding(s.symbol("A")), a);
     QCOMPARE(context.parentBinding(s.symbol("m")), a);
+}
+
+// A graph may learn instances keyed on an expression's template-id, so each
+// expression document a context is made for lives as long as the graph, not
+// only as long as the context and its typer.
+void tst_LookupContext::bindingsKeepExpressionDocuments()
+{
+    const CppSnippet s("template <typename T> struct Box { T value; };\n");
+    QSharedPointer<CreateBindings> bindings(new CreateBindings(s.document(), s.snapshot()));
+    QWeakPointer<Document> first;
+    QWeakPointer<Document> second;
+    {
+        const Document::Ptr expression = Document::create("expr");
+        first = expression;
+        const LookupContext context(expression, s.document(), s.snapshot(), bindings);
+        const LookupContext again(expression, s.document(), s.snapshot(), bindings);
+        const Document::Ptr otherExpression = Document::create("other");
+        second = otherExpression;
+        const LookupContext other(otherExpression, s.document(), s.snapshot(), bindings);
+    }
+    QVERIFY(first);
+    QVERIFY(second);
+    QCOMPARE(bindings->keptDocumentCount(), 2);
+
+    bindings.reset();
+    QVERIFY(!first);
+    QVERIFY(!second);
 }
 
 // The switch is read once at start-up, so the typedef rows run again in a

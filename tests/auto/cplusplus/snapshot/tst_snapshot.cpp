@@ -30,6 +30,8 @@ private slots:
     void findNewerInclude_data();
     void findNewerInclude();
     void qtHeaders();
+    void equalByDocuments_data();
+    void equalByDocuments();
 };
 
 static Snapshot snapshotOf(const Graph &graph, const QString &dir = QString())
@@ -271,6 +273,42 @@ void tst_Snapshot::qtHeaders()
     QCOMPARE(newer, copy + "/qnamespace.h");
     QVERIFY(!table.findNewerInclude(copy + "/qstring.h", 3000000));
     QVERIFY(!table.findNewerInclude(copy + "/qnamespace.h", 2000000));
+}
+
+void tst_Snapshot::equalByDocuments_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("equal");
+
+    QTest::newRow("copy") << "none" << true;
+    QTest::newRow("same-documents-inserted-anew") << "rebuilt" << true;
+    QTest::newRow("same-document-inserted-again") << "reinserted" << true;
+    QTest::newRow("document-replaced") << "replaced" << false;
+    QTest::newRow("document-removed") << "removed" << false;
+}
+
+// Two snapshots are equal when they hold the same documents, whether or not
+// one is a copy of the other.
+void tst_Snapshot::equalByDocuments()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, equal);
+
+    const Snapshot snapshot = snapshotOf({"a.cpp:h.h", "h.h:"});
+    Snapshot other = snapshot;
+    if (change == "rebuilt") {
+        other = Snapshot();
+        for (const Document::Ptr &document : snapshot)
+            other.insert(document);
+    } else if (change == "reinserted") {
+        other.insert(snapshot.document(QStringLiteral("h.h")));
+    } else if (change == "replaced") {
+        other.insert(documentIncluding("h.h", {}));
+    } else if (change == "removed") {
+        other.remove(QStringLiteral("h.h"));
+    }
+    QCOMPARE(other == snapshot, equal);
+    QCOMPARE(snapshot == other, equal);
 }
 
 QTEST_GUILESS_MAIN(tst_Snapshot)
