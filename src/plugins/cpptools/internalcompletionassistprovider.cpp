@@ -5,6 +5,7 @@
 #include "cpptoolsreuse.h"
 #include "internalcppcompletionassistprocessor.h"
 
+#include <texteditor/textdocument.h>
 #include <texteditor/texteditorwidget.h>
 #include <utils/orbassert.h>
 
@@ -47,9 +48,14 @@ TextEditor::AssistInterface *InternalCompletionAssistProvider::createAssistInter
         TextEditor::AssistReason reason) const
 {
     ORB_ASSERT(textEditorWidget, return nullptr);
+    // The editor's document may keep its text at hand, as for the hand-over.
+    const TextEditor::TextDocument *document = textEditorWidget->textDocument();
+    const QString plainText = document && document->document() == textEditorWidget->document()
+                                      ? document->plainText()
+                                      : QString();
     return new CppCompletionAssistInterface(filePath, textEditorWidget->document(),
                                             BuiltinEditorDocumentParser::get(filePath),
-                                            languageFeatures, position, reason);
+                                            languageFeatures, position, reason, plainText);
 }
 
 } // namespace CppTools::Internal

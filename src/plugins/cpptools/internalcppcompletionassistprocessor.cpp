@@ -425,13 +425,10 @@ int InternalCppCompletionAssistProcessor::completeAt(const QString &fileName, in
 {
     expression = expression.trimmed();
 
-    const Snapshot &snapshot = m_request->snapshot();
-    const Document::Ptr thisDocument = snapshot.document(fileName);
+    const Document::Ptr thisDocument = prepareTyper(fileName);
     if (!thisDocument)
         return -1;
-
     TypeOfExpression &typeOfExpression = *m_model->typeOfExpression();
-    typeOfExpression.init(thisDocument, snapshot);
 
     Scope *scope = thisDocument->scopeAt(line, column);
     ORB_ASSERT(scope != 0, return -1);
@@ -513,6 +510,17 @@ int InternalCppCompletionAssistProcessor::completeAt(const QString &fileName, in
     default:
         return -1;
     }
+}
+
+Document::Ptr InternalCppCompletionAssistProcessor::prepareTyper(const QString &fileName)
+{
+    const Snapshot &snapshot = m_request->snapshot();
+    const Document::Ptr document = snapshot.document(fileName);
+    TypeOfExpression &typeOfExpression = *m_model->typeOfExpression();
+    // An Objective-C message that found nothing has set it up already.
+    if (document && typeOfExpression.bindings().isNull())
+        typeOfExpression.init(document, snapshot, m_request->bindings());
+    return document;
 }
 
 void InternalCppCompletionAssistProcessor::addItem(const QString &text, const QIcon &icon,

@@ -2,6 +2,8 @@
 
 #include "cppcompletionassistprocessor.h"
 
+#include <cplusplus/document.h>
+
 #include <QIcon>
 #include <QList>
 #include <QScopedPointer>
@@ -59,6 +61,9 @@ private:
     int prepareCompletion();
     int completeAt(const QString &fileName, int line, int column, QString expression,
                    int endOfExpression);
+    // The model's typer on the file's document of the request, set up once;
+    // null without the document.
+    CPlusPlus::Document::Ptr prepareTyper(const QString &fileName);
 
     void addItem(const QString &text, const QIcon &icon = QIcon(), int order = 0,
                  const QVariant &data = QVariant());

@@ -932,11 +932,9 @@ bool InternalCppCompletionAssistProcessor::completeObjCMessage()
     const int start = int(scanner[openBracket].utf16Start) + scanner.startPosition();
     const QString expression = m_request->textAt(start, m_request->position() - start);
 
-    const Snapshot snapshot = m_request->snapshot();
-    const Document::Ptr document = snapshot.document(m_request->fileName());
+    const Document::Ptr document = prepareTyper(m_request->fileName());
     if (!document)
         return false;
-    m_model->typeOfExpression()->init(document, snapshot);
 
     int line = 0;
     int column = 0;
@@ -947,7 +945,7 @@ bool InternalCppCompletionAssistProcessor::completeObjCMessage()
         return false;
 
     const QList<LookupItem> results = (*m_model->typeOfExpression())(expression.toUtf8(), scope);
-    const LookupContext context(document, snapshot);
+    const LookupContext &context = m_model->typeOfExpression()->context();
     for (const LookupItem &result : results) {
         const FullySpecifiedType type = result.type().simplified();
         if (PointerType *pointer = type->asPointerType()) {

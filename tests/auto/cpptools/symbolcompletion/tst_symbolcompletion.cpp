@@ -130,6 +130,7 @@ private slots:
     void signalSignatures();
     void objectiveCSelectors_data();
     void objectiveCSelectors();
+    void objectiveCMessageWithoutSelectors();
     void pointerToMemberGivesNothing();
     void hintBoldsCurrentArgument();
 };
@@ -470,6 +471,20 @@ void tst_SymbolCompletion::objectiveCSelectors()
     QStringList shown = answer->texts();
     shown.sort();
     QCOMPARE(shown, (QStringList{"moveTo:$(int)x$ y:$(int)y$", "stop"}));
+}
+
+// A message whose receiver types to nothing falls back to the names in
+// scope, on the typer the receiver was typed with.
+void tst_SymbolCompletion::objectiveCMessageWithoutSelectors()
+{
+    const QByteArray text = "@interface Mover\n"
+                            "- (void)stop;\n"
+                            "@end\n"
+                            "void f(int count) { [[count stop] #]; }\n";
+    const std::unique_ptr<Answer> answer = complete(text, true, '#');
+    const QStringList shown = answer->texts();
+    QVERIFY2(shown.contains("count") && shown.contains("Mover"), qPrintable(shown.join(' ')));
+    QVERIFY(!shown.contains("stop"));
 }
 
 void tst_SymbolCompletion::pointerToMemberGivesNothing()
