@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSharedMemory>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -175,6 +176,8 @@ private slots:
     void senderWireFormat();
     void sendToProcessWithoutInstance();
     void crashedInstanceIsSkipped();
+    void endedInstanceLeavesTheList_data();
+    void endedInstanceLeavesTheList();
     void receiver_data();
     void receiver();
 
@@ -191,6 +194,7 @@ private:
     QtSingleApplication *app() const { return static_cast<QtSingleApplication *>(qApp); }
     QString socketPath(qint64 pid) const;
     QStringList peer(const QStringList &arguments) const;
+    QVector<qint64> listedInstances() const;
     QProcessEnvironment startUpEnvironment(bool hold, bool ask = false) const;
     QStringList startUpArguments(const QStringList &arguments) const;
 
@@ -454,6 +458,53 @@ void tst_SingleApplication::sendToProcessWithoutInstance()
     QCOMPARE(WarningCollector::warnings, QStringList());
     QVERIFY(!QFileInfo::exists(socketPath(pid)));
     QVERIFY(!QFileInfo::exists(socketPath(pid) + QLatin1String("-lockfile")));
+}
+
+// The process ids in the shared list of this run's id, read as the
+// instances keep them.
+QVector<qint64> tst_SingleApplication::listedInstances() const
+{
+    QSharedMemory memory;
+    memory.setNativeKey(m_runtimeFolder + QLatin1Char('/') + QtLocalPeer::appSessionId(m_appId)
+                        + QLatin1String("-memory"));
+    if (!memory.attach(QSharedMemory::ReadOnly))
+        return {-1};
+    return InstanceList(memory.data(), qMin(memory.size(), 1024)).entries();
+}
+
+void tst_SingleApplication::endedInstanceLeavesTheList_data()
+{
+    QTest::addColumn<bool>("killed");
+
+    QTest::newRow("ended") << false;
+    QTest::newRow("killed-stays-until-compacted") << true;
+}
+
+void tst_SingleApplication::endedInstanceLeavesTheList()
+{
+    QFETCH(bool, killed);
+
+    const qint64 own = QCoreApplication::applicationPid();
+    QCOMPARE(listedInstances(), QVector<qint64>{own});
+    Instance other(peer({QLatin1String("wait")}));
+    QCOMPARE(other.nextLine(), QLatin1String("ready"));
+    const qint64 otherPid = other.pid();
+    QCOMPARE(listedInstances(), QVector<qint64>({own, otherPid}));
+
+    if (killed) {
+        other.kill();
+        QCOMPARE(listedInstances(), QVector<qint64>({own, otherPid}));
+        // The next start drops it.
+        Instance next(peer({QLatin1String("wait")}));
+        QCOMPARE(next.nextLine(), QLatin1String("ready"));
+        QCOMPARE(listedInstances(), QVector<qint64>({own, next.pid()}));
+        next.sendInput(QByteArray());
+        QCOMPARE(next.exitCode(), 0);
+    } else {
+        other.sendInput(QByteArray());
+        QCOMPARE(other.exitCode(), 0);
+    }
+    QCOMPARE(listedInstances(), QVector<qint64>{own});
 }
 
 void tst_SingleApplication::crashedInstanceIsSkipped()
