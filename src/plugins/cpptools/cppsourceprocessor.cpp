@@ -14,8 +14,14 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <cpuid.h>
@@ -199,6 +205,139 @@ CppSourceProcessor::CppSourceProcessor(const Snapshot &snapshot, DocumentCallbac
     m_preprocess.setLanguageFeatures(m_languageFeatures);
 }
 
+// Tokenizes and checks documents, each on its own, on threads of its own:
+// nothing the preprocessor does next waits for a document's tree. The text
+// of the documents not yet published is bounded, so that a run of large
+// headers is not all held at once, nor all their trees.
+class CppSourceProcessor::Checker
+{
+public:
+    Checker()
+    {
+        for (int i = 0; i < WorkerCount; ++i)
+            m_workers.emplace_back([this] { work(); });
+    }
+
+    ~Checker()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_work.notify_all();
+        for (std::thread &worker : m_workers)
+            worker.join();
+    }
+
+    // Whether the documents not yet published hold as much text as they may.
+    bool isFull()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_waitingBytes >= MaxWaitingBytes;
+    }
+
+    void add(const Document::Ptr &document, Document::CheckMode mode)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        const qint64 bytes = document->utf8Source().size();
+        m_waitingBytes += bytes;
+        m_jobs.push_back({document, mode, bytes, Job::Waiting, {}});
+        // Without a worker waiting, the next to finish takes the job.
+        if (m_idleWorkers)
+            m_work.notify_one();
+    }
+
+    enum Wait { NoWait, WaitForOne, WaitForAll };
+
+    // The checked documents at the head of the queue, in their order; with
+    // a wait, at least one or all of them, as far as there are any. An
+    // exception of a check is thrown here, on the run's thread, when its
+    // document's turn comes.
+    QList<Document::Ptr> takeChecked(Wait wait)
+    {
+        QList<Document::Ptr> checked;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            while (!m_jobs.empty() && m_jobs.front().state == Job::Checked) {
+                Job job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+                m_waitingBytes -= job.bytes;
+                if (job.error)
+                    std::rethrow_exception(job.error);
+                checked.append(job.document);
+            }
+            if (m_jobs.empty() || wait == NoWait || (wait == WaitForOne && !checked.isEmpty()))
+                return checked;
+            m_runWaiting = true;
+            m_checked.wait(lock);
+            m_runWaiting = false;
+        }
+    }
+
+private:
+    // Two keep up with the preprocessor in headers of common code.
+    static constexpr int WorkerCount = 2;
+    static constexpr qint64 MaxWaitingBytes = 8 * 1024 * 1024;
+
+    struct Job
+    {
+        Document::Ptr document;
+        Document::CheckMode mode;
+        qint64 bytes;
+        enum { Waiting, Checking, Checked } state = Waiting;
+        std::exception_ptr error;
+    };
+
+    void work()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            const auto next = std::find_if(m_jobs.begin(), m_jobs.end(), [](const Job &job) {
+                return job.state == Job::Waiting;
+            });
+            if (next == m_jobs.end()) {
+                if (m_stopping)
+                    return;
+                ++m_idleWorkers;
+                m_work.wait(lock);
+                --m_idleWorkers;
+                continue;
+            }
+            if (m_stopping)
+                return;
+            // Queued jobs keep their place until taken, and one being checked
+            // is not taken.
+            Job &job = *next;
+            job.state = Job::Checking;
+            const Document::Ptr document = job.document;
+            const Document::CheckMode mode = job.mode;
+            lock.unlock();
+            std::exception_ptr error;
+            try {
+                document->tokenize();
+                document->check(mode);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            lock.lock();
+            job.state = Job::Checked;
+            job.error = error;
+            if (m_runWaiting)
+                m_checked.notify_one();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_work;    // for the workers
+    std::condition_variable m_checked; // for the run's thread
+    std::deque<Job> m_jobs;
+    qint64 m_waitingBytes = 0;
+    int m_idleWorkers = 0;
+    bool m_runWaiting = false;
+    bool m_stopping = false;
+    std::vector<std::thread> m_workers;
+};
+
 CppSourceProcessor::~CppSourceProcessor() = default;
 
 void CppSourceProcessor::setHeaderPaths(const ProjectPart::HeaderPaths &headerPaths)
@@ -243,6 +382,27 @@ void CppSourceProcessor::addFrameworkPath(const ProjectPart::HeaderPath &framewo
 void CppSourceProcessor::run(const QString &fileName, const QStringList &initialIncludes)
 {
     sourceNeeded(0, fileName, AngleInclude, initialIncludes);
+    publishChecked(Checker::WaitForAll);
+}
+
+void CppSourceProcessor::checkAndPublish(const Document::Ptr &document, Document::CheckMode mode)
+{
+    if (!m_checker)
+        m_checker = std::make_unique<Checker>();
+    while (m_checker->isFull())
+        publishChecked(Checker::WaitForOne);
+    m_checker->add(document, mode);
+    publishChecked(Checker::NoWait);
+}
+
+void CppSourceProcessor::publishChecked(int wait)
+{
+    if (!m_checker)
+        return;
+    for (const Document::Ptr &document : m_checker->takeChecked(Checker::Wait(wait))) {
+        if (m_documentFinished)
+            m_documentFinished(document);
+    }
 }
 
 void CppSourceProcessor::removeFromSnapshot(const QString &fileName)
@@ -448,8 +608,20 @@ void CppSourceProcessor::recordMacroUse(unsigned bytesOffset, unsigned utf16Offs
 {
     if (!m_currentDoc)
         return;
+    // The macros of one file share its name: the last answer serves again.
+    const QString &fileName = macro.fileName();
+    if (!m_revisionKnown || fileName.constData() != m_revisionFileName.constData()
+        || fileName.size() != m_revisionFileName.size()) {
+        m_revisionFileName = fileName;
+        m_revision = m_workingCopy.revision(fileName);
+        m_revisionKnown = true;
+    }
+    if (macro.fileRevision() == m_revision) {
+        m_currentDoc->recordMacroUse(macro, bytesOffset, utf16Offset, line, arguments);
+        return;
+    }
     Macro revised = macro;
-    revised.setFileRevision(m_workingCopy.revision(macro.fileName()));
+    revised.setFileRevision(m_revision);
     m_currentDoc->recordMacroUse(revised, bytesOffset, utf16Offset, line, arguments);
 }
 
@@ -595,16 +767,12 @@ void CppSourceProcessor::sourceNeeded(unsigned line, const QString &fileName, In
 
     document->setUtf8Source(preprocessedCode);
     document->holdSourceAndAst();
-    document->tokenize();
-    document->check(m_workingCopy.contains(document->fileName()) ? Document::CheckWithBodies
-                                                                 : Document::CheckWithoutBodies);
-
-    if (m_documentFinished)
-        m_documentFinished(document);
-
     m_snapshot.insert(document);
     m_todo.remove(absoluteFileName);
     m_currentDoc = previousDocument;
+    checkAndPublish(document, m_workingCopy.contains(document->fileName())
+                                  ? Document::CheckWithBodies
+                                  : Document::CheckWithoutBodies);
 }
 
 } // namespace CppTools::Internal

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 QT_BEGIN_NAMESPACE
 class QTextCodec;
@@ -23,9 +24,12 @@ QT_END_NAMESPACE
 namespace CppTools::Internal {
 
 // Turns files into parsed and checked documents: the preprocessor's client,
-// which answers each include by resolving, reading and processing the file
+// which answers each include by resolving, reading and preprocessing the file
 // before the includer goes on. Lives for one run on one thread; a file is
-// parsed at most once per processor.
+// parsed at most once per processor. A preprocessed document is parsed and
+// checked by a worker of the processor while the includer is read on; the
+// documents are published on the run's thread in their order, all of them
+// before run() returns.
 class CppSourceProcessor : public CPlusPlus::Client
 {
 public:
@@ -38,7 +42,11 @@ public:
     CppSourceProcessor(const CppSourceProcessor &) = delete;
     CppSourceProcessor &operator=(const CppSourceProcessor &) = delete;
 
-    void setWorkingCopy(const CppTools::WorkingCopy &workingCopy) { m_workingCopy = workingCopy; }
+    void setWorkingCopy(const CppTools::WorkingCopy &workingCopy)
+    {
+        m_workingCopy = workingCopy;
+        m_revisionKnown = false;
+    }
     void setHeaderPaths(const ProjectPart::HeaderPaths &headerPaths);
     void setLanguageFeatures(CPlusPlus::LanguageFeatures features)
     {
@@ -83,6 +91,11 @@ public:
     bool includeResolves(const QString &fileName, IncludeType type) override;
 
 private:
+    class Checker;
+
+    void checkAndPublish(const CPlusPlus::Document::Ptr &document,
+                         CPlusPlus::Document::CheckMode mode);
+    void publishChecked(int wait); // a Checker::Wait
     void addFrameworkPath(const ProjectPart::HeaderPath &frameworkPath,
                           QSet<QString> *visitedFolders);
     // *tooLarge: skipped for the size limit, which was logged.
@@ -116,6 +129,11 @@ private:
     // a processor of its own, asks again and finds a header created since.
     mutable QHash<QString, QFileInfo> m_diskFiles;
     QTextCodec *m_defaultCodec = nullptr;
+    // The working copy's revision of the file of the last macro used.
+    QString m_revisionFileName;
+    unsigned m_revision = 0;
+    bool m_revisionKnown = false;
+    std::unique_ptr<Checker> m_checker; // made at the first document
 };
 
 } // namespace CppTools::Internal

@@ -4,6 +4,7 @@
 #include <cplusplus/macro.h>
 #include <cplusplus/overview.h>
 #include <cplusplus/symbols.h>
+#include <cplusplus/translationunit.h>
 
 #include <testlib/hostilefiles.h>
 #include <testlib/messagelog.h>
@@ -118,6 +119,8 @@ private slots:
     void headerCreatedLaterFoundByTheNextRun_data();
     void headerCreatedLaterFoundByTheNextRun();
     void sharedHeaderParsedOnce();
+    void checkedDocumentsPublishedInOrder_data();
+    void checkedDocumentsPublishedInOrder();
     void workingCopyBeforeDisk_data();
     void workingCopyBeforeDisk();
     void unsavedFileThroughDots_data();
@@ -389,6 +392,65 @@ void tst_SourceProcessor::headerCreatedLaterFoundByTheNextRun()
     QCOMPARE(includeOfRun(), QString("-"));
     tree.write(header, "int late;\n");
     QCOMPARE(includeOfRun(), header);
+}
+
+// Documents are checked beside the preprocessing of what follows them, but
+// published as a serial run would publish them: includes before includers, on
+// the run's thread, each checked, all before run() returns; also when the
+// text waiting for its check passes what may wait at once.
+void tst_SourceProcessor::checkedDocumentsPublishedInOrder_data()
+{
+    QTest::addColumn<int>("headers");
+    QTest::addColumn<int>("declarations"); // in each header
+
+    QTest::newRow("small headers") << 6 << 10;
+    QTest::newRow("more text than may wait") << 12 << 60000;
+}
+
+void tst_SourceProcessor::checkedDocumentsPublishedInOrder()
+{
+    QFETCH(int, headers);
+    QFETCH(int, declarations);
+
+    // x.cpp includes h0..hN; each odd header includes the even one before
+    // it, which its includer then finds entered already.
+    SourceTree tree;
+    QByteArray root;
+    QStringList expected;
+    for (int i = 0; i < headers; ++i) {
+        const QByteArray name = "h" + QByteArray::number(i);
+        QByteArray text;
+        if (i % 2)
+            text += "#include \"h" + QByteArray::number(i - 1) + ".h\"\n";
+        for (int d = 0; d < declarations; ++d)
+            text += "int " + name + "_" + QByteArray::number(d) + ";\n";
+        tree.write("p/" + QString::fromLatin1(name) + ".h", text);
+        root += "#include \"" + name + ".h\"\n";
+        expected << tree.path("p/" + QString::fromLatin1(name) + ".h");
+    }
+    tree.write("p/x.cpp", root);
+    expected << tree.path("p/x.cpp");
+
+    QStringList published;
+    QStringList faults;
+    QThread *const runThread = QThread::currentThread();
+    CppSourceProcessor processor(Snapshot(), [&](const Document::Ptr &doc) {
+        published << doc->fileName();
+        if (QThread::currentThread() != runThread)
+            faults << doc->fileName() + ": published on another thread";
+        if (!doc->globalNamespace() || !doc->translationUnit()->ast())
+            faults << doc->fileName() + ": published unchecked";
+        else if (doc->fileName().endsWith(".h")
+                 && int(doc->globalNamespace()->memberCount()) != declarations)
+            faults << doc->fileName() + ": "
+                          + QString::number(doc->globalNamespace()->memberCount()) + " members";
+    });
+    processor.run(tree.path("p/x.cpp"));
+
+    QCOMPARE(faults, QStringList());
+    QCOMPARE(published, expected);
+    for (const QString &file : expected)
+        QVERIFY(processor.snapshot().contains(file));
 }
 
 void tst_SourceProcessor::sharedHeaderParsedOnce()
