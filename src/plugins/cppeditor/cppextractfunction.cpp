@@ -1052,8 +1052,8 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
         bool inRun = false;
         bool runInside = false;
         bool runOutside = false;
-        int depth = 0;
-        int lastKind = T_EOF_SYMBOL;
+        unsigned firstInside = 0;
+        unsigned lastInside = 0;
         for (unsigned i = refFuncDef->function_body->firstToken();
              i < refFuncDef->function_body->lastToken() && i < unit->tokenCount(); ++i) {
             const Token &token = unit->tokenAt(i);
@@ -1062,15 +1062,9 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
                     && at < analyser.m_extractionEnd;
             if (!token.fromExpansion) {
                 inRun = false;
-                if (!inside)
-                    continue;
-                lastKind = token.kind;
-                if (token.kind == T_LPAREN || token.kind == T_LBRACKET
-                        || token.kind == T_LBRACE) {
-                    ++depth;
-                } else if ((token.kind == T_RPAREN || token.kind == T_RBRACKET
-                            || token.kind == T_RBRACE) && --depth < 0) {
-                    return;
+                if (inside) {
+                    firstInside = firstInside ? firstInside : i;
+                    lastInside = i;
                 }
                 continue;
             }
@@ -1084,7 +1078,7 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
             if (runInside && runOutside)
                 return;
         }
-        if (depth != 0 || (lastKind != T_SEMICOLON && lastKind != T_RBRACE))
+        if (!firstInside || !endsAsStatement(*file, firstInside, lastInside))
             return;
         // Nor may it start where no statement can: right after a use's
         // closing parenthesis, whose ";" ends the statement the use makes,

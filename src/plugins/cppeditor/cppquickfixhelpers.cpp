@@ -148,6 +148,26 @@ bool isInMacroArgument(const CppQuickFixInterface &interface, int position)
     return false;
 }
 
+bool endsAsStatement(const CppTools::CppRefactoringFile &file, unsigned first, unsigned last)
+{
+    int depth = 0;
+    int lastKind = CPlusPlus::T_EOF_SYMBOL;
+    for (unsigned i = first; i <= last; ++i) {
+        const CPlusPlus::Token &token = file.tokenAt(i);
+        if (token.fromExpansion)
+            continue;
+        lastKind = token.kind;
+        if (token.kind == CPlusPlus::T_LPAREN || token.kind == CPlusPlus::T_LBRACKET
+                || token.kind == CPlusPlus::T_LBRACE) {
+            ++depth;
+        } else if ((token.kind == CPlusPlus::T_RPAREN || token.kind == CPlusPlus::T_RBRACKET
+                    || token.kind == CPlusPlus::T_RBRACE) && --depth < 0) {
+            return false;
+        }
+    }
+    return depth == 0 && (lastKind == CPlusPlus::T_SEMICOLON || lastKind == CPlusPlus::T_RBRACE);
+}
+
 bool keepsMacroUsesWhole(const CppQuickFixInterface &interface, int start, int end)
 {
     const CPlusPlus::Document::Ptr document = interface.semanticInfo().doc;

@@ -49,6 +49,13 @@ CPlusPlus::Class *classOfName(const CPlusPlus::Name *name, CPlusPlus::Scope *sco
 // macro's use, read from the text: the uses keep only the names' ranges.
 bool isInMacroArgument(const CppQuickFixInterface &interface, int position);
 
+// Whether the written tokens first to last (inclusive; tokens of an
+// expansion aside) pair up their brackets and end as a statement does, with
+// ";" or "}". A function-like macro the code model does not know (defined
+// in a precompiled header) is parsed as a call, and a statement the parse
+// recovered may end inside its parentheses.
+bool endsAsStatement(const CppTools::CppRefactoringFile &file, unsigned first, unsigned last);
+
 // Whether a range [start, end) of the text can be moved as a piece without
 // cutting a function-like macro's use apart. The editor's document keeps
 // such uses unexpanded, parsed as calls: a ";" among the arguments, or the

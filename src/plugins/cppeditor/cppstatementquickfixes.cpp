@@ -138,13 +138,14 @@ bool isEditableUpTo(const CppQuickFixInterface &interface, AST *statement, AST *
 }
 
 // A statement that braces or a declaration go around: its ends have text
-// of their own.
+// of their own, and it ends where the compiler's statement does.
 bool hasWrittenEnds(const CppQuickFixInterface &interface, AST *statement)
 {
     const unsigned last = statement->lastToken();
     return last > statement->firstToken()
             && !tokenAt(interface, statement->firstToken()).generatedByExpansion
-            && !tokenAt(interface, last - 1).generatedByExpansion;
+            && !tokenAt(interface, last - 1).generatedByExpansion
+            && endsAsStatement(*interface.currentFile(), statement->firstToken(), last - 1);
 }
 
 // Walks the path outward to the statement whose declared name is under the

@@ -221,6 +221,29 @@ void tst_StatementQuickFixes::statementFix_data()
     QTest::newRow("if-declaration-from-macro")
         << inFunction("    if (DECLARE_@X) {\n    }\n") << moveOutOfCondition << QByteArray();
 
+    // A function-like macro the code model does not see (defined in a
+    // precompiled header) is parsed as a call: a ";" among its arguments
+    // ends no statement.
+    QTest::newRow("braces-body-unexpanded-macro-with-semicolon")
+        << inFunction("    i@f (a)\n"
+                      "        ASSERT(b, ;);\n")
+        << addBraces << QByteArray();
+    QTest::newRow("braces-body-unexpanded-macro-with-return")
+        << inFunction("    i@f (a)\n"
+                      "        ASSERT(b, return);\n")
+        << addBraces << QByteArray();
+    QTest::newRow("split-body-unexpanded-macro-with-semicolon")
+        << inFunction("    if (a |@| b)\n"
+                      "        ASSERT(c, ;);\n")
+        << splitIf << QByteArray();
+    // The loop's head is rewritten, its body stays as it is.
+    QTest::newRow("for-body-unexpanded-macro-with-semicolon")
+        << inFunction("    f@or (int i = 0; i < v.size(); i++)\n"
+                      "        ASSERT(b, ;);\n")
+        << optimizeFor
+        << inFunction("    for (int i = 0, total = v.size(); i < total; ++i)\n"
+                      "        ASSERT(b, ;);\n");
+
     QTest::newRow("for-postcrement-only")
         << inFunction("    f@or (int i = 0; i < n; i++)\n"
                       "        s();\n")
