@@ -8,6 +8,7 @@
 
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
+#include <core/editormanager/documentmodel.h>
 #include <core/icore.h>
 #include <extensionsystem/pluginmanager.h>
 #include <extensionsystem/pluginmanager_p.h>
@@ -16,6 +17,8 @@
 #include <QAction>
 #include <QFileOpenEvent>
 #include <QJsonObject>
+#include <QLoggingCategory>
+#include <QThreadPool>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -143,6 +146,7 @@ private slots:
     void testOptionWithoutTemporaryFolder();
     void normalStartRunsAndShutsDownAllPlugins();
     void exitWritesWhatIsSetWhileShuttingDown();
+    void preparedApplicationOpensRequestedFiles();
     void fileOpenEventBecomesRequest();
     void preformattedHtml_data();
     void preformattedHtml();
@@ -419,6 +423,40 @@ void tst_Startup::exitWritesWhatIsSetWhileShuttingDown()
     QCOMPARE(written.value(QLatin1String("Test/SavedOnClose")).toInt(), 7);
     QCOMPARE(written.value(QLatin1String("Test/SetWhileShuttingDown")).toInt(), 42);
     QVERIFY(written.contains(QLatin1String("MainWindow/WindowGeometry")));
+    QCOMPARE(m_boxes, QStringList());
+}
+
+// What the start-up sets up before the plugins run, and the file-open
+// request of the system reaching the Core plugin.
+void tst_Startup::preparedApplicationOpensRequestedFiles()
+{
+    const QString file = m_settingsDir->path() + QLatin1String("/opened.txt");
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("text\n");
+    }
+    QStringList prepared;
+    bool opened = false;
+    const int idealThreads = QThread::idealThreadCount();
+    const int exitCode = run(settingsArguments(), [&] {
+        // The style is the theme's by now.
+        prepared << QString::number(QThreadPool::globalInstance()->maxThreadCount())
+                 << QString::number(QLoggingCategory("orb.startuptest").isDebugEnabled())
+                 << QString::number(QCoreApplication::testAttribute(Qt::AA_UseHighDpiPixmaps));
+        TestLib::afterStartUp(0, [&] {
+            QFileOpenEvent event(file);
+            QCoreApplication::sendEvent(qApp, &event);
+            opened = Core::DocumentModel::documentForFilePath(file) != nullptr;
+            QCoreApplication::quit();
+        });
+        QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
+    });
+
+    QCOMPARE(exitCode, 0);
+    const QStringList expected{QString::number(qMax(4, 2 * idealThreads)), "0", "1"};
+    QCOMPARE(prepared, expected);
+    QVERIFY(opened);
     QCOMPARE(m_boxes, QStringList());
 }
 
