@@ -105,15 +105,18 @@ const TemplateNameId *templateIdOf(const FullySpecifiedType &type)
     return name ? name->asTemplateNameId() : nullptr;
 }
 
-// The index of the template's type parameter that a type names, or -1.
-int typeParameterIndex(Template *templ, const FullySpecifiedType &type)
+// The index of the template's type parameter, or of its value parameter,
+// that a type names; -1 for none.
+int parameterIndex(Template *templ, const FullySpecifiedType &type, bool value = false)
 {
     const NamedType *named = validNamedType(type);
     if (!named || !named->name()->isNameId())
         return -1;
     for (int i = 0; i < templ->templateParameterCount(); ++i) {
-        const TypenameArgument *parameter = templ->templateParameterAt(i)->asTypenameArgument();
-        if (parameter && parameter->name() && sameName(parameter->name(), named->name()))
+        Symbol *parameter = templ->templateParameterAt(i);
+        const bool kind = value ? parameter->asArgument() != nullptr
+                                : parameter->asTypenameArgument() != nullptr;
+        if (kind && parameter->name() && sameName(parameter->name(), named->name()))
             return i;
     }
     return -1;
@@ -179,6 +182,8 @@ struct PatternScopes
     // Where the template-id was asked for, then the primary template, whose
     // default arguments the template-id may have been completed with.
     ClassOrNamespace *arguments[2] = {nullptr, nullptr};
+    // The primary template's parameters that take a value.
+    QVector<bool> values;
 };
 
 // Matches the argument patterns of a partial specialization, such as
@@ -209,7 +214,7 @@ public:
                 }
             }
         }
-        const int index = typeParameterIndex(m_templ, pattern);
+        const int index = parameterIndex(m_templ, pattern);
         if (index >= 0)
             return deduce(index, pattern, argument);
         if (pattern.isConst() != argument.isConst()
@@ -257,11 +262,57 @@ public:
         return m_deduced;
     }
     int shapes() const { return m_shapes; }
+
+    // A pattern for a value: one of the specialization's own value
+    // parameters takes the argument; a constant fits the argument of its
+    // value. Where either value cannot be told the types are compared as
+    // before, so an unevaluated value fits an unevaluated one.
+    bool matchValue(const FullySpecifiedType &pattern, const FullySpecifiedType &argument)
+    {
+        const int index = parameterIndex(m_templ, pattern, true);
+        if (index >= 0) {
+            if (!argument.isValid())
+                return false;
+            const FullySpecifiedType &earlier = m_deduced.at(index);
+            if (earlier.isValid())
+                return earlier == argument || sameValue(earlier, argument);
+            m_deduced[index] = argument;
+            return true;
+        }
+        if (m_scopes) {
+            const std::optional<qint64> expected = constantValue(pattern, m_scopes->pattern);
+            const std::optional<qint64> given = argumentValue(argument);
+            if (expected && given) {
+                ++m_shapes;
+                return *expected == *given;
+            }
+        }
+        return match(pattern, argument);
+    }
+
     // The arguments of the aliases in the patterns: a specialization fits
     // only where they name types for the deduced parameters.
     const QVector<FullySpecifiedType> &requirements() const { return m_requirements; }
 
 private:
+    std::optional<qint64> argumentValue(const FullySpecifiedType &argument) const
+    {
+        for (ClassOrNamespace *scope : m_scopes->arguments) {
+            if (const std::optional<qint64> value = constantValue(argument, scope))
+                return value;
+        }
+        return {};
+    }
+
+    bool sameValue(const FullySpecifiedType &a, const FullySpecifiedType &b) const
+    {
+        if (!m_scopes)
+            return false;
+        const std::optional<qint64> first = argumentValue(a);
+        const std::optional<qint64> second = argumentValue(b);
+        return first && second && *first == *second;
+    }
+
     // The type an alias template-id stands for, written at from; the type
     // itself for any other. The alias's arguments go to requirements.
     static FullySpecifiedType withoutAlias(const FullySpecifiedType &type, ClassOrNamespace *from,
@@ -433,7 +484,11 @@ QVector<FullySpecifiedType> deducedArguments(Template *templ, const TemplateName
         return {};
     PatternMatch match(templ, scopes);
     for (int i = 0; i < pattern->templateArgumentCount(); ++i) {
-        if (!match.match(pattern->templateArgumentAt(i), templateId->templateArgumentAt(i)))
+        const FullySpecifiedType &argument = templateId->templateArgumentAt(i);
+        const bool fits = scopes && scopes->values.value(i)
+                ? match.matchValue(pattern->templateArgumentAt(i), argument)
+                : match.match(pattern->templateArgumentAt(i), argument);
+        if (!fits)
             return {};
     }
     const QVector<FullySpecifiedType> deduced = match.deduced();
@@ -532,13 +587,20 @@ const TemplateNameId *withDefaultArguments(const TemplateNameId *templateId,
         // A parameter pack or one without a default ends the arguments.
         if (!given && !hasDefault(parameter))
             break;
-        // A value's default stays unevaluated, as values written do.
+        // A value's default counts with its value where that can be told,
+        // from the earlier arguments and the template's scope.
         FullySpecifiedType argument;
-        if (given)
+        if (given) {
             argument = templateId->templateArgumentAt(i);
-        else if (parameter->asTypenameArgument())
+        } else if (parameter->asTypenameArgument()) {
             argument = cloner.copyType(parameter->type(), &subst);
-        if (parameter->asTypenameArgument() && parameter->name())
+        } else if (const Argument *value = parameter->asArgument()) {
+            if (const std::optional<qint64> known
+                    = constantValue(value->initializer(), primary, &subst)) {
+                argument = constantArgument(control, *known);
+            }
+        }
+        if (parameter->name() && (parameter->asTypenameArgument() || argument.isValid()))
             subst.bind(cloner.copyName(parameter->name(), nullptr), argument);
         arguments.append(argument);
     }
@@ -546,6 +608,110 @@ const TemplateNameId *withDefaultArguments(const TemplateNameId *templateId,
         return templateId;
     return control->templateNameId(templateId->identifier(), templateId->isSpecialization(),
                                    arguments.constData(), arguments.size());
+}
+
+// Which of the primary template's parameters take a value; empty when none
+// does.
+QVector<bool> valueParameters(ClassOrNamespace *primary)
+{
+    for (Symbol *symbol : primary->symbols()) {
+        Template *templ = templateOf(symbol);
+        if (!templ)
+            continue;
+        QVector<bool> values(templ->templateParameterCount());
+        bool any = false;
+        for (int i = 0; i < values.size(); ++i) {
+            values[i] = templ->templateParameterAt(i)->asArgument() != nullptr;
+            any = any || values[i];
+        }
+        return any ? values : QVector<bool>();
+    }
+    return {};
+}
+
+// The template-id with the values the model can tell written as numbers, so
+// that equal values make one key and one instance; allKnown tells whether
+// every value was told. The same object when none is rewritten.
+const TemplateNameId *withEvaluatedValues(const TemplateNameId *templateId,
+                                          const QVector<bool> &values, ClassOrNamespace *from,
+                                          Control *control, bool *allKnown)
+{
+    *allKnown = true;
+    QVector<FullySpecifiedType> arguments;
+    bool changed = false;
+    for (int i = 0; i < templateId->templateArgumentCount(); ++i) {
+        FullySpecifiedType argument = templateId->templateArgumentAt(i);
+        if (values.value(i)) {
+            if (const std::optional<qint64> known = constantValue(argument, from)) {
+                const FullySpecifiedType number = constantArgument(control, *known);
+                changed = changed || number != argument;
+                argument = number;
+            } else {
+                *allKnown = false;
+            }
+        }
+        arguments.append(argument);
+    }
+    if (!changed)
+        return templateId;
+    return control->templateNameId(templateId->identifier(), templateId->isSpecialization(),
+                                   arguments.constData(), arguments.size());
+}
+
+bool sameArgumentType(const FullySpecifiedType &a, const FullySpecifiedType &b)
+{
+    return a == b || (a.qualifiedType().flags() == b.qualifiedType().flags() && a.isValid()
+                      && b.isValid() && a.match(b));
+}
+
+// The explicit specialization for templateId's arguments, its values
+// compared by what they are. decided is false where the value of a
+// specialization whose types fit cannot be told: then the choice is left to
+// the specialization table's keys as written.
+ClassOrNamespace *explicitSpecializationByValue(
+        const TemplateNameId *templateId, const QVector<bool> &values,
+        const ClassOrNamespace::Specializations &specializations, bool *decided)
+{
+    *decided = true;
+    for (const auto &entry : specializations) {
+        const TemplateNameId *key = entry.first;
+        if (key->templateArgumentCount() != templateId->templateArgumentCount())
+            continue;
+        bool isExplicit = false;
+        for (Symbol *symbol : entry.second->symbols()) {
+            Template *templ = templateOf(symbol);
+            if (symbol->asClass() && (!templ || templ->templateParameterCount() == 0))
+                isExplicit = true;
+        }
+        if (!isExplicit)
+            continue;
+        bool typesFit = true;
+        for (int i = 0; typesFit && i < key->templateArgumentCount(); ++i) {
+            if (!values.value(i))
+                typesFit = sameArgumentType(key->templateArgumentAt(i),
+                                            templateId->templateArgumentAt(i));
+        }
+        if (!typesFit)
+            continue;
+        bool same = true;
+        for (int i = 0; same && i < key->templateArgumentCount(); ++i) {
+            if (!values.value(i))
+                continue;
+            const std::optional<qint64> theirs = constantValue(key->templateArgumentAt(i),
+                                                               entry.second);
+            const std::optional<qint64> mine = constantValue(templateId->templateArgumentAt(i),
+                                                             nullptr);
+            if (!theirs || !mine) {
+                *decided = false;
+                same = false;
+            } else {
+                same = *theirs == *mine;
+            }
+        }
+        if (same)
+            return entry.second;
+    }
+    return nullptr;
 }
 
 // Alias templates being followed, so that one naming itself ends.
@@ -917,6 +1083,12 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
             templateId = withResolvedArguments(templateId, origin, m_control.data());
             argumentsInResolution.remove(resolving);
         }
+        const QVector<bool> values = valueParameters(reference);
+        bool valuesKnown = false;
+        if (!values.isEmpty()) {
+            templateId = withEvaluatedValues(templateId, values, origin ? origin : this,
+                                             m_control.data(), &valuesKnown);
+        }
         completeId = templateId;
 
         const auto cached = reference->m_instantiations.find(templateId);
@@ -937,13 +1109,21 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
                                               templateId->firstTemplateArgument(),
                                               templateId->lastTemplateArgument());
         const auto specialization = reference->m_specializations.find(&asSpecialization);
-        if (specialization != reference->m_specializations.end()) {
+        bool decided = false;
+        ClassOrNamespace *byValue = valuesKnown
+                ? explicitSpecializationByValue(templateId, values, reference->m_specializations,
+                                                &decided)
+                : nullptr;
+        if (byValue) {
+            reference = byValue;
+        } else if (!decided && specialization != reference->m_specializations.end()) {
             reference = specialization->second;
         } else if (!reference->m_specializations.empty()) {
             completeId = withDefaultArguments(templateId, reference, m_control.data());
             PatternScopes scopes;
             scopes.arguments[0] = origin ? origin : this;
             scopes.arguments[1] = reference;
+            scopes.values = values;
             if (ClassOrNamespace *partial = partialSpecialization(
                         completeId, reference->m_specializations, scopes, &deduced)) {
                 reference = partial;

@@ -1,12 +1,20 @@
 #include "templates.h"
 
+#include "classornamespace.h"
 #include "control.h"
 #include "cppassert.h"
 #include "literals.h"
 #include "lookupbudget.h"
+#include "lookupitem.h"
 #include "names.h"
 #include "symbols.h"
 
+#include <QByteArray>
+#include <QSet>
+#include <QVector>
+
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace CPlusPlus {
@@ -329,6 +337,20 @@ void bindTemplateArguments(Subst *subst, Clone *cloner, Template *templ,
 {
     const int argumentCount = templateId->templateArgumentCount();
     for (int i = 0; i < templ->templateParameterCount(); ++i) {
+        // A value parameter stands for its argument as written, or for a
+        // default whose value is told without looking anything up.
+        if (const Argument *value = templ->templateParameterAt(i)->asArgument()) {
+            if (!value->name())
+                continue;
+            FullySpecifiedType argument;
+            if (i < argumentCount)
+                argument = templateId->templateArgumentAt(i);
+            else if (const std::optional<qint64> known = constantValue(value->initializer(), nullptr, subst))
+                argument = constantArgument(cloner->control(), *known);
+            if (argument.isValid())
+                subst->bind(cloner->copyName(value->name(), nullptr), argument);
+            continue;
+        }
         const TypenameArgument *parameter = templ->templateParameterAt(i)->asTypenameArgument();
         if (!parameter || !parameter->name())
             continue;
@@ -347,6 +369,495 @@ FullySpecifiedType aliasTemplateType(Clone *cloner, Template *alias,
     Subst subst(cloner->control());
     bindTemplateArguments(&subst, cloner, alias, templateId);
     return cloner->copyType(declaration->type(), &subst);
+}
+
+namespace {
+
+// How deep constants are being followed into the constants they name.
+thread_local int constantDepth = 0;
+constexpr int maxConstantDepth = 12;
+
+struct ConstantToken
+{
+    enum Kind { Number, Name, Operator };
+    Kind kind;
+    qint64 value;
+    QByteArray text;
+};
+
+bool isIdentifierStart(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isIdentifierSpelling(const char *chars, int size)
+{
+    if (size == 0 || !isIdentifierStart(chars[0]))
+        return false;
+    for (int i = 1; i < size; ++i) {
+        if (!isIdentifierStart(chars[i]) && !isDigit(chars[i]))
+            return false;
+    }
+    return true;
+}
+
+// An integer literal with its prefix, digit separators and suffixes; false
+// for a floating literal or anything else.
+bool readNumber(const char *chars, int size, int *at, qint64 *value)
+{
+    int i = *at;
+    int base = 10;
+    if (chars[i] == '0' && i + 1 < size && (chars[i + 1] == 'x' || chars[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    } else if (chars[i] == '0' && i + 1 < size && (chars[i + 1] == 'b' || chars[i + 1] == 'B')) {
+        base = 2;
+        i += 2;
+    } else if (chars[i] == '0') {
+        base = 8;
+    }
+    quint64 result = 0;
+    for (; i < size; ++i) {
+        const char c = chars[i];
+        int digit = -1;
+        if (isDigit(c))
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else if (c == '\'')
+            continue;
+        if (digit < 0)
+            break;
+        if (digit >= base)
+            return false;
+        result = result * quint64(base) + quint64(digit);
+    }
+    while (i < size && (chars[i] == 'u' || chars[i] == 'U' || chars[i] == 'l' || chars[i] == 'L'))
+        ++i;
+    if (i < size && (isIdentifierStart(chars[i]) || isDigit(chars[i]) || chars[i] == '.'))
+        return false;
+    *at = i;
+    *value = qint64(result);
+    return true;
+}
+
+// A plain character literal: 'a' or a simple escape.
+bool readCharacter(const char *chars, int size, int *at, qint64 *value)
+{
+    int i = *at + 1;
+    if (i >= size)
+        return false;
+    char c = chars[i++];
+    if (c == '\\') {
+        if (i >= size)
+            return false;
+        switch (chars[i++]) {
+        case 'n': c = '\n'; break;
+        case 't': c = '\t'; break;
+        case 'r': c = '\r'; break;
+        case '0': c = '\0'; break;
+        case '\\': c = '\\'; break;
+        case '\'': c = '\''; break;
+        case '"': c = '"'; break;
+        default: return false;
+        }
+    }
+    if (i >= size || chars[i] != '\'')
+        return false;
+    *at = i + 1;
+    *value = qint64(c);
+    return true;
+}
+
+// The tokens of a constant expression's spelling; empty for a spelling with
+// anything a constant expression of the kinds told here cannot hold.
+QVector<ConstantToken> constantTokens(const char *chars, int size)
+{
+    static const char *const pairs[] = {"::", "&&", "||", "==", "!=", "<=", ">=", "<<", ">>"};
+    QVector<ConstantToken> tokens;
+    for (int i = 0; i < size;) {
+        const char c = chars[i];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            ++i;
+            continue;
+        }
+        qint64 value = 0;
+        if (isDigit(c)) {
+            if (!readNumber(chars, size, &i, &value))
+                return {};
+            tokens.append({ConstantToken::Number, value, {}});
+            continue;
+        }
+        if (c == '\'') {
+            if (!readCharacter(chars, size, &i, &value))
+                return {};
+            tokens.append({ConstantToken::Number, value, {}});
+            continue;
+        }
+        if (isIdentifierStart(c)) {
+            const int start = i;
+            while (i < size && (isIdentifierStart(chars[i]) || isDigit(chars[i])))
+                ++i;
+            tokens.append({ConstantToken::Name, 0, QByteArray(chars + start, i - start)});
+            continue;
+        }
+        bool paired = false;
+        for (const char *pair : pairs) {
+            if (i + 1 < size && chars[i] == pair[0] && chars[i + 1] == pair[1]) {
+                tokens.append({ConstantToken::Operator, 0, QByteArray(pair, 2)});
+                i += 2;
+                paired = true;
+                break;
+            }
+        }
+        if (paired)
+            continue;
+        if (!strchr("+-*/%<>!~&|^?:()", c))
+            return {};
+        tokens.append({ConstantToken::Operator, 0, QByteArray(1, c)});
+        ++i;
+    }
+    return tokens;
+}
+
+std::optional<qint64> nameValue(const Name *name, ClassOrNamespace *from, const Subst *subst,
+                                Enum *siblings);
+
+// conditional-expression, with the binary operators by precedence and the
+// unary ones below; a name is followed to its value. An operand whose value
+// cannot be told makes the result unknown unless && , || or ?: skip it.
+class ConstantParser
+{
+public:
+    ConstantParser(const QVector<ConstantToken> &tokens, ClassOrNamespace *from,
+                   const Subst *subst, Enum *siblings)
+        : m_tokens(tokens), m_from(from), m_subst(subst), m_siblings(siblings)
+    {}
+
+    std::optional<qint64> parse()
+    {
+        const std::optional<qint64> value = conditional();
+        if (m_failed || m_at != m_tokens.size())
+            return {};
+        return value;
+    }
+
+private:
+    bool peek(const char *op) const
+    {
+        return m_at < m_tokens.size() && m_tokens.at(m_at).kind == ConstantToken::Operator
+               && m_tokens.at(m_at).text == op;
+    }
+
+    bool accept(const char *op)
+    {
+        if (!peek(op))
+            return false;
+        ++m_at;
+        return true;
+    }
+
+    std::optional<qint64> conditional()
+    {
+        const std::optional<qint64> condition = binary(1);
+        if (!accept("?"))
+            return condition;
+        const std::optional<qint64> yes = conditional();
+        if (!accept(":")) {
+            m_failed = true;
+            return {};
+        }
+        const std::optional<qint64> no = conditional();
+        if (!condition)
+            return {};
+        return *condition ? yes : no;
+    }
+
+    static int precedence(const QByteArray &op)
+    {
+        static const QByteArray levels[][4] = {
+            {"||"}, {"&&"}, {"|"}, {"^"}, {"&"}, {"==", "!="}, {"<", ">", "<=", ">="},
+            {"<<", ">>"}, {"+", "-"}, {"*", "/", "%"}};
+        for (int level = 0; level < int(sizeof(levels) / sizeof(levels[0])); ++level) {
+            for (const QByteArray &candidate : levels[level]) {
+                if (!candidate.isEmpty() && candidate == op)
+                    return level + 1;
+            }
+        }
+        return 0;
+    }
+
+    std::optional<qint64> binary(int minimum)
+    {
+        std::optional<qint64> left = unary();
+        while (!m_failed && m_at < m_tokens.size()
+               && m_tokens.at(m_at).kind == ConstantToken::Operator) {
+            const QByteArray op = m_tokens.at(m_at).text;
+            const int level = precedence(op);
+            if (level == 0 || level < minimum)
+                break;
+            ++m_at;
+            const std::optional<qint64> right = binary(level + 1);
+            left = apply(op, left, right);
+        }
+        return left;
+    }
+
+    static std::optional<qint64> apply(const QByteArray &op, std::optional<qint64> left,
+                                       std::optional<qint64> right)
+    {
+        if (op == "&&" && ((left && !*left) || (right && !*right)))
+            return 0;
+        if (op == "||" && ((left && *left) || (right && *right)))
+            return 1;
+        if (!left || !right)
+            return {};
+        const qint64 a = *left;
+        const qint64 b = *right;
+        if (op == "&&") return a && b;
+        if (op == "||") return a || b;
+        if (op == "|") return a | b;
+        if (op == "^") return a ^ b;
+        if (op == "&") return a & b;
+        if (op == "==") return a == b;
+        if (op == "!=") return a != b;
+        if (op == "<") return a < b;
+        if (op == ">") return a > b;
+        if (op == "<=") return a <= b;
+        if (op == ">=") return a >= b;
+        if (op == "+") return qint64(quint64(a) + quint64(b));
+        if (op == "-") return qint64(quint64(a) - quint64(b));
+        if (op == "*") return qint64(quint64(a) * quint64(b));
+        if (op == "<<" || op == ">>") {
+            if (b < 0 || b > 62)
+                return {};
+            return op == "<<" ? qint64(quint64(a) << b) : a >> b;
+        }
+        if (b == 0 || (a == std::numeric_limits<qint64>::min() && b == -1))
+            return {};
+        return op == "/" ? a / b : a % b;
+    }
+
+    std::optional<qint64> unary()
+    {
+        if (accept("!")) {
+            const std::optional<qint64> value = unary();
+            return value ? std::optional<qint64>(!*value) : std::nullopt;
+        }
+        if (accept("-")) {
+            const std::optional<qint64> value = unary();
+            return value ? std::optional<qint64>(qint64(0 - quint64(*value))) : std::nullopt;
+        }
+        if (accept("~")) {
+            const std::optional<qint64> value = unary();
+            return value ? std::optional<qint64>(~*value) : std::nullopt;
+        }
+        if (accept("+"))
+            return unary();
+        return primary();
+    }
+
+    std::optional<qint64> primary()
+    {
+        if (accept("(")) {
+            const std::optional<qint64> value = conditional();
+            if (!accept(")"))
+                m_failed = true;
+            return value;
+        }
+        const bool global = accept("::");
+        if (m_at >= m_tokens.size()) {
+            m_failed = true;
+            return {};
+        }
+        const ConstantToken &token = m_tokens.at(m_at++);
+        if (token.kind == ConstantToken::Number && !global)
+            return token.value;
+        if (token.kind != ConstantToken::Name) {
+            m_failed = true;
+            return {};
+        }
+        if (!global && token.text == "true")
+            return 1;
+        if (!global && token.text == "false")
+            return 0;
+        Control *control = m_from ? m_from->control().data() : nullptr;
+        if (!control)
+            return {};
+        const Name *name = control->identifier(token.text.constData(), token.text.size());
+        if (global)
+            name = control->qualifiedNameId(nullptr, name);
+        while (m_at + 1 < m_tokens.size() && peek("::")
+               && m_tokens.at(m_at + 1).kind == ConstantToken::Name) {
+            const QByteArray &part = m_tokens.at(m_at + 1).text;
+            name = control->qualifiedNameId(name,
+                                            control->identifier(part.constData(), part.size()));
+            m_at += 2;
+        }
+        // A call, a cast or a template-id: not a constant told here.
+        if (peek("(") || peek("::")) {
+            m_failed = true;
+            return {};
+        }
+        return nameValue(name, m_from, m_subst, m_siblings);
+    }
+
+    const QVector<ConstantToken> &m_tokens;
+    ClassOrNamespace *m_from;
+    const Subst *m_subst;
+    Enum *m_siblings;
+    int m_at = 0;
+    bool m_failed = false;
+};
+
+std::optional<qint64> textValue(const char *chars, int size, ClassOrNamespace *from,
+                                const Subst *subst, Enum *siblings)
+{
+    if (constantDepth >= maxConstantDepth)
+        return {};
+    const QVector<ConstantToken> tokens = constantTokens(chars, size);
+    if (tokens.isEmpty())
+        return {};
+    ++constantDepth;
+    const std::optional<qint64> value = ConstantParser(tokens, from, subst, siblings).parse();
+    --constantDepth;
+    return value;
+}
+
+// An enumerator's value: its own expression, or one more than the one before.
+std::optional<qint64> enumeratorValue(EnumeratorDeclaration *enumerator, ClassOrNamespace *from)
+{
+    Enum *owner = enumerator->enclosingScope() ? enumerator->enclosingScope()->asEnum() : nullptr;
+    if (const StringLiteral *text = enumerator->constantValue())
+        return textValue(text->chars(), int(text->size()), from, nullptr, owner);
+    if (!owner)
+        return {};
+    int index = -1;
+    for (int i = 0; i < owner->memberCount(); ++i) {
+        if (owner->memberAt(i) == enumerator)
+            index = i;
+    }
+    for (int i = index - 1, step = 1; i >= 0; --i, ++step) {
+        Declaration *declaration = owner->memberAt(i)->asDeclaration();
+        EnumeratorDeclaration *previous = declaration ? declaration->asEnumeratorDeclarator()
+                                                      : nullptr;
+        if (previous && previous->constantValue()) {
+            const std::optional<qint64> base = enumeratorValue(previous, from);
+            return base ? std::optional<qint64>(*base + step) : std::nullopt;
+        }
+    }
+    return index >= 0 ? std::optional<qint64>(index) : std::nullopt;
+}
+
+// The template of the class an instance is made from.
+Template *instanceTemplate(ClassOrNamespace *instance)
+{
+    for (Symbol *symbol : instance->symbols()) {
+        if (symbol->asClass())
+            return symbol->enclosingTemplate();
+    }
+    return nullptr;
+}
+
+// The value of a non-type parameter of an instance from encloses; empty
+// when none of them has a parameter of that name.
+std::optional<qint64> parameterValue(const Name *name, ClassOrNamespace *from, bool *found)
+{
+    QSet<ClassOrNamespace *> met;
+    for (ClassOrNamespace *b = from; b && !met.contains(b); b = b->parent()) {
+        met.insert(b);
+        const TemplateNameId *templateId = b->templateId();
+        Template *templ = templateId ? instanceTemplate(b) : nullptr;
+        for (int i = 0; templ && i < templ->templateParameterCount(); ++i) {
+            Argument *parameter = templ->templateParameterAt(i)->asArgument();
+            if (!parameter || !parameter->name() || !parameter->name()->match(name))
+                continue;
+            *found = true;
+            ClassOrNamespace *written = b->instantiationOrigin() ? b->instantiationOrigin()
+                                                                 : b->parent();
+            if (i < templateId->templateArgumentCount())
+                return constantValue(templateId->templateArgumentAt(i), written);
+            return constantValue(parameter->initializer(), b);
+        }
+    }
+    return {};
+}
+
+std::optional<qint64> nameValue(const Name *name, ClassOrNamespace *from, const Subst *subst,
+                                Enum *siblings)
+{
+    if (!name)
+        return {};
+    if (const Identifier *id = name->asNameId()) {
+        if (!isIdentifierSpelling(id->chars(), int(id->size())))
+            return textValue(id->chars(), int(id->size()), from, subst, siblings);
+        if (subst && subst->contains(name))
+            return constantValue(subst->typeFor(name), from);
+        for (int i = 0; siblings && i < siblings->memberCount(); ++i) {
+            Declaration *declaration = siblings->memberAt(i)->asDeclaration();
+            EnumeratorDeclaration *enumerator = declaration ? declaration->asEnumeratorDeclarator()
+                                                            : nullptr;
+            if (enumerator && enumerator->name() && enumerator->name()->match(name))
+                return enumeratorValue(enumerator, from);
+        }
+        bool parameter = false;
+        const std::optional<qint64> value = parameterValue(name, from, &parameter);
+        if (parameter)
+            return value;
+    }
+    if (!from || constantDepth >= maxConstantDepth)
+        return {};
+    ++constantDepth;
+    std::optional<qint64> value;
+    for (const LookupItem &item : from->find(name)) {
+        Declaration *declaration = item.declaration() ? item.declaration()->asDeclaration()
+                                                      : nullptr;
+        ClassOrNamespace *where = item.binding() ? item.binding() : from;
+        if (EnumeratorDeclaration *enumerator = declaration ? declaration->asEnumeratorDeclarator()
+                                                            : nullptr) {
+            value = enumeratorValue(enumerator, where);
+            break;
+        }
+        if (declaration && declaration->initializer() && !declaration->isTypedef()
+                && (declaration->type().isConst() || declaration->isStatic())) {
+            value = constantValue(declaration->initializer(), where);
+            break;
+        }
+    }
+    --constantDepth;
+    return value;
+}
+
+} // namespace
+
+std::optional<qint64> constantValue(const FullySpecifiedType &argument, ClassOrNamespace *from,
+                                    const Subst *subst)
+{
+    const NamedType *named = argument.isValid() ? argument->asNamedType() : nullptr;
+    if (!named || constantDepth >= maxConstantDepth)
+        return {};
+    ++constantDepth;
+    const std::optional<qint64> value = nameValue(named->name(), from, subst, nullptr);
+    --constantDepth;
+    return value;
+}
+
+std::optional<qint64> constantValue(const StringLiteral *text, ClassOrNamespace *from,
+                                    const Subst *subst)
+{
+    if (!text)
+        return {};
+    return textValue(text->chars(), int(text->size()), from, subst, nullptr);
+}
+
+FullySpecifiedType constantArgument(Control *control, qint64 value)
+{
+    const QByteArray text = QByteArray::number(value);
+    return control->namedType(control->identifier(text.constData(), quint32(text.size())));
 }
 
 } // namespace CPlusPlus

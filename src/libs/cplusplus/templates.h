@@ -7,12 +7,16 @@
 #include "symbolvisitor.h"
 #include "typevisitor.h"
 
+#include <QtGlobal>
+
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
 namespace CPlusPlus {
 
+class ClassOrNamespace;
 class Clone;
 
 // One level of template-argument bindings. Names are keys by their
@@ -189,5 +193,20 @@ void bindTemplateArguments(Subst *subst, Clone *cloner, Template *templ,
 // conditional_t<B, X, Y>), in the cloner's control.
 FullySpecifiedType aliasTemplateType(Clone *cloner, Template *alias,
                                      const TemplateNameId *templateId);
+
+// The value of a constant template argument where the model can tell it:
+// an integer or character literal, true and false, an enumerator, a
+// constant whose initializer the binder kept, a non-type parameter of an
+// instance enclosing from (or bound in subst), and integral arithmetic,
+// comparisons, !, &&, || and ?: on those. The binder writes such an
+// argument as a named type: the name, or for other expressions a name
+// spelled as the expression. Empty where the value cannot be told (sizeof,
+// a call, a name out of sight).
+std::optional<qint64> constantValue(const FullySpecifiedType &argument, ClassOrNamespace *from,
+                                    const Subst *subst = nullptr);
+std::optional<qint64> constantValue(const StringLiteral *text, ClassOrNamespace *from,
+                                    const Subst *subst = nullptr);
+// A value as a template argument, in the same form.
+FullySpecifiedType constantArgument(Control *control, qint64 value);
 
 } // namespace CPlusPlus

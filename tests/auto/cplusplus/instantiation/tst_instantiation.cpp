@@ -341,6 +341,51 @@ void tst_Instantiation::chosenClass_data()
             << voidPartial + "void f() { Traits<Plain> x; @ }" << true << "int primary";
     QTest::newRow("void-t-primary-for-a-builtin")
             << voidPartial + "void f() { Traits<int> x; @ }" << true << "int primary";
+    // Values the model can tell, enumerators, constants of classes and
+    // defaults made of them, choose the explicit or partial specialization
+    // for their value, however they are spelled.
+    const QByteArray modes
+            = "enum Mode { Fast, Safe = Fast + 2, Checked };\n"
+              "struct Config { enum { mode = Safe }; };\n"
+              "template <Mode M> struct Pick { int primary; };\n"
+              "template <> struct Pick<Safe> { int safe; };\n"
+              "template <> struct Pick<Checked> { int checked; };\n"
+              "template <Mode M> using PickOf = Pick<M>;\n"
+              "template <class T, Mode M = Fast> struct Store { T primary; };\n"
+              "template <class T> struct Store<T, Safe> { T safe; };\n"
+              "template <class T, Mode M> struct Store<T *, M> { T pointee; };\n"
+              "template <Mode M, int After = M + 1> struct Next { int primary; };\n"
+              "template <Mode M> struct Next<M, Checked> { int beforeChecked; };\n";
+    QTest::newRow("explicit-for-a-qualified-enumerator")
+            << modes + "void f() { Pick<Mode::Safe> x; @ }" << true << "int safe";
+    QTest::newRow("explicit-for-a-class-constant")
+            << modes + "void f() { Pick<Config::mode> x; @ }" << true << "int safe";
+    QTest::newRow("explicit-for-an-enumerator-counted-on")
+            << modes + "void f() { Pick<Mode::Checked> x; @ }" << true << "int checked";
+    QTest::newRow("primary-for-another-value")
+            << modes + "void f() { Pick<Mode::Fast> x; @ }" << true << "int primary";
+    QTest::newRow("explicit-through-an-alias-template")
+            << modes + "void f() { PickOf<Mode::Safe> x; @ }" << true << "int safe";
+    QTest::newRow("partial-for-a-value")
+            << modes + "void f() { Store<int, Mode::Safe> x; @ }" << true << "int safe";
+    QTest::newRow("primary-for-a-default-value")
+            << modes + "void f() { Store<int> x; @ }" << true << "int primary";
+    QTest::newRow("partial-deducing-a-value")
+            << modes + "void f() { Store<int *, Checked> x; @ }" << true << "int pointee";
+    QTest::newRow("partial-deducing-a-default-value")
+            << modes + "void f() { Store<int *> x; @ }" << true << "int pointee";
+    QTest::newRow("partial-for-a-default-from-an-argument")
+            << modes + "void f() { Next<Safe> x; @ }" << true << "int beforeChecked";
+    QTest::newRow("primary-for-a-default-from-another-argument")
+            << modes + "void f() { Next<Fast> x; @ }" << true << "int primary";
+    // The binder keeps no value for a literal argument: an explicit
+    // specialization for one is taken for any, as before.
+    const QByteArray literal = "template <bool> struct Cond { int primary; };\n"
+                               "template <> struct Cond<false> { int special; };\n";
+    QTest::newRow("explicit-for-a-literal") << literal + "void f() { Cond<false> x; @ }" << true
+                                            << "int special";
+    QTest::newRow("explicit-not-for-another-literal")
+            << literal + "void f() { Cond<true> x; @ }" << true << "int primary";
     QTest::newRow("function-type-partial")
             << QByteArray("template <class T> struct F;\n"
                           "template <class R, class A> struct F<R(A)> { R call(A); };\n"
@@ -355,8 +400,12 @@ void tst_Instantiation::chosenClass()
     QFETCH(QString, members);
 
     const Typed t(code, expand);
+    QVERIFY2(t.s.diagnostics().isEmpty(), qPrintable(t.s.diagnostics().join('\n')));
     ClassOrNamespace *binding = t.binding("x");
     QVERIFY(binding);
+    QEXPECT_FAIL("explicit-not-for-another-literal",
+                 "the binder writes a literal template argument as no type, so every value "
+                 "is one key", Abort);
     QCOMPARE(membersOf(binding), members);
 }
 

@@ -1,6 +1,8 @@
+#include <cplusplus/classornamespace.h>
 #include <cplusplus/control.h>
 #include <cplusplus/deprecatedgentemplateinstance.h>
 #include <cplusplus/literals.h>
+#include <cplusplus/lookupcontext.h>
 #include <cplusplus/names.h>
 #include <cplusplus/overview.h>
 #include <cplusplus/symbols.h>
@@ -105,6 +107,8 @@ private slots:
     void parametersMatchBySpelling();
     void aliasTemplateType_data();
     void aliasTemplateType();
+    void constantValues_data();
+    void constantValues();
 };
 
 void tst_Templates::cloneType_data()
@@ -772,6 +776,62 @@ void tst_Templates::aliasTemplateType()
 
     Clone cloner(control);
     QCOMPARE(printed(CPlusPlus::aliasTemplateType(&cloner, alias, templateId)), expected);
+}
+
+// The value of a constant argument, written as a name or, as the binder
+// writes other expressions, as a name spelled like the expression; "?"
+// where it cannot be told.
+void tst_Templates::constantValues_data()
+{
+    QTest::addColumn<QByteArray>("spelling");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("decimal") << QByteArray("42") << "42";
+    QTest::newRow("prefixes-and-suffixes") << QByteArray("0x10 | 0b1 | 010 | 1'000ul") << "1017";
+    QTest::newRow("character") << QByteArray("'a' + '\\n'") << "107";
+    QTest::newRow("keywords") << QByteArray("true && !false") << "1";
+    QTest::newRow("precedence") << QByteArray("1 + 2 * 3 - 8 / 4 % 3") << "5";
+    QTest::newRow("shifts-and-comparisons") << QByteArray("(1 << 4) >= 16 == 1") << "1";
+    QTest::newRow("conditional") << QByteArray("2 > 3 ? 4 : -5") << "-5";
+    QTest::newRow("nested-conditional") << QByteArray("0 ? 1 : 0 ? 2 : 3") << "3";
+    QTest::newRow("enumerator") << QByteArray("Safe") << "2";
+    QTest::newRow("enumerator-counted-on") << QByteArray("Checked") << "3";
+    QTest::newRow("scoped-enumerator") << QByteArray("Level::High") << "11";
+    QTest::newRow("enumerator-of-a-class") << QByteArray("Config::mode") << "2";
+    QTest::newRow("global-qualifier") << QByteArray("::Config::mode * 2") << "4";
+    QTest::newRow("short-circuit-past-unknown") << QByteArray("false && sizeof(int)") << "?";
+    QTest::newRow("and-with-unknown-name") << QByteArray("0 && unknown") << "0";
+    QTest::newRow("or-with-unknown-name") << QByteArray("unknown || 1") << "1";
+    QTest::newRow("unknown-name") << QByteArray("unknown + 1") << "?";
+    QTest::newRow("division-by-zero") << QByteArray("1 / 0") << "?";
+    QTest::newRow("sizeof") << QByteArray("sizeof(int) == 4") << "?";
+    QTest::newRow("call") << QByteArray("f(1)") << "?";
+    QTest::newRow("template-id") << QByteArray("Box<int>::value") << "?";
+    QTest::newRow("floating") << QByteArray("1.5") << "?";
+    QTest::newRow("unbalanced") << QByteArray("(1 + 2") << "?";
+    QTest::newRow("dangling-operator") << QByteArray("1 +") << "?";
+    QTest::newRow("self-referring") << QByteArray("Loop::a") << "?";
+}
+
+void tst_Templates::constantValues()
+{
+    QFETCH(QByteArray, spelling);
+    QFETCH(QString, value);
+
+    const CppSnippet snippet("enum Mode { Fast, Safe = Fast + 2, Checked };\n"
+                             "enum class Level { Low = 10, High };\n"
+                             "struct Config { enum { mode = Safe }; };\n"
+                             "struct Loop { enum { a = b, b = a }; };\n"
+                             "template <class T> struct Box {};\n");
+    QVERIFY2(snippet.diagnostics().isEmpty(), qPrintable(snippet.diagnostics().join('\n')));
+    LookupContext context(snippet.document(), snippet.snapshot());
+    Control *control = snippet.document()->control();
+    const FullySpecifiedType argument
+            = control->namedType(control->identifier(spelling.constData(), spelling.size()));
+    const std::optional<qint64> known = constantValue(argument, context.globalBinding());
+    QCOMPARE(known ? QString::number(*known) : QStringLiteral("?"), value);
+    if (known)
+        QCOMPARE(constantValue(constantArgument(control, *known), nullptr), known);
 }
 
 QTEST_GUILESS_MAIN(tst_Templates)
