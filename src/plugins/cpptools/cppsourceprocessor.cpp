@@ -236,12 +236,13 @@ public:
         return m_waitingBytes >= MaxWaitingBytes;
     }
 
-    void add(const Document::Ptr &document, Document::CheckMode mode)
+    // With fingerprint, the document's fingerprint is set before its check.
+    void add(const Document::Ptr &document, Document::CheckMode mode, bool fingerprint)
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         const qint64 bytes = document->utf8Source().size();
         m_waitingBytes += bytes;
-        m_jobs.push_back({document, mode, bytes, Job::Waiting, {}});
+        m_jobs.push_back({document, mode, fingerprint, bytes, Job::Waiting, {}});
         // Without a worker waiting, the next to finish takes the job.
         if (m_idleWorkers)
             m_work.notify_one();
@@ -283,6 +284,7 @@ private:
     {
         Document::Ptr document;
         Document::CheckMode mode;
+        bool fingerprint;
         qint64 bytes;
         enum { Waiting, Checking, Checked } state = Waiting;
         std::exception_ptr error;
@@ -311,9 +313,14 @@ private:
             job.state = Job::Checking;
             const Document::Ptr document = job.document;
             const Document::CheckMode mode = job.mode;
+            const bool fingerprint = job.fingerprint;
             lock.unlock();
             std::exception_ptr error;
             try {
+                if (fingerprint) {
+                    document->setFingerprint(
+                        computeFingerprint(document->definedMacros(), document->utf8Source()));
+                }
                 document->tokenize();
                 document->check(mode);
             } catch (...) {
@@ -385,13 +392,14 @@ void CppSourceProcessor::run(const QString &fileName, const QStringList &initial
     publishChecked(Checker::WaitForAll);
 }
 
-void CppSourceProcessor::checkAndPublish(const Document::Ptr &document, Document::CheckMode mode)
+void CppSourceProcessor::checkAndPublish(const Document::Ptr &document, Document::CheckMode mode,
+                                         bool fingerprint)
 {
     if (!m_checker)
         m_checker = std::make_unique<Checker>();
     while (m_checker->isFull())
         publishChecked(Checker::WaitForOne);
-    m_checker->add(document, mode);
+    m_checker->add(document, mode, fingerprint);
     publishChecked(Checker::NoWait);
 }
 
@@ -753,9 +761,12 @@ void CppSourceProcessor::sourceNeeded(unsigned line, const QString &fileName, In
     const Document::Ptr previousDocument = m_currentDoc;
     m_currentDoc = document;
     const QByteArray preprocessedCode = m_preprocess.run(absoluteFileName, contents, false, true);
-    document->setFingerprint(computeFingerprint(document->definedMacros(), preprocessedCode));
 
-    if (const Document::Ptr older = m_globalSnapshot.document(absoluteFileName)) {
+    // Without an older document to compare with, the checker takes the
+    // fingerprint too.
+    const Document::Ptr older = m_globalSnapshot.document(absoluteFileName);
+    if (older) {
+        document->setFingerprint(computeFingerprint(document->definedMacros(), preprocessedCode));
         if (older->fingerprint() == document->fingerprint()) {
             m_currentDoc = previousDocument;
             mergeEnvironment(older);
@@ -770,9 +781,10 @@ void CppSourceProcessor::sourceNeeded(unsigned line, const QString &fileName, In
     m_snapshot.insert(document);
     m_todo.remove(absoluteFileName);
     m_currentDoc = previousDocument;
-    checkAndPublish(document, m_workingCopy.contains(document->fileName())
-                                  ? Document::CheckWithBodies
-                                  : Document::CheckWithoutBodies);
+    checkAndPublish(document,
+                    m_workingCopy.contains(document->fileName()) ? Document::CheckWithBodies
+                                                                 : Document::CheckWithoutBodies,
+                    !older);
 }
 
 } // namespace CppTools::Internal

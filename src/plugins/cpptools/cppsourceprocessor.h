@@ -94,7 +94,7 @@ private:
     class Checker;
 
     void checkAndPublish(const CPlusPlus::Document::Ptr &document,
-                         CPlusPlus::Document::CheckMode mode);
+                         CPlusPlus::Document::CheckMode mode, bool fingerprint);
     void publishChecked(int wait); // a Checker::Wait
     void addFrameworkPath(const ProjectPart::HeaderPath &frameworkPath,
                           QSet<QString> *visitedFolders);
