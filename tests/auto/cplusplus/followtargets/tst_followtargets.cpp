@@ -60,6 +60,7 @@ QStringList followed(const CppSnippet &s, const QByteArray &expression, int firs
 // The standard headers as the compiler reads them, then the user's code.
 const char libraryCode[]
         = "struct V { int v; void report(); bool operator<(const V &) const; };\n"
+          "struct W { int w; };\n"
           "struct D { void report(); static std::vector<D *> &list(); };\n"
           "template <class T> struct F;\n"
           "template <class R, class A> struct F<R(A)> { R call(A); };\n"
@@ -75,6 +76,12 @@ const char libraryCode[]
           "    auto [eit, ok] = map.try_emplace(\"k\", 1);\n"
           "    auto [key, count] = std::pair<const std::string, int>{};\n"
           "    auto str = std::string();\n"
+          "    std::conditional_t<false, V, W> cfalse;\n"
+          "    std::conditional_t<true, V, W> ctrue;\n"
+          "    std::__conditional_t<false, V, W> ufalse;\n"
+          "    std::__conditional_t<true, V, W> utrue;\n"
+          "    std::enable_if_t<true, V> enabled;\n"
+          "    std::conditional_t<std::is_same<int, int>::value, V, W> same;\n"
           "    @\n"
           "}\n";
 
@@ -90,6 +97,7 @@ const Library *library()
         Library result;
         QByteArray text = TestLib::preprocessedHeaders(
                 "#include <map>\n#include <memory>\n#include <set>\n#include <string>\n"
+                "#include <type_traits>\n"
                 "#include <unordered_map>\n#include <vector>\n");
         if (text.isEmpty())
             return result;
@@ -355,10 +363,20 @@ void tst_FollowTargets::libraryMembers_data()
                                                        << "V::v" << QString();
     QTest::newRow("map-reverse-iterator") << QByteArray("map.rbegin()->second")
                                           << "pair::second" << QString();
+    // The library's conditional types and enable_if choose by a literal.
+    const QString literal = "the binder writes a literal template argument as no type, so "
+                            "its value cannot be told";
+    QTest::newRow("conditional-true") << QByteArray("ctrue.v") << "V::v" << QString();
+    QTest::newRow("conditional-false") << QByteArray("cfalse.w") << "W::w" << literal;
+    QTest::newRow("library-conditional-true") << QByteArray("utrue.v") << "V::v" << QString();
+    QTest::newRow("library-conditional-false") << QByteArray("ufalse.w") << "W::w" << literal;
+    QTest::newRow("enable-if") << QByteArray("enabled.v") << "V::v" << literal;
+    QTest::newRow("conditional-on-a-trait") << QByteArray("same.v") << "V::v" << QString();
 }
 
 void tst_FollowTargets::libraryMembers()
 {
+
     QFETCH(QByteArray, expression);
     QFETCH(QString, target);
     QFETCH(QString, missing);
