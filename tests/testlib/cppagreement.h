@@ -154,6 +154,21 @@ inline bool sameNamespace(const QString &name, const AgreementPlace &own,
     return opens(own) && opens(theirs);
 }
 
+// A macro defined in branches for each compiler (#if defined(__clang__)):
+// the model reads gcc's branch, clangd clang's. Both lines #define the name.
+inline bool sameMacro(const QString &name, const AgreementPlace &own,
+                      const AgreementPlace &theirs)
+{
+    const QRegularExpression definition(QStringLiteral("^\\s*#\\s*define\\s+%1\\b")
+                                                .arg(QRegularExpression::escape(name)));
+    const auto defines = [&definition](const AgreementPlace &place) {
+        const QStringList &lines = fileLines(place.spelled);
+        return place.line >= 1 && place.line <= lines.size()
+               && definition.match(lines.at(place.line - 1)).hasMatch();
+    };
+    return defines(own) && defines(theirs);
+}
+
 // gcc and clang each bring their own stddef.h, stdarg.h...: the model reads
 // gcc's, clangd its own.
 inline bool sameCompilerHeader(const AgreementPlace &own, const AgreementPlace &theirs)
@@ -170,6 +185,7 @@ enum class F2Outcome {
     SameEntity,    // the peer's declaration answer: another declaration of the entity
     SameNamespace, // another block of the same namespace
     CompilerHeader, // the same header of each compiler's own
+    SameMacro,     // another #define of the macro, in the other compiler's branch
     MacroMade,
     BothNothing,
     NoMove,        // one nothing, the other the name itself
@@ -185,6 +201,7 @@ inline const char *f2OutcomeName(F2Outcome outcome)
                                         "another declaration of the same entity",
                                         "another block of the same namespace",
                                         "the compiler's own header, gcc's and clang's",
+                                        "another #define of the same macro",
                                         "same macro-made declaration",
                                         "both nothing",
                                         "one nothing, the other the name itself",
@@ -226,6 +243,8 @@ F2Outcome compareF2(const CPlusPlus::Snapshot &snapshot, const QString &name,
         return F2Outcome::SameNamespace;
     if (sameCompilerHeader(own, theirs))
         return F2Outcome::CompilerHeader;
+    if (sameMacro(name, own, theirs))
+        return F2Outcome::SameMacro;
     return F2Outcome::Different;
 }
 

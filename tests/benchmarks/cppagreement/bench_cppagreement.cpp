@@ -21,7 +21,8 @@
 //   stands for the answer.
 // - completion (the built-in processor, as the assist runs it after an
 //   activation character) right after every '.', '->' and '::' that an
-//   identifier follows (at most K a file; 0 takes all).
+//   identifier follows (at most K a file; 0 takes all), the '->' of a
+//   trailing return type left out.
 // clangd-14 (a new server for each file), on a compile_commands.json with
 // the same flags and no limit on its results, answers textDocument/definition
 // and textDocument/completion at the same positions. F2 agrees when both
@@ -31,7 +32,8 @@
 // answer at the name itself where the other has none (all counted apart).
 // F2 is on the same entity when it agrees or names another declaration of
 // it: the one clangd's textDocument/declaration names, another block of the
-// same namespace, or the same header of the other compiler's own (stddef.h).
+// same namespace, the same header of the other compiler's own (stddef.h),
+// or another #define of the same macro (a branch for each compiler).
 // For completion: the recall of the name written after the operator in our
 // list (of all, and of those clangd lists) and the recall of clangd's names
 // (keywords and snippets left out), outside connect()'s argument lists too,
@@ -45,9 +47,10 @@
 // lacks the headers uic would make, and Vulkan's), the T most frequent
 // disagreements there (20 by default) and the latencies, clangd's beside
 // ours. --no-peer asks only the model, for its latencies; --list prints
-// every F2 disagreement as it is found. --record-pins
-// writes clangd's answers at positions of the Debian corpus test's files
-// (tst_debiancorpus) into FILE, each marked with whether we agreed.
+// every F2 disagreement as it is found. --record-pins writes clangd's
+// answers in the Debian corpus test's files into FILE: at every position
+// where we disagree and at a spread sample of the others (all positions
+// are asked unless limited), each row marked with whether we agreed.
 
 #include "cppmodelindexrun.h"
 #include "debiancorpus.h"
@@ -73,6 +76,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -162,6 +166,33 @@ bool insideConnect(const QString &text, int offset)
     return false;
 }
 
+// Whether the '->' that the line's text before ends at starts a trailing
+// return type (of a lambda or an `auto f(...)`), not a member access.
+bool isTrailingReturn(const QString &before)
+{
+    static const QRegularExpression specifiers(
+            QStringLiteral("(\\s|\\bconst\\b|\\bnoexcept\\b|\\bmutable\\b|&)*$"));
+    QString head = before;
+    head.remove(specifiers);
+    if (!head.endsWith(QLatin1Char(')')))
+        return false;
+    int depth = 0;
+    int open = -1;
+    for (int i = head.size() - 1; i >= 0; --i) {
+        if (head.at(i) == QLatin1Char(')'))
+            ++depth;
+        else if (head.at(i) == QLatin1Char('(') && --depth == 0) {
+            open = i;
+            break;
+        }
+    }
+    if (open < 0)
+        return false;
+    static const QRegularExpression declarator(
+            QStringLiteral("(\\]|\\bauto\\s+[\\w:~]+|\\bauto\\s+operator\\S+)\\s*$"));
+    return declarator.match(head.left(open)).hasMatch();
+}
+
 // Every identifier outside comments, literals, preprocessor lines and the
 // blocks the preprocessor left out, and the operators an identifier follows.
 void collectSites(const QTextDocument *document, const QList<CPlusPlus::Document::Block> &skipped,
@@ -209,6 +240,10 @@ void collectSites(const QTextDocument *document, const QList<CPlusPlus::Document
             const CPlusPlus::Token &previous = tokens.at(i - 1);
             if (previous.kind != CPlusPlus::T_DOT && previous.kind != CPlusPlus::T_ARROW
                 && previous.kind != CPlusPlus::T_COLON_COLON) {
+                continue;
+            }
+            if (previous.kind == CPlusPlus::T_ARROW
+                && isTrailingReturn(text.left(int(previous.utf16Start)))) {
                 continue;
             }
             CompletionSite site;
@@ -551,6 +586,12 @@ struct Pins
     bool recording = false;
     QByteArray text;
 
+    // Every disagreement of a pinned file and a spread sample of the rest.
+    static bool wanted(bool agreed, std::size_t index, std::size_t count, int sample)
+    {
+        return !agreed || index % std::max<std::size_t>(1, count / std::size_t(sample)) == 0;
+    }
+
     static QByteArray field(const QString &value) { return value.toUtf8(); }
     void add(const QStringList &fields)
     {
@@ -725,7 +766,9 @@ void compareF2(const QString &path, const ModelAnswers &answers, bool clean, Run
                             ? QStringLiteral(", declaration ") + run->placeText(declaration)
                             : QString()));
         }
-        if (run->pins.recording) {
+        if (run->pins.recording
+            && Pins::wanted(TestLib::agreesOnEntity(outcome), i, answers.identifiers.size(),
+                            DebianCorpus::pinnedIdentifiers)) {
             run->pins.add({QStringLiteral("f2"), shortPath, QString::number(identifier.line + 1),
                            QString::number(identifier.character), identifier.name,
                            run->placeText(theirs), run->placeText(askDeclaration()),
@@ -780,7 +823,9 @@ void compareCompletion(const QString &path, const ModelAnswers &answers, bool cl
         QStringList missing;
         for (const QString &name : theirs) {
             const bool listed = own.contains(name);
-            const bool member = TestLib::isIdentifierName(name) && !macros.contains(name);
+            static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_]\\w*$"));
+            const bool member = TestLib::isIdentifierName(name) && !macros.contains(name)
+                                && identifier.match(name).hasMatch();
             if (!site.inConnect && TestLib::isIdentifierName(name)) {
                 ++counts->theirIdentifiersOutsideConnect;
                 if (listed)
@@ -826,7 +871,9 @@ void compareCompletion(const QString &path, const ModelAnswers &answers, bool cl
             }
             example.count += missing.size();
         }
-        if (run->pins.recording && !expected.isEmpty() && expected.size() <= pinnedNamesLimit) {
+        if (run->pins.recording && !expected.isEmpty() && expected.size() <= pinnedNamesLimit
+            && Pins::wanted(missing.isEmpty(), i, answers.sites.size(),
+                            DebianCorpus::pinnedCompletions)) {
             expected.sort();
             missing.sort();
             run->pins.add({QStringLiteral("completion"), shortPath, QString::number(site.line + 1),
@@ -1123,10 +1170,6 @@ int main(int argc, char **argv)
         for (const QString &file : DebianCorpus::pinnedFiles())
             files << TestLib::canonicalPath(file);
         run.pins.recording = true;
-        if (run.identifierLimit == 0)
-            run.identifierLimit = DebianCorpus::pinnedIdentifiers;
-        if (run.completionLimit == 0)
-            run.completionLimit = DebianCorpus::pinnedCompletions;
     }
     std::printf("%d of the %d files: %s\n", int(files.size()), int(corpus.files.size()),
                 qPrintable(corpus.description));

@@ -71,11 +71,13 @@ inline QStringList files()
     return all;
 }
 
-// The files the Debian corpus test pins answers in, and how many positions
-// of each: a gtest source, a gmock header and three of our programs.
+// The files the Debian corpus test pins answers in: two gtest sources, a
+// gmock header and three of our programs. Every position where the model
+// disagreed is pinned, and this many of the others in each file.
 inline QStringList pinnedFiles()
 {
-    return {QLatin1String(googletestRoot) + "/googletest/src/gtest-filepath.cc",
+    const QString sources = QLatin1String(googletestRoot) + "/googletest/src/";
+    return {sources + "gtest-filepath.cc", sources + "gtest-printers.cc",
             QLatin1String(gmockHeaders) + "/gmock-cardinalities.h",
             programsRoot() + "/containers.cpp", programsRoot() + "/vocabulary.cpp",
             programsRoot() + "/json.cpp"};
