@@ -21,7 +21,6 @@
 #include <QNetworkProxyFactory>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QThreadPool>
 #include <QTranslator>
 
@@ -293,9 +292,10 @@ int runVortane(int argc, char **argv, const std::function<void()> &aboutToRunEve
     }
     // The application's destructor would join the idle pool threads, each
     // freeing its allocator caches, and the static destructors would free
-    // the rest piece by piece; the system takes it all back at once.
-    while (threadPool->activeThreadCount() > 0)
-        QThread::msleep(1);
+    // the rest piece by piece; the system takes it all back at once. Pool
+    // work still running is not waited for either: what writes was waited
+    // for by its owner when the plugins were deleted, the rest only reads
+    // and is ended with the process.
     // Another start must not find this one listed, nor its socket left behind.
     app.leaveInstanceList();
     std::fflush(nullptr);

@@ -23,8 +23,10 @@
 #include <QAction>
 #include <QDirIterator>
 #include <QProcess>
+#include <QSemaphore>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <algorithm>
@@ -41,13 +43,19 @@ bool writeFile(const QString &path, const QByteArray &contents)
 }
 
 // The child: opens the project and a file, changes a setting, starts a
-// process owned by a plugin, then File > Exit. Prints the process's id.
-int runChild(const QString &settingsPath, const QString &project, const QString &source)
+// process owned by a plugin (and, with "pool-busy", pool work that never
+// ends), then File > Exit. Prints the process's id.
+int runChild(const QString &settingsPath, const QString &project, const QString &source,
+             const QString &mode)
 {
     endProcessWhenRunEnds();
     return TestLib::runVortaneWith(
-        "tst_quitwrites", {"-settingspath", settingsPath, project, source}, [] {
-            TestLib::afterStartUp(0, [] {
+        "tst_quitwrites", {"-settingspath", settingsPath, project, source}, [mode] {
+            TestLib::afterStartUp(0, [mode] {
+                if (mode == "pool-busy") {
+                    static QSemaphore never;
+                    QThreadPool::globalInstance()->start([] { never.acquire(); });
+                }
                 Core::ICore::settings()->setValue("Test/ChangedBeforeQuit", 7);
                 auto sleeper = new QProcess(ProjectExplorer::ProjectExplorerPlugin::instance());
                 sleeper->start("sleep", {"600"});
@@ -161,13 +169,25 @@ class tst_QuitWrites : public QObject
     Q_OBJECT
 
 private slots:
+    void quitWritesSessionAndSettingsAndEndsProcesses_data();
     void quitWritesSessionAndSettingsAndEndsProcesses();
     void codeModelIndexKeptOnlyWhenQuitGoesAhead_data();
     void codeModelIndexKeptOnlyWhenQuitGoesAhead();
 };
 
+void tst_QuitWrites::quitWritesSessionAndSettingsAndEndsProcesses_data()
+{
+    QTest::addColumn<QString>("mode");
+
+    QTest::newRow("idle") << QString("idle");
+    // Pool work still running is ended with the process, not waited for.
+    QTest::newRow("pool-busy") << QString("pool-busy");
+}
+
 void tst_QuitWrites::quitWritesSessionAndSettingsAndEndsProcesses()
 {
+    QFETCH(QString, mode);
+
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const QString folder = root.filePath("hello");
@@ -180,7 +200,7 @@ void tst_QuitWrites::quitWritesSessionAndSettingsAndEndsProcesses()
 
     QProcess child;
     QVERIFY(startChild(&child, root.filePath("runtime"),
-                       {childOption, settingsPath, folder + "/TARN", folder + "/main.cpp"}));
+                       {childOption, settingsPath, folder + "/TARN", folder + "/main.cpp", mode}));
     QVERIFY(child.waitForStarted());
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
@@ -263,9 +283,9 @@ int main(int argc, char *argv[])
 {
     if (argc == 4 && qstrcmp(argv[1], indexChildOption) == 0)
         return runIndexChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    if (argc == 5 && qstrcmp(argv[1], childOption) == 0)
+    if (argc == 6 && qstrcmp(argv[1], childOption) == 0)
         return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                        QString::fromLocal8Bit(argv[4]));
+                        QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5]));
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     tst_QuitWrites test;
