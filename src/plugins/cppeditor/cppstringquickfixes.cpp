@@ -351,10 +351,38 @@ private:
         return 0;
     }
 
+    // An object's class template instance, for the members called on it.
+    struct Instance
+    {
+        FullySpecifiedType type;
+        Scope *scope = nullptr;
+    };
+
     unsigned functionFits(Function *function, int argument) const
     {
-        if (argument < function->argumentCount())
-            return typeFits(function->argumentAt(argument)->type(), function);
+        return functionFits(function, argument, Instance(), nullptr);
+    }
+
+    unsigned functionFits(Function *function, int argument, const Instance &object,
+                          Class *klass) const
+    {
+        if (argument < function->argumentCount()) {
+            const FullySpecifiedType declared = withoutReference(
+                    function->argumentAt(argument)->type());
+            // A member of a class template takes its parameter as the
+            // object's instance has it; an instance that does not tell
+            // leaves the literal as it is.
+            if (klass && object.type.isValid()) {
+                Scope *scope = function;
+                const FullySpecifiedType type = inInstance(declared, klass, object.type,
+                                                           object.scope, &scope);
+                if (!type.isValid())
+                    return FitsCharData;
+                if (type.type() != declared.type())
+                    return typeFits(type, scope);
+            }
+            return typeFits(declared, function);
+        }
         // A class object cannot go through "...".
         return function->isVariadic() ? FitsCharData | FitsCharValue : 0u;
     }
@@ -412,6 +440,15 @@ private:
                     items += m_interface.context().lookup(use->name(), use->enclosingScope());
             }
         }
+        // The object a member is called on.
+        Instance object;
+        if (MemberAccessAST *access = base->asMemberAccess()) {
+            object.type = withoutReference(typeOf(access->base_expression));
+            object.scope = scopeOf(access->base_expression);
+            PointerType *pointer = object.type.isValid() ? object.type->asPointerType() : nullptr;
+            if (m_file.tokenAt(access->access_token).kind == T_ARROW)
+                object.type = pointer ? pointer->elementType() : FullySpecifiedType();
+        }
         unsigned result = 0;
         bool found = false;
         for (const LookupItem &item : qAsConst(items)) {
@@ -439,7 +476,9 @@ private:
             } else if (Function *function = item.type().isValid()
                                ? item.type()->asFunctionType() : nullptr) {
                 found = true;
-                result |= functionFits(function, argument);
+                Scope *owner = declaration ? declaration->enclosingScope() : nullptr;
+                result |= functionFits(function, argument, object,
+                                       owner ? owner->asClass() : nullptr);
             } else if (Function *lambda = lambdaHeldBy(declaration)) {
                 found = true;
                 result |= functionFits(lambda, argument);

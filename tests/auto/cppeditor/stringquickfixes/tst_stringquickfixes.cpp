@@ -448,6 +448,18 @@ void tst_StringQuickFixes::offersAndResult_data()
     QTest::newRow("template-list-of-char-pointers")
             << cpp << (list + global("QList<const char *> ids = {\"a\", \"ab@c\"};"))
             << QStringList() << QString() << QByteArray();
+    const QByteArray appendingList
+            = "template <typename T> struct QList { void append(const T &t); };\n";
+    QTest::newRow("template-list-member-takes-char-pointer")
+            << cpp << (appendingList + global("QList<const char *> ids; ids.append(\"ab@c\");"))
+            << QStringList() << QString() << QByteArray();
+    QTest::newRow("template-list-member-through-pointer-takes-char-pointer")
+            << cpp << (appendingList
+                       + global("QList<const char *> *ids = nullptr; ids->append(\"ab@c\");"))
+            << QStringList() << QString() << QByteArray();
+    QTest::newRow("template-list-member-takes-string")
+            << cpp << (appendingList + global("QList<QString> lines; lines.append(\"ab@c\");"))
+            << (QStringList{translate} + wraps) << QString() << QByteArray();
     QTest::newRow("template-list-of-strings")
             << cpp << (list + global("QList<QString> lines = {\"a\", \"ab@c\"};"))
             << (QStringList{translate} + wraps) << QString() << QByteArray();
