@@ -147,6 +147,12 @@ void tst_PluginList::enablementLists_data()
     QTest::newRow("disabled-user-forced") << true << QString() << forced << "Core" << false << true;
     QTest::newRow("disabled-user-ignored-no-effect") << true << QString() << ignored << "Core" << false << false;
     QTest::newRow("case-differs") << false << ignored << ignored << "core" << true << true;
+    // Listed under both keys of one file: the default decides which list counts.
+    const QString both = "both";
+    QTest::newRow("enabled-installation-both") << false << both << QString() << "Core" << false << false;
+    QTest::newRow("disabled-installation-both") << true << both << QString() << "Core" << true << true;
+    QTest::newRow("enabled-user-both") << false << QString() << both << "Core" << true << false;
+    QTest::newRow("disabled-user-both") << true << QString() << both << "Core" << false << true;
 }
 
 void tst_PluginList::enablementLists()
@@ -160,10 +166,18 @@ void tst_PluginList::enablementLists()
 
     auto installation = new QSettings(path("installation.ini"), QSettings::IniFormat);
     auto user = new QSettings(path("user.ini"), QSettings::IniFormat);
-    if (!installationKey.isEmpty())
-        installation->setValue(installationKey, QStringList({"Other", listedName}));
-    if (!userKey.isEmpty())
-        user->setValue(userKey, QStringList{listedName});
+    const auto keys = [](const QString &key) {
+        return key == "both" ? QStringList({"Plugins/Ignored", "Plugins/ForceEnabled"})
+                             : QStringList(key);
+    };
+    if (!installationKey.isEmpty()) {
+        for (const QString &key : keys(installationKey))
+            installation->setValue(key, QStringList({"Other", listedName}));
+    }
+    if (!userKey.isEmpty()) {
+        for (const QString &key : keys(userKey))
+            user->setValue(key, QStringList{listedName});
+    }
     PluginManager::setGlobalSettings(installation);
     PluginManager::setSettings(user);
     m_setup->addPlugin(metaData("Core", {}, {{"DisabledByDefault", disabledByDefault}}));
@@ -215,6 +229,10 @@ void tst_PluginList::writeSettings()
     const QSettings written(path("user.ini"), QSettings::IniFormat);
     QCOMPARE(written.value("Plugins/Ignored").toStringList(), QStringList({"Alpha", "Zeta"}));
     QCOMPARE(written.value("Plugins/ForceEnabled").toStringList(), QStringList({"Mine", "Off"}));
+    QCOMPARE(PluginManager::globalSettings()->allKeys(), QStringList("Plugins/Ignored"));
+    QCOMPARE(PluginManager::globalSettings()->value("Plugins/Ignored").toStringList(),
+             QStringList("Mine"));
+    PluginManager::globalSettings()->sync();
     QFile file(path("installation.ini"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), installationBefore);
@@ -267,14 +285,19 @@ void tst_PluginList::dependencyClosures()
     m_setup->addPlugin(metaData("Loose", {dependency("Top", "1.0", "optional")}));
     m_setup->addPlugin(metaData("Checker", {dependency("Base", "1.0", "test")}));
     m_setup->addPlugin(metaData("Side", {dependency("Middle"), dependency("Base")}));
+    m_setup->addPlugin(metaData("Summit", {dependency("Top")}));
     m_setup->read();
 
     QCOMPARE(sortedNames(PluginManager::pluginsRequiredBy(m_setup->spec("Top"))),
              QStringList({"Base", "Middle"}));
+    QCOMPARE(sortedNames(PluginManager::pluginsRequiredBy(m_setup->spec("Summit"))),
+             QStringList({"Base", "Middle", "Top"}));
     QCOMPARE(sortedNames(PluginManager::pluginsRequiredBy(m_setup->spec("Loose"))), QStringList());
     QCOMPARE(sortedNames(PluginManager::pluginsRequiring(m_setup->spec("Base"))),
-             QStringList({"Middle", "Side", "Top"}));
-    QCOMPARE(sortedNames(PluginManager::pluginsRequiring(m_setup->spec("Top"))), QStringList());
+             QStringList({"Middle", "Side", "Summit", "Top"}));
+    QCOMPARE(sortedNames(PluginManager::pluginsRequiring(m_setup->spec("Top"))),
+             QStringList("Summit"));
+    QCOMPARE(sortedNames(PluginManager::pluginsRequiring(m_setup->spec("Summit"))), QStringList());
 }
 
 void tst_PluginList::pluginFilesAreWalkedButNeverRead()
@@ -303,17 +326,21 @@ void tst_PluginList::pluginFilesAreWalkedButNeverRead()
 
     QCOMPARE(names(PluginManager::plugins()), QStringList({"Static"}));
     QStringList readFiles;
+    int readLines = 0;
     const QStringList candidates = {"libtop.so", "sub/libsub.so", "sub/away/liboutside.so",
                                     "sub/deeper/libdeep.so"};
     for (const QString &line : qAsConst(capture.lines)) {
         if (!line.contains("Reading meta data of"))
             continue;
+        ++readLines;
         for (const QString &candidate : candidates) {
             if (line.contains(root.filePath(candidate)))
                 readFiles.append(candidate);
         }
     }
     QCOMPARE(readFiles, candidates);
+    // Neither notes.txt nor the link liblinked.so.
+    QCOMPARE(readLines, candidates.size());
 }
 
 void tst_PluginList::hostPlatformName()

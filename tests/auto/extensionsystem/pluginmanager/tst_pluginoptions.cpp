@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace ExtensionSystem;
@@ -31,6 +33,7 @@ private slots:
     void parse();
     void loadAndNoLoad_data();
     void loadAndNoLoad();
+    void noLoadWithdrawsIndirectEnabling();
     void pluginArgumentsReachInitialize();
     void formatOptions();
     void formatPluginOptions();
@@ -40,6 +43,7 @@ private slots:
     void remoteArguments_data();
     void remoteArguments();
     void remoteArgumentsIgnoresEmptyText();
+    void remoteArgumentsSections();
     void keptConnectionClosesWithItsOwner_data();
     void keptConnectionClosesWithItsOwner();
 
@@ -160,6 +164,9 @@ void tst_PluginOptions::parse_data()
     QTest::newRow("plugin-name-case") << QStringList{"app", "-noload", "core"} << false
                                       << "The plugin \"core\" does not exist." << none
                                       << StringMap() << none;
+    QTest::newRow("all-case") << QStringList{"app", "-load", "All"} << false
+                              << "The plugin \"All\" does not exist." << none << StringMap()
+                              << none;
     QTest::newRow("app-options") << QStringList{"app", "-settingspath", "/s", "f", "-client"}
                                  << true << QString() << QStringList{"f"}
                                  << StringMap{{"-settingspath", "/s"}, {"-client", ""}} << none;
@@ -257,6 +264,22 @@ void tst_PluginOptions::loadAndNoLoad()
     QCOMPARE(names(specs, [](const PluginSpec *s) { return s->isForceEnabled(); }), forcedOn);
     QCOMPARE(names(specs, [](const PluginSpec *s) { return s->isForceDisabled(); }), forcedOff);
     QCOMPARE(names(specs, [](const PluginSpec *s) { return s->isEffectivelyEnabled(); }), effective);
+}
+
+// The indirect enabling of the reading step is recomputed, not kept.
+void tst_PluginOptions::noLoadWithdrawsIndirectEnabling()
+{
+    auto user = new QSettings(m_dir->filePath("user.ini"), QSettings::IniFormat);
+    user->setValue("Plugins/Ignored", QStringList("TextEditor"));
+    PluginManager::setSettings(user);
+    m_setup->read();
+    PluginSpec *textEditor = m_setup->spec("TextEditor");
+    QVERIFY(textEditor->isEnabledIndirectly()); // CppTools requires it
+
+    QVERIFY(PluginManager::parseOptions({"app", "-noload", "CppTools"}, appOptions, nullptr,
+                                        nullptr));
+    QVERIFY(!textEditor->isEnabledIndirectly());
+    QVERIFY(!textEditor->isEffectivelyEnabled());
 }
 
 void tst_PluginOptions::pluginArgumentsReachInitialize()
@@ -445,6 +468,29 @@ void tst_PluginOptions::remoteArgumentsIgnoresEmptyText()
     QVERIFY(socket);
     QCOMPARE(socket->parent(), &parent);
     QVERIFY(m_setup->recorder.remoteCalls.isEmpty());
+    PluginManager::instance()->shutdown();
+}
+
+// Sections of a text from another instance: empty parts are kept, a section
+// ends at the next key, the working directory is the first entry.
+void tst_PluginOptions::remoteArgumentsSections()
+{
+    PluginManager::loadPlugins();
+
+    PluginManager::instance()->remoteArguments(
+        ":Core|-color||:pwd|/w|/x|:arguments||f.cpp", new QObject);
+
+    const auto it = std::find_if(m_setup->recorder.remoteCalls.cbegin(),
+                                 m_setup->recorder.remoteCalls.cend(),
+                                 [](const RemoteCall &c) { return c.plugin == "Core"; });
+    QVERIFY(it != m_setup->recorder.remoteCalls.cend());
+    QCOMPARE(it->options, QStringList({"-color", ""}));
+    QCOMPARE(it->workingDirectory, QString("/w"));
+    QCOMPARE(it->arguments, QStringList({"", "f.cpp"}));
+    for (const RemoteCall &c : qAsConst(m_setup->recorder.remoteCalls)) {
+        if (c.plugin != "Core")
+            QCOMPARE(c.options, QStringList());
+    }
     PluginManager::instance()->shutdown();
 }
 

@@ -123,6 +123,7 @@ private slots:
     void notAPlugin_data();
     void notAPlugin();
     void formatErrorKeepsObjectAndBlocksLoading();
+    void readingAgainStartsFromEmptyFields();
     void readMultiLineString_data();
     void readMultiLineString();
     void readMultiLineStringWithoutDestination();
@@ -502,6 +503,49 @@ void tst_PluginSpec::formatErrorKeepsObjectAndBlocksLoading()
     QCOMPARE(spec->state(), PluginSpec::Read);
     QCOMPARE(spec->errorString(), "Value for key \"Required\" is not a bool");
     QVERIFY(!spec->plugin());
+
+    // Resolving adds nothing to the format error, even for a dependency it cannot resolve.
+    PluginSpec *late = readSpec(outer(R"({"Name": "B", "Version": "1",
+        "Dependencies": [{"Name": "Missing", "Version": "1"}], "Arguments": [{"Name": ""}]})"));
+    QCOMPARE(late->dependencies().size(), 1);
+    QVERIFY(!PluginSpecPrivate::get(late)->resolveDependencies({late}));
+    QCOMPARE(late->errorString(), "Argument: \"Name\" is empty");
+    QCOMPARE(late->state(), PluginSpec::Read);
+}
+
+// A spec read a second time keeps nothing of the first metadata but what
+// reading never touches.
+void tst_PluginSpec::readingAgainStartsFromEmptyFields()
+{
+    PluginSpec *spec = readSpec(outer(R"({"Name": "A", "Version": "1", "Required": true,
+        "Experimental": true, "Vendor": "v",
+        "Copyright": "c", "Description": "d", "Url": "u", "Category": "k", "License": "l",
+        "Dependencies": [{"Name": "B", "Version": "1"}], "Arguments": [{"Name": 1}]})"));
+    QVERIFY(spec->hasError());
+    QCOMPARE(spec->category(), "k");
+
+    QVERIFY(PluginSpecPrivate::get(spec)->readFromStaticPlugin(
+            outer(R"({"Name": "A2", "Version": "2"})"), [] { return nullptr; }));
+    QVERIFY(!spec->hasError());
+    QCOMPARE(spec->errorString(), QString());
+    QCOMPARE(spec->name(), "A2");
+    for (const QString &text : {spec->vendor(), spec->copyright(), spec->description(),
+                                spec->url(), spec->category(), spec->license()})
+        QCOMPARE(text, QString());
+    QVERIFY(spec->dependencies().isEmpty());
+    // Absent flags read as their defaults.
+    QVERIFY(!spec->isRequired());
+    QVERIFY(!spec->isExperimental());
+    QVERIFY(spec->isEnabledByDefault());
+    QCOMPARE(spec->state(), PluginSpec::Read);
+
+    // Also the fields after an early error.
+    PluginSpecPrivate *d = PluginSpecPrivate::get(spec);
+    QVERIFY(d->readFromStaticPlugin(outer(R"({"Name": "A", "Version": "1", "Category": "k"})"),
+                                    [] { return nullptr; }));
+    QVERIFY(d->readFromStaticPlugin(outer(R"({"Name": "A3"})"), [] { return nullptr; }));
+    QCOMPARE(spec->errorString(), "\"Version\" is missing");
+    QCOMPARE(spec->category(), QString());
 }
 
 void tst_PluginSpec::readMultiLineString_data()
