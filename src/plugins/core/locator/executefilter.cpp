@@ -5,6 +5,7 @@
 
 #include <utils/environment.h>
 #include <utils/macroexpander.h>
+#include <utils/plaintext.h>
 
 #include <QMessageBox>
 
@@ -109,11 +110,13 @@ void ExecuteFilter::acceptCommand(const QString &commandLine)
         const int asked = m_startCount;
         const QString info = tr("Previous command is still running (\"%1\").\n"
                                 "Do you want to kill it?").arg(headCommandLine());
-        const int answer = QMessageBox::question(ICore::dialogParent(),
-                                                 tr("Kill Previous Process?"), info,
-                                                 QMessageBox::Yes | QMessageBox::No
-                                                     | QMessageBox::Cancel,
-                                                 QMessageBox::Yes);
+        // The command line is shown as typed.
+        const int answer = Utils::showPlainMessageBox(QMessageBox::Question,
+                                                      ICore::dialogParent(),
+                                                      tr("Kill Previous Process?"), info,
+                                                      QMessageBox::Yes | QMessageBox::No
+                                                          | QMessageBox::Cancel,
+                                                      QMessageBox::Yes);
         if (answer == QMessageBox::Cancel)
             return;
         // The box runs its own event loop: the command asked about may have

@@ -8,6 +8,7 @@
 
 #include <testlib/modalbox.h>
 #include <testlib/requiretool.h>
+#include <testlib/shownplaintext.h>
 
 #include <utils/macroexpander.h>
 
@@ -230,6 +231,11 @@ void tst_ExecuteFilter::commandWhileRunningAsks_data()
     QTest::newRow("cancel-runs-nothing")
         << "Cancel" << "sleep 0.3"
         << "Starting command \"sleep 0.3\".\nCommand \"sleep 0.3\" finished.";
+    // The markup is a variable that env sets; the box shows the command as typed.
+    const QString markup = "env '<b>x</b>=1' sleep 0.3";
+    QTest::newRow("markup-in-command")
+        << "Cancel" << markup
+        << QString("Starting command \"%1\".\nCommand \"%1\" finished.").arg(markup);
 }
 
 void tst_ExecuteFilter::commandWhileRunningAsks()
@@ -245,6 +251,7 @@ void tst_ExecuteFilter::commandWhileRunningAsks()
     QCOMPARE(seen->windowTitle, QString("Kill Previous Process?"));
     QCOMPARE(seen->text, QString("Previous command is still running (\"%1\").\n"
                                  "Do you want to kill it?").arg(first));
+    QCOMPARE(TestLib::shownPlainText(seen->text, seen->textFormat).text, seen->text);
     QTRY_VERIFY(messages().endsWith(expected.split('\n').last()));
     QTest::qWait(700);
     QCOMPARE(messages(), expected);
