@@ -379,7 +379,7 @@ bool ResolveExpression::visit(TypenameCallExpressionAST *ast)
     const QList<LookupItem> previous = switchResults({});
     accept(ast->name);
     const QList<LookupItem> baseResults = switchResults(previous);
-    addCallResults(baseResults, argumentCount, {});
+    addCallResults(baseResults, argumentCount, {}, {});
     return false;
 }
 
@@ -897,20 +897,24 @@ bool ResolveExpression::visit(CallAST *ast)
             typeArguments = true;
     }
     QList<QList<LookupItem>> arguments;
+    QVector<bool> rvalues;
     if (typeArguments) {
-        for (ExpressionListAST *it = ast->argument_list; it; it = it->next)
+        for (ExpressionListAST *it = ast->argument_list; it; it = it->next) {
             arguments.append(resolve(it->value, _scope));
+            rvalues.append(isRvalueObject(it->value));
+        }
     }
 
     if (_reference)
-        rankCall(baseResults, arguments);
+        rankCall(baseResults, arguments, rvalues);
     else
-        addCallResults(baseResults, argumentCount, arguments);
+        addCallResults(baseResults, argumentCount, arguments, rvalues);
     return false;
 }
 
 void ResolveExpression::addCallResults(const QList<LookupItem> &baseResults, int argumentCount,
-                                       const QList<QList<LookupItem>> &arguments)
+                                       const QList<QList<LookupItem>> &arguments,
+                                       const QVector<bool> &rvalues)
 {
     const Name *callOp = control()->operatorNameId(OperatorNameId::FunctionCallOp);
     QList<LookupItem> others;
@@ -950,7 +954,8 @@ void ResolveExpression::addCallResults(const QList<LookupItem> &baseResults, int
         }
     }
     // Functions and function templates, the best fit for the arguments first.
-    for (const RankedCallee &candidate : rankedCallees(others, arguments, argumentCount)) {
+    for (const RankedCallee &candidate
+         : rankedCallees(others, arguments, argumentCount, rvalues)) {
         addResult(candidate.function->returnType().simplified(), candidate.item.scope(),
                   candidate.item.binding());
     }

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QSet>
+#include <QVector>
 
 namespace CPlusPlus {
 
@@ -142,10 +143,13 @@ protected:
                                  const QList<QList<LookupItem>> &arguments) const;
     Function *callee(const LookupItem &base, const QList<QList<LookupItem>> &arguments) const;
     // The results that may take the arguments, the best fit first.
+    // rvalues tells, for the arguments it covers, which are rvalues.
     QList<RankedCallee> rankedCallees(const QList<LookupItem> &baseResults,
                                       const QList<QList<LookupItem>> &arguments,
-                                      int argumentCount) const;
-    void rankCall(const QList<LookupItem> &baseResults, const QList<QList<LookupItem>> &arguments);
+                                      int argumentCount,
+                                      const QVector<bool> &rvalues = {}) const;
+    void rankCall(const QList<LookupItem> &baseResults, const QList<QList<LookupItem>> &arguments,
+                  const QVector<bool> &rvalues);
     // The meanings in the order they convert to the type, the best first.
     QList<LookupItem> byFit(const QList<LookupItem> &meanings, const FullySpecifiedType &type,
                             Scope *scope, ClassOrNamespace *binding, Template *templ) const;
@@ -158,7 +162,7 @@ protected:
     // choose; null for the primary template.
     Symbol *chosenPartialSpecialization(const Name *written) const;
     void addCallResults(const QList<LookupItem> &baseResults, int argumentCount,
-                        const QList<QList<LookupItem>> &arguments);
+                        const QList<QList<LookupItem>> &arguments, const QVector<bool> &rvalues);
     // An operand's type with references and typedefs looked through.
     FullySpecifiedType arithmeticType(const LookupItem &item) const;
     void applyArithmeticConversions(ExpressionAST *right);

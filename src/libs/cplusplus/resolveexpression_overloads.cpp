@@ -723,6 +723,30 @@ bool isBaseOf(ClassOrNamespace *base, ClassOrNamespace *derived)
     return false;
 }
 
+// Whether a parameter binds an argument of its value category: an rvalue
+// reference no lvalue unless it is a forwarding one (T && of the template's
+// own T), a reference to non-const no rvalue. Other parameters take either.
+bool bindsValueCategory(const FullySpecifiedType &formal, const FullySpecifiedType &written,
+                        bool rvalue, Template *templ)
+{
+    const ReferenceType *reference = formal.isValid() ? formal->asReferenceType() : nullptr;
+    if (!reference)
+        return true;
+    const FullySpecifiedType element = reference->elementType();
+    if (!reference->isRvalueReference())
+        return !rvalue || element.isConst();
+    if (rvalue)
+        return true;
+    const ReferenceType *declared = written.isValid() ? written->asReferenceType() : nullptr;
+    const FullySpecifiedType declaredElement = declared ? declared->elementType()
+                                                        : FullySpecifiedType();
+    const NamedType *named = declaredElement.isValid() ? declaredElement->asNamedType()
+                                                       : nullptr;
+    return templ && declared && declared->isRvalueReference() && named
+           && !declaredElement.isConst() && !declaredElement.isVolatile()
+           && named->name()->isNameId() && isParameterOf(named->name(), templ);
+}
+
 bool sameClass(ClassOrNamespace *a, ClassOrNamespace *b)
 {
     if (a == b)
@@ -932,7 +956,7 @@ bool ResolveExpression::fitsShape(const QList<LookupItem> &actual,
 
 QList<ResolveExpression::RankedCallee> ResolveExpression::rankedCallees(
         const QList<LookupItem> &baseResults, const QList<QList<LookupItem>> &typedArguments,
-        int argumentCount) const
+        int argumentCount, const QVector<bool> &rvalues) const
 {
     const QList<QList<LookupItem>> arguments = asObjects(_context, typedArguments);
     QList<RankedCallee> ranked;
@@ -956,6 +980,14 @@ QList<ResolveExpression::RankedCallee> ResolveExpression::rankedCallees(
             Symbol *formal = function->argumentAt(i);
             if (actual.isEmpty() || !formal)
                 continue;
+            // Deduced, a forwarding reference is no longer written with T.
+            Symbol *written = declared && i < declared->argumentCount() ? declared->argumentAt(i)
+                                                                        : formal;
+            if (i < rvalues.size()
+                    && !bindsValueCategory(formal->type(), written->type(), rvalues.at(i), templ)) {
+                ++candidate.mismatches;
+                continue;
+            }
             if (templ) {
                 const FullySpecifiedType formalType = withMemberClassOf(
                         control(), templ, formal->type(), actual.first().type());
@@ -1004,9 +1036,11 @@ QList<ResolveExpression::RankedCallee> ResolveExpression::rankedCallees(
 }
 
 void ResolveExpression::rankCall(const QList<LookupItem> &baseResults,
-                                 const QList<QList<LookupItem>> &arguments)
+                                 const QList<QList<LookupItem>> &arguments,
+                                 const QVector<bool> &rvalues)
 {
-    const QList<RankedCallee> ranked = rankedCallees(baseResults, arguments, arguments.size());
+    const QList<RankedCallee> ranked = rankedCallees(baseResults, arguments, arguments.size(),
+                                                     rvalues);
     if (ranked.isEmpty()) {
         addResults(baseResults);
         return;

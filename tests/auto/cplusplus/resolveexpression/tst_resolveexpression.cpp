@@ -116,6 +116,8 @@ private slots:
     void ranking();
     void overloads_data();
     void overloads();
+    void valueCategories_data();
+    void valueCategories();
     void overloadsOfArguments_data();
     void overloadsOfArguments();
     void overloadsBesideUsingDeclaration_data();
@@ -1097,6 +1099,65 @@ void tst_ResolveExpression::overloads()
                                  "  QBox box; QButton *button; QDialog *dialog; QObject *object;\n"
                                  "  $\n"
                                  "}\n",
+                       expression, true);
+    QVERIFY2(r.snippet().diagnostics().isEmpty(),
+             qPrintable(r.snippet().diagnostics().join('\n')));
+    const QStringList results = printed(r.resolve(true));
+    QVERIFY2(!results.isEmpty(), expression.constData());
+    QCOMPARE(results.first(), first);
+}
+
+// A reference parameter takes only what it binds: a named variable, of
+// rvalue reference type too, is an lvalue, which an rvalue reference that
+// is not a forwarding one cannot take; a temporary binds no reference to
+// non-const. As g++ chooses.
+void tst_ResolveExpression::valueCategories_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QString>("first");
+
+    QTest::newRow("const-lvalue") << QByteArray("v.push_back(x)")
+                                  << "void push_back(const int &)";
+    QTest::newRow("moved") << QByteArray("v.push_back(std::move(y))")
+                           << "void push_back(int &&)";
+    QTest::newRow("temporary") << QByteArray("v.push_back(1)") << "void push_back(int &&)";
+    QTest::newRow("named-rvalue-reference-is-an-lvalue") << QByteArray("s.take(r)")
+                                                         << "int take(int &)";
+    QTest::newRow("temporary-not-to-non-const-reference") << QByteArray("s.take(2)")
+                                                          << "long take(int &&)";
+    QTest::newRow("returned-lvalue-reference") << QByteArray("s.take(s.self())")
+                                               << "int take(int &)";
+    QTest::newRow("forwarded-lvalue")
+            << QByteArray("std::forward<F>(callable)")
+            << "F &&forward(remove_reference<F>::type &)";
+    QTest::newRow("forwarding-reference-takes-an-lvalue") << QByteArray("sink(y)")
+                                                          << "void sink(G &&)";
+}
+
+void tst_ResolveExpression::valueCategories()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(QString, first);
+
+    const Resolution r("namespace std {\n"
+                       "template <class T> struct remove_reference { typedef T type; };\n"
+                       "template <class T> struct remove_reference<T &> { typedef T type; };\n"
+                       "template <class T> T &&forward(typename remove_reference<T>::type &t);\n"
+                       "template <class T> T &&forward(typename remove_reference<T>::type &&t);\n"
+                       "template <class T> typename remove_reference<T>::type &&move(T &&t);\n"
+                       "template <class T> struct vector {\n"
+                       "  void push_back(const T &x);\n"
+                       "  void push_back(T &&x);\n"
+                       "};\n"
+                       "}\n"
+                       "struct S { int take(int &i); long take(int &&i); int &self(); };\n"
+                       "void sink(long l);\n"
+                       "template <typename G> void sink(G &&g);\n"
+                       "template <typename F>\n"
+                       "void wrap(F &&callable, std::vector<int> &v, const int &x, int &&r, S &s,\n"
+                       "          int y) {\n"
+                       "  $\n"
+                       "}\n",
                        expression, true);
     QVERIFY2(r.snippet().diagnostics().isEmpty(),
              qPrintable(r.snippet().diagnostics().join('\n')));
