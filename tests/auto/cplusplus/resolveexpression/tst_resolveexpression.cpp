@@ -81,6 +81,19 @@ QStringList printed(const QList<LookupItem> &items)
     return texts;
 }
 
+// F2 on the expression at the marker, with templates expanded, reaches first
+// the declaration printed as first.
+void checkFirstReference(const QByteArray &code, const QByteArray &expression,
+                         const QString &first)
+{
+    const Resolution r(code, expression, true);
+    QVERIFY2(r.snippet().diagnostics().isEmpty(),
+             qPrintable(r.snippet().diagnostics().join('\n')));
+    const QStringList results = printed(r.resolve(true));
+    QVERIFY2(!results.isEmpty(), expression.constData());
+    QCOMPARE(results.first(), first);
+}
+
 QByteArray typedefChain(int length)
 {
     QByteArray text = "struct A { int x; };\ntypedef A T1;\n";
@@ -1092,19 +1105,14 @@ void tst_ResolveExpression::overloads()
     QFETCH(QByteArray, expression);
     QFETCH(QString, first);
 
-    const Resolution r(QByteArray(overloadDeclarations)
+    checkFirstReference(QByteArray(overloadDeclarations)
                                + "void f() {\n"
                                  "  QString s(\"%1\"); qreal r; unsigned u; bool flag;\n"
                                  "  QPainter painter; QLinearGradient gradient; QVariant variant;\n"
                                  "  QBox box; QButton *button; QDialog *dialog; QObject *object;\n"
                                  "  $\n"
                                  "}\n",
-                       expression, true);
-    QVERIFY2(r.snippet().diagnostics().isEmpty(),
-             qPrintable(r.snippet().diagnostics().join('\n')));
-    const QStringList results = printed(r.resolve(true));
-    QVERIFY2(!results.isEmpty(), expression.constData());
-    QCOMPARE(results.first(), first);
+                       expression, first);
 }
 
 // A reference parameter takes only what it binds: a named variable, of
@@ -1139,7 +1147,7 @@ void tst_ResolveExpression::valueCategories()
     QFETCH(QByteArray, expression);
     QFETCH(QString, first);
 
-    const Resolution r("namespace std {\n"
+    checkFirstReference("namespace std {\n"
                        "template <class T> struct remove_reference { typedef T type; };\n"
                        "template <class T> struct remove_reference<T &> { typedef T type; };\n"
                        "template <class T> T &&forward(typename remove_reference<T>::type &t);\n"
@@ -1158,12 +1166,7 @@ void tst_ResolveExpression::valueCategories()
                        "          int y) {\n"
                        "  $\n"
                        "}\n",
-                       expression, true);
-    QVERIFY2(r.snippet().diagnostics().isEmpty(),
-             qPrintable(r.snippet().diagnostics().join('\n')));
-    const QStringList results = printed(r.resolve(true));
-    QVERIFY2(!results.isEmpty(), expression.constData());
-    QCOMPARE(results.first(), first);
+                       expression, first);
 }
 
 // Shapes whose overload g++ was asked about. «X x(a, b);» reads as a
