@@ -13,6 +13,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace CPlusPlus {
 
 // Keeps a document's own messages, at most nine errors of them.
@@ -135,8 +137,12 @@ void Document::recordMacroUse(const Macro &macro, unsigned bytesOffset, unsigned
                               unsigned beginLine, const QVector<MacroArgumentRange> &arguments)
 {
     const QByteArray name = macro.name();
+    // An ASCII name, as nearly every one is, has a UTF-16 unit per byte.
+    const bool ascii = std::all_of(name.cbegin(), name.cend(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     recordMacroUse(macro, bytesOffset, unsigned(name.size()), utf16Offset,
-                   unsigned(QString::fromUtf8(name).size()), beginLine, arguments);
+                   unsigned(ascii ? name.size() : QString::fromUtf8(name).size()), beginLine,
+                   arguments);
 }
 
 void Document::recordUndefinedMacroUse(const QByteArray &name, unsigned bytesOffset,
