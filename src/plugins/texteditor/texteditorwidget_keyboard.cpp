@@ -13,6 +13,7 @@
 #include "typingsettings.h"
 
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 #include <utils/tooltip.h>
 
 #include <QKeyEvent>
@@ -801,7 +802,8 @@ void TextEditorWidget::insertCodeSnippet(const QTextCursor &cursorIn, const QStr
         QString message = QString::fromLatin1("Cannot parse snippet \"%1\".").arg(snippet);
         if (!result.errorMessage.isEmpty())
             message += QLatin1String("\nParse error: ") + result.errorMessage;
-        QMessageBox::warning(this, QLatin1String("Snippet Parse Error"), message);
+        Utils::showPlainMessageBox(QMessageBox::Warning, this,
+                                   QLatin1String("Snippet Parse Error"), message);
         return;
     }
 

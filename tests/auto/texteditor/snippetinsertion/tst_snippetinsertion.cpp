@@ -3,6 +3,7 @@
 
 #include <testlib/dialoganswerer.h>
 #include <testlib/markedtext.h>
+#include <testlib/shownplaintext.h>
 
 #include <extensionsystem/pluginmanager.h>
 
@@ -74,6 +75,7 @@ private slots:
     void fieldKeys_data();
     void fieldKeys();
     void newSnippetFinishesThePrevious();
+    void parseErrorShowsBoxAndInsertsNothing_data();
     void parseErrorShowsBoxAndInsertsNothing();
 
 private:
@@ -194,11 +196,21 @@ void tst_SnippetInsertion::newSnippetFinishesThePrevious()
     QVERIFY(inSnippetMode(widget));
 }
 
+void tst_SnippetInsertion::parseErrorShowsBoxAndInsertsNothing_data()
+{
+    QTest::addColumn<QString>("snippet");
+
+    QTest::newRow("plain") << "@if %{Cond}\nyes\n@endif";
+    // A snippet's own text is shown as written, not as markup.
+    QTest::newRow("markup") << "<b>std::vector<int></b>\n@if %{Cond}\nyes\n@endif";
+}
+
 void tst_SnippetInsertion::parseErrorShowsBoxAndInsertsNothing()
 {
+    QFETCH(QString, snippet);
+
     TextEditorWidget widget;
     bind(&widget, "keep");
-    const QString snippet = "@if %{Cond}\nyes\n@endif";
     {
         TestLib::DialogAnswerer answerer({"OK"});
         widget.insertCodeSnippet(widget.textCursor(), snippet);
@@ -206,6 +218,9 @@ void tst_SnippetInsertion::parseErrorShowsBoxAndInsertsNothing()
         const QString prefix = "Cannot parse snippet \"" + snippet + "\".\nParse error: Error in ";
         QVERIFY2(answerer.texts.value(0).startsWith(prefix), qPrintable(answerer.texts.value(0)));
         QVERIFY(answerer.texts.value(0).endsWith(": no JSEngine"));
+        QCOMPARE(TestLib::shownPlainText(answerer.texts.value(0),
+                                         answerer.textFormats.value(0)).text,
+                 answerer.texts.value(0));
     }
     QCOMPARE(markedText(widget), "keep|");
     QVERIFY(!inSnippetMode(widget));
