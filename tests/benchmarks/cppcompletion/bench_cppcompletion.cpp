@@ -10,9 +10,10 @@
 // default). Beside it clangd-14 on the same file with the same flags and
 // no limit on its results: didOpen, its diagnostics awaited (cold counts
 // from didOpen), then textDocument/completion at the same positions.
-// Goal: warm p95 at most 50 ms and at most clangd's. Each figure is the
-// median over R repeats (1 by default), each with a new document and a new
-// clangd; the machine load is printed around it.
+// Goal: warm p95 at most 50 ms and at most clangd's, and the warm p50 after
+// '->' at most 0.8 of clangd's. Each figure is the median over R repeats (1
+// by default), each with a new document and a new clangd; the machine load
+// is printed around it.
 
 #include "cppmodelindexrun.h"
 
@@ -422,6 +423,12 @@ int main(int argc, char *argv[])
                 peer ? " and <= clangd's" : "", worstOwn,
                 peer ? qPrintable(QString(", clangd-14 %1 ms").arg(worstTheirs, 0, 'f', 1)) : "",
                 met ? "met" : "MISSED");
+    if (peer) {
+        const double ratio = own[1].median(1) / theirs[1].median(1);
+        std::printf("  goal: warm p50 after -> <= 0.8 of clangd's (built-in %.1f ms, clangd-14 "
+                    "%.1f ms, %.2f): %s\n", own[1].median(1), theirs[1].median(1), ratio,
+                    ratio <= 0.8 ? "met" : "MISSED");
+    }
     TestLib::reportMachineLoad("after");
     environment.tearDown();
     return ok ? 0 : 1;
