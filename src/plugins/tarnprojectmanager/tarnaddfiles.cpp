@@ -18,6 +18,7 @@
 #include <projectexplorer/target.h>
 #include <utils/filereader.h>
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 #include <tarntools/lexer.h>
 #include <utils/savefile.h>
 
@@ -461,8 +462,8 @@ bool TarnProject::makeTarnFileWritable(const QString &path)
     // The owner's write bit only: what the group and others may do stays.
     if (QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner))
         return true;
-    QMessageBox::warning(Core::ICore::mainWindow(), tr("Failed!"),
-                         tr("Could not write project file %1.").arg(path), QMessageBox::Ok);
+    Utils::showPlainMessageBox(QMessageBox::Warning, Core::ICore::mainWindow(), tr("Failed!"),
+                               tr("Could not write project file %1.").arg(path));
     return false;
 }
 

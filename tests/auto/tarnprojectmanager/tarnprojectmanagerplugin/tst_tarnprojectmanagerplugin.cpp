@@ -3,6 +3,7 @@
 #include <testlib/dialoganswerer.h>
 #include <testlib/requiretool.h>
 #include <testlib/runvortane.h>
+#include <testlib/shownplaintext.h>
 #include <testlib/unprivileged.h>
 #include <testlib/useractions.h>
 
@@ -76,6 +77,7 @@ struct Look
     QMap<QString, AddLook> adds;
     QMap<QString, QStringList> contexts;
     QStringList shots;
+    QString unwritableFileBox;
 };
 
 QString menuState(const char *id)
@@ -384,6 +386,36 @@ Look &theLook()
     return look;
 }
 
+// The box about a project file that cannot be made writable, as the user
+// reads it; the file's folder name looks like markup.
+QString unwritableFileBox(const QString &root)
+{
+    const QString folder = root + "/<b>x</b>";
+    const QString file = folder + "/TARN";
+    if (!QDir().mkpath(folder) || !writeFile(file, "\n")
+            || !QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup
+                                                | QFile::ReadOther)) {
+        return "cannot set up";
+    }
+    TestLib::DialogAnswerer answerer({"OK"});
+    bool writable = false;
+    {
+        const TestLib::Unprivileged user;
+        if (!user.isEffective())
+            return "privileged";
+        writable = TarnProject::makeTarnFileWritable(file);
+    }
+    if (writable)
+        return "writable";
+    QStringList shown;
+    for (int i = 0; i < answerer.titles.size(); ++i) {
+        shown << answerer.titles.at(i) + ": "
+                        + TestLib::shownPlainText(answerer.texts.at(i),
+                                                  answerer.textFormats.at(i)).text;
+    }
+    return shown.join('\n');
+}
+
 } // namespace
 
 // The Tarn plugin in the whole program: its commands, the Build menu
@@ -406,6 +438,7 @@ private slots:
     void treeActions();
     void adding_data();
     void adding();
+    void unwritableFileIsNamedAsItStands();
 
 private:
     QTemporaryDir m_root;
@@ -451,6 +484,7 @@ void tst_TarnProjectManagerPlugin::initTestCase()
         "tst_tarnprojectmanagerplugin", {"-settingspath", m_root.filePath("settings")}, [&] {
             TestLib::afterStartUp(0, [this] {
                 theLook() = lookAtPlugin(m_path, m_root.filePath("shots"));
+                theLook().unwritableFileBox = unwritableFileBox(m_path);
                 QCoreApplication::exit(0);
             });
             QTimer::singleShot(280000, qApp, [] { QCoreApplication::exit(2); });
@@ -660,6 +694,14 @@ void tst_TarnProjectManagerPlugin::adding()
         QCOMPARE(add.permissions & ~userBits,
                  int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     }
+}
+
+void tst_TarnProjectManagerPlugin::unwritableFileIsNamedAsItStands()
+{
+    if (theLook().unwritableFileBox == "privileged")
+        QSKIP("Permissions are not enforced for this user");
+    QCOMPARE(theLook().unwritableFileBox,
+             QString("Failed!: Could not write project file %1/<b>x</b>/TARN.").arg(m_path));
 }
 
 QTEST_APPLESS_MAIN(tst_TarnProjectManagerPlugin)
