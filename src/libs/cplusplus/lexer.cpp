@@ -12,24 +12,35 @@ static inline bool isSpace(unsigned char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-static inline bool isDigit(unsigned char c)
+static constexpr bool isDigit(unsigned char c)
 {
     return c >= '0' && c <= '9';
 }
 
-static inline bool isAlpha(unsigned char c)
+static constexpr bool isAlpha(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-static inline bool isAlnum(unsigned char c)
+static constexpr bool isAlnum(unsigned char c)
 {
     return isAlpha(c) || isDigit(c);
 }
 
+// A table: the word loop asks for every character of every name.
+static constexpr struct WordChars
+{
+    bool table[256] = {};
+    constexpr WordChars()
+    {
+        for (int c = 0; c < 256; ++c)
+            table[c] = isAlnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c >= 0x80;
+    }
+} wordChars;
+
 static inline bool isWordChar(unsigned char c)
 {
-    return isAlnum(c) || c == '_' || c == '$' || c >= 0x80;
+    return wordChars.table[c];
 }
 
 static inline bool isHexDigit(unsigned char c)

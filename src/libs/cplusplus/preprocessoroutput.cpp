@@ -181,9 +181,15 @@ void Preprocessor::countLines(const PreprocessorToken &tk)
     const char *begin = tk.bytesBegin();
     const char *end = begin + tk.byteLength;
     unsigned lines = 0;
-    while (const void *lineBreak = std::memchr(begin, '\n', std::size_t(end - begin))) {
-        ++lines;
-        begin = static_cast<const char *>(lineBreak) + 1;
+    // Names and most literals are short: a call to memchr would cost more.
+    if (tk.byteLength < 32) {
+        for (const char *c = begin; c < end; ++c)
+            lines += *c == '\n';
+    } else {
+        while (const void *lineBreak = std::memchr(begin, '\n', std::size_t(end - begin))) {
+            ++lines;
+            begin = static_cast<const char *>(lineBreak) + 1;
+        }
     }
     m_environment->currentLine += lines;
 }
