@@ -5,6 +5,8 @@
 
 #include <extensionsystem/pluginmanager.h>
 
+#include <utils/plaintext.h>
+
 #include <QMessageBox>
 
 namespace Core {
@@ -42,9 +44,11 @@ QList<QWizardPage *> BaseFileWizard::extensionPages()
     return m_extensionPages;
 }
 
+// The messages name the files, shown as they are.
 static void showGenerationFailure(QWidget *parent, const QString &errorMessage)
 {
-    QMessageBox::critical(parent, BaseFileWizard::tr("File Generation Failure"), errorMessage);
+    Utils::showPlainMessageBox(QMessageBox::Critical, parent,
+                               BaseFileWizard::tr("File Generation Failure"), errorMessage);
 }
 
 void BaseFileWizard::accept()
@@ -63,7 +67,8 @@ void BaseFileWizard::accept()
     QString errorMessage;
     switch (m_factory->promptOverwrite(&m_files, &errorMessage)) {
     case BaseFileWizardFactory::OverwriteError:
-        QMessageBox::critical(nullptr, tr("Existing files"), errorMessage);
+        Utils::showPlainMessageBox(QMessageBox::Critical, nullptr, tr("Existing files"),
+                                   errorMessage);
         reject();
         return;
     case BaseFileWizardFactory::OverwriteCanceled:

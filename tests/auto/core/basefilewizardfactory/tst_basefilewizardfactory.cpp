@@ -1,4 +1,6 @@
+#include <testlib/dialoganswerer.h>
 #include <testlib/fakeeditorkit.h>
+#include <testlib/shownplaintext.h>
 
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
@@ -113,6 +115,8 @@ private slots:
     void write_data();
     void write();
     void writeReportsFolderFailure();
+    void failureBoxNamesFilesAsTheyStand_data();
+    void failureBoxNamesFilesAsTheyStand();
     void factoryDroppedWhileWizardRuns();
 
 private:
@@ -315,6 +319,54 @@ void tst_BaseFileWizardFactory::writeReportsFolderFailure()
     QVERIFY(!file.write(&errorMessage));
     QCOMPARE(errorMessage, QString("Unable to create the directory %1.")
                                .arg(QDir::toNativeSeparators(path("plain/sub"))));
+}
+
+void tst_BaseFileWizardFactory::failureBoxNamesFilesAsTheyStand_data()
+{
+    QTest::addColumn<QString>("blocker"); // what stands where the folder "sub" goes
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");   // %1: the project folder
+
+    QTest::newRow("existing-folder")
+            << "folder" << "Existing files"
+            << "The project directory %1 contains files which cannot be overwritten:\n"
+               "out.txt [folder], old.txt.";
+    QTest::newRow("folder-not-made")
+            << "file" << "File Generation Failure"
+            << "Unable to create the directory %1/sub.";
+}
+
+// The project folder's name looks like markup; the boxes show it as it is.
+void tst_BaseFileWizardFactory::failureBoxNamesFilesAsTheyStand()
+{
+    QFETCH(QString, blocker);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
+    const QString project = path("<i>project");
+    QVERIFY(QDir().mkpath(project));
+    m_factory.files.clear();
+    if (blocker == "folder") {
+        QVERIFY(QDir(project).mkdir("out.txt"));
+        QVERIFY(writeFile(project + "/old.txt", "old\n"));
+        m_factory.files.append(GeneratedFile(project + "/out.txt"));
+        m_factory.files.append(GeneratedFile(project + "/old.txt"));
+    } else {
+        QVERIFY(writeFile(project + "/sub", "a file\n"));
+        m_factory.files.append(GeneratedFile(project + "/sub/out.txt"));
+    }
+    m_factory.files.first().setContents("new\n");
+
+    QPointer<Utils::Wizard> wizard = m_factory.runWizard(project, nullptr, QString(), {});
+    QVERIFY(wizard);
+    TestLib::DialogAnswerer answerer({"OK"});
+    wizard->accept();
+    QCOMPARE(answerer.titles, QStringList{title});
+    const QString expected = text.arg(QDir::toNativeSeparators(project));
+    QCOMPARE(answerer.texts, QStringList{expected});
+    QCOMPARE(TestLib::shownPlainText(answerer.texts.first(), answerer.textFormats.first()).text,
+             expected);
+    QTRY_VERIFY(!wizard);
 }
 
 void tst_BaseFileWizardFactory::factoryDroppedWhileWizardRuns()
