@@ -859,7 +859,9 @@ thread_local QSet<QPair<ClassOrNamespace *, const TemplateNameId *>> argumentsIn
 thread_local QSet<QPair<ClassOrNamespace *, const Name *>> typedefsInProgress;
 
 // The binding of the instance that a typedef member of the binding's classes
-// names, looked up from the binding; null when there is no such typedef.
+// names, looked up from the binding; null when there is no such typedef. A
+// member type of a qualifier (typename base::traits) counts too: the
+// qualifier may be an instance as the binding sees it.
 ClassOrNamespace *typedefInstance(ClassOrNamespace *binding, const Name *name,
                                   ClassOrNamespace *current)
 {
@@ -873,8 +875,11 @@ ClassOrNamespace *typedefInstance(ClassOrNamespace *binding, const Name *name,
             continue;
         const NamedType *named = validNamedType(member->type());
         const TemplateNameId *target = templateIdOf(member->type());
-        if (!named || !target || target == current->templateId())
+        const QualifiedNameId *qualified = named ? named->name()->asQualifiedNameId() : nullptr;
+        if (!named || (!target && !(qualified && qualified->base()))
+                || (target && target == current->templateId())) {
             return nullptr;
+        }
         typedefsInProgress.insert(key);
         ClassOrNamespace *found = binding->lookupType(named->name());
         typedefsInProgress.remove(key);

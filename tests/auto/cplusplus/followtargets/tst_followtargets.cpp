@@ -82,6 +82,7 @@ const char libraryCode[]
           "    std::__conditional_t<true, V, W> utrue;\n"
           "    std::enable_if_t<true, V> enabled;\n"
           "    std::conditional_t<std::is_same<int, int>::value, V, W> same;\n"
+          "    std::list<V> lst;\n"
           "    @\n"
           "}\n";
 
@@ -97,7 +98,7 @@ const Library *library()
         Library result;
         QByteArray text = TestLib::preprocessedHeaders(
                 "#include <map>\n#include <memory>\n#include <set>\n#include <string>\n"
-                "#include <type_traits>\n"
+                "#include <type_traits>\n#include <list>\n"
                 "#include <unordered_map>\n#include <vector>\n");
         if (text.isEmpty())
             return result;
@@ -363,6 +364,8 @@ void tst_FollowTargets::libraryMembers_data()
                                                        << "V::v" << QString();
     QTest::newRow("map-reverse-iterator") << QByteArray("map.rbegin()->second")
                                           << "pair::second" << QString();
+    // The list names its allocator traits through a typedef of its base.
+    QTest::newRow("list-front") << QByteArray("lst.front().v") << "V::v" << QString();
     // The library's conditional types and enable_if choose by a literal.
     const QString literal = "the binder writes a literal template argument as no type, so "
                             "its value cannot be told";

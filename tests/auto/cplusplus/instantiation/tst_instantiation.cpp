@@ -690,6 +690,28 @@ void tst_Instantiation::typedThroughInstances_data()
     QTest::newRow("specialization-for-the-allocator")
             << vector + "void f() { std::vector<QString> v; @ }" << QByteArray("v.front()")
             << "QString";
+    // The traits typedef stands in the base, named with the base's own
+    // typedef, and the class takes it through a typedef of the base.
+    const QByteArray list
+            = vector
+            + "namespace std {\n"
+              "template <class T, class A> struct list_base {\n"
+              "    typedef typename alloc_traits<A>::template rebind<T>::other alloc_type;\n"
+              "    typedef alloc_traits<alloc_type> alloc_traits_type;\n"
+              "};\n"
+              "template <class T, class A = allocator<T> >\n"
+              "class list : protected list_base<T, A> {\n"
+              "    typedef list_base<T, A> base;\n"
+              "    typedef typename base::alloc_type alloc_type;\n"
+              "    typedef typename base::alloc_traits_type alloc_traits_type;\n"
+              "public:\n"
+              "    typedef typename alloc_traits_type::reference reference;\n"
+              "    reference front();\n"
+              "};\n"
+              "}\n";
+    QTest::newRow("traits-typedef-of-the-base")
+            << list + "void f() { std::list<QString> l; @ }" << QByteArray("l.front()")
+            << "QString";
     QTest::newRow("primary-for-another-allocator")
             << vector + "void f() { std::vector<QString, std::counting<QString> > v; @ }"
             << QByteArray("v.front()") << "counting";
