@@ -3,6 +3,7 @@
 #include "icore.h"
 
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -216,7 +217,9 @@ void MimeTypeMagicDialog::acceptIfValid()
         accept();
         return;
     }
-    QMessageBox::critical(ICore::dialogParent(), tr("Error"), errorMessage);
+    // The message quotes what was typed.
+    Utils::showPlainMessageBox(QMessageBox::Critical, ICore::dialogParent(), tr("Error"),
+                               errorMessage);
 }
 
 void MimeTypeMagicDialog::fillFromMagicData(const MagicData &data)

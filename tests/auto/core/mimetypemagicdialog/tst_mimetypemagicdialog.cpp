@@ -1,5 +1,7 @@
 #include <core/mimetypemagicdialog.h>
 
+#include <testlib/shownplaintext.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -78,6 +80,8 @@ void tst_MimeTypeMagicDialog::acceptIfValid_data()
     QTest::newRow("mask-size") << 0 << "ab" << "0xff" << "Invalid magic rule mask size \"0xff\"";
     QTest::newRow("bad-regexp") << 1 << "(ab" << "" << "Invalid magic rule regexp value \"(ab\"";
     QTest::newRow("no-type") << -1 << "abc" << "" << "Internal error: Type is invalid";
+    QTest::newRow("value-with-markup")
+        << 1 << "(<b>x</b>" << "" << "Invalid magic rule regexp value \"(<b>x</b>\"";
 }
 
 // OK keeps the dialog open with the rule's own message until the rule is valid.
@@ -99,7 +103,8 @@ void tst_MimeTypeMagicDialog::acceptIfValid()
     QTimer::singleShot(0, &dialog, [&] {
         if (auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             shownTitle = box->windowTitle();
-            shownText = box->text();
+            // What the user reads: what was typed is not taken for markup.
+            shownText = TestLib::shownPlainText(box->text(), box->textFormat()).text;
             box->accept();
         }
     });
