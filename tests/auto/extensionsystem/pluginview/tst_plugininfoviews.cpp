@@ -3,9 +3,11 @@
 #include <extensionsystem/plugindetailsview.h>
 #include <extensionsystem/pluginerroroverview.h>
 #include <extensionsystem/pluginerrorview.h>
+#include <extensionsystem/pluginspec_p.h>
 #include <extensionsystem/pluginview.h>
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 
 using namespace ExtensionSystem;
 using namespace TestPlugins;
+using ExtensionSystem::Internal::PluginSpecPrivate;
 
 class tst_PluginInfoViews : public QObject
 {
@@ -32,6 +35,9 @@ private slots:
     void detailsView_data();
     void detailsView();
     void errorView();
+    void errorViewStates_data();
+    void errorViewStates();
+    void detailsViewLocation();
 
 private:
     template <class T>
@@ -180,6 +186,7 @@ void tst_PluginInfoViews::detailsView()
     QCOMPARE(text<QLabel>(view, "url"), values.at(1));
     QVERIFY(view.findChild<QLabel *>("url")->openExternalLinks());
     QCOMPARE(text<QLabel>(view, "location"), QString());
+    QVERIFY(view.findChild<QLabel *>("name")->textInteractionFlags() & Qt::TextSelectableByMouse);
     QCOMPARE(text<QLabel>(view, "platforms"), values.at(2));
     QCOMPARE(text<QLabel>(view, "copyright"), QString("(C) SkelbProject"));
     QCOMPARE(view.findChild<QTextEdit *>("description")->toPlainText(), QString("Adds bold things."));
@@ -211,6 +218,60 @@ void tst_PluginInfoViews::errorView()
     QVERIFY(!unresolved->errorString().isEmpty());
     QCOMPARE(failed.findChild<QTextEdit *>("errorString")->toPlainText(), unresolved->errorString());
     QVERIFY(failed.findChild<QTextEdit *>("errorString")->tabChangesFocus());
+}
+
+void tst_PluginInfoViews::errorViewStates_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("toolTip");
+
+    QTest::newRow("invalid") << int(PluginSpec::Invalid) << "Invalid"
+                             << "Description file found, but error on read.";
+    QTest::newRow("read") << int(PluginSpec::Read) << "Read" << "Description successfully read.";
+    QTest::newRow("resolved") << int(PluginSpec::Resolved) << "Resolved"
+                              << "Dependencies are successfully resolved.";
+    QTest::newRow("loaded") << int(PluginSpec::Loaded) << "Loaded" << "Library is loaded.";
+    QTest::newRow("initialized") << int(PluginSpec::Initialized) << "Initialized"
+                                 << "Plugin's initialization function succeeded.";
+    QTest::newRow("running") << int(PluginSpec::Running) << "Running"
+                             << "Plugin successfully loaded and running.";
+    QTest::newRow("stopped") << int(PluginSpec::Stopped) << "Stopped" << "Plugin was shut down.";
+    QTest::newRow("deleted") << int(PluginSpec::Deleted) << "Deleted"
+                             << "Plugin ended its life cycle and was deleted.";
+}
+
+// Every state by its name, and the error text as plain text.
+void tst_PluginInfoViews::errorViewStates()
+{
+    QFETCH(int, state);
+    QFETCH(QString, text);
+    QFETCH(QString, toolTip);
+    m_setup->addPlugin(metaData("Sample"));
+    m_setup->read();
+    PluginSpecPrivate *d = PluginSpecPrivate::get(m_setup->spec("Sample"));
+    d->state = PluginSpec::State(state);
+    d->errorString = "<b>libSample.so</b>: not loaded";
+
+    PluginErrorView view;
+    view.update(m_setup->spec("Sample"));
+    QCOMPARE(view.findChild<QLabel *>("state")->text(), text);
+    QCOMPARE(view.findChild<QLabel *>("state")->toolTip(), toolTip);
+    QCOMPARE(view.findChild<QTextEdit *>("errorString")->toPlainText(),
+             QString("<b>libSample.so</b>: not loaded"));
+}
+
+void tst_PluginInfoViews::detailsViewLocation()
+{
+    m_setup->addPlugin(metaData("Sample"));
+    m_setup->read();
+    PluginSpecPrivate *d = PluginSpecPrivate::get(m_setup->spec("Sample"));
+    d->location = "/opt/plugins";
+    d->filePath = "/opt/plugins/libSample.so";
+
+    PluginDetailsView view;
+    view.update(m_setup->spec("Sample"));
+    QCOMPARE(text<QLabel>(view, "location"), QDir::toNativeSeparators("/opt/plugins/libSample.so"));
 }
 
 QTEST_MAIN(tst_PluginInfoViews)

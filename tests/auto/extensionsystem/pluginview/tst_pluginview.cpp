@@ -1,8 +1,10 @@
 #include "../pluginmanager/testplugins.h"
 
+#include <extensionsystem/pluginspec_p.h>
 #include <extensionsystem/pluginview.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -10,10 +12,12 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace ExtensionSystem;
 using namespace TestPlugins;
+using ExtensionSystem::Internal::PluginSpecPrivate;
 
 namespace {
 
@@ -77,11 +81,16 @@ private slots:
     void enablingAsksForRequiredPlugins();
     void enablingWithoutClosureAsksNothing();
     void requiredPlugin();
+    void unavailablePlugin();
+    void toolTipsFollowTheCommandLine();
+    void versionVendorAndFlags();
+    void onlyTheLoadCheckStateIsEdited();
     void uncheckingCollectionKeepsRequiredPlugins();
     void partiallyCheckedCollection();
     void errorIcons();
     void currentPlugin();
     void filter();
+    void filterLooksAtEveryColumn();
 
 private:
     void addSystemPlugins();
@@ -272,6 +281,7 @@ void tst_PluginView::enablingAsksForRequiredPlugins()
     for (const QString &name : QStringList{"ClassView", "CppEditor", "CppTools", "Debugger"})
         m_setup->spec(name)->setEnabledBySettings(false);
 
+    QSignalSpy dataChanged(m_tree->model(), &QAbstractItemModel::dataChanged);
     {
         BoxAnswerer answerer(QMessageBox::Ok);
         QVERIFY(setChecked("C++", "CppEditor", Qt::Checked));
@@ -284,6 +294,13 @@ void tst_PluginView::enablingAsksForRequiredPlugins()
     QCOMPARE(checkState("C++", "ClassView"), Qt::Unchecked);
     QCOMPARE(checkState("C++"), Qt::PartiallyChecked);
     QCOMPARE(changedNames(), QStringList({"CppEditor", "CppTools"}));
+    const QModelIndex collection = row("C++", QString(), 1);
+    QVERIFY(std::any_of(dataChanged.cbegin(), dataChanged.cend(), [&](const QList<QVariant> &args) {
+        const auto topLeft = args.at(0).toModelIndex();
+        const auto bottomRight = args.at(1).toModelIndex();
+        return topLeft.parent() == collection.parent() && topLeft.row() == collection.row()
+               && topLeft.column() <= 1 && bottomRight.column() >= 1;
+    }));
 }
 
 void tst_PluginView::enablingWithoutClosureAsksNothing()
@@ -315,6 +332,86 @@ void tst_PluginView::requiredPlugin()
 
     m_setup->spec("Core")->setEnabledBySettings(false);
     QCOMPARE(checkState("Orbelin", "Core"), Qt::Checked);
+}
+
+void tst_PluginView::unavailablePlugin()
+{
+    addSystemPlugins();
+    m_setup->addPlugin(plugin("WinOnly", "C++", {}, {{"Platform", "Nowhere"}}));
+    createView();
+
+    QCOMPARE(checkState("C++", "WinOnly"), Qt::Unchecked);
+    QVERIFY(m_setup->spec("WinOnly")->isEnabledBySettings());
+    const QModelIndex load = row("C++", "WinOnly", 1);
+    QCOMPARE(load.data(Qt::ToolTipRole).toString(),
+             QString("Plugin is not available on this platform."));
+    QCOMPARE(load.flags(), Qt::ItemIsSelectable);
+    QCOMPARE(row("C++", "WinOnly").flags(), Qt::ItemIsSelectable);
+    QCOMPARE(row("C++", "WinOnly").data(Qt::ToolTipRole).toString(),
+             QString("Path: \nPlugin is not available on this platform."));
+}
+
+void tst_PluginView::toolTipsFollowTheCommandLine()
+{
+    addSystemPlugins();
+    createView();
+    QVERIFY(PluginManager::parseOptions({"app", "-noload", "all", "-load", "CppTools"}, {},
+                                        nullptr, nullptr));
+
+    const auto toolTip = [this](const QString &collection, const QString &plugin) {
+        return row(collection, plugin).data(Qt::ToolTipRole).toString();
+    };
+    QCOMPARE(toolTip("C++", "CppTools"), QString("Path: \nPlugin is enabled by command line argument."));
+    // Forced off, but CppTools needs it.
+    QVERIFY(m_setup->spec("TextEditor")->isForceDisabled());
+    QCOMPARE(toolTip("Orbelin", "TextEditor"),
+             QString("Path: \nPlugin is enabled as dependency of an enabled plugin."));
+    QCOMPARE(toolTip("C++", "CppEditor"), QString("Path: \nPlugin is disabled by command line argument."));
+
+    PluginSpecPrivate::get(m_setup->spec("CppEditor"))->filePath = "/opt/plugins/libCppEditor.so";
+    QCOMPARE(toolTip("C++", "CppEditor"),
+             "Path: " + QDir::toNativeSeparators("/opt/plugins/libCppEditor.so")
+                 + "\nPlugin is disabled by command line argument.");
+}
+
+void tst_PluginView::versionVendorAndFlags()
+{
+    addSystemPlugins();
+    m_setup->addPlugin(plugin("Beautifier", "C++", {},
+                              {{"Version", "2.1"}, {"CompatVersion", "2.0"}, {"Vendor", "Acme"}}));
+    createView();
+
+    QCOMPARE(row("C++", "Beautifier", 2).data().toString(), QString("2.1 (2.0)"));
+    QCOMPARE(row("C++", "Beautifier", 3).data().toString(), QString("Acme"));
+    QCOMPARE(row("C++", QString(), 0).flags(), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    QCOMPARE(row("C++", QString(), 1).flags(),
+             Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable
+                 | Qt::ItemIsEditable);
+    QCOMPARE(m_tree->property("ActivationMode"), QVariant(false));
+}
+
+void tst_PluginView::onlyTheLoadCheckStateIsEdited()
+{
+    addSystemPlugins();
+    createView();
+
+    BoxAnswerer answerer(QMessageBox::Ok);
+    QAbstractItemModel *model = m_tree->model();
+    QVERIFY(!model->setData(row("C++", "ClassView", 1), Qt::Unchecked, Qt::EditRole));
+    QVERIFY(!model->setData(row("C++", QString(), 1), Qt::Unchecked, Qt::DisplayRole));
+    QVERIFY(!model->setData(row("C++", "ClassView", 0), Qt::Unchecked, Qt::CheckStateRole));
+    QVERIFY(m_setup->spec("ClassView")->isEnabledBySettings());
+    QVERIFY(answerer.titles.isEmpty());
+    QVERIFY(changedNames().isEmpty());
+
+    // A partial check counts as on, for a collection as for a plugin.
+    for (const QString &name : QStringList{"ClassView", "CppEditor", "CppTools", "Debugger"})
+        m_setup->spec(name)->setEnabledBySettings(false);
+    QVERIFY(setChecked("C++", QString(), Qt::PartiallyChecked));
+    QCOMPARE(checkState("C++"), Qt::Checked);
+    m_setup->spec("ClassView")->setEnabledBySettings(false);
+    QVERIFY(setChecked("C++", "ClassView", Qt::PartiallyChecked));
+    QVERIFY(m_setup->spec("ClassView")->isEnabledBySettings());
 }
 
 void tst_PluginView::uncheckingCollectionKeepsRequiredPlugins()
@@ -358,6 +455,7 @@ void tst_PluginView::errorIcons()
 {
     addSystemPlugins();
     m_setup->addPlugin(plugin("Beautifier", "C++", {"Missing"}));
+    m_setup->addPlugin(plugin("Checker", "C++"));
     createView();
     QVERIFY(m_setup->spec("Beautifier")->hasError());
 
@@ -377,6 +475,9 @@ void tst_PluginView::errorIcons()
     QCOMPARE(image(row("Orbelin").data(Qt::DecorationRole)), ok);
     m_setup->spec("TextEditor")->setEnabledBySettings(false);
     QCOMPARE(image(row("Orbelin").data(Qt::DecorationRole)), notLoaded);
+    // Beautifier is read before Checker, so its error decides.
+    m_setup->spec("Checker")->setEnabledBySettings(false);
+    QCOMPARE(image(row("C++").data(Qt::DecorationRole)), error);
 }
 
 void tst_PluginView::currentPlugin()
@@ -412,12 +513,24 @@ void tst_PluginView::filter()
     addSystemPlugins();
     createView();
 
+    m_tree->collapseAll();
     m_view->setFilter("cppedit");
     QCOMPARE(childNames(QModelIndex()), QStringList("C++"));
     QCOMPARE(childNames(row("C++")), QStringList("CppEditor"));
     QVERIFY(m_tree->isExpanded(row("C++")));
     m_view->setFilter(QString());
     QCOMPARE(childNames(QModelIndex()).size(), 3);
+}
+
+void tst_PluginView::filterLooksAtEveryColumn()
+{
+    addSystemPlugins();
+    m_setup->addPlugin(plugin("Beautifier", "C++", {}, {{"Vendor", "Acme"}}));
+    createView();
+
+    m_view->setFilter("ACME");
+    QCOMPARE(childNames(QModelIndex()), QStringList("C++"));
+    QCOMPARE(childNames(row("C++")), QStringList("Beautifier"));
 }
 
 QTEST_MAIN(tst_PluginView)
