@@ -482,6 +482,10 @@ private:
         }
         changes.remove(m_file->endOf(m_identifierAST->firstToken()),
                        m_file->startOf(newExpression->lastToken()));
+        // "new T()" and "new T{}" value-initialise; a plain declaration
+        // would leave a scalar or an aggregate's members unset.
+        if (parenInit || bracedInit)
+            changes.insert(m_file->endOf(m_identifierAST->firstToken()), QLatin1String("{}"));
     }
 
     // "Foo p(Bar());" would declare a function: a lone argument that may

@@ -92,7 +92,7 @@ void tst_PointerObject::converts_data()
             << QByteArray("    Foo *@p = new Foo();\n"
                           "    delete p; make();\n")
             << toStack
-            << QByteArray("    Foo p;\n"
+            << QByteArray("    Foo p{};\n"
                           "    /* delete p; */ make();\n");
     QTest::newRow("comment-after-delete-keeps-line-comment")
             << QByteArray("    Foo *@p = new Foo;\n"
@@ -130,6 +130,20 @@ void tst_PointerObject::converts_data()
             << toStack
             << QByteArray("    Foo p(x, y);\n"
                           "    p.bar();\n");
+    // Empty parentheses or braces value-initialise: so does "{}", where a
+    // declaration without one would leave a scalar or an aggregate unset.
+    QTest::newRow("value-initialised-scalar")
+            << QByteArray("    int *@n = new int();\n"
+                          "    *n += x;\n")
+            << toStack
+            << QByteArray("    int n{};\n"
+                          "    n += x;\n");
+    QTest::newRow("value-initialised-aggregate")
+            << QByteArray("    Derived *@d = new Derived{};\n"
+                          "    d->more += x;\n")
+            << toStack
+            << QByteArray("    Derived d{};\n"
+                          "    d.more += x;\n");
     QTest::newRow("braced-arguments-kept")
             << QByteArray("    Foo *@p = new Foo{x};\n"
                           "    p->bar();\n")
