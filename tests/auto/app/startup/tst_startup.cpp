@@ -10,6 +10,7 @@
 #include <core/actionmanager/command.h>
 #include <core/editormanager/documentmodel.h>
 #include <core/icore.h>
+#include <extensionsystem/iplugin.h>
 #include <extensionsystem/pluginmanager.h>
 #include <extensionsystem/pluginmanager_p.h>
 #include <extensionsystem/pluginspec.h>
@@ -94,8 +95,21 @@ QString versionText()
 QString critical(const QString &text) { return QLatin1String("critical: ") + text; }
 QString preformatted(const QString &text) { return QLatin1String("preformatted: ") + text; }
 
-// The linked plugins, with Core's metadata changed or Core left out.
-enum class CoreChange { None, Missing, InvalidVersion };
+// Stands in for the Core plugin object and fails to initialise.
+class FailingCorePlugin : public IPlugin
+{
+public:
+    bool initialize(const QStringList &, QString *errorString) override
+    {
+        *errorString = QLatin1String("no main window");
+        return false;
+    }
+    void extensionsInitialized() override {}
+};
+
+// The linked plugins, with Core's metadata changed, Core left out, or Core's
+// object one that fails to initialise.
+enum class CoreChange { None, Missing, InvalidVersion, InitializeFails };
 
 void provideStaticPlugins(CoreChange change)
 {
@@ -110,6 +124,10 @@ void provideStaticPlugins(CoreChange change)
             if (metaData.value(QLatin1String("className")).toString() == QLatin1String("CorePlugin")) {
                 if (change == CoreChange::Missing)
                     continue;
+                if (change == CoreChange::InitializeFails) {
+                    records.append({metaData, [] { return new FailingCorePlugin; }});
+                    continue;
+                }
                 QJsonObject pluginData = metaData.value(QLatin1String("MetaData")).toObject();
                 pluginData.insert(QLatin1String("Version"), QLatin1String("3.6.1.2"));
                 metaData.insert(QLatin1String("MetaData"), pluginData);
@@ -140,6 +158,7 @@ private slots:
     void rejectedCommandLine();
     void unusableCore_data();
     void unusableCore();
+    void coreFailsToInitialize();
     void missingCoreNamesThePluginPaths();
     void settingsPathWithBackslashes();
     void testOptionWithoutSettingsPath();
@@ -295,6 +314,20 @@ void tst_Startup::unusableCore()
     provideStaticPlugins(change);
     QCOMPARE(run(settingsArguments() + arguments << "-version"), 1);
     QCOMPARE(m_boxes, QStringList{critical(error)});
+}
+
+void tst_Startup::coreFailsToInitialize()
+{
+    provideStaticPlugins(CoreChange::InitializeFails);
+    bool eventLoopReached = false;
+    const int exitCode = run(settingsArguments(), [&] {
+        eventLoopReached = true;
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    });
+    QCOMPARE(exitCode, 1);
+    QCOMPARE(m_boxes, QStringList{critical(
+        "Failed to load core: Plugin initialization failed: no main window")});
+    QVERIFY(!eventLoopReached);
 }
 
 void tst_Startup::missingCoreNamesThePluginPaths()
