@@ -134,7 +134,9 @@ protected:
                                  ClassOrNamespace *formalBinding) const;
     // Whether some meaning of an argument can take the shape of a parameter
     // the deduction left open: a pointer to member, a pointer.
-    bool fitsShape(const QList<LookupItem> &actual, const FullySpecifiedType &formalType) const;
+    bool isInstanceOf(const LookupItem &meaning, const Identifier *templ) const;
+    bool fitsShape(const QList<LookupItem> &actual, const FullySpecifiedType &formalType,
+                   Template *templ) const;
     static bool dependsOnParameters(const FullySpecifiedType &type, Template *templ);
     static Function *templateFunction(Template *templ);
     // The function template's function with the parameters the arguments

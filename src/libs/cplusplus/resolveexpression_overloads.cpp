@@ -101,6 +101,28 @@ Function *ResolveExpression::templateFunction(Template *templ)
 
 namespace {
 
+// A parameter's type naming an instance of a class template, pair<A, B> or
+// std::pair<A, B>, not a member template of a class the template's
+// parameters name (typename T::template rebind<U>).
+const TemplateNameId *classTemplateInstance(const FullySpecifiedType &type, Template *templ)
+{
+    const NamedType *named = type.isValid() ? type->asNamedType() : nullptr;
+    if (!named)
+        return nullptr;
+    const Name *name = named->name();
+    const QualifiedNameId *qualified = name->asQualifiedNameId();
+    for (const Name *qualifier = qualified ? qualified->base() : nullptr; qualifier;) {
+        const QualifiedNameId *outer = qualifier->asQualifiedNameId();
+        const Name *part = outer ? outer->name() : qualifier;
+        if (!part || !part->isNameId() || (templ && isParameterOf(part, templ)))
+            return nullptr;
+        qualifier = outer ? outer->base() : nullptr;
+    }
+    const Name *last = qualified ? qualified->name() : name;
+    const TemplateNameId *instance = last ? last->asTemplateNameId() : nullptr;
+    return instance && !(templ && isParameterOf(instance, templ)) ? instance : nullptr;
+}
+
 // The last component of a named type's name as a template-id.
 const TemplateNameId *templateIdOfNamed(const FullySpecifiedType &type)
 {
@@ -145,7 +167,12 @@ void deduceFrom(Control *control, Template *templ, const FullySpecifiedType &for
             return;
         const int count = qMin(formalId->templateArgumentCount(),
                                actualId->templateArgumentCount());
-        for (int i = 0; i < count; ++i) {
+        // A last parameter taking more arguments than it is is a pack
+        // (tuple<Elements...>), which one deduced type cannot hold: it
+        // stays open.
+        const bool pack = formalId->templateArgumentCount() < actualId->templateArgumentCount()
+                && count > 0 && templateIdOfNamed(formalId->templateArgumentAt(count - 1)) == nullptr;
+        for (int i = 0; i < (pack ? count - 1 : count); ++i) {
             deduceFrom(control, templ, formalId->templateArgumentAt(i),
                        actualId->templateArgumentAt(i), deduced, depth + 1);
         }
@@ -936,10 +963,17 @@ bool ResolveExpression::convertsThroughOperator(ClassOrNamespace *fromBinding,
 }
 
 bool ResolveExpression::fitsShape(const QList<LookupItem> &actual,
-                                  const FullySpecifiedType &formalType) const
+                                  const FullySpecifiedType &formalType, Template *templ) const
 {
     const FullySpecifiedType formal = formalType.simplified();
     const bool pointerToMember = formal->asPointerToMemberType();
+    if (const TemplateNameId *instance = classTemplateInstance(formal, templ)) {
+        for (int m = 0; m < actual.size() && m < MaxArgumentMeanings; ++m) {
+            if (isInstanceOf(actual.at(m), instance->identifier()))
+                return true;
+        }
+        return false;
+    }
     if (!pointerToMember && !formal->asPointerType())
         return true;
     for (int m = 0; m < actual.size() && m < MaxArgumentMeanings; ++m) {
@@ -950,6 +984,41 @@ bool ResolveExpression::fitsShape(const QList<LookupItem> &actual,
                             : ty->asPointerType() || ty->asArrayType()) {
             return true;
         }
+    }
+    return false;
+}
+
+// Whether the argument may be an instance of the class template of that
+// name, as deduction takes it: false for a number, a pointer, or a class that
+// neither is one nor derives from one; true where its class is out of sight.
+bool ResolveExpression::isInstanceOf(const LookupItem &meaning, const Identifier *templ) const
+{
+    const ConversionSide side = conversionSide(meaning.type(), meaning.scope(),
+                                               meaning.binding());
+    if (!side.type.isValid() || !templ)
+        return true;
+    if (side.type->asPointerType() || side.type->asArrayType() || side.type->asIntegerType()
+            || side.type->asFloatType() || side.type->asFunctionType()) {
+        return false;
+    }
+    ClassOrNamespace *binding = classOf(side);
+    if (!binding)
+        return true;
+    QList<ClassOrNamespace *> pending{binding};
+    QSet<ClassOrNamespace *> seen;
+    while (!pending.isEmpty() && seen.size() < 64) {
+        ClassOrNamespace *candidate = pending.takeFirst();
+        if (seen.contains(candidate))
+            continue;
+        seen.insert(candidate);
+        const TemplateNameId *id = candidate->templateId();
+        Class *klass = classIn(candidate);
+        const Identifier *name = id ? id->identifier()
+                                    : klass && klass->name() ? klass->name()->identifier()
+                                                             : nullptr;
+        if (name && name->match(templ))
+            return true;
+        pending.append(candidate->usings());
     }
     return false;
 }
@@ -992,7 +1061,7 @@ QList<ResolveExpression::RankedCallee> ResolveExpression::rankedCallees(
                 const FullySpecifiedType formalType = withMemberClassOf(
                         control(), templ, formal->type(), actual.first().type());
                 if (isUnknownParameter(templ, declared, formalType, i)) {
-                    if (!fitsShape(actual, formal->type()))
+                    if (!fitsShape(actual, formal->type(), templ))
                         ++candidate.mismatches;
                     continue;
                 }

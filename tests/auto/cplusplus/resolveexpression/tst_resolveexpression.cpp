@@ -131,6 +131,8 @@ private slots:
     void overloads();
     void valueCategories_data();
     void valueCategories();
+    void templateShapes_data();
+    void templateShapes();
     void overloadsOfArguments_data();
     void overloadsOfArguments();
     void overloadsBesideUsingDeclaration_data();
@@ -1167,6 +1169,44 @@ void tst_ResolveExpression::valueCategories()
                        "  $\n"
                        "}\n",
                        expression, first);
+}
+
+// A function template's parameter of an instance of a class template,
+// pair<A, B> &, takes no instance of another template, even where the model
+// cannot deduce the template's arguments; a class derived from one it does.
+void tst_ResolveExpression::templateShapes_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QString>("first");
+
+    QTest::newRow("tuple") << QByteArray("std::get<0>(t)") << "int &get(tuple<E> &)";
+    QTest::newRow("pair") << QByteArray("std::get<0>(p)") << "A &get(pair<A, B> &)";
+    QTest::newRow("derived-from-pair") << QByteArray("std::get<0>(d)") << "A &get(pair<A, B> &)";
+    QTest::newRow("typedef-of-tuple") << QByteArray("std::get<0>(named)")
+                                      << "int &get(tuple<E> &)";
+    // The pack takes the rest of the arguments: deduced from the first alone
+    // it would not fit.
+    QTest::newRow("pack-of-two") << QByteArray("std::get<0>(two)") << "int &get(tuple<E> &)";
+}
+
+void tst_ResolveExpression::templateShapes()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(QString, first);
+
+    checkFirstReference("namespace std {\n"
+                        "template <class A, class B> struct pair { A first; B second; };\n"
+                        "template <class... E> struct tuple {};\n"
+                        "template <int I, class A, class B> A &get(pair<A, B> &p);\n"
+                        "template <int I, class... E> int &get(tuple<E...> &t);\n"
+                        "}\n"
+                        "struct D : std::pair<int, char> {};\n"
+                        "typedef std::tuple<long> Named;\n"
+                        "void f(std::tuple<int, char> t, std::pair<long, char> p, D d, Named named,\n"
+                        "       std::tuple<long, D> two) {\n"
+                        "  $\n"
+                        "}\n",
+                        expression, first);
 }
 
 // Shapes whose overload g++ was asked about. «X x(a, b);» reads as a
