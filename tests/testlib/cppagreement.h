@@ -170,14 +170,22 @@ inline bool sameMacro(const QString &name, const AgreementPlace &own,
 }
 
 // gcc and clang each bring their own stddef.h, stdarg.h...: the model reads
-// gcc's, clangd its own.
-inline bool sameCompilerHeader(const AgreementPlace &own, const AgreementPlace &theirs)
+// gcc's, clangd its own, which may declare the name in another file of
+// them (max_align_t). Both lines must hold the name.
+inline bool sameCompilerHeader(const QString &name, const AgreementPlace &own,
+                               const AgreementPlace &theirs)
 {
     static const QRegularExpression gcc(QStringLiteral("^/usr/lib/gcc/[^/]+/[^/]+/include/"));
     static const QRegularExpression clang(
             QStringLiteral("^/usr/lib/llvm-[^/]+/lib/clang/[^/]+/include/"));
-    return gcc.match(own.file).hasMatch() && clang.match(theirs.file).hasMatch()
-           && QFileInfo(own.file).fileName() == QFileInfo(theirs.file).fileName();
+    const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(name)));
+    const auto holds = [&word](const AgreementPlace &place) {
+        const QStringList &lines = fileLines(place.spelled);
+        return place.line >= 1 && place.line <= lines.size()
+               && word.match(lines.at(place.line - 1)).hasMatch();
+    };
+    return gcc.match(own.file).hasMatch() && clang.match(theirs.file).hasMatch() && holds(own)
+           && holds(theirs);
 }
 
 enum class F2Outcome {
@@ -241,7 +249,7 @@ F2Outcome compareF2(const CPlusPlus::Snapshot &snapshot, const QString &name,
         return F2Outcome::SameEntity;
     if (sameNamespace(name, own, theirs))
         return F2Outcome::SameNamespace;
-    if (sameCompilerHeader(own, theirs))
+    if (sameCompilerHeader(name, own, theirs))
         return F2Outcome::CompilerHeader;
     if (sameMacro(name, own, theirs))
         return F2Outcome::SameMacro;
