@@ -157,14 +157,26 @@ void tst_LogWindow::burstIsShownOnceAfterTheLastCall()
         });
         return it == timers.cend() ? nullptr : *it;
     };
+    // Output held back past the window's limit is shown on the running
+    // timer instead, so a machine that stalls the loop that long may see the
+    // timer left alone.
+    QElapsedTimer held;
+    held.start();
     const int farOff = 3600 * 1000;
     for (int i = 0; i < 20; ++i) {
         if (QTimer *timer = batchTimer())
             timer->setInterval(farOff);
         log()->showOutput(2, QString::fromLatin1("line %1").arg(i));
         QTimer *timer = batchTimer();
-        QVERIFY2(timer && timer->interval() == LogWindow::OutputBatchInterval,
-                 qPrintable(QString::number(i)));
+        QVERIFY2(timer, qPrintable(QString::number(i)));
+        if (timer->interval() != LogWindow::OutputBatchInterval) {
+            // Only a burst held past the limit may leave the timer running.
+            const bool heldPastTheLimit = held.elapsed() >= LogWindow::MaximalOutputDelay;
+            QVERIFY2(heldPastTheLimit,
+                     qPrintable(QString("call %1 did not arm the batch timer again").arg(i)));
+            timer->setInterval(LogWindow::OutputBatchInterval);
+            break;
+        }
     }
     QCOMPARE(appends, 0);
     QTRY_COMPARE(appends, 1);
