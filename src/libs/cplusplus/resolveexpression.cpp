@@ -83,9 +83,12 @@ int arithmeticRank(const FullySpecifiedType &ty)
     return -1;
 }
 
+// The function an item declares; a member function template's own.
 Function *functionOf(const LookupItem &item)
 {
     Symbol *declaration = item.declaration();
+    if (Template *templ = declaration ? declaration->asTemplate() : nullptr)
+        declaration = templ->declaration();
     return declaration ? declaration->type()->asFunctionType() : nullptr;
 }
 

@@ -599,6 +599,8 @@ const char libraryDeclarations[] =
     "  Foo &get() &;\n"
     "  Bar &put() &;\n"
     "  Foo put() &&;\n"
+    "  template <typename U> Foo take(U &&u) &&;\n"
+    "  template <typename U> Bar take(U &&u) const &;\n"
     "};\n"
     "Holder makeHolder();\n"
     "Holder &holderRef();\n"
@@ -774,6 +776,9 @@ void tst_ResolveExpression::refQualifiedCallee_data()
                                               << "Bar &put()";
     QTest::newRow("rvalue") << QByteArray("makeHolder().get()") << "Bar get()";
     QTest::newRow("moved") << QByteArray("std::move(h).get()") << "Bar get()";
+    // A member function template's qualifier counts as a function's.
+    QTest::newRow("template-lvalue") << QByteArray("h.take(1)") << "Bar take(U &&) const";
+    QTest::newRow("template-rvalue") << QByteArray("makeHolder().take(1)") << "Foo take(U &&)";
 }
 
 void tst_ResolveExpression::refQualifiedCallee()
