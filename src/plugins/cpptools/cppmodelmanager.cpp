@@ -155,23 +155,26 @@ CppModelManager::CppModelManager(QObject *parent)
 }
 
 namespace {
-// The documents of the last manager that ended with the process.
-QList<CPlusPlus::Snapshot> *snapshotsKeptAtExit = nullptr;
+// What the last manager that ended with the process held.
+CppModelManagerPrivate *keptAtExit = nullptr;
 } // namespace
 
 // A program started again in the same process (as whole-program tests do)
 // makes a new manager rather than reach the destroyed one.
 CppModelManager::~CppModelManager()
 {
-    if (d->m_endsWithTheProcess) {
-        // Freeing thousands of documents one by one would be most of the
-        // quit; the system takes the whole heap back at once.
-        delete snapshotsKeptAtExit;
-        snapshotsKeptAtExit = new QList<CPlusPlus::Snapshot>(d->m_closedEditorSnapshots);
-        snapshotsKeptAtExit->append(d->m_snapshot);
-    }
+    // Its threads may still reach the manager; they are waited for.
     delete d->m_builtinIndexingSupport;
-    delete d;
+    d->m_builtinIndexingSupport = nullptr;
+    if (d->m_endsWithTheProcess) {
+        // Freeing thousands of documents, the project parts and the caches
+        // one by one would be most of the quit; the system takes the whole
+        // heap back at once. Only the last set is kept.
+        delete keptAtExit;
+        keptAtExit = d;
+    } else {
+        delete d;
+    }
     std::lock_guard<std::mutex> locker(s_instanceMutex);
     if (s_instance.load(std::memory_order_relaxed) == this)
         s_instance.store(nullptr, std::memory_order_release);

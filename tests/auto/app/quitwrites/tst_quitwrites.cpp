@@ -13,10 +13,14 @@
 #include <core/icorelistener.h>
 #include <cplusplus/document.h>
 #include <cpptools/cpplocatordata.h>
+#include <cpptools/cppmodelmanager.h>
 #include <cpptools/cpptoolsplugin.h>
 #include <cpptools/stringtable.h>
+#include <cpptools/projectinfo.h>
 #include <extensionsystem/pluginmanager.h>
 #include <projectexplorer/projectexplorerplugin.h>
+
+#include <testlib/fakeproject.h>
 
 #include <utils/persistentsettings.h>
 
@@ -86,10 +90,11 @@ public:
     }
 };
 
-// The child for the code model's index: indexes one document, then ends as
-// `mode` says ("quit", "quit-cancelled" or "shut-down", the last ending the
-// event loop with no quit at all). Prints whether the index and the string
-// table still held their entries once the C++ tools plugin was deleted.
+// The child for the code model's index: indexes one document and gives the
+// model manager a project part, then ends as `mode` says ("quit",
+// "quit-cancelled" or "shut-down", the last ending the event loop with no
+// quit at all). Prints whether the index, the string table and the model
+// manager still held their entries once the C++ tools plugin was deleted.
 int runIndexChild(const QString &settingsPath, const QString &mode)
 {
     endProcessWhenRunEnds();
@@ -117,6 +122,22 @@ int runIndexChild(const QString &settingsPath, const QString &mode)
                 // A buffer of its own: the table's entry is the only other holder.
                 const QString probe = CppTools::Internal::CppToolsPlugin::stringTable().insert(
                         QString::fromLatin1("quitwrites-probe").toUpper());
+                // A project of its own, outside the session: only the manager
+                // holds the part.
+                auto project = new TestLib::FakeProject("kept");
+                CppTools::ProjectInfo info(project);
+                CppTools::ProjectPart::Ptr part(new CppTools::ProjectPart);
+                info.appendProjectPart(part);
+                info.finish();
+                CppTools::CppModelManager::instance()->updateProjectInfo(info);
+                const QWeakPointer<CppTools::ProjectPart> partHeld = part;
+                part.reset();
+                info = CppTools::ProjectInfo();
+                QObject::connect(CppTools::CppModelManager::instance(), &QObject::destroyed,
+                                 [partHeld] {
+                    std::printf("parts %d\n", partHeld.isNull() ? 0 : 1);
+                    std::fflush(stdout);
+                });
                 QObject::connect(plugin, &QObject::destroyed, [item, probe] {
                     std::printf("index %d strings %d\n", item.isNull() ? 0 : 1,
                                 const_cast<QString &>(probe).data_ptr()->ref.atomic.loadRelaxed() > 1 ? 1 : 0);
@@ -253,9 +274,10 @@ void tst_QuitWrites::codeModelIndexKeptOnlyWhenQuitGoesAhead_data()
     QTest::newRow("shut-down") << false;
 }
 
-// A quit leaves the symbol index and the string table to the end of the
-// process; any other end of the plugins frees them, or a program started
-// again in the same process would pile them up.
+// A quit leaves the symbol index, the string table and the model manager's
+// project parts to the end of the process; any other end of the plugins
+// frees them, or a program started again in the same process would pile
+// them up.
 void tst_QuitWrites::codeModelIndexKeptOnlyWhenQuitGoesAhead()
 {
     QFETCH(bool, kept);
@@ -272,11 +294,12 @@ void tst_QuitWrites::codeModelIndexKeptOnlyWhenQuitGoesAhead()
 
     QList<QByteArray> report;
     for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("index"))
+        if (line.startsWith("index") || line.startsWith("parts"))
             report << line;
     }
     const QByteArray end = kept ? "index 1 strings 1" : "index 0 strings 0";
-    QCOMPARE(report, (QList<QByteArray>{"indexed 1", end}));
+    const QByteArray parts = kept ? "parts 1" : "parts 0";
+    QCOMPARE(report, (QList<QByteArray>{"indexed 1", end, parts}));
 }
 
 int main(int argc, char *argv[])
