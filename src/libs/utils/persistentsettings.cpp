@@ -13,6 +13,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <limits>
 
 namespace Utils {
@@ -295,6 +296,44 @@ bool PersistentSettingsReader::load(const FileName &fileName)
     return ok;
 }
 
+// The XML writer drops what XML cannot hold, but a surrogate without its
+// partner makes it write broken tags, after which the document cannot be read.
+static QString withoutLoneSurrogates(const QString &text)
+{
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); }))
+        return text;
+    QString result;
+    const int size = text.size();
+    for (int i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate())
+            result.append(c).append(text.at(++i));
+        else if (!c.isSurrogate())
+            result.append(c);
+    }
+    return result;
+}
+
+// A carriage return in text comes back from any reader as a line feed
+// unless it is written as a character reference.
+static void writeText(QXmlStreamWriter &w, const QString &text)
+{
+    const QString safe = withoutLoneSurrogates(text);
+    int start = 0;
+    for (int cr = safe.indexOf(QLatin1Char('\r')); cr >= 0;
+         start = cr + 1, cr = safe.indexOf(QLatin1Char('\r'), start)) {
+        w.writeCharacters(safe.mid(start, cr - start));
+        w.writeEntityReference(QLatin1String("#13"));
+    }
+    w.writeCharacters(safe.mid(start));
+}
+
+static void writeKey(QXmlStreamWriter &w, const SettingsXmlTags &tags, const QString &key)
+{
+    if (!key.isEmpty())
+        w.writeAttribute(tags.keyAttribute, withoutLoneSurrogates(key));
+}
+
 static void writeVariantValue(QXmlStreamWriter &w, const SettingsXmlTags &tags,
                               const QVariant &variant, const QString &key = QString())
 {
@@ -303,8 +342,7 @@ static void writeVariantValue(QXmlStreamWriter &w, const SettingsXmlTags &tags,
     case QMetaType::QVariantList: {
         w.writeStartElement(tags.valueListElement);
         w.writeAttribute(tags.typeAttribute, QLatin1String("QVariantList"));
-        if (!key.isEmpty())
-            w.writeAttribute(tags.keyAttribute, key);
+        writeKey(w, tags, key);
         const QVariantList list = variant.toList();
         for (const QVariant &member : list)
             writeVariantValue(w, tags, member);
@@ -314,8 +352,7 @@ static void writeVariantValue(QXmlStreamWriter &w, const SettingsXmlTags &tags,
     case QMetaType::QVariantMap: {
         w.writeStartElement(tags.valueMapElement);
         w.writeAttribute(tags.typeAttribute, QLatin1String("QVariantMap"));
-        if (!key.isEmpty())
-            w.writeAttribute(tags.keyAttribute, key);
+        writeKey(w, tags, key);
         const QVariantMap map = variant.toMap();
         for (auto i = map.cbegin(), end = map.cend(); i != end; ++i)
             writeVariantValue(w, tags, i.value(), i.key());
@@ -330,18 +367,16 @@ static void writeVariantValue(QXmlStreamWriter &w, const SettingsXmlTags &tags,
         const QRect r = variant.toRect();
         w.writeStartElement(tags.valueElement);
         w.writeAttribute(tags.typeAttribute, QLatin1String("QRect"));
-        if (!key.isEmpty())
-            w.writeAttribute(tags.keyAttribute, key);
-        w.writeCharacters(QString::asprintf("%dx%d%+d%+d", r.width(), r.height(), r.x(), r.y()));
+        writeKey(w, tags, key);
+        writeText(w, QString::asprintf("%dx%d%+d%+d", r.width(), r.height(), r.x(), r.y()));
         w.writeEndElement();
         break;
     }
     default:
         w.writeStartElement(tags.valueElement);
         w.writeAttribute(tags.typeAttribute, QLatin1String(variant.typeName()));
-        if (!key.isEmpty())
-            w.writeAttribute(tags.keyAttribute, key);
-        w.writeCharacters(variant.toString());
+        writeKey(w, tags, key);
+        writeText(w, variant.toString());
         w.writeEndElement();
         break;
     }
@@ -394,7 +429,9 @@ bool PersistentSettingsWriter::write(const QVariantMap &data, QWidget *parent)
         w.writeStartElement(tags.rootElement);
         for (auto i = data.cbegin(), end = data.cend(); i != end; ++i) {
             w.writeStartElement(tags.dataElement);
-            w.writeTextElement(tags.variableElement, i.key());
+            w.writeStartElement(tags.variableElement);
+            writeText(w, i.key());
+            w.writeEndElement();
             writeVariantValue(w, tags, i.value());
             w.writeEndElement();
         }

@@ -82,6 +82,8 @@ private slots:
     void writesOnlyWhatChanges_data();
     void writesOnlyWhatChanges();
     void writeFailure();
+    void charactersXmlCannotHold_data();
+    void charactersXmlCannotHold();
     void malformed_data();
     void malformed();
     void unreadableValues();
@@ -262,6 +264,47 @@ void tst_PersistentSettings::writeFailure()
     text.clear();
     QVERIFY(!writer.save(QVariantMap{{"Version", 1}}, nullptr));
     QVERIFY(!text.isEmpty());
+}
+
+void tst_PersistentSettings::charactersXmlCannotHold_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("readBack");
+
+    QTest::newRow("carriage-return") << "a\rb\r\nc" << "a\rb\r\nc";
+    QTest::newRow("tab-and-line-feed") << "a\tb\nc" << "a\tb\nc";
+    // What XML 1.0 cannot hold is dropped, and only that.
+    QTest::newRow("escape") << "\x1b[0m" << "[0m";
+    QTest::newRow("nul") << QString(QChar(0)) + "x" << "x";
+    QTest::newRow("non-character") << "x" + QString(QChar(0xfffe)) << "x";
+    QTest::newRow("lone-high-surrogate") << QString(QChar(0xd800)) + "x" << "x";
+    QTest::newRow("lone-low-surrogate") << "x" + QString(QChar(0xdc00)) << "x";
+    QTest::newRow("pair-after-lone-high-surrogate")
+            << QString(QChar(0xd800)) + QString::fromUtf8("\xf0\x9f\x98\x80")
+            << QString::fromUtf8("\xf0\x9f\x98\x80");
+    QTest::newRow("surrogate-pair") << QString::fromUtf8("\xf0\x9f\x98\x80")
+                                    << QString::fromUtf8("\xf0\x9f\x98\x80");
+}
+
+// A character that XML cannot hold must not make the whole document
+// unreadable, and a carriage return must not come back as a line feed.
+void tst_PersistentSettings::charactersXmlCannotHold()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, readBack);
+
+    const FileName file = path("characters.xml");
+    QVariantMap data{{"Before", 1}, {"Value", text}, {"Key" + text, 2}, {"Zafter", 3}};
+    data.insert("Map", QVariantMap{{"k" + text, text}});
+    {
+        PersistentSettingsWriter writer(file, "OrbelinTest");
+        QVERIFY(writer.save(data, nullptr));
+    }
+    PersistentSettingsReader reader;
+    QVERIFY2(reader.load(file), qPrintable(reader.errorString()));
+    const QVariantMap expected{{"Before", 1}, {"Value", readBack}, {"Key" + readBack, 2},
+                               {"Zafter", 3}, {"Map", QVariantMap{{"k" + readBack, readBack}}}};
+    QCOMPARE(reader.restoreValues(), expected);
 }
 
 void tst_PersistentSettings::malformed_data()
