@@ -752,26 +752,29 @@ bool isBaseOf(ClassOrNamespace *base, ClassOrNamespace *derived)
 
 // Whether a parameter binds an argument of its value category: an rvalue
 // reference no lvalue unless it is a forwarding one (T && of the template's
-// own T), a reference to non-const no rvalue. Other parameters take either.
+// own T), a reference to non-const no rvalue and no const object. Other
+// parameters take either.
 bool bindsValueCategory(const FullySpecifiedType &formal, const FullySpecifiedType &written,
-                        bool rvalue, Template *templ)
+                        bool rvalue, bool constObject, Template *templ)
 {
     const ReferenceType *reference = formal.isValid() ? formal->asReferenceType() : nullptr;
     if (!reference)
         return true;
     const FullySpecifiedType element = reference->elementType();
-    if (!reference->isRvalueReference())
-        return !rvalue || element.isConst();
-    if (rvalue)
-        return true;
+    // Written as T & or T && of the template's own T, the deduction gives
+    // the argument's constness, and T && takes an lvalue too.
     const ReferenceType *declared = written.isValid() ? written->asReferenceType() : nullptr;
     const FullySpecifiedType declaredElement = declared ? declared->elementType()
                                                         : FullySpecifiedType();
     const NamedType *named = declaredElement.isValid() ? declaredElement->asNamedType()
                                                        : nullptr;
-    return templ && declared && declared->isRvalueReference() && named
-           && !declaredElement.isConst() && !declaredElement.isVolatile()
-           && named->name()->isNameId() && isParameterOf(named->name(), templ);
+    const bool deduced = templ && declared && named && !declaredElement.isConst()
+            && !declaredElement.isVolatile() && named->name()->isNameId()
+            && isParameterOf(named->name(), templ)
+            && declared->isRvalueReference() == reference->isRvalueReference();
+    if (!reference->isRvalueReference())
+        return element.isConst() || (!rvalue && (!constObject || deduced));
+    return rvalue || deduced;
 }
 
 bool sameClass(ClassOrNamespace *a, ClassOrNamespace *b)
@@ -1053,7 +1056,8 @@ QList<ResolveExpression::RankedCallee> ResolveExpression::rankedCallees(
             Symbol *written = declared && i < declared->argumentCount() ? declared->argumentAt(i)
                                                                         : formal;
             if (i < rvalues.size()
-                    && !bindsValueCategory(formal->type(), written->type(), rvalues.at(i), templ)) {
+                    && !bindsValueCategory(formal->type(), written->type(), rvalues.at(i),
+                                           actual.first().type().simplified().isConst(), templ)) {
                 ++candidate.mismatches;
                 continue;
             }
@@ -1061,8 +1065,12 @@ QList<ResolveExpression::RankedCallee> ResolveExpression::rankedCallees(
                 const FullySpecifiedType formalType = withMemberClassOf(
                         control(), templ, formal->type(), actual.first().type());
                 if (isUnknownParameter(templ, declared, formalType, i)) {
+                    // Of two that may fit, the one as const as the argument.
                     if (!fitsShape(actual, formal->type(), templ))
                         ++candidate.mismatches;
+                    else if (sameConstness(actual.first().type().simplified(),
+                                           formal->type().simplified()))
+                        candidate.score += SameConstnessBonus;
                     continue;
                 }
             }

@@ -1147,6 +1147,9 @@ void tst_ResolveExpression::valueCategories_data()
             << "F &&forward(remove_reference<F>::type &)";
     QTest::newRow("forwarding-reference-takes-an-lvalue") << QByteArray("sink(y)")
                                                           << "void sink(G &&)";
+    QTest::newRow("const-object-not-to-non-const-reference") << QByteArray("s.look(x)")
+                                                             << "long look(const int &)";
+    QTest::newRow("deduced-const-object") << QByteArray("keep(x)") << "int keep(T &)";
 }
 
 void tst_ResolveExpression::valueCategories()
@@ -1165,7 +1168,10 @@ void tst_ResolveExpression::valueCategories()
                        "  void push_back(T &&x);\n"
                        "};\n"
                        "}\n"
-                       "struct S { int take(int &i); long take(int &&i); int &self(); };\n"
+                       "struct S { int take(int &i); long take(int &&i); int &self();\n"
+                       "           int look(int &i); long look(const int &i); };\n"
+                       "template <typename T> int keep(T &t);\n"
+                       "long keep(long l);\n"
                        "void sink(long l);\n"
                        "template <typename G> void sink(G &&g);\n"
                        "template <typename F>\n"
@@ -1192,6 +1198,12 @@ void tst_ResolveExpression::templateShapes_data()
     // The pack takes the rest of the arguments: deduced from the first alone
     // it would not fit.
     QTest::newRow("pack-of-two") << QByteArray("std::get<0>(two)") << "int &get(tuple<E> &)";
+    // Of the overloads for const and for non-const objects, the one as const
+    // as the argument.
+    QTest::newRow("const-tuple") << QByteArray("std::get<0>(ct)")
+                                 << "const int &get(const tuple<E> &)";
+    QTest::newRow("pointer-to-non-const") << QByteArray("std::get_if<0>(&t)")
+                                          << "int *get_if(tuple<E> *)";
 }
 
 void tst_ResolveExpression::templateShapes()
@@ -1203,12 +1215,15 @@ void tst_ResolveExpression::templateShapes()
                         "template <class A, class B> struct pair { A first; B second; };\n"
                         "template <class... E> struct tuple {};\n"
                         "template <int I, class A, class B> A &get(pair<A, B> &p);\n"
+                        "template <int I, class... E> const int &get(const tuple<E...> &t);\n"
                         "template <int I, class... E> int &get(tuple<E...> &t);\n"
+                        "template <int I, class... E> const int *get_if(const tuple<E...> *t);\n"
+                        "template <int I, class... E> int *get_if(tuple<E...> *t);\n"
                         "}\n"
                         "struct D : std::pair<int, char> {};\n"
                         "typedef std::tuple<long> Named;\n"
                         "void f(std::tuple<int, char> t, std::pair<long, char> p, D d, Named named,\n"
-                        "       std::tuple<long, D> two) {\n"
+                        "       std::tuple<long, D> two, const std::tuple<int> &ct) {\n"
                         "  $\n"
                         "}\n",
                         expression, first);
