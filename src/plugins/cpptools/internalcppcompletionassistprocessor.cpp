@@ -150,6 +150,70 @@ bool isIncludeLiteral(unsigned kind)
     return kind == T_STRING_LITERAL || kind == T_ANGLE_STRING_LITERAL;
 }
 
+// Whether a macro's expansion can end a qualifier: an attribute, or nothing,
+// cannot.
+bool makesNoName(const QByteArray &expansion, LanguageFeatures features)
+{
+    QString text;
+    for (const QByteArray &line : expansion.split('\n')) {
+        if (!line.trimmed().startsWith('#'))
+            text += QString::fromUtf8(line) + QLatin1Char(' ');
+    }
+    SimpleLexer tokenize;
+    tokenize.setLanguageFeatures(features);
+    const Tokens tokens = tokenize(text);
+    return tokens.isEmpty()
+           || (tokens.last().kind != T_IDENTIFIER && tokens.last().kind != T_GREATER);
+}
+
+// The qualified name that ends the text before a "::", without a macro before
+// it that makes no name: "API_ ::std" qualifies with "::std", the trailing
+// return type "(S *s) -> std" with "std". Null where that is the whole text.
+QString qualifierAtEnd(const QString &expression, const TypeOfExpression &typer,
+                       LanguageFeatures features)
+{
+    SimpleLexer tokenize;
+    tokenize.setLanguageFeatures(features);
+    const Tokens tokens = tokenize(expression);
+    int start = tokens.size();
+    int i = tokens.size() - 1;
+    while (i >= 0) {
+        int j = i;
+        if (tokens.at(j).kind == T_GREATER || tokens.at(j).kind == T_GREATER_GREATER) {
+            // Back over the template arguments.
+            int depth = 0;
+            for (; j >= 0; --j) {
+                const unsigned kind = tokens.at(j).kind;
+                if (kind == T_GREATER)
+                    ++depth;
+                else if (kind == T_GREATER_GREATER)
+                    depth += 2;
+                else if (kind == T_LESS && --depth == 0)
+                    break;
+            }
+            --j;
+        }
+        if (j < 0 || tokens.at(j).kind != T_IDENTIFIER)
+            break;
+        start = j;
+        i = j - 1;
+        if (i < 0 || tokens.at(i).kind != T_COLON_COLON)
+            break;
+        start = i--;
+    }
+    if (start < tokens.size() && tokens.at(start).kind == T_IDENTIFIER) {
+        const Token &first = tokens.at(start);
+        const QString name = expression.mid(int(first.utf16Start), int(first.utf16Length));
+        if (makesNoName(typer.preprocess(name.toUtf8()), features))
+            ++start;
+    }
+    if (start == 0)
+        return QString();
+    if (start >= tokens.size())
+        return QLatin1String("");
+    return expression.mid(int(tokens.at(start).utf16Start));
+}
+
 } // namespace
 
 InternalCppCompletionAssistProcessor::InternalCppCompletionAssistProcessor()
@@ -446,6 +510,16 @@ int InternalCppCompletionAssistProcessor::completeAt(const QString &fileName, in
 
     QList<LookupItem> results
         = typeOfExpression(expression.toUtf8(), scope, TypeOfExpression::Preprocess);
+
+    if (results.isEmpty() && kind == T_COLON_COLON) {
+        const QString qualifier
+                = qualifierAtEnd(expression, typeOfExpression, m_request->languageFeatures());
+        if (!qualifier.isNull()) {
+            if (qualifier.isEmpty())
+                return completeGlobal(scope) ? m_positionForProposal : -1;
+            results = typeOfExpression(qualifier.toUtf8(), scope, TypeOfExpression::Preprocess);
+        }
+    }
 
     if (results.isEmpty()) {
         if (kind == T_SIGNAL || kind == T_SLOT) {

@@ -194,6 +194,34 @@ void tst_SymbolCompletion::listedNames_data()
                           "void f() { ::@ }")
             << QStringList{"globalValue", "N", "f"}
             << QStringList{"inner"};
+    // A macro that makes an attribute or nothing qualifies no name after it.
+    const QByteArray attributeMacros =
+            "#define API_ __attribute__((visibility(\"default\")))\n"
+            "#define EXPORT_\n"
+            "int globalValue;\nnamespace N { int inner; struct S { int field; }; }\n";
+    QTest::newRow("global scope after an attribute macro")
+            << attributeMacros + "API_ ::@"
+            << QStringList{"globalValue", "N"} << QStringList{"inner"};
+    QTest::newRow("namespace after an attribute macro and ::")
+            << attributeMacros + "API_ ::N::@"
+            << QStringList{"inner", "S"} << QStringList{"globalValue"};
+    QTest::newRow("namespace after an empty macro")
+            << attributeMacros + "EXPORT_ N::@"
+            << QStringList{"inner", "S"} << QStringList{"globalValue"};
+    QTest::newRow("class after an attribute macro in a function")
+            << attributeMacros + "void f() { API_ ::N::S::@ }"
+            << QStringList{"field"} << QStringList{"inner"};
+    QTest::newRow("namespace in a trailing return type")
+            << attributeMacros + "auto f(N::S *s) -> N::@"
+            << QStringList{"inner", "S"} << QStringList{"globalValue"};
+    QTest::newRow("namespace in a lambda's trailing return type")
+            << attributeMacros + "void f() { auto g = [](N::S *s) -> N::@ }"
+            << QStringList{"inner", "S"} << QStringList{"globalValue"};
+    QTest::newRow("qualified member after ->")
+            << QByteArray("struct Base { int base; };\n"
+                          "struct Derived : Base { int own; };\n"
+                          "void f(Derived *d) { d->Base::@ }")
+            << QStringList{"base"} << QStringList{"own"};
     // After "X::" the names as the compiler lists them: operators spelled
     // as typed, and the destructors and assignment it declares itself.
     QTest::newRow("after X:: operators, implicit destructors and assignment")
