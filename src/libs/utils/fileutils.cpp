@@ -194,7 +194,9 @@ uint qHash(const FileName &fileName)
 {
     if (HostOsInfo::fileNameCaseSensitivity() == Qt::CaseSensitive)
         return qHash(fileName.toString(), 0);
-    return qHash(fileName.toString().toUpper(), 0);
+    // The folded form, as the case-insensitive comparison uses it: upper
+    // case would part names it holds equal (the Kelvin sign and "k").
+    return qHash(fileName.toString().toCaseFolded(), 0);
 }
 
 QDebug operator<<(QDebug dbg, const FileName &fileName)

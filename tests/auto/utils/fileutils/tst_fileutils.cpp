@@ -95,6 +95,16 @@ void tst_FileUtils::comparison_data()
     QTest::newRow("insensitive-other-file") << Qt::CaseInsensitive
                                             << "/a/b.cpp" << "/a/c.cpp" << false;
     QTest::newRow("sensitive-same") << Qt::CaseSensitive << "/a/b.cpp" << "/a/b.cpp" << true;
+    // Letters whose upper case is another letter than that of their folded form.
+    QTest::newRow("insensitive-kelvin-sign") << Qt::CaseInsensitive << QString::fromUtf8("/\u212a.h")
+                                             << "/k.h" << true;
+    QTest::newRow("insensitive-ohm-sign") << Qt::CaseInsensitive << QString::fromUtf8("/\u2126")
+                                          << QString::fromUtf8("/\u03c9") << true;
+    QTest::newRow("insensitive-capital-sharp-s") << Qt::CaseInsensitive
+                                                 << QString::fromUtf8("/\u1e9e")
+                                                 << QString::fromUtf8("/\u00df") << true;
+    QTest::newRow("sensitive-kelvin-sign") << Qt::CaseSensitive << QString::fromUtf8("/\u212a.h")
+                                           << "/k.h" << false;
 }
 
 void tst_FileUtils::comparison()
@@ -135,6 +145,9 @@ void tst_FileUtils::removeDuplicates_data()
     QTest::newRow("insensitive") << Qt::CaseInsensitive << input << QStringList{"a", "b"} << 2;
     QTest::newRow("sensitive") << Qt::CaseSensitive << input << QStringList{"a", "A", "b"} << 1;
     QTest::newRow("empty") << Qt::CaseSensitive << QStringList() << QStringList() << 0;
+    QTest::newRow("insensitive-kelvin-sign")
+            << Qt::CaseInsensitive << QStringList{"/k.h", QString::fromUtf8("/\u212a.h"), "/K.h"}
+            << QStringList{"/k.h"} << 2;
 }
 
 void tst_FileUtils::removeDuplicates()
