@@ -16,6 +16,85 @@ static void replaceAll(QString *html, const char *pattern, const char *replaceme
     html->replace(createMinimalRegExp(QLatin1String(pattern)), QLatin1String(replacement));
 }
 
+// Each part after the first may start anywhere after the one before it, as
+// "first.*second.*third" matches minimally. When the parts do not follow
+// the first occurrence of the first part, they do not follow any later one
+// either, so the scan ends there instead of retrying every start.
+static bool findChain(const QString &text, int from, const QStringList &parts, int *start,
+                      int *end)
+{
+    const int first = text.indexOf(parts.first(), from);
+    if (first == -1)
+        return false;
+    int at = first + parts.first().size();
+    for (int i = 1; i < parts.size(); ++i) {
+        const int next = text.indexOf(parts.at(i), at);
+        if (next == -1)
+            return false;
+        at = next + parts.at(i).size();
+    }
+    *start = first;
+    *end = at;
+    return true;
+}
+
+static void replaceChains(QString *html, const QStringList &parts, const QString &replacement)
+{
+    QString result;
+    int from = 0;
+    int start = 0;
+    int end = 0;
+    while (findChain(*html, from, parts, &start, &end)) {
+        result += html->midRef(from, start - from);
+        result += replacement;
+        from = end;
+    }
+    if (from == 0)
+        return;
+    result += html->midRef(from);
+    *html = result;
+}
+
+// As "<(.*\\s+)class=\".*\">" replaced minimally by "<\\1>": from a "<" up to
+// the first "\">" after a class attribute that follows a blank; the match
+// may run over several tags.
+static void removeClassAttributes(QString *html)
+{
+    const QString classAttribute = QLatin1String("class=\"");
+    const QString attributeEnd = QLatin1String("\">");
+    QString result;
+    int from = 0;
+    for (;;) {
+        const int open = html->indexOf(QLatin1Char('<'), from);
+        if (open == -1)
+            break;
+        int attribute = html->indexOf(classAttribute, open + 2);
+        while (attribute != -1 && !html->at(attribute - 1).isSpace())
+            attribute = html->indexOf(classAttribute, attribute + 1);
+        if (attribute == -1)
+            break;
+        const int close = html->indexOf(attributeEnd, attribute + classAttribute.size());
+        if (close == -1)
+            break;
+        // The tag keeps as much as it can: the last such attribute before the end.
+        for (int later = html->lastIndexOf(classAttribute, close - classAttribute.size());
+             later > attribute; later = html->lastIndexOf(classAttribute, later - 1)) {
+            if (html->at(later - 1).isSpace()) {
+                attribute = later;
+                break;
+            }
+        }
+        result += html->midRef(from, open + 1 - from);
+        result += html->midRef(open + 1, attribute - open - 1);
+        result += QLatin1Char('>');
+        from = close + attributeEnd.size();
+    }
+    if (from == 0)
+        return;
+    result += html->midRef(from);
+    *html = result;
+}
+
 void HtmlDocExtractor::setMode(Mode mode)
 {
     m_mode = mode;
@@ -199,16 +278,16 @@ void HtmlDocExtractor::formatContents(QString *html)
     // Table rows become indented lines.
     replaceAll(html, "(?:<p>)?<table.*>", "<p>");
     html->replace(QLatin1String("</table>"), QLatin1String("</p>"));
-    removeAll(html, "<thead.*>");
+    replaceChains(html, {"<thead", ">"}, QString());
     html->remove(QLatin1String("</thead>"));
-    removeAll(html, "<tfoot.*>");
+    replaceChains(html, {"<tfoot", ">"}, QString());
     html->remove(QLatin1String("</tfoot>"));
-    removeAll(html, "<tr.*><th.*>.*</th></tr>");
+    replaceChains(html, {"<tr", "><th", ">", "</th></tr>"}, QString());
     html->replace(QLatin1String("</td><td"), QLatin1String("</td>&nbsp;<td"));
-    removeAll(html, "<td.*><p>");
-    removeAll(html, "<td.*>");
+    replaceChains(html, {"<td", "><p>"}, QString());
+    replaceChains(html, {"<td", ">"}, QString());
     removeAll(html, "(?:</p>)?</td>");
-    replaceAll(html, "<tr.*>", "&nbsp;&nbsp;&nbsp;&nbsp;");
+    replaceChains(html, {"<tr", ">"}, QLatin1String("&nbsp;&nbsp;&nbsp;&nbsp;"));
     html->replace(QLatin1String("</tr>"), QLatin1String("<br />"));
     // List items become indented lines.
     removeAll(html, "<(?:ul|ol).*>");
@@ -219,10 +298,10 @@ void HtmlDocExtractor::formatContents(QString *html)
     removeAll(html, "<a\\s+.*>|</a>");
     removeAll(html, "<hr\\s+/>");
     removeAll(html, "<div\\s+.*>|</div>|<div\\s+.*/\\s*>");
-    replaceAll(html, "<(.*\\s+)class=\".*\">", "<\\1>");
+    removeClassAttributes(html);
     // Headings with attributes, images and what is left empty go as well.
     removeAll(html, "<h\\d{1}.*>|</h\\d{1}>");
-    removeAll(html, "<img.*>");
+    replaceChains(html, {"<img", ">"}, QString());
     removeAll(html, "<p></p>");
 }
 

@@ -125,6 +125,24 @@ void tst_HtmlDocExtractor::extract_data()
             << "<!-- $$$m --><p><table><thead><tr class=\"h\"><th>H</th></tr></thead>"
                "<tr valign=\"top\"><td class=\"c\"><p>x</p></td></tr></table><!-- @@@m -->"
             << "m" << "<p>&nbsp;&nbsp;&nbsp;&nbsp;x<br /></p>";
+    QTest::newRow("class-attribute-keeps-what-stood-before-the-last")
+            << "member" << true << true
+            << "<!-- $$$m --><span x class=\"1\" class=\"2\">t</span><!-- @@@m -->"
+            << "m" << "<span x class=\"1\" >t</span>";
+    // Each row once opened a scan over the rest of the text.
+    QString enumTable = QLatin1String("<!-- $$$m --><table class=\"valuelist\">"
+                                      "<tr><th>Constant</th><th>Value</th></tr>");
+    QString enumLines;
+    for (int i = 0; i < 5000; ++i) {
+        enumTable += QString::fromLatin1("<tr valign=\"top\"><td class=\"topAlign\"><code>Key%1"
+                                         "</code></td><td class=\"topAlign\"><code>%1</code>"
+                                         "</td></tr>\n").arg(i);
+        enumLines += QString::fromLatin1("&nbsp;&nbsp;&nbsp;&nbsp;<code>Key%1</code>&nbsp;"
+                                         "<code>%1</code><br />\n").arg(i);
+    }
+    enumTable += QLatin1String("</table><!-- @@@m -->");
+    QTest::newRow("long-enum-table") << "member" << true << true << enumTable << "m"
+                                     << "<p>" + enumLines + "</p>";
     QTest::newRow("headings-and-bold") << "member" << true << true
                                        << "<!-- $$$m --><h3>Title</h3><p><b>bold</b> text</p>"
                                           "<!-- @@@m -->"
