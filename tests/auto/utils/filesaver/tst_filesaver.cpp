@@ -10,6 +10,8 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,8 +68,12 @@ private slots:
     void refusedSaves_data();
     void refusedSaves();
     void missingDirectory();
+    void streamResults();
     void failedWriteKeepsFirstError();
     void diskFull();
+    void atomicSaveOnFullDisk_data();
+    void atomicSaveOnFullDisk();
+    void failedRenameKeepsTarget();
     void tempFileSaver();
     void tempFileSaverFailure();
     void saveFileLifecycle();
@@ -422,8 +428,46 @@ void tst_FileSaver::missingDirectory()
     const QString path = m_dir->filePath("missing/doc.txt");
     QString error;
     QVERIFY(!save(path, "x", QIODevice::NotOpen, &error));
-    QCOMPARE(error, QString("Cannot create file %1: %2")
-                        .arg(QDir::toNativeSeparators(path), qt_error_string(ENOENT)));
+    const QString cannotCreate = QString("Cannot create file %1: %2")
+                                     .arg(QDir::toNativeSeparators(path), qt_error_string(ENOENT));
+    QCOMPARE(error, cannotCreate);
+
+    // A later failure does not replace the first error.
+    FileSaver saver(path);
+    QVERIFY(!saver.setResult(false));
+    QCOMPARE(saver.errorString(), cannotCreate);
+    QVERIFY(!saver.finalize(&error));
+    QCOMPARE(error, cannotCreate);
+}
+
+// What a caller writes through a stream reaches the file before it is
+// finalised, and a failed stream fails the save.
+void tst_FileSaver::streamResults()
+{
+    const QString path = m_dir->filePath("doc.txt");
+    {
+        FileSaver saver(path);
+        QTextStream stream(saver.file());
+        stream << "through a stream";
+        QVERIFY(saver.setResult(&stream));
+        QXmlStreamWriter xml(saver.file());
+        xml.writeCharacters(" and xml");
+        QVERIFY(saver.setResult(&xml));
+        QVERIFY(saver.finalize());
+    }
+    QCOMPARE(contents(path), QByteArray("through a stream and xml"));
+
+    FileSaver saver(path);
+    QBuffer readOnly;
+    QVERIFY(readOnly.open(QIODevice::ReadOnly));
+    QXmlStreamWriter failing(&readOnly);
+    failing.writeStartDocument();
+    QVERIFY(failing.hasError());
+    QVERIFY(!saver.setResult(&failing));
+    QString error;
+    QVERIFY(!saver.finalize(&error));
+    QCOMPARE(error, QString("Cannot write file %1. Disk full?").arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(contents(path), QByteArray("through a stream and xml"));
 }
 
 void tst_FileSaver::failedWriteKeepsFirstError()
@@ -460,6 +504,57 @@ void tst_FileSaver::diskFull()
     QString error;
     QVERIFY(!saver.finalize(&error));
     QCOMPARE(error, QString("Cannot write file /dev/full. Disk full?"));
+}
+
+void tst_FileSaver::atomicSaveOnFullDisk_data()
+{
+    QTest::addColumn<int>("size");
+
+    QTest::newRow("held-in-the-buffer-until-commit") << 8000;
+    QTest::newRow("failing-in-write") << 100000;
+}
+
+// The file system takes no more than 4 KiB: the old contents must survive.
+void tst_FileSaver::atomicSaveOnFullDisk()
+{
+    QFETCH(int, size);
+
+    const QString path = m_dir->filePath("doc.txt");
+    QVERIFY(writeFile(path, "old"));
+    const QString diskFull = QString("Cannot write file %1. Disk full?")
+                                 .arg(QDir::toNativeSeparators(path));
+
+    struct rlimit old;
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = old;
+    limited.rlim_cur = 4096;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    QString error;
+    const bool saved = save(path, QByteArray(size, 'x'), QIODevice::NotOpen, &error);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!saved);
+    QCOMPARE(error, diskFull);
+    QCOMPARE(contents(path), QByteArray("old"));
+    QCOMPARE(entries(), QStringList{"doc.txt"});
+}
+
+// Something took the name meanwhile that the new file cannot replace.
+void tst_FileSaver::failedRenameKeepsTarget()
+{
+    const QString path = m_dir->filePath("doc.txt");
+    FileSaver saver(path);
+    QVERIFY(saver.write("new"));
+    QVERIFY(QDir().mkdir(path));
+    QVERIFY(writeFile(path + "/inside", "kept"));
+
+    QString error;
+    QVERIFY(!saver.finalize(&error));
+    QCOMPARE(error, QString("Cannot write file %1. Disk full?").arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(contents(path + "/inside"), QByteArray("kept"));
+    QCOMPARE(entries(), QStringList{"doc.txt"});
 }
 
 void tst_FileSaver::tempFileSaver()
