@@ -19,6 +19,7 @@ private slots:
     void checkRegularFile_data();
     void checkRegularFile();
     void readsOwnResources();
+    void hugeFileAndSecondFetch();
 };
 
 static const qint64 limit = 4 * 1024 * 1024;
@@ -100,6 +101,40 @@ void tst_FileReader::readsOwnResources()
     QVERIFY(FileReader::checkRegularFile(resource, limit, nullptr));
     QVERIFY(!reader.fetch(":/filereadertest/missing", QIODevice::NotOpen, limit, &errorString));
     QVERIFY(errorString.startsWith("Cannot open :/filereadertest/missing for reading: "));
+}
+
+// A file larger than a byte array can hold is refused by its size before
+// anything is read; a later failed fetch leaves no data of an earlier one.
+void tst_FileReader::hugeFileAndSecondFetch()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString huge = dir.filePath("huge.bin");
+    QFile file(huge);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize((qint64(1) << 33) + 1000));
+    file.close();
+    const QString small = dir.filePath("small.txt");
+    QFile smallFile(small);
+    QVERIFY(smallFile.open(QIODevice::WriteOnly));
+    smallFile.write("small");
+    smallFile.close();
+
+    FileReader reader;
+    QString errorString;
+    for (const qint64 maximum : {qint64(-1), qint64(1000)}) {
+        QVERIFY(!reader.fetch(huge, QIODevice::NotOpen, maximum, &errorString));
+        QVERIFY(reader.tooLarge());
+        QVERIFY2(errorString.startsWith(QString("Cannot read %1: it is larger than ").arg(huge)),
+                 qPrintable(errorString));
+    }
+
+    QVERIFY(reader.fetch(small, QIODevice::NotOpen, limit, &errorString));
+    QCOMPARE(reader.data(), QByteArray("small"));
+    QVERIFY(!reader.tooLarge());
+    QVERIFY(!reader.fetch(dir.filePath("missing"), QIODevice::NotOpen, limit, &errorString));
+    QVERIFY(reader.data().isEmpty());
+    QVERIFY(!reader.errorString().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_FileReader)
