@@ -11,6 +11,8 @@
 
 #include <testlib/benchreport.h>
 
+#include <utils/mimetypes/mimedatabase.h>
+
 #include <QApplication>
 #include <QTextStream>
 
@@ -21,6 +23,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the program starts: the indexing classifies files by their MIME type.
+    Utils::MimeDatabase::readAhead();
     Core::Internal::ProgressManagerPrivate progressManager;
 
     CppModelIndex::Options options;

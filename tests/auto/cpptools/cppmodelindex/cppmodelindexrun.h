@@ -14,12 +14,16 @@
 #include <testlib/fakeproject.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <memory>
 
@@ -61,13 +65,31 @@ inline QStringList sourceTree(const QString &folder)
     return files;
 }
 
+// The kind the MIME database gives a file of a common suffix, without
+// waiting for the database to be read; other files ask the database.
+inline CppTools::ProjectFile::Kind fileKind(const QString &file)
+{
+    using CppTools::ProjectFile;
+    static const QHash<QString, ProjectFile::Kind> kinds = {
+        {"c", ProjectFile::CSource}, {"h", ProjectFile::CHeader},
+        {"cc", ProjectFile::CXXSource}, {"cpp", ProjectFile::CXXSource},
+        {"cxx", ProjectFile::CXXSource}, {"hpp", ProjectFile::CXXHeader}};
+    const int dot = file.lastIndexOf('.');
+    if (dot > file.lastIndexOf('/')) {
+        const auto kind = kinds.constFind(file.mid(dot + 1));
+        if (kind != kinds.constEnd())
+            return kind.value();
+    }
+    return ProjectFile::classify(file);
+}
+
 inline CppTools::ProjectPart::Ptr projectPart(const Options &options, const QStringList &files)
 {
     CppTools::ProjectPart::Ptr part(new CppTools::ProjectPart);
     part->displayName = QStringLiteral("index");
     part->projectFile = QStringLiteral("/index/TARN");
     for (const QString &file : files)
-        part->files.append(CppTools::ProjectFile(file, CppTools::ProjectFile::classify(file)));
+        part->files.append(CppTools::ProjectFile(file, fileKind(file)));
     for (const QString &path : options.includePaths)
         part->headerPaths.append({path, CppTools::ProjectPart::HeaderPath::IncludePath});
     part->projectDefines = options.defines;
@@ -78,13 +100,22 @@ inline CppTools::ProjectPart::Ptr projectPart(const Options &options, const QStr
     return part;
 }
 
-// Waits with the event loop running, as the program would.
+// Waits with the event loop running, as the program would; the loop sleeps
+// until an event comes, so no core is spent polling beside the indexing.
 inline bool waitFor(const QFuture<void> &future, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!future.isFinished() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (future.isFinished())
+        return true;
+    QEventLoop loop;
+    QFutureWatcher<void> watcher;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    watcher.setFuture(future);
+    timeout.start(timeoutMs);
+    if (!future.isFinished())
+        loop.exec();
     return future.isFinished();
 }
 

@@ -8,9 +8,13 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtConcurrent>
 #include <QtTest>
+
+#include <sys/resource.h>
 
 using namespace CppTools;
 using CPlusPlus::Document;
@@ -91,6 +95,9 @@ class tst_CppModelIndex : public QObject
 
 private slots:
     void initTestCase();
+    void fileKindAgreesWithMimeDatabase_data();
+    void fileKindAgreesWithMimeDatabase();
+    void waitForSleepsUntilFinished();
     void indexesQtSourcesOnTheGccKit();
     void runsOverlapCollectionAndEditors();
 
@@ -115,6 +122,53 @@ void tst_CppModelIndex::initTestCase()
     QVERIFY(QDir().mkpath(raceFolder));
     m_files = writeSources(raceFolder, RaceUmbrellas);
     QCOMPARE(m_files.size(), SourceCount + 1);
+}
+
+void tst_CppModelIndex::fileKindAgreesWithMimeDatabase_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const char *suffix : {"c", "h", "cc", "cpp", "cxx", "hpp", "inl", "C", "txt"})
+        QTest::newRow(suffix) << QString("/src/file.%1").arg(suffix);
+    QTest::newRow("no-suffix") << QString("/src/file");
+    QTest::newRow("dotted-folder") << QString("/src/a.cpp/file");
+}
+
+// The suffix table spares the driver the database, never changes its answer.
+void tst_CppModelIndex::fileKindAgreesWithMimeDatabase()
+{
+    QFETCH(QString, file);
+    QCOMPARE(CppModelIndex::fileKind(file), ProjectFile::classify(file));
+}
+
+static double threadCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// The wait serves events (the timer below releases the work) and sleeps in
+// between instead of spinning a core beside the indexing threads.
+void tst_CppModelIndex::waitForSleepsUntilFinished()
+{
+    QSemaphore released;
+    const QFuture<void> blocked = QtConcurrent::run([&released] { released.acquire(); });
+    QTimer::singleShot(400, [&released] { released.release(); });
+    QElapsedTimer wall;
+    wall.start();
+    const double cpuBefore = threadCpuMs();
+    QVERIFY(CppModelIndex::waitFor(blocked, WaitMs));
+    const double cpuMs = threadCpuMs() - cpuBefore;
+    QVERIFY2(cpuMs < wall.elapsed() / 4.0,
+             qPrintable(QString("%1 ms of CPU in %2 ms").arg(cpuMs).arg(wall.elapsed())));
+
+    QSemaphore never;
+    const QFuture<void> stuck = QtConcurrent::run([&never] { never.acquire(); });
+    QVERIFY(!CppModelIndex::waitFor(stuck, 50));
+    never.release();
+    QVERIFY(CppModelIndex::waitFor(stuck, WaitMs));
+    QVERIFY(CppModelIndex::waitFor(stuck, 0));
 }
 
 // The driver as a user runs it: its report of the model after one run.
