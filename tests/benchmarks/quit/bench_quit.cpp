@@ -207,6 +207,7 @@ struct Run
 {
     double quitMs = -1;
     bool complete = false;
+    const char *failure = ""; // why the run has no time, if it has none
 };
 
 Run quitOnce(const QString &settingsPath, const Setup &setup, int settleMs,
@@ -221,8 +222,10 @@ Run quitOnce(const QString &settingsPath, const Setup &setup, int settleMs,
     child.setStandardErrorFile(QProcess::nullDevice());
     child.start(QCoreApplication::applicationFilePath(), arguments);
     Run run;
-    if (!child.waitForStarted())
+    if (!child.waitForStarted()) {
+        run.failure = "  (did not start)";
         return run;
+    }
     // The program prints what the project's parse reports, too.
     QByteArray line;
     const auto awaited = [&line] { return line.startsWith("exit ") || line.trimmed() == readyLine; };
@@ -234,15 +237,20 @@ Run quitOnce(const QString &settingsPath, const Setup &setup, int settleMs,
     if (line.trimmed() == readyLine)
         exitNs = typeQuitKey(xdotool, child.processId(), {});
     if (exitNs < 0) {
+        run.failure = line.trimmed() == readyLine ? "  (no window for the key)" : "  (never ready)";
         child.kill();
         child.waitForFinished();
         return run;
     }
-    if (!child.waitForFinished(startTimeoutMs))
+    if (!child.waitForFinished(startTimeoutMs)) {
+        run.failure = "  (did not end)";
         return run;
+    }
     const qint64 endedNs = nowNs();
-    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        run.failure = child.exitStatus() != QProcess::NormalExit ? "  (crashed)" : "  (exit code)";
         return run;
+    }
     run.quitMs = (endedNs - exitNs) / 1e6;
     run.complete = quitWroteEverything(settingsPath, setup);
     return run;
@@ -359,16 +367,17 @@ int main(int argc, char *argv[])
     }
 
     const Run first = quitOnce(settingsPath, setup, settleMs, xdotool);
-    std::printf("first start (fresh settings): quit %.1f ms, %s\n", first.quitMs,
-                first.complete ? "session and settings written" : "SOMETHING MISSING");
+    std::printf("first start (fresh settings): quit %.1f ms, %s%s\n", first.quitMs,
+                first.complete ? "session and settings written" : "SOMETHING MISSING",
+                first.failure);
     if (!kate.isEmpty())
         quitPeerOnce(kate, xdotool, root.filePath("peer"), setup, settleMs);
     std::vector<double> times, peerTimes;
     int failures = first.complete ? 0 : 1;
     for (int i = 1; i <= runs; ++i) {
         const Run run = quitOnce(settingsPath, setup, settleMs, xdotool);
-        std::printf("run %2d: quit %7.1f ms%s", i, run.quitMs,
-                    run.complete ? "" : "  SESSION OR SETTINGS MISSING");
+        std::printf("run %2d: quit %7.1f ms%s%s", i, run.quitMs,
+                    run.complete ? "" : "  SESSION OR SETTINGS MISSING", run.failure);
         if (run.quitMs < 0 || !run.complete)
             ++failures;
         if (run.quitMs >= 0)

@@ -15,8 +15,8 @@
 #include <cpptools/cpplocatordata.h>
 #include <cpptools/cppmodelmanager.h>
 #include <cpptools/cpptoolsplugin.h>
-#include <cpptools/stringtable.h>
 #include <cpptools/projectinfo.h>
+#include <cpptools/stringtable.h>
 #include <extensionsystem/pluginmanager.h>
 #include <projectexplorer/projectexplorerplugin.h>
 
