@@ -135,6 +135,7 @@ protected:
     // Whether some meaning of an argument can take the shape of a parameter
     // the deduction left open: a pointer to member, a pointer.
     bool isInstanceOf(const LookupItem &meaning, const Identifier *templ) const;
+    bool lacksReturnedMemberType(Function *function, Template *templ, Scope *scope) const;
     bool fitsShape(const QList<LookupItem> &actual, const FullySpecifiedType &formalType,
                    Template *templ) const;
     static bool dependsOnParameters(const FullySpecifiedType &type, Template *templ);

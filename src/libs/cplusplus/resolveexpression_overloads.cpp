@@ -991,6 +991,50 @@ bool ResolveExpression::fitsShape(const QList<LookupItem> &actual,
     return false;
 }
 
+// Whether a function template's return type, its arguments put in, names a
+// member type that the instance it names lacks (_MakeUniq<int>::__array):
+// substitution fails, so the template does not take the call. Told only
+// where every argument of that instance surely is a type.
+bool ResolveExpression::lacksReturnedMemberType(Function *function, Template *templ,
+                                                Scope *scope) const
+{
+    FullySpecifiedType returned = function->returnType().simplified();
+    while (returned.isValid() && returned->asPointerType())
+        returned = returned->asPointerType()->elementType().simplified();
+    const NamedType *named = returned.isValid() ? returned->asNamedType() : nullptr;
+    const QualifiedNameId *qualified = named ? named->name()->asQualifiedNameId() : nullptr;
+    if (!qualified || !qualified->base() || !qualified->name() || !qualified->name()->isNameId()
+            || dependsOnParameters(returned, templ)) {
+        return false;
+    }
+    const QualifiedNameId *outer = qualified->base()->asQualifiedNameId();
+    const TemplateNameId *instanceId = (outer ? outer->name() : qualified->base())
+                                               ->asTemplateNameId();
+    if (!instanceId || !scope)
+        return false;
+    for (int i = 0; i < instanceId->templateArgumentCount(); ++i) {
+        const FullySpecifiedType argument = instanceId->templateArgumentAt(i);
+        if (!argument.isValid())
+            return false;
+        const NamedType *argumentName = argument->asNamedType();
+        if (argumentName && !_context.lookupType(argumentName->name(), scope))
+            return false;
+    }
+    ClassOrNamespace *instance = _context.lookupType(qualified->base(), scope);
+    if (!instance || !instance->templateId() || instance->memberType(qualified->name()))
+        return false;
+    for (const LookupItem &item : instance->lookup(qualified->name())) {
+        Symbol *declaration = item.declaration();
+        if (Template *memberTemplate = declaration ? declaration->asTemplate() : nullptr)
+            declaration = memberTemplate->declaration();
+        if (declaration && (declaration->isTypedef() || declaration->asClass()
+                            || declaration->asEnum() || declaration->asForwardClassDeclaration())) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether the argument may be an instance of the class template of that
 // name, as deduction takes it: false for a number, a pointer, or a class that
 // neither is one nor derives from one; true where its class is out of sight.
@@ -1042,6 +1086,8 @@ QList<ResolveExpression::RankedCallee> ResolveExpression::rankedCallees(
                                templ && isConstrained(templ, declared)};
         Scope *formalScope = function->enclosingScope() ? function->enclosingScope()
                                                         : base.scope();
+        if (templ && !candidate.constrained && lacksReturnedMemberType(function, templ, formalScope))
+            ++candidate.mismatches;
         for (int i = 0; i < function->argumentCount(); ++i) {
             if (i >= arguments.size()) {
                 if (i >= argumentCount)

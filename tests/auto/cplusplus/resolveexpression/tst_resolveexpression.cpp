@@ -1204,6 +1204,10 @@ void tst_ResolveExpression::templateShapes_data()
                                  << "const int &get(const tuple<E> &)";
     QTest::newRow("pointer-to-non-const") << QByteArray("std::get_if<0>(&t)")
                                           << "int *get_if(tuple<E> *)";
+    // A return type naming a member type the instance lacks fails the
+    // substitution: make_unique of an object, not of an array.
+    QTest::newRow("returned-member-type-of-the-instance")
+            << QByteArray("std::make_unique<int>(1)") << "MakeUniq<int>::single make_unique(A &&)";
 }
 
 void tst_ResolveExpression::templateShapes()
@@ -1219,6 +1223,13 @@ void tst_ResolveExpression::templateShapes()
                         "template <int I, class... E> int &get(tuple<E...> &t);\n"
                         "template <int I, class... E> const int *get_if(const tuple<E...> *t);\n"
                         "template <int I, class... E> int *get_if(tuple<E...> *t);\n"
+                        "template <class T> struct unique_ptr {};\n"
+                        "template <class T> struct MakeUniq { typedef unique_ptr<T> single; };\n"
+                        "template <class T> struct MakeUniq<T[]> { typedef unique_ptr<T[]> array; };\n"
+                        "template <class T, class... A>\n"
+                        "typename MakeUniq<T>::array make_unique(unsigned long n);\n"
+                        "template <class T, class... A>\n"
+                        "typename MakeUniq<T>::single make_unique(A &&... a);\n"
                         "}\n"
                         "struct D : std::pair<int, char> {};\n"
                         "typedef std::tuple<long> Named;\n"
