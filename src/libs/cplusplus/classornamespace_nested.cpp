@@ -239,11 +239,17 @@ public:
             return matchFunction(function, argument->asFunctionType());
         if (const TemplateNameId *instance = templateIdOf(pattern)) {
             const TemplateNameId *other = templateIdOf(argument);
-            if (!other || !sameName(instance, other)
-                    || instance->templateArgumentCount() != other->templateArgumentCount()) {
+            if (!other || !sameName(instance, other))
                 return false;
-            }
-            for (int i = 0; i < instance->templateArgumentCount(); ++i) {
+            const int count = instance->templateArgumentCount();
+            // A last parameter before more arguments is a pack
+            // (tuple<Elements...>, tuple<Head, Tail...>); one deduced type
+            // holds only the first of them.
+            const bool pack = count > 0 && count < other->templateArgumentCount()
+                    && parameterIndex(m_templ, instance->templateArgumentAt(count - 1)) >= 0;
+            if (count != other->templateArgumentCount() && !pack)
+                return false;
+            for (int i = 0; i < count; ++i) {
                 if (!match(instance->templateArgumentAt(i), other->templateArgumentAt(i)))
                     return false;
             }

@@ -268,6 +268,18 @@ void tst_FollowTargets::templateNames_data()
             << voidFallback << QByteArray("o->w") << QStringList{"W::w:2"};
     QTest::newRow("void-t-primary-for-a-pointer")
             << voidFallback << QByteArray("p->w") << QStringList{"W::w:2"};
+
+    // The library's tuple_size: a partial specialization for a variadic
+    // template's instances, whose pack takes all of the instance's arguments.
+    const QByteArray tupleSize
+            = "template <class T, T v> struct integral_constant { static constexpr T value = v; };\n"
+              "template <class T> struct tuple_size;\n"
+              "template <class... E> struct tuple {};\n"
+              "template <class... E> struct tuple_size<tuple<E...> >\n"
+              "    : integral_constant<unsigned long, sizeof...(E)> {};\n"
+              "void f() { @ }\n";
+    QTest::newRow("pack-partial") << tupleSize << QByteArray("tuple_size<tuple<int, double> >")
+                                  << QStringList{"tuple_size<tuple<E> >:4"};
 }
 
 void tst_FollowTargets::templateNames()

@@ -386,6 +386,20 @@ void tst_Instantiation::chosenClass_data()
                                             << "int special";
     QTest::newRow("explicit-not-for-another-literal")
             << literal + "void f() { Cond<true> x; @ }" << true << "int primary";
+    // A partial specialization for an instance of a variadic template: the
+    // pack takes the rest of the instance's arguments.
+    const QByteArray tuple
+            = "template <class... E> struct Tuple {};\n"
+              "template <class T> struct Size { int primary; };\n"
+              "template <class... E> struct Size<Tuple<E...> > { int ofTuple; };\n"
+              "template <class T> struct First { int primary; };\n"
+              "template <class H, class... R> struct First<Tuple<H, R...> > { H head; };\n";
+    QTest::newRow("pack-partial-for-many-arguments")
+            << tuple + "void f() { Size<Tuple<int, char, long> > x; @ }" << true << "int ofTuple";
+    QTest::newRow("pack-partial-for-one-argument")
+            << tuple + "void f() { Size<Tuple<int> > x; @ }" << true << "int ofTuple";
+    QTest::newRow("pack-partial-head") << tuple + "void f() { First<Tuple<char, int> > x; @ }"
+                                       << true << "char head";
     QTest::newRow("function-type-partial")
             << QByteArray("template <class T> struct F;\n"
                           "template <class R, class A> struct F<R(A)> { R call(A); };\n"
