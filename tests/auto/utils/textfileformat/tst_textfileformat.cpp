@@ -61,6 +61,7 @@ private slots:
     void readFileUTF8Maximum();
     void readErrors();
     void writeErrors();
+    void defaultCodec();
     void hostileFile_data();
     void hostileFile();
 
@@ -261,6 +262,8 @@ void tst_TextFileFormat::encodingErrors_data()
     QTest::newRow("latin1") << latin1 << 16000 + 1 + 6 + 500;
     QTest::newRow("latin1-no-line-feed-late") << QByteArray("gr\xfc\xdf" "e\n") + QByteArray(20000, 'x')
                                               << 6 + 20000;
+    QTest::newRow("line-feed-just-before-16384")
+            << QByteArray(16383, 'x') + "\n\xfc" + QByteArray(100, 'y') + "\nz" << 16383 + 1 + 1 + 100;
     QTest::newRow("cut-in-character") << QByteArray("abc\xe2\x82") << 5;
     QTest::newRow("bad-in-second-chunk") << QByteArray(chunkSize, 'a') + "\xff" << chunkSize + 1;
 }
@@ -364,6 +367,34 @@ void tst_TextFileFormat::writeErrors()
     QVERIFY(!format.writeFile(path, "x", &error));
     QCOMPARE(error, QString("Cannot create file %1: %2")
                         .arg(QDir::toNativeSeparators(path), qt_error_string(ENOENT)));
+}
+
+// A file without a byte order mark is read with the caller's codec, and a
+// byte order mark is written only in UTF-8.
+void tst_TextFileFormat::defaultCodec()
+{
+    const QTextCodec *cyrillic = QTextCodec::codecForName("windows-1251");
+    QVERIFY(cyrillic);
+    const QString text = QString::fromUtf8("привет\n");
+    const QString path = writeData(cyrillic->fromUnicode(text));
+    QString plainText;
+    TextFileFormat format;
+    QString error;
+    QByteArray sample = "stale";
+    QCOMPARE(TextFileFormat::readFile(path, cyrillic, &plainText, &format, &error, &sample),
+             TextFileFormat::ReadSuccess);
+    QCOMPARE(plainText, text);
+    QCOMPARE(format.codec, cyrillic);
+    QVERIFY(sample.isEmpty());
+
+    TextFileFormat utf16;
+    utf16.codec = QTextCodec::codecForName("UTF-16LE");
+    utf16.hasUtf8Bom = true;
+    utf16.lineTerminationMode = TextFileFormat::LFLineTerminator;
+    const QString out = m_dir.filePath("utf16.txt");
+    QVERIFY2(utf16.writeFile(out, "a", &error), qPrintable(error));
+    QCOMPARE(contents(out), utf16.codec->fromUnicode("a"));
+    QVERIFY(!contents(out).startsWith("\xef\xbb\xbf"));
 }
 
 void tst_TextFileFormat::hostileFile_data()
