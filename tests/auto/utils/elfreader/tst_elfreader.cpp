@@ -413,6 +413,8 @@ void tst_ElfReader::symbolsType_data()
     QTest::newRow("build-id-last")
         << QList<QByteArray>{".debug_info", ".gdb_index", ".note.gnu.build-id"}
         << BuildIdSymbols << id.toHex() << QByteArray();
+    QTest::newRow("build-id-of-one-byte") << QList<QByteArray>{".note.gnu.build-id"}
+                                          << BuildIdSymbols << QByteArray("ab") << QByteArray();
     QTest::newRow("debug-link")
         << QList<QByteArray>{".note.gnu.build-id", ".gnu_debuglink"} << LinkedSymbols
         << id.toHex() << QByteArray("prog.debug");
@@ -510,6 +512,11 @@ void tst_ElfReader::invalidFiles_data()
                Q_UINT64_C(0x100000000) + writer.dataOffsets.at(writer.shstrndx), 8);
     QTest::newRow("string-table-beyond-4GiB") << bytes << invalid.arg("%1", strtabAt) << 0;
 
+    // The table's data must leave room for one header entry before the file ends.
+    bytes = good;
+    writer.put(&bytes, writer.sectionOffsetField(writer.shstrndx), bytes.size() - 64, 8);
+    QTest::newRow("string-table-at-end") << bytes << invalid.arg("%1", strtabAt) << 0;
+
     bytes = good;
     writer.put(&bytes, writer.fieldOfHeader(ShStrNdx), 200, 2);
     QTest::newRow("string-table-header-behind-end")
@@ -583,7 +590,9 @@ void tst_ElfReader::coreNotes_data()
 {
     QTest::addColumn<bool>("is64Bit");
     QTest::addColumn<bool>("bigEndian");
-    QTest::addColumn<int>("damage"); // 0 none, 1 process note too long, 2 file count too large
+    // 0 none, 1 process note too long, 2 file count too large, 3 notes not named "CORE",
+    // 4 process note too short for its names
+    QTest::addColumn<int>("damage");
     QTest::addColumn<QByteArray>("programName");
     QTest::addColumn<QByteArrayList>("mappedFiles");
 
@@ -593,6 +602,9 @@ void tst_ElfReader::coreNotes_data()
     QTest::newRow("process note past its segment") << true << false << 1 << QByteArray() << files;
     QTest::newRow("more files than fit") << true << false << 2 << QByteArray("program")
                                          << QByteArrayList();
+    QTest::newRow("notes of another name") << true << false << 3 << QByteArray()
+                                           << QByteArrayList();
+    QTest::newRow("process note too short") << false << false << 4 << QByteArray() << files;
 }
 
 // The process and mapped-file notes of a core; a note that does not fit is skipped.
@@ -610,6 +622,8 @@ void tst_ElfReader::coreNotes()
     QByteArray process(40, '\x5a');
     process += QByteArray("program").leftJustified(16, '\0');
     process += QByteArray("/opt/app/bin/program -v").leftJustified(80, '\0');
+    if (damage == 4)
+        process = process.right(90);
     QByteArray files(2 * a, '\0');
     writer.put(&files, 0, damage == 2 ? 1000 : 2, a);
     writer.put(&files, a, 4096, a);
@@ -618,6 +632,8 @@ void tst_ElfReader::coreNotes()
     QByteArray notes = coreNote(writer, 0x46494c45, files, files.size());
     // The process note comes last, so that a size past the segment cannot skip the other.
     notes += coreNote(writer, 3, process, damage == 1 ? process.size() + 8 : process.size());
+    if (damage == 3)
+        notes.replace("CORE", "CORX");
     writer.addSection("note0", notes);
     QByteArray bytes = writer.build();
     writer.put(&bytes, 16, 4, 2); // ET_CORE
