@@ -670,10 +670,10 @@ bool sameArgumentType(const FullySpecifiedType &a, const FullySpecifiedType &b)
                       && b.isValid() && a.match(b));
 }
 
-// The explicit specialization for templateId's arguments, its values
-// compared by what they are. decided is false where the value of a
-// specialization whose types fit cannot be told: then the choice is left to
-// the specialization table's keys as written.
+// The explicit specialization for templateId's arguments, its types compared
+// by shape and its values by what they are. decided is false where the value
+// of a specialization whose types fit cannot be told: then the choice is left
+// to the specialization table's keys as written.
 ClassOrNamespace *explicitSpecializationByValue(
         const TemplateNameId *templateId, const QVector<bool> &values,
         const ClassOrNamespace::Specializations &specializations, bool *decided)
@@ -1120,8 +1120,12 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
                                               templateId->firstTemplateArgument(),
                                               templateId->lastTemplateArgument());
         const auto specialization = reference->m_specializations.find(&asSpecialization);
+        // By value, and by the shape of types that are equal but not one
+        // object, such as function types.
+        const bool compare = valuesKnown
+                || (values.isEmpty() && specialization == reference->m_specializations.end());
         bool decided = false;
-        ClassOrNamespace *byValue = valuesKnown
+        ClassOrNamespace *byValue = compare
                 ? explicitSpecializationByValue(templateId, values, reference->m_specializations,
                                                 &decided)
                 : nullptr;

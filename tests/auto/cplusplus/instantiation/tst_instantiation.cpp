@@ -400,6 +400,14 @@ void tst_Instantiation::chosenClass_data()
             << tuple + "void f() { Size<Tuple<int> > x; @ }" << true << "int ofTuple";
     QTest::newRow("pack-partial-head") << tuple + "void f() { First<Tuple<char, int> > x; @ }"
                                        << true << "char head";
+    // An explicit specialization for a function type: each spelling of the
+    // type is a type of its own, equal in shape.
+    const QByteArray functionType = "template <class F> struct Mocker { int primary; };\n"
+                                    "template <> struct Mocker<void()> { int special; };\n";
+    QTest::newRow("explicit-for-a-function-type")
+            << functionType + "void f() { Mocker<void()> x; @ }" << true << "int special";
+    QTest::newRow("primary-for-another-function-type")
+            << functionType + "void f() { Mocker<int()> x; @ }" << true << "int primary";
     QTest::newRow("function-type-partial")
             << QByteArray("template <class T> struct F;\n"
                           "template <class R, class A> struct F<R(A)> { R call(A); };\n"
