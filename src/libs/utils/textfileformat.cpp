@@ -5,6 +5,7 @@
 #include "orbassert.h"
 
 #include <QDir>
+#include <QSysInfo>
 #include <QTextCodec>
 
 #include <new>
@@ -43,12 +44,40 @@ TextFileFormat TextFileFormat::detect(const QByteArray &data)
     return result;
 }
 
+// Qt's UTF-32 encoder writes a character beyond the BMP shifted by a byte,
+// so such a file would fail its check when read and be saved broken: UTF-32
+// is encoded here, with the byte order mark Qt writes.
+static QByteArray encode(const QTextCodec *codec, const QString &text)
+{
+    const QByteArray name = codec->name();
+    if (name != "UTF-32" && name != "UTF-32LE" && name != "UTF-32BE")
+        return codec->fromUnicode(text);
+    const bool bigEndian = name == "UTF-32BE"
+            || (name == "UTF-32" && QSysInfo::ByteOrder == QSysInfo::BigEndian);
+    QByteArray result;
+    result.reserve(4 * (text.size() + 1));
+    const auto append = [&result, bigEndian](uint u) {
+        for (int i = 0; i < 4; ++i)
+            result.append(char((u >> (8 * (bigEndian ? 3 - i : i))) & 0xff));
+    };
+    append(0xfeff);
+    const int size = text.size();
+    for (int i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate())
+            append(QChar::surrogateToUcs4(c, text.at(++i)));
+        else
+            append(c.unicode());
+    }
+    return result;
+}
+
 // A chunk is bad when converting its text back does not give its bytes; the
 // first chunk may lose a byte order mark of up to four bytes.
 static bool isDecodingError(const QString &text, const QTextCodec *codec,
                             const char *data, int dataSize, bool possibleHeader)
 {
-    const QByteArray verifyBuf = codec->fromUnicode(text);
+    const QByteArray verifyBuf = encode(codec, text);
     const int minSize = qMin(verifyBuf.size(), dataSize);
     return minSize < dataSize - (possibleHeader ? 4 : 0)
            || memcmp(verifyBuf.constData() + verifyBuf.size() - minSize,
@@ -311,7 +340,7 @@ bool TextFileFormat::writeFile(const QString &fileName, QString plainText, QStri
     if (!saver.hasError()) {
         if (hasUtf8Bom && codec->name() == "UTF-8")
             saver.write("\xef\xbb\xbf", 3);
-        saver.write(codec->fromUnicode(plainText));
+        saver.write(encode(codec, plainText));
     }
     return saver.finalize(errorString);
 }

@@ -148,7 +148,6 @@ void tst_TextFileFormat::byteOrderMarks_data()
     QTest::addColumn<bool>("hostOrder");
 
     const QString text = QString::fromUtf8("grüße\nwelt € \xf0\x9d\x84\x9e\n");
-    // Qt's UTF-32 encoder appends zero bytes for characters beyond the BMP.
     const QString bmpText = QString::fromUtf8("grüße\nwelt €\n");
     QTest::newRow("utf8-bom") << text << QByteArray("\xef\xbb\xbf") + text.toUtf8() << QByteArray("UTF-8")
                               << true << true;
@@ -161,6 +160,10 @@ void tst_TextFileFormat::byteOrderMarks_data()
                               << littleEndianHost;
     QTest::newRow("utf32-be") << bmpText << utf32(bmpText, true) << QByteArray("UTF-32") << false
                               << !littleEndianHost;
+    QTest::newRow("utf32-le-beyond-bmp") << text << utf32(text, false) << QByteArray("UTF-32")
+                                         << false << littleEndianHost;
+    QTest::newRow("utf32-be-beyond-bmp") << text << utf32(text, true) << QByteArray("UTF-32")
+                                         << false << !littleEndianHost;
 }
 
 void tst_TextFileFormat::byteOrderMarks()
