@@ -47,6 +47,9 @@ struct MimeTypeParserBase::ParseData
     }
 };
 
+// Real definitions nest a few levels.
+const int maxMatchDepth = 64;
+
 static bool parseNumber(const QString &text, int *number, QString *errorMessage)
 {
     bool ok = false;
@@ -249,6 +252,12 @@ bool MimeTypeParserBase::startElement(ParseData &p, QXmlStreamReader &reader, QS
         break;
     }
     case ParseMagicMatchRule:
+        // Matching, copying and deleting a rule recurse into its nested rules.
+        if (p.openRules.size() >= maxMatchDepth) {
+            reader.raiseError(QString::fromLatin1("Match rules nested deeper than %1 levels")
+                                  .arg(maxMatchDepth));
+            break;
+        }
         return processMatch(p, attributes, errorMessage);
     case ParseError:
         reader.raiseError(QString::fromLatin1("Unexpected element <%1>").arg(reader.name()));

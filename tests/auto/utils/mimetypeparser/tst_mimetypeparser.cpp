@@ -249,6 +249,20 @@ void tst_MimeTypeParser::errors_data()
         << mimeInfo("<mime-type type=\"a/b\"><magic>"
                     "<match type=\"byte\" value=\"0x1ff\" offset=\"0\"/></magic></mime-type>")
         << "Invalid magic rule value \"0x1ff\"" << QStringList();
+    // Matching such rules once overflowed the stack.
+    for (const int depth : {65, 200000}) {
+        QByteArray nested = "<mime-type type=\"a/b\"><magic>\n";
+        for (int i = 0; i < depth; ++i)
+            nested += "<match type=\"string\" value=\"x\" offset=\"0\">";
+        for (int i = 0; i < depth; ++i)
+            nested += "</match>";
+        nested += "</magic></mime-type>";
+        QTest::newRow(qPrintable(QString("matches-nested-%1-deep").arg(depth)))
+            << mimeInfo(nested)
+            << "An error has been encountered at line 4 of test.xml: "
+               "Match rules nested deeper than 64 levels:"
+            << QStringList();
+    }
     QTest::newRow("keeps-what-came-before")
         << mimeInfo("<mime-type type=\"a/done\"><glob pattern=\"*.done\"/>"
                     "<magic><match type=\"string\" value=\"D\" offset=\"0\"/></magic></mime-type>"
