@@ -32,6 +32,7 @@ private slots:
     void openModes();
     void bindAndRead();
     void nullColumns();
+    void bindingsAreCopied();
     void badSql();
     void writeToReadOnlyDatabase();
     void databasesOnThreads();
@@ -94,6 +95,17 @@ void tst_Sqlite::openModes()
     QVERIFY(QFileInfo::exists(missing));
     QVERIFY(db.exec("CREATE TABLE t (x INTEGER);"));
 
+    // A link to nothing is refused, not followed to make its target.
+    const QString target = m_dir.filePath("made-through-link.db");
+    const QString dangling = m_dir.filePath("dangling.db");
+    QVERIFY(QFile::link(target, dangling));
+    SqliteDatabase linked;
+    QString error;
+    QVERIFY(!linked.open(dangling, false, &error));
+    QVERIFY2(error.startsWith(QString("Cannot open %1 for reading: ").arg(dangling)),
+             qPrintable(error));
+    QVERIFY(!QFileInfo::exists(target));
+
     SqliteDatabase reader;
     QVERIFY(reader.open(missing, true));
     SqliteStatement count(reader, "SELECT count(*) FROM t");
@@ -133,6 +145,27 @@ void tst_Sqlite::bindAndRead()
         names.append(all.columnText(0));
     QCOMPARE(names, QStringList({"first", text}));
     QVERIFY(!all.hasError());
+}
+
+// The values bound are the library's own copies: the caller's temporaries
+// are gone, and their memory reused, before the statement runs.
+void tst_Sqlite::bindingsAreCopied()
+{
+    SqliteDatabase db;
+    QVERIFY(db.open(m_dir.filePath("bindings.db"), false));
+    SqliteStatement select(db, "SELECT ?, ?, ?, ?");
+    select.bindText(0, QString(200, 'a'));
+    select.bindText(1, QString(200, 'b'));
+    select.bindBlob(2, QByteArray(200, 'c'));
+    select.bindBlob(3, QByteArray(200, 'd'));
+    // A row of a query is done as well.
+    QVERIFY(select.stepDone());
+    QCOMPARE(select.columnText(0), QString(200, 'a'));
+    QCOMPARE(select.columnText(1), QString(200, 'b'));
+    QCOMPARE(select.columnBlob(2), QByteArray(200, 'c'));
+    QCOMPARE(select.columnBlob(3), QByteArray(200, 'd'));
+    QVERIFY(select.stepDone());
+    QVERIFY(!select.hasError());
 }
 
 void tst_Sqlite::nullColumns()
