@@ -15,6 +15,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <atomic>
 
 namespace ProjectExplorer {
 
@@ -28,7 +29,8 @@ static const int macroCacheSize = 16;
 
 namespace Internal {
 
-static int s_probeProcesses = 0;
+// Probes of one chain may run on two threads at once.
+static std::atomic<int> s_probeProcesses{0};
 
 int probeProcessCount()
 {

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <future>
 #include <memory>
 
 namespace CppModelIndex {
@@ -96,6 +97,12 @@ inline CppTools::ProjectPart::Ptr projectPart(const Options &options, const QStr
     part->qtVersion = options.qtVersion;
     ProjectExplorer::GccToolChain gcc(ProjectExplorer::ToolChain::ManualDetection);
     gcc.setCompilerCommand(Utils::FileName::fromString(options.compiler));
+    // The two probes run at once; the part then reads their cached answers.
+    auto headerPaths = std::async(std::launch::async, [&gcc, &options] {
+        gcc.systemHeaderPaths(options.flags, Utils::FileName());
+    });
+    gcc.predefinedMacros(options.flags);
+    headerPaths.wait();
     part->evaluateToolchain(&gcc, options.flags, Utils::FileName());
     return part;
 }

@@ -98,6 +98,7 @@ private slots:
     void fileKindAgreesWithMimeDatabase_data();
     void fileKindAgreesWithMimeDatabase();
     void waitForSleepsUntilFinished();
+    void projectPartProbesAtOnceWithSameAnswers();
     void indexesQtSourcesOnTheGccKit();
     void runsOverlapCollectionAndEditors();
 
@@ -169,6 +170,26 @@ void tst_CppModelIndex::waitForSleepsUntilFinished()
     never.release();
     QVERIFY(CppModelIndex::waitFor(stuck, WaitMs));
     QVERIFY(CppModelIndex::waitFor(stuck, 0));
+}
+
+// The two probes run side by side, once each, and answer as one after the
+// other did.
+void tst_CppModelIndex::projectPartProbesAtOnceWithSameAnswers()
+{
+    const CppModelIndex::Options options;
+    const int before = ProjectExplorer::Internal::probeProcessCount();
+    const ProjectPart::Ptr part = CppModelIndex::projectPart(options, {"/src/a.cpp"});
+    QCOMPARE(ProjectExplorer::Internal::probeProcessCount() - before, 2);
+
+    ProjectExplorer::GccToolChain gcc(ProjectExplorer::ToolChain::ManualDetection);
+    gcc.setCompilerCommand(Utils::FileName::fromString(options.compiler));
+    ProjectPart sequential;
+    sequential.evaluateToolchain(&gcc, options.flags, Utils::FileName());
+    QVERIFY(sequential.toolchainDefines.contains("#define __cplusplus 201703L\n"));
+    QVERIFY(!sequential.headerPaths.isEmpty());
+    QCOMPARE(part->toolchainDefines, sequential.toolchainDefines);
+    QCOMPARE(part->headerPaths, sequential.headerPaths);
+    QCOMPARE(part->languageVersion, sequential.languageVersion);
 }
 
 // The driver as a user runs it: its report of the model after one run.
