@@ -247,11 +247,11 @@ private:
     QString resolve(const QString &name, IncludeType type, int *dirIndex) const
     {
         if (QFileInfo(name).isAbsolute())
-            return QFileInfo(name).isFile() ? name : QString();
+            return isFile(name) ? name : QString();
         int first = m_firstAngleDir;
         if (type == QuotedInclude && !m_files.empty()) {
             const QString local = QFileInfo(m_files.back().path).absolutePath() + '/' + name;
-            if (QFileInfo(local).isFile())
+            if (isFile(local))
                 return QDir::cleanPath(local);
             first = 0;
         } else if (type == NextInclude && !m_files.empty() && m_files.back().dirIndex >= 0) {
@@ -259,12 +259,21 @@ private:
         }
         for (int i = first; i < m_dirs.size(); ++i) {
             const QString candidate = m_dirs.at(i) + '/' + name;
-            if (QFileInfo(candidate).isFile()) {
+            if (isFile(candidate)) {
                 *dirIndex = i;
                 return QDir::cleanPath(candidate);
             }
         }
         return QString();
+    }
+
+    // The folders do not change during a run: each candidate is looked at once.
+    bool isFile(const QString &path) const
+    {
+        auto known = m_isFile.constFind(path);
+        if (known == m_isFile.constEnd())
+            known = m_isFile.insert(path, QFileInfo(path).isFile());
+        return known.value();
     }
 
     QStringList m_dirs;
@@ -274,6 +283,7 @@ private:
     std::vector<OpenFile> m_files;
     QSet<QString> m_onceFiles;
     QHash<QString, QByteArray> m_guards;
+    mutable QHash<QString, bool> m_isFile;
 };
 
 } // namespace CorpusSupport
