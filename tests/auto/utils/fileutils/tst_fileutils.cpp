@@ -42,6 +42,7 @@ private slots:
     void rootPath();
     void isChildOf_data();
     void isChildOf();
+    void endsWith();
     void appendPath_data();
     void appendPath();
     void fromUserInput_data();
@@ -197,6 +198,7 @@ void tst_FileUtils::fileName_data()
     QTest::newRow("double-slashes") << "/x//a//b" << 1 << "a//b";
     QTest::newRow("three") << "/w/x/a/b" << 2 << "x/a/b";
     QTest::newRow("drive") << "C:/x/a/b" << 1 << "a/b";
+    QTest::newRow("all-of-relative") << "ab/c/d" << 1 << "ab/c/d";
 }
 
 void tst_FileUtils::fileName()
@@ -265,6 +267,7 @@ void tst_FileUtils::isChildOf_data()
     QTest::newRow("grandchild") << "/a" << "/a/b/c" << true << "b/c";
     QTest::newRow("prefix-only") << "C:/a" << "C:/ab" << false << "";
     QTest::newRow("itself") << "C:/a" << "C:/a" << false << "";
+    QTest::newRow("root-itself") << "/" << "/" << false << "";
     QTest::newRow("parent-with-slash") << "C:/" << "C:/x" << true << "x";
     QTest::newRow("relative-below-root") << "C:/" << "C:/a/b" << true << "a/b";
     QTest::newRow("empty-parent") << "" << "/a" << false << "";
@@ -282,6 +285,19 @@ void tst_FileUtils::isChildOf()
     const FileName f = FileName::fromString(path);
     QCOMPARE(f.isChildOf(p), child);
     QCOMPARE(f.relativeChildPath(p).toString(), relative);
+}
+
+void tst_FileUtils::endsWith()
+{
+    const FileName name = FileName::fromString("C:/Src/Main.CPP");
+    {
+        const SensitivityOverride useSensitivity(Qt::CaseInsensitive);
+        QVERIFY(name.endsWith(".cpp"));
+        QVERIFY(!name.endsWith(".h"));
+    }
+    const SensitivityOverride useSensitivity(Qt::CaseSensitive);
+    QVERIFY(!name.endsWith(".cpp"));
+    QVERIFY(name.endsWith(".CPP"));
 }
 
 void tst_FileUtils::appendPath_data()
