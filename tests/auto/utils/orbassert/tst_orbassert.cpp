@@ -63,6 +63,10 @@ void tst_OrbAssert::reportText()
     QCOMPARE(checkAndAct(false), false);
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: \"value\" in file .*"));
     QCOMPARE(checkOnly(false), 1);
+
+    // A check that names its source as its users know it.
+    QTest::ignoreMessage(QtDebugMsg, "SOFT ASSERT: \"x > 0\" in file cpptools/symbolfinder, line 12");
+    Utils::writeAssertLocation("x > 0", "cpptools/symbolfinder", 12);
 }
 
 void tst_OrbAssert::passingChecksAreSilent()
