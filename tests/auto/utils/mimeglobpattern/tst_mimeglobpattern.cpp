@@ -51,6 +51,10 @@ void tst_MimeGlobPattern::matchFileName_data()
     QTest::newRow("question-after-star-no-wildcard") << "*.?" << false << "a.b" << false;
     QTest::newRow("prefix") << "README*" << false << "readme.md" << true;
     QTest::newRow("prefix-too-short") << "README*" << false << "READ" << false;
+    QTest::newRow("prefix-not-at-start") << "README*" << false << "xREADME" << false;
+    QTest::newRow("question-before-star-is-literal") << "a?c*" << false << "a?cd" << true;
+    QTest::newRow("question-before-star-no-wildcard") << "a?c*" << false << "abcd" << false;
+    QTest::newRow("suffix-not-at-end") << "*~" << false << "a~b" << false;
     QTest::newRow("literal-any-case") << "Makefile" << false << "makefile" << true;
     QTest::newRow("literal-case-sensitive") << "Makefile" << true << "makefile" << false;
     QTest::newRow("question-mark") << "a?c" << false << "abc" << true;
@@ -92,6 +96,7 @@ void tst_MimeGlobPattern::isFastPattern_data()
     QTest::newRow("prefix") << "README*" << false;
     QTest::newRow("bracket") << "*.[1-9]" << false;
     QTest::newRow("question") << "*.?" << false;
+    QTest::newRow("second-star") << "*.a*" << false;
 }
 
 void tst_MimeGlobPattern::isFastPattern()
@@ -140,6 +145,15 @@ void tst_MimeGlobPattern::matchingGlobs_data()
     QTest::newRow("negative-weight-leaves-others")
         << QStringList{"*.x -1 a/negative", "*.x 50 b/normal"} << "f.x"
         << QStringList{"b/normal"} << "x";
+    QTest::newRow("shorter-low-weight-ignored")
+        << QStringList{"*.tar.Z 50 a/long cs", "*.Z 50 a/short cs"} << "x.tar.Z"
+        << QStringList{"a/long"} << "tar.Z";
+    QTest::newRow("type-of-two-equal-patterns-listed-once")
+        << QStringList{"*.abc 50 a/x", "*.abc 50 a/x cs"} << "f.abc" << QStringList{"a/x"}
+        << "abc";
+    QTest::newRow("same-low-weight-pattern-for-two-types")
+        << QStringList{"*.C 50 a/one cs", "*.C 50 a/two cs"} << "f.C"
+        << QStringList{"a/one", "a/two"} << "C";
     QTest::newRow("no-match") << QStringList{"*.c 50 text/x-csrc"} << "x.d" << QStringList{} << "";
 }
 
@@ -177,6 +191,13 @@ void tst_MimeGlobPattern::removeMimeType()
     QVERIFY(index.matchingGlobs("x.q", nullptr).isEmpty());
     QVERIFY(index.m_fastPatterns.contains("q"));
     QVERIFY(index.m_fastPatterns.value("q").isEmpty());
+
+    index = makeIndex({"*.h 50 a/x", "*.C 50 a/x cs", "*.mm 70 a/x"});
+    index.clear();
+    QVERIFY(index.matchingGlobs("x.h", nullptr).isEmpty());
+    QVERIFY(index.matchingGlobs("x.C", nullptr).isEmpty());
+    QVERIFY(index.matchingGlobs("x.mm", nullptr).isEmpty());
+    QVERIFY(index.m_fastPatterns.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_MimeGlobPattern)
