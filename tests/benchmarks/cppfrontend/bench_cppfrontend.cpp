@@ -24,8 +24,9 @@
 //   <string>, <memory>, <algorithm>...): preprocessed and parsed here, and
 //   read in full by the code model as the program reads a project file
 //   (the cppmodel-index driver: include resolution, documents, binding),
-//   both beside `g++ -std=gnu++17 -fsyntax-only` of it, whole process
-//   against whole process (goal: at most 0.4 of its time). The driver's
+//   both beside `g++ -std=gnu++17 -fsyntax-only` of it (the driver and
+//   g++ spawned in turn), whole process against whole process (goal: at
+//   most 0.4 of its time). The driver's
 //   own figure of its indexing, without its start and the tool chain's
 //   probe, is printed beside.
 // Medians of the runs, with the machine's load at each step. The exit
@@ -707,12 +708,33 @@ int modelFigures(int runs, const QString &tempDir)
     int failures = 0;
 
     TestLib::reportMachineLoad("at the standard library unit");
-    std::vector<double> theirs;
-    for (int i = 0; i < runs; ++i) {
+    // g++ and the driver take turns, so that a change of the machine's load
+    // weighs on both alike.
+    const QString driver = QCoreApplication::applicationDirPath()
+                           + QLatin1String("/../bin/cppmodel-index");
+    const QString outputFile = tempDir + QLatin1String("/cppmodel-index.out");
+    std::vector<double> theirs, wholeMs, indexMs;
+    int documents = -1;
+    bool driverFailed = false;
+    for (int run = 0; run < runs; ++run) {
         theirs.push_back(TestLib::spawnedMilliseconds(
             QStringLiteral("/usr/bin/g++"),
             QStringList{"-std=gnu++17", "-fsyntax-only", unitFile}));
+        if (driverFailed)
+            continue;
+        const double ms = TestLib::spawnedMilliseconds(driver, {unitFile}, QString(), QString(),
+                                                       outputFile);
+        if (ms < 0) {
+            std::fprintf(stderr, "%s failed\n", qPrintable(driver));
+            ++failures;
+            driverFailed = true;
+            continue;
+        }
+        wholeMs.push_back(ms);
+        indexMs.push_back(driverFigure(outputFile, "ms"));
+        documents = int(driverFigure(outputFile, "documents"));
     }
+    QFile::remove(outputFile);
     const double theirsMs = TestLib::median(theirs);
     std::printf("%-52s %9.1f ms\n", "g++ -std=gnu++17 -fsyntax-only, spawned alone", theirsMs);
     const auto ratio = [theirsMs](double ms) { return theirsMs > 0 ? ms / theirsMs : -1.0; };
@@ -743,25 +765,8 @@ int modelFigures(int runs, const QString &tempDir)
         ++failures;
     }
 
-    // The code model's full reading, in the driver's own process.
-    const QString driver = QCoreApplication::applicationDirPath()
-                           + QLatin1String("/../bin/cppmodel-index");
-    const QString outputFile = tempDir + QLatin1String("/cppmodel-index.out");
-    std::vector<double> wholeMs, indexMs;
-    int documents = -1;
-    for (int run = 0; run < runs; ++run) {
-        const double ms = TestLib::spawnedMilliseconds(driver, {unitFile}, QString(), QString(),
-                                                       outputFile);
-        if (ms < 0) {
-            std::fprintf(stderr, "%s failed\n", qPrintable(driver));
-            ++failures;
-            break;
-        }
-        wholeMs.push_back(ms);
-        indexMs.push_back(driverFigure(outputFile, "ms"));
-        documents = int(driverFigure(outputFile, "documents"));
-    }
-    QFile::remove(outputFile);
+    // The code model's full reading, in the driver's own process, measured
+    // above beside g++.
     QFile::remove(unitFile);
     if (!wholeMs.empty()) {
         std::printf("%-52s %9.1f ms  ratio %.2f (goal <= 0.4)\n",
