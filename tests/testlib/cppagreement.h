@@ -106,6 +106,14 @@ inline const QStringList &fileLines(const QString &file)
     return it.value();
 }
 
+// Whether the place's line (from 1) matches the expression.
+inline bool lineMatches(const AgreementPlace &place, const QRegularExpression &expression)
+{
+    const QStringList &lines = fileLines(place.spelled);
+    return place.line >= 1 && place.line <= lines.size()
+           && expression.match(lines.at(place.line - 1)).hasMatch();
+}
+
 // Whether the line (from 1) of the file belongs to a #define, continuation
 // lines included.
 inline bool inMacroDefinition(const QString &file, int line)
@@ -146,12 +154,7 @@ inline bool sameNamespace(const QString &name, const AgreementPlace &own,
 {
     const QRegularExpression opening(QStringLiteral("\\bnamespace\\s+(\\w+::)*%1\\b")
                                              .arg(QRegularExpression::escape(name)));
-    const auto opens = [&opening](const AgreementPlace &place) {
-        const QStringList &lines = fileLines(place.spelled);
-        return place.line >= 1 && place.line <= lines.size()
-               && opening.match(lines.at(place.line - 1)).hasMatch();
-    };
-    return opens(own) && opens(theirs);
+    return lineMatches(own, opening) && lineMatches(theirs, opening);
 }
 
 // A macro defined in branches for each compiler (#if defined(__clang__)):
@@ -161,12 +164,7 @@ inline bool sameMacro(const QString &name, const AgreementPlace &own,
 {
     const QRegularExpression definition(QStringLiteral("^\\s*#\\s*define\\s+%1\\b")
                                                 .arg(QRegularExpression::escape(name)));
-    const auto defines = [&definition](const AgreementPlace &place) {
-        const QStringList &lines = fileLines(place.spelled);
-        return place.line >= 1 && place.line <= lines.size()
-               && definition.match(lines.at(place.line - 1)).hasMatch();
-    };
-    return defines(own) && defines(theirs);
+    return lineMatches(own, definition) && lineMatches(theirs, definition);
 }
 
 // gcc and clang each bring their own stddef.h, stdarg.h...: the model reads
@@ -179,13 +177,8 @@ inline bool sameCompilerHeader(const QString &name, const AgreementPlace &own,
     static const QRegularExpression clang(
             QStringLiteral("^/usr/lib/llvm-[^/]+/lib/clang/[^/]+/include/"));
     const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(name)));
-    const auto holds = [&word](const AgreementPlace &place) {
-        const QStringList &lines = fileLines(place.spelled);
-        return place.line >= 1 && place.line <= lines.size()
-               && word.match(lines.at(place.line - 1)).hasMatch();
-    };
-    return gcc.match(own.file).hasMatch() && clang.match(theirs.file).hasMatch() && holds(own)
-           && holds(theirs);
+    return gcc.match(own.file).hasMatch() && clang.match(theirs.file).hasMatch()
+           && lineMatches(own, word) && lineMatches(theirs, word);
 }
 
 enum class F2Outcome {
