@@ -83,6 +83,8 @@ void tst_MimeDatabase::byFileAndContent_data()
                                                              << "text/plain";
     QTest::newRow("magic-picks-a-candidate") << "x.pick" << QByteArray("PICK2\0", 6)
                                              << "application/x-pick-two";
+    QTest::newRow("content-type-beats-its-child") << "x.family" << QByteArray("FAMILY")
+                                                  << "application/x-family-parent";
     QTest::newRow("magic-outside-candidates") << "x.pick" << QByteArray("OTHER!")
                                               << "application/x-magic-other";
     QTest::newRow("magic-without-name") << "program" << elf << "application/x-executable";
@@ -98,6 +100,8 @@ void tst_MimeDatabase::byFileAndContent_data()
     QTest::newRow("control-byte-at-32") << "late" << QByteArray(32, 'a') + '\x01' << "text/plain";
     QTest::newRow("control-byte-at-31") << "early" << QByteArray(31, 'a') + '\x01'
                                         << "application/octet-stream";
+    QTest::newRow("unit-separator-is-binary") << "separated" << QByteArray("a\x1f" "b")
+                                              << "application/octet-stream";
     QTest::newRow("high-bytes-are-text") << "latin1" << QByteArray("\x80\xe4\xff") << "text/plain";
 }
 

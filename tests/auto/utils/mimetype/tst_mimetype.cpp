@@ -25,6 +25,7 @@ private slots:
     void initTestCase();
 
     void defaultConstructed();
+    void clearedRecord();
     void commentLanguages_data();
     void commentLanguages();
     void commentOfSystemLocale();
@@ -64,6 +65,25 @@ void tst_MimeType::defaultConstructed()
     QCOMPARE(type.comment(), QString());
     QCOMPARE(type.filterString(), QString());
     QVERIFY(type.globPatterns().isEmpty());
+}
+
+// The parser reuses one record for every type of a file.
+void tst_MimeType::clearedRecord()
+{
+    MimeTypePrivate record;
+    record.name = "a/b";
+    record.localeComments.insert("en_US", "A");
+    record.genericIconName = "generic";
+    record.iconName = "icon";
+    record.addGlobPattern("*.a");
+    record.loaded = true;
+    record.clear();
+    QVERIFY(record.name.isEmpty());
+    QVERIFY(record.localeComments.isEmpty());
+    QVERIFY(record.genericIconName.isEmpty());
+    QVERIFY(record.iconName.isEmpty());
+    QVERIFY(record.globPatterns.isEmpty());
+    QVERIFY(!record.loaded);
 }
 
 void tst_MimeType::commentLanguages_data()
