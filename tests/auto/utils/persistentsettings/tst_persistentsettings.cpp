@@ -92,6 +92,8 @@ private slots:
     void rootElement_data();
     void rootElement();
     void missingFile();
+    void valueOutsideVariable();
+    void otherDateIsNoChange();
     void nesting_data();
     void nesting();
     void hostileFile_data();
@@ -450,9 +452,54 @@ void tst_PersistentSettings::rootElement()
 
 void tst_PersistentSettings::missingFile()
 {
+    const FileName good = path("good.xml");
+    QVERIFY(writeData(good.toString(), "<vortane><data><variable>a</variable>"
+                                       "<value type=\"int\">1</value></data></vortane>"));
     PersistentSettingsReader reader;
+    QVERIFY(reader.load(good));
+    QCOMPARE(reader.restoreValues().size(), 1);
+    // Nothing of the file read before is left.
     QVERIFY(!reader.load(path("missing.xml")));
     QVERIFY(reader.restoreValues().isEmpty());
+}
+
+// A second value in one entry has no variable of its own.
+void tst_PersistentSettings::valueOutsideVariable()
+{
+    const FileName file = path("outside.xml");
+    QVERIFY(writeData(file.toString(), "<vortane><data><variable>a</variable>"
+                                       "<value type=\"int\">1</value><value type=\"int\">2</value>"
+                                       "</data><data><variable>b</variable>"
+                                       "<value type=\"int\">3</value></data></vortane>"));
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression("^SOFT ASSERT: \"!m_currentVariableName.isEmpty\\(\\)\".*"));
+    PersistentSettingsReader reader;
+    QVERIFY(reader.load(file));
+    QCOMPARE(reader.restoreValues(), QVariantMap({{"a", 1}}));
+}
+
+// Only the date in the comment differs: the file is left alone.
+void tst_PersistentSettings::otherDateIsNoChange()
+{
+    const FileName file = path("dated.xml");
+    const QVariantMap data{{"Kept", true}};
+    {
+        PersistentSettingsWriter writer(file, "OrbelinTest");
+        QVERIFY(writer.save(data, nullptr));
+    }
+    QByteArray document = contents(file.toString());
+    const QRegularExpression date("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d");
+    QString text = QString::fromUtf8(document);
+    QVERIFY(text.contains(date));
+    text.replace(date, "2001-02-03T04:05:06");
+    QVERIFY(writeData(file.toString(), text.toUtf8()));
+    const QDateTime aged = TestLib::backdateFile(file.toString());
+    QVERIFY(aged.isValid());
+
+    PersistentSettingsWriter writer(file, "OrbelinTest");
+    QVERIFY(writer.save(data, nullptr));
+    QCOMPARE(QFileInfo(file.toString()).lastModified(), aged);
+    QVERIFY(contents(file.toString()).contains("2001-02-03T04:05:06"));
 }
 
 void tst_PersistentSettings::nesting_data()
