@@ -67,6 +67,10 @@ public:
     // nothing, a refused expansion leaves the macro name as it stands.
     DepthLimit depthLimitReached() const { return m_depthLimitReached; }
     int runDepth() const { return m_runDepth; }
+    // For a client's sourceNeeded: text read from an included file (with its
+    // own line markers) goes into the including file's output at the
+    // directive; the including file's lines go on after it.
+    void insertIncludedText(const QByteArray &text);
     void setDiagnosticHandler(const DiagnosticHandler &handler) { m_diagnosticHandler = handler; }
 
     // A condition's value, as the compiler keeps it: intmax_t or uintmax_t.

@@ -63,6 +63,22 @@ void Preprocessor::writeLineMarker(unsigned line)
     out.append("\"\n");
 }
 
+void Preprocessor::insertIncludedText(const QByteArray &text)
+{
+    if (text.isEmpty() || !m_state.result || m_state.noLines || m_state.writingExpansion)
+        return;
+    QByteArray &out = *m_state.result;
+    const int before = out.size();
+    startNewOutputLine();
+    // The directive's line was ended here: the cursor is that much further.
+    for (int i = before; i < out.size(); ++i) {
+        if (out.at(i) == '\n')
+            ++m_environment->currentLine;
+    }
+    out.append(text);
+    writeLineMarker(m_environment->currentLine);
+}
+
 void Preprocessor::writeExpansionBlock(const PreprocessorToken &marker)
 {
     QByteArray &out = *m_state.result;
@@ -219,6 +235,10 @@ void Preprocessor::synchronizeOutputLines(const PreprocessorToken &tk, bool forc
 {
     const unsigned line = tk.line();
     unsigned &current = m_environment->currentLine;
+    // Unmarked, a macro body's tokens stay on the line of the use: their own
+    // lines are those of the definition, maybe in another file.
+    if (!forced && !m_state.noLines && !m_state.markExpansions && tk.generatedByExpansion)
+        return;
     if (!forced) {
         if (line == current)
             return;

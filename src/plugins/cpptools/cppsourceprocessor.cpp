@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <condition_variable>
@@ -423,6 +424,8 @@ void CppSourceProcessor::resetEnvironment()
     m_env.clear();
     m_processed.clear();
     m_included.clear();
+    m_readings.clear();
+    m_rereads.clear();
 }
 
 bool CppSourceProcessor::getFileContents(const QString &absoluteFilePath, QByteArray *contents,
@@ -692,6 +695,86 @@ bool CppSourceProcessor::includeResolves(const QString &fileName, IncludeType ty
     return !fileName.isEmpty() && !resolveFile(fileName, type).isEmpty();
 }
 
+bool CppSourceProcessor::hasPragmaOnce(const QByteArray &contents)
+{
+    static const QRegularExpression pragmaOnce(
+            QStringLiteral("^[ \\t]*#[ \\t]*pragma[ \\t]+once\\b"),
+            QRegularExpression::MultilineOption);
+    return contents.contains("once")
+            && pragmaOnce.match(QString::fromUtf8(contents)).hasMatch();
+}
+
+// A file entered before reads the same again when a guard that is still
+// defined, or "#pragma once", covers it.
+bool CppSourceProcessor::readsAgain(const QString &absoluteFileName)
+{
+    const Document::Ptr document = m_snapshot.document(absoluteFileName);
+    if (!document)
+        return false;
+    const QByteArray guard = document->includeGuardName();
+    if (!guard.isEmpty())
+        return !m_env.lookup(guard);
+    auto it = m_unguarded.find(absoluteFileName);
+    if (it == m_unguarded.end()) {
+        // Parsed by an earlier run.
+        QByteArray contents;
+        unsigned revision = 0;
+        bool tooLarge = false;
+        const bool unguarded = getFileContents(absoluteFileName, &contents, &revision, &tooLarge)
+                && !hasPragmaOnce(contents);
+        it = m_unguarded.insert(absoluteFileName, unguarded);
+    }
+    return it.value();
+}
+
+// The reading goes into the includer's text at the directive, with the
+// file's own line markers, so its declarations are the includer's; its
+// macros and includes are the includer's as well. A reading equal to one
+// the root file has seen adds nothing.
+void CppSourceProcessor::readAgain(unsigned line, const QString &absoluteFileName)
+{
+    int &count = m_rereads[absoluteFileName];
+    if (count >= MaxRereadsPerFile || m_preprocess.runDepth() >= Preprocessor::MaxRunDepth)
+        return;
+    QByteArray contents;
+    unsigned revision = 0;
+    bool tooLarge = false;
+    if (!getFileContents(absoluteFileName, &contents, &revision, &tooLarge))
+        return;
+    ++count;
+    ++m_rereadCount;
+
+    const Document::Ptr includer = m_currentDoc;
+    const Document::Ptr reading = Document::create(absoluteFileName);
+    m_currentDoc = reading;
+    // Without expansion marks: their positions and uses would be taken for
+    // the includer's own. Expanded tokens stand on the line of their use.
+    const QByteArray text = m_preprocess.run(absoluteFileName, contents, false, false);
+    m_currentDoc = includer;
+
+    for (const Macro &macro : reading->definedMacros())
+        includer->recordMacro(macro);
+    for (const Document::Include &include : reading->resolvedIncludes()) {
+        includer->recordInclude(Document::Include(include.unresolvedFileName(),
+                                                  include.resolvedFileName(), line,
+                                                  include.type()));
+    }
+
+    QSet<QByteArray> &seen = m_readings[absoluteFileName];
+    if (seen.isEmpty()) {
+        const QByteArray first = m_firstReading.value(absoluteFileName);
+        if (!first.isEmpty())
+            seen.insert(first);
+    }
+    Sha1 print;
+    print.addData(text);
+    const QByteArray digest = print.result();
+    if (seen.contains(digest))
+        return;
+    seen.insert(digest);
+    m_preprocess.insertIncludedText(text);
+}
+
 void CppSourceProcessor::sourceNeeded(unsigned line, const QString &fileName, IncludeType type,
                                       const QStringList &initialIncludes)
 {
@@ -712,8 +795,11 @@ void CppSourceProcessor::sourceNeeded(unsigned line, const QString &fileName, In
         return;
     }
 
-    if (m_included.contains(absoluteFileName))
+    if (m_included.contains(absoluteFileName)) {
+        if (m_currentDoc && readsAgain(absoluteFileName))
+            readAgain(line, absoluteFileName);
         return;
+    }
     // Injected files are entered anew by every root file.
     if (!isInjectedFile(absoluteFileName))
         m_included.insert(absoluteFileName);
@@ -774,6 +860,15 @@ void CppSourceProcessor::sourceNeeded(unsigned line, const QString &fileName, In
             m_todo.remove(absoluteFileName);
             return;
         }
+    }
+
+    if (document->includeGuardName().isEmpty() && !hasPragmaOnce(contents)) {
+        m_unguarded.insert(absoluteFileName, true);
+        Sha1 print;
+        print.addData(preprocessedCode);
+        m_firstReading.insert(absoluteFileName, print.result());
+    } else {
+        m_unguarded.insert(absoluteFileName, false);
     }
 
     document->setUtf8Source(preprocessedCode);

@@ -70,6 +70,10 @@ public:
 
     // The paths this processor has asked the disk about, each once.
     int fileSystemProbes() const { return m_diskFiles.size(); }
+    // How often an included file was read again under other macros.
+    int rereadCount() const { return m_rereadCount; }
+    // Readings of one file within one root file, past its first.
+    static const int MaxRereadsPerFile = 256;
 
     // CPlusPlus::Client
     void macroRecorded(const CPlusPlus::Macro &macro) override;
@@ -110,6 +114,9 @@ private:
                         const CPlusPlus::Macro &macro,
                         const QVector<CPlusPlus::MacroArgumentRange> &arguments);
     void addIncludeWarning(unsigned line, const QString &text);
+    bool readsAgain(const QString &absoluteFileName);
+    void readAgain(unsigned line, const QString &absoluteFileName);
+    static bool hasPragmaOnce(const QByteArray &contents);
 
     CPlusPlus::Snapshot m_snapshot;
     CPlusPlus::Snapshot m_globalSnapshot;
@@ -133,6 +140,15 @@ private:
     QString m_revisionFileName;
     unsigned m_revision = 0;
     bool m_revisionKnown = false;
+    // Files without a guard of any kind, which may read differently each time.
+    QHash<QString, bool> m_unguarded;
+    // The print of a file's first reading in this run, for unguarded files.
+    QHash<QString, QByteArray> m_firstReading;
+    // Per root file: the prints of the readings its documents carry, and
+    // how often each file was read again.
+    QHash<QString, QSet<QByteArray>> m_readings;
+    QHash<QString, int> m_rereads;
+    int m_rereadCount = 0;
     std::unique_ptr<Checker> m_checker; // made at the first document
 };
 

@@ -1,6 +1,11 @@
 #include <cpptools/cppsourceprocessor.h>
 #include <cpptools/cpptoolsreuse.h>
 
+#include <cplusplus/classornamespace.h>
+#include <cplusplus/control.h>
+#include <cplusplus/createbindings.h>
+#include <cplusplus/literals.h>
+#include <cplusplus/lookupcontext.h>
 #include <cplusplus/macro.h>
 #include <cplusplus/overview.h>
 #include <cplusplus/symbols.h>
@@ -12,6 +17,7 @@
 #include <testlib/rerunself.h>
 
 #include <QCryptographicHash>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -144,6 +150,15 @@ private slots:
     void expansionPastTheBudgetWarns();
     void expandedMembersOnTheUseLine();
     void digitSeparatorsInMacroArguments();
+    void rereadUnderOtherMacros_data();
+    void rereadUnderOtherMacros();
+    void rereadsBounded_data();
+    void rereadsBounded();
+    void rereadMacrosReachTheNextRoot();
+    void globalLookupSeesEveryReading_data();
+    void globalLookupSeesEveryReading();
+    void systemHeadersReadAgain_data();
+    void systemHeadersReadAgain();
 
 private:
     void checkHostileInclude(TestLib::HostileFile kind);
@@ -930,6 +945,293 @@ void tst_SourceProcessor::digitSeparatorsInMacroArguments()
     for (int i = 0; i < a->globalSymbolCount(); ++i)
         names << Overview().prettyName(a->globalSymbolAt(i)->name());
     QCOMPARE(names, QStringList({"table", "after"}));
+}
+
+namespace {
+
+// "document: name@file:line" for the global symbols of every document a run
+// published, in publishing order; files relative to the tree.
+QStringList globalDeclarations(const SourceTree &tree, const QList<Document::Ptr> &documents)
+{
+    QStringList result;
+    for (const Document::Ptr &doc : documents) {
+        for (int i = 0; i < doc->globalSymbolCount(); ++i) {
+            const Symbol *symbol = doc->globalSymbolAt(i);
+            result << tree.relative(doc->fileName()) + ": "
+                          + Overview().prettyName(symbol->name()) + '@'
+                          + tree.relative(QString::fromUtf8(symbol->fileName())) + ':'
+                          + QString::number(symbol->line());
+        }
+    }
+    return result;
+}
+
+// Those of the names that qualified lookup finds after "::" from the root
+// file's document.
+QStringList globalNames(const CppSourceProcessor &processor, const QString &rootFile,
+                        const QStringList &names)
+{
+    const Snapshot snapshot = processor.snapshot();
+    const Document::Ptr root = snapshot.document(rootFile);
+    if (!root)
+        return {"no document"};
+    const LookupContext context(root, snapshot);
+    ClassOrNamespace *global = context.bindings()->globalNamespace();
+    QStringList found;
+    for (const QString &name : names) {
+        const QByteArray utf8 = name.toUtf8();
+        const Identifier *id = root->control()->identifier(utf8.constData(),
+                                                           unsigned(utf8.size()));
+        if (global && !global->find(id).isEmpty())
+            found << name;
+    }
+    return found;
+}
+
+// need.h's first reading undefines the macro that chose it.
+const char NeedHeader[] = "p/need.h=#if defined(NEED_A)\\ntypedef int a_t;\\n#undef NEED_A\\n"
+                          "#else\\ntypedef long b_t;\\n#endif\\n";
+const char NeedIncludedTwice[] = "p/a.cpp=#define NEED_A\\n#include \"need.h\"\\n"
+                                 "#include \"need.h\"\\n";
+const char XMacroHeader[] = "p/x.def=X(one)\\nX(two)\\n";
+const char XMacroIncludes[] = "p/a.cpp=#define X(n) int n##_i;\\n#include \"x.def\"\\n#undef X\\n"
+                              "#define X(n) void n##_f();\\n#include \"x.def\"\\n";
+
+} // namespace
+
+// A header that reads differently under other macros is read again on each
+// include: the later readings' declarations are the includer's, placed in the
+// header at their own lines, and the text after the include keeps its lines.
+void tst_SourceProcessor::rereadUnderOtherMacros_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("rereads");
+
+    QTest::newRow("macro tested and undefined by the header")
+            << QStringList({NeedHeader, QString(NeedIncludedTwice) + "int g();\\n"})
+            << QStringList({"p/need.h: a_t@p/need.h:2", "p/a.cpp: b_t@p/need.h:5",
+                            "p/a.cpp: g@p/a.cpp:4"})
+            << 1;
+    QTest::newRow("x-macro header")
+            << QStringList({XMacroHeader, QString(XMacroIncludes) + "#undef X\\n"
+                            "#define X(n) struct n##_s {};\\n#include \"x.def\"\\nint after;\\n"})
+            << QStringList({"p/x.def: one_i@p/x.def:1", "p/x.def: two_i@p/x.def:2",
+                            "p/a.cpp: one_f@p/x.def:1", "p/a.cpp: two_f@p/x.def:2",
+                            "p/a.cpp: one_s@p/x.def:1", "p/a.cpp: two_s@p/x.def:2",
+                            "p/a.cpp: after@p/a.cpp:9"})
+            << 2;
+    QTest::newRow("guard undefined again")
+            << QStringList({"p/g.h=#ifndef G_H\\n#define G_H\\nint NAME;\\n#endif\\n",
+                            "p/a.cpp=#define NAME first\\n#include \"g.h\"\\n#undef G_H\\n"
+                            "#undef NAME\\n#define NAME second\\n#include \"g.h\"\\n"})
+            << QStringList({"p/g.h: first@p/g.h:3", "p/a.cpp: second@p/g.h:3"})
+            << 1;
+    QTest::newRow("guard still defined")
+            << QStringList({"p/g.h=#ifndef G_H\\n#define G_H\\nint NAME;\\n#endif\\n",
+                            "p/a.cpp=#define NAME first\\n#include \"g.h\"\\n"
+                            "#undef NAME\\n#define NAME second\\n#include \"g.h\"\\n"})
+            << QStringList({"p/g.h: first@p/g.h:3"}) << 0;
+    QTest::newRow("pragma once")
+            << QStringList({"p/o.h=  # pragma once\\nint NAME;\\n",
+                            "p/a.cpp=#define NAME first\\n#include \"o.h\"\\n"
+                            "#undef NAME\\n#define NAME second\\n#include \"o.h\"\\n"})
+            << QStringList({"p/o.h: first@p/o.h:2"}) << 0;
+    QTest::newRow("same reading kept once")
+            << QStringList({"p/s.h=int same;\\n",
+                            "p/a.cpp=#include \"s.h\"\\n#include \"s.h\"\\n#include \"s.h\"\\n"
+                            "int after;\\n"})
+            << QStringList({"p/s.h: same@p/s.h:1", "p/a.cpp: after@p/a.cpp:4"}) << 2;
+    QTest::newRow("reading in a reading")
+            << QStringList({"p/in.h=int IN;\\n",
+                            "p/out.h=#include \"in.h\"\\nint OUT;\\n",
+                            "p/a.cpp=#define IN in1\\n#define OUT out1\\n#include \"out.h\"\\n"
+                            "#undef IN\\n#undef OUT\\n#define IN in2\\n#define OUT out2\\n"
+                            "#include \"out.h\"\\n"})
+            << QStringList({"p/in.h: in1@p/in.h:1", "p/out.h: out1@p/out.h:2",
+                            "p/a.cpp: in2@p/in.h:1", "p/a.cpp: out2@p/out.h:2"})
+            << 2;
+    // g++ gives: the second reading's #undef and #define hold after it.
+    QTest::newRow("macros of a later reading")
+            << QStringList({"p/u.h=#ifdef A\\n#undef A\\n#define B 1\\n#endif\\n",
+                            "p/a.cpp=#include \"u.h\"\\n#define A\\n#include \"u.h\"\\n"
+                            "#if defined(B) && !defined(A)\\nint ok;\\n#endif\\n"})
+            << QStringList({"p/a.cpp: ok@p/a.cpp:5"}) << 1;
+}
+
+void tst_SourceProcessor::rereadUnderOtherMacros()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, expected);
+    QFETCH(int, rereads);
+
+    SourceTree tree;
+    tree.writeAll(files);
+    Recorder recorder;
+    recorder.processor.run(tree.path("p/a.cpp"));
+    QCOMPARE(globalDeclarations(tree, recorder.published), expected);
+    QCOMPARE(recorder.processor.rereadCount(), rereads);
+    QStringList diagnostics;
+    for (const Document::Ptr &doc : recorder.published) {
+        for (const Document::DiagnosticMessage &m : doc->diagnosticMessages())
+            diagnostics << m.text();
+    }
+    QCOMPARE(diagnostics, QStringList());
+}
+
+// Readings of one file are bounded per root file: equal ones add nothing,
+// and past the bound the include is left as a file seen before.
+void tst_SourceProcessor::rereadsBounded_data()
+{
+    QTest::addColumn<bool>("distinct");
+    QTest::newRow("equal readings") << false;
+    QTest::newRow("distinct readings") << true;
+}
+
+void tst_SourceProcessor::rereadsBounded()
+{
+    QFETCH(bool, distinct);
+    const int includes = CppSourceProcessor::MaxRereadsPerFile + 50;
+    QByteArray main;
+    for (int i = 0; i < includes; ++i) {
+        if (distinct)
+            main += "#undef V\n#define V v" + QByteArray::number(i) + "\n";
+        main += "#include \"x.h\"\n";
+    }
+    SourceTree tree;
+    tree.write("p/x.h", distinct ? "int V;\n" : "int x;\n");
+    tree.write("p/a.cpp", main);
+    Recorder recorder;
+    recorder.processor.run(tree.path("p/a.cpp"));
+    QCOMPARE(recorder.processor.rereadCount(), CppSourceProcessor::MaxRereadsPerFile);
+    const Document::Ptr a = recorder.published.last();
+    QCOMPARE(a->fileName(), tree.path("p/a.cpp"));
+    QCOMPARE(a->globalSymbolCount(), distinct ? CppSourceProcessor::MaxRereadsPerFile : 0);
+    QCOMPARE(a->resolvedIncludes().size(), includes);
+
+    // The bound is per root file.
+    recorder.processor.resetEnvironment();
+    recorder.processor.removeFromSnapshot(tree.path("p/a.cpp"));
+    recorder.processor.run(tree.path("p/a.cpp"));
+    QCOMPARE(recorder.processor.rereadCount(), 2 * CppSourceProcessor::MaxRereadsPerFile);
+}
+
+// The includer's document carries a later reading's macros, so that a root
+// file merging it from the snapshot has them as g++ would.
+void tst_SourceProcessor::rereadMacrosReachTheNextRoot()
+{
+    SourceTree tree;
+    tree.writeAll({"p/u.h=#ifdef A\\n#undef A\\n#define B 1\\n#endif\\n",
+                   "p/both.h=#ifndef BOTH_H\\n#define BOTH_H\\n#include \"u.h\"\\n#define A\\n"
+                   "#include \"u.h\"\\n#endif\\n",
+                   "p/a.cpp=#include \"both.h\"\\n",
+                   "p/b.cpp=#include \"both.h\"\\n#if defined(B) && !defined(A)\\nint ok;\\n"
+                   "#endif\\n"});
+    Recorder recorder;
+    recorder.processor.run(tree.path("p/a.cpp"));
+    recorder.processor.resetEnvironment();
+    recorder.processor.run(tree.path("p/b.cpp"));
+    QCOMPARE(recorder.published.last()->fileName(), tree.path("p/b.cpp"));
+    QCOMPARE(globalDeclarations(tree, {recorder.published.last()}),
+             QStringList("p/b.cpp: ok@p/b.cpp:3"));
+}
+
+// What qualified lookup from the global namespace finds, over the documents
+// the root reaches.
+void tst_SourceProcessor::globalLookupSeesEveryReading_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("need")
+            << QStringList({NeedHeader, QString(NeedIncludedTwice)
+                                                + "int g() { return int(sizeof(::b_t) + "
+                                                  "sizeof(::a_t)); }\\n"})
+            << QStringList({"a_t", "b_t", "g"});
+    QTest::newRow("x-macro")
+            << QStringList({XMacroHeader, XMacroIncludes})
+            << QStringList({"one_i", "two_i", "one_f", "two_f"});
+}
+
+void tst_SourceProcessor::globalLookupSeesEveryReading()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, expected);
+
+    SourceTree tree;
+    tree.writeAll(files);
+    Recorder recorder;
+    recorder.processor.run(tree.path("p/a.cpp"));
+    QCOMPARE(globalNames(recorder.processor, tree.path("p/a.cpp"),
+                         expected + QStringList("absent")),
+             expected);
+}
+
+namespace {
+
+// What the C++ compiler writes to stdout or stderr for an empty input.
+QByteArray compilerOutput(const QStringList &arguments, bool errors)
+{
+    QProcess process;
+    process.start("g++", arguments + QStringList({"-xc++", "-E", "-"}));
+    if (!process.waitForStarted())
+        return {};
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000))
+        return {};
+    return errors ? process.readAllStandardError() : process.readAllStandardOutput();
+}
+
+// The system include folders of the C++ compiler, empty without one.
+ProjectPart::HeaderPaths compilerHeaderPaths()
+{
+    const QStringList lines = QString::fromLocal8Bit(compilerOutput({"-v"}, true)).split('\n');
+    ProjectPart::HeaderPaths paths;
+    bool inList = false;
+    for (const QString &line : lines) {
+        if (line.startsWith("#include <...>")) {
+            inList = true;
+        } else if (line.startsWith("End of search list")) {
+            break;
+        } else if (inList && line.startsWith(' ')) {
+            paths.append({CppSourceProcessor::cleanPath(QDir::cleanPath(line.trimmed())),
+                          ProjectPart::HeaderPath::IncludePath});
+        }
+    }
+    return paths;
+}
+
+} // namespace
+
+void tst_SourceProcessor::systemHeadersReadAgain_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("string.h then cstddef")
+            << QByteArray("#include <string.h>\n#include <cstddef>\n")
+            << QStringList({"size_t", "max_align_t", "ptrdiff_t"});
+    QTest::newRow("cmath") << QByteArray("#include <cmath>\n")
+                           << QStringList({"acos", "acosf", "acosl"});
+}
+
+void tst_SourceProcessor::systemHeadersReadAgain()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QStringList, expected);
+
+    static const ProjectPart::HeaderPaths paths = compilerHeaderPaths();
+    if (paths.isEmpty())
+        QSKIP("no g++ to name the system headers");
+    SourceTree tree;
+    tree.write("p/config.h", compilerOutput({"-dM"}, false));
+    tree.write("p/a.cpp", source);
+    Recorder recorder;
+    recorder.processor.setHeaderPaths(paths);
+    // As indexing does: the compiler's macros first, in the same environment.
+    recorder.processor.run(tree.path("p/config.h"));
+    recorder.processor.run(tree.path("p/a.cpp"));
+    QCOMPARE(globalNames(recorder.processor, tree.path("p/a.cpp"), expected), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_SourceProcessor)
