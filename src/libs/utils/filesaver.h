@@ -22,6 +22,8 @@ public:
 
 private:
     bool m_isSafe = false;
+    // Written in place from a complete copy.
+    bool m_inPlace = false;
 };
 
 } // namespace Utils

@@ -1,5 +1,6 @@
 #include <utils/filereader.h>
 #include <utils/filesaver.h>
+#include <utils/hostosinfo.h>
 #include <utils/savefile.h>
 #include <utils/tempfilesaver.h>
 
@@ -67,6 +68,7 @@ private slots:
     void directWrites();
     void refusedSaves_data();
     void refusedSaves();
+    void inPlaceText();
     void missingDirectory();
     void streamResults();
     void failedWriteKeepsFirstError();
@@ -358,13 +360,17 @@ void tst_FileSaver::directWrites()
     // A second hard link sees a write in place but not a replacement.
     const QString path = m_dir->filePath(name);
     const QString second = m_dir->filePath("second");
-    QVERIFY(writeFile(path, "old"));
+    // Longer than what is written, which must not keep its tail.
+    QVERIFY(writeFile(path, "older"));
     QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()) == 0);
 
     QVERIFY(save(path, "new", QIODevice::OpenMode(mode)));
-    const QByteArray written = mode == QIODevice::Append ? QByteArray("oldnew") : QByteArray("new");
+    // Read-write patches the bytes it writes (the binary editor's blocks).
+    const QByteArray written = mode == QIODevice::Append ? QByteArray("oldernew")
+            : mode == QIODevice::ReadOnly ? QByteArray("newer") : QByteArray("new");
     QCOMPARE(contents(path), written);
-    QCOMPARE(contents(second), inPlace ? written : QByteArray("old"));
+    QCOMPARE(contents(second), inPlace ? written : QByteArray("older"));
+    QCOMPARE(entries(), QStringList({name, "second"}));
 }
 
 void tst_FileSaver::refusedSaves_data()
@@ -383,6 +389,10 @@ void tst_FileSaver::refusedSaves_data()
                                                     << "Cannot overwrite file %1: %2";
     QTest::newRow("write-protected-file") << "rw" << true << readOnly
                                           << "Cannot overwrite file %1: %2";
+    QTest::newRow("write-protected-in-place") << "rw" << true << readOnly
+                                              << "Cannot overwrite file %1: %2";
+    QTest::newRow("read-only-folder-in-place") << "ro" << false << readOnly
+                                               << "Cannot create file %1: %2";
 }
 
 void tst_FileSaver::refusedSaves()
@@ -396,7 +406,9 @@ void tst_FileSaver::refusedSaves()
                                    | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
                                    | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     const QString folder = m_dir->filePath(folderName);
-    const QString path = folder + "/doc.txt";
+    const QString fileName = QString(QTest::currentDataTag()).endsWith("in-place") ? "TARN"
+                                                                                 : "doc.txt";
+    const QString path = folder + '/' + fileName;
     QVERIFY(QDir().mkdir(folder));
     if (targetExists) {
         QVERIFY(writeFile(path, "old"));
@@ -420,7 +432,16 @@ void tst_FileSaver::refusedSaves()
     }
     QCOMPARE(contents(path), targetExists ? QByteArray("old") : QByteArray("<unreadable>"));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
-             targetExists ? QStringList{"doc.txt"} : QStringList());
+             targetExists ? QStringList{fileName} : QStringList());
+}
+
+// What text mode put in on writing reaches the file as it is.
+void tst_FileSaver::inPlaceText()
+{
+    const QString path = m_dir->filePath("TARN");
+    QVERIFY(save(path, "a\r\nb\n", QIODevice::Text));
+    QCOMPARE(contents(path), HostOsInfo::isWindowsHost() ? QByteArray("a\r\r\nb\r\n")
+                                                         : QByteArray("a\r\nb\n"));
 }
 
 void tst_FileSaver::missingDirectory()
@@ -508,18 +529,23 @@ void tst_FileSaver::diskFull()
 
 void tst_FileSaver::atomicSaveOnFullDisk_data()
 {
+    QTest::addColumn<QString>("name");
     QTest::addColumn<int>("size");
 
-    QTest::newRow("held-in-the-buffer-until-commit") << 8000;
-    QTest::newRow("failing-in-write") << 100000;
+    QTest::newRow("held-in-the-buffer-until-commit") << "doc.txt" << 8000;
+    QTest::newRow("failing-in-write") << "doc.txt" << 100000;
+    // Written in place, but not cut short.
+    QTest::newRow("in-place-buffered") << "TARN" << 8000;
+    QTest::newRow("in-place-failing-in-write") << "TARN" << 100000;
 }
 
 // The file system takes no more than 4 KiB: the old contents must survive.
 void tst_FileSaver::atomicSaveOnFullDisk()
 {
+    QFETCH(QString, name);
     QFETCH(int, size);
 
-    const QString path = m_dir->filePath("doc.txt");
+    const QString path = m_dir->filePath(name);
     QVERIFY(writeFile(path, "old"));
     const QString diskFull = QString("Cannot write file %1. Disk full?")
                                  .arg(QDir::toNativeSeparators(path));
@@ -538,7 +564,7 @@ void tst_FileSaver::atomicSaveOnFullDisk()
     QVERIFY(!saved);
     QCOMPARE(error, diskFull);
     QCOMPARE(contents(path), QByteArray("old"));
-    QCOMPARE(entries(), QStringList{"doc.txt"});
+    QCOMPARE(entries(), QStringList{name});
 }
 
 // Something took the name meanwhile that the new file cannot replace.
