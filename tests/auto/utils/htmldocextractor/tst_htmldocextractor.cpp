@@ -81,6 +81,10 @@ void tst_HtmlDocExtractor::extract_data()
                                            << "<!-- $$$m --><p>[Conditional]</p><p>Yes. No</p>"
                                               "<!-- @@@m -->"
                                            << "m" << "<p>[Conditional]</p><p>Yes.</p>";
+    QTest::newRow("typewriter-note-paragraph") << "member" << false << true
+                                               << "<!-- $$$m --><p><tt>T</tt></p><p>Yes. No</p>"
+                                                  "<!-- @@@m -->"
+                                               << "m" << "<p><tt>T</tt></p><p>Yes.</p>";
     QTest::newRow("no-period") << "member" << false << true
                                << "<!-- $$$m --><p>No period here</p><p>Next.</p><!-- @@@m -->"
                                << "m" << "<p>No period here</p>";
@@ -100,6 +104,7 @@ void tst_HtmlDocExtractor::extract_data()
                                                 "<p>Long text.</p><p>More text.</p>";
 
     const QString functions = QLatin1String(
+                "<!-- $$$fx --><p>Other.</p><!-- @@@fx -->"
                 "<!-- $$$f[overload1]$$$fint --><p>Main.</p><!-- @@@f -->"
                 "<!-- $$$fintbool --><p>Second.</p><!-- @@@f -->"
                 "<!-- $$$g --><p>Plain.</p><!-- @@@g -->"
@@ -123,7 +128,8 @@ void tst_HtmlDocExtractor::extract_data()
     QTest::newRow("table-header-and-paragraph-cells")
             << "member" << true << true
             << "<!-- $$$m --><p><table><thead><tr class=\"h\"><th>H</th></tr></thead>"
-               "<tr valign=\"top\"><td class=\"c\"><p>x</p></td></tr></table><!-- @@@m -->"
+               "<tr valign=\"top\"><td class=\"c\"><p>x</p></td></tr>"
+               "<tfoot class=\"f\"></tfoot></table><!-- @@@m -->"
             << "m" << "<p>&nbsp;&nbsp;&nbsp;&nbsp;x<br /></p>";
     QTest::newRow("class-attribute-keeps-what-stood-before-the-last")
             << "member" << true << true
@@ -143,6 +149,14 @@ void tst_HtmlDocExtractor::extract_data()
     enumTable += QLatin1String("</table><!-- @@@m -->");
     QTest::newRow("long-enum-table") << "member" << true << true << enumTable << "m"
                                      << "<p>" + enumLines + "</p>";
+    QTest::newRow("class-attribute-needs-a-blank-before")
+            << "member" << true << true
+            << "<!-- $$$m --><p>t</p><em data-class=\"a\">u</em><!-- @@@m -->"
+            << "m" << "<p>t</p><em data-class=\"a\">u</em>";
+    QTest::newRow("image-first") << "member" << true << true
+                                 << "<!-- $$$m --><img src=\"i.png\"><img src=\"j.png\"><p>x</p>"
+                                    "<!-- @@@m -->"
+                                 << "m" << "<p>x</p>";
     QTest::newRow("headings-and-bold") << "member" << true << true
                                        << "<!-- $$$m --><h3>Title</h3><p><b>bold</b> text</p>"
                                           "<!-- @@@m -->"
