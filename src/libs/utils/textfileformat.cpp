@@ -47,7 +47,7 @@ TextFileFormat TextFileFormat::detect(const QByteArray &data)
 // Qt's UTF-32 encoder writes a character beyond the BMP shifted by a byte,
 // so such a file would fail its check when read and be saved broken: UTF-32
 // is encoded here, with the byte order mark Qt writes.
-static QByteArray encode(const QTextCodec *codec, const QString &text)
+QByteArray TextFileFormat::encode(const QTextCodec *codec, const QString &text)
 {
     const QByteArray name = codec->name();
     if (name != "UTF-32" && name != "UTF-32LE" && name != "UTF-32BE")
@@ -77,7 +77,7 @@ static QByteArray encode(const QTextCodec *codec, const QString &text)
 static bool isDecodingError(const QString &text, const QTextCodec *codec,
                             const char *data, int dataSize, bool possibleHeader)
 {
-    const QByteArray verifyBuf = encode(codec, text);
+    const QByteArray verifyBuf = TextFileFormat::encode(codec, text);
     const int minSize = qMin(verifyBuf.size(), dataSize);
     return minSize < dataSize - (possibleHeader ? 4 : 0)
            || memcmp(verifyBuf.constData() + verifyBuf.size() - minSize,

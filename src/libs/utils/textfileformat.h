@@ -72,6 +72,10 @@ public:
     // What of the data is shown to the user when decoding failed.
     static QByteArray decodingErrorSample(const QByteArray &data);
 
+    // The text in the codec's bytes; UTF-32 is encoded here, as Qt's encoder
+    // writes characters beyond the BMP shifted by a byte.
+    static QByteArray encode(const QTextCodec *codec, const QString &text);
+
     // Whether the codec writes every character of the text; says why not for the file.
     bool canEncode(const QString &plainText, const QString &fileName,
                    QString *errorString) const;

@@ -3,6 +3,8 @@
 #include "codeclistwidget.h"
 #include "textdocument.h"
 
+#include <utils/textfileformat.h>
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -31,7 +33,7 @@ static QList<int> orderedMibs()
 // multi-byte sequence cut at the sample's start does.
 static bool fitsSample(QTextCodec *codec, const QByteArray &sample)
 {
-    const QByteArray back = codec->fromUnicode(codec->toUnicode(sample));
+    const QByteArray back = Utils::TextFileFormat::encode(codec, codec->toUnicode(sample));
     const int minSize = qMin(back.size(), sample.size());
     return minSize >= sample.size() - 4 && sample.right(minSize) == back.right(minSize);
 }

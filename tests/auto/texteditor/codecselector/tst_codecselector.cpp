@@ -80,6 +80,8 @@ private slots:
 
     void listsEveryCodecInMibOrder();
     void decodingErrorListsFittingCodecs();
+    void decodingErrorOffersCodecOfSample_data();
+    void decodingErrorOffersCodecOfSample();
     void itemWithAliasesSelectsFirstName();
     void buttonStates_data();
     void buttonStates();
@@ -169,6 +171,36 @@ void tst_CodecSelector::decodingErrorListsFittingCodecs()
     QVERIFY(!dialog.selectedCodec());
     QVERIFY(!parts.reload->isEnabled());
     QVERIFY(!parts.save->isEnabled());
+}
+
+void tst_CodecSelector::decodingErrorOffersCodecOfSample_data()
+{
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<QByteArray>("bytes");
+
+    // "a", U+1F600, "\xe9", line feed; no byte order mark.
+    QTest::newRow("utf-32le") << "UTF-32LE"
+                              << QByteArray("a\0\0\0\0\xf6\x01\0\xe9\0\0\0\n\0\0\0", 16);
+    QTest::newRow("utf-32be") << "UTF-32BE"
+                              << QByteArray("\0\0\0a\0\x01\xf6\0\0\0\0\xe9\0\0\0\n", 16);
+    QTest::newRow("utf-16le") << "UTF-16LE"
+                              << QByteArray("a\0\x3d\xd8\0\xde\xe9\0\n\0", 10);
+}
+
+// A sample holding a character beyond the BMP fails UTF-8; the codec it was
+// written in must be offered.
+void tst_CodecSelector::decodingErrorOffersCodecOfSample()
+{
+    QFETCH(QString, codec);
+    QFETCH(QByteArray, bytes);
+
+    QTextCodec *sampleCodec = QTextCodec::codecForName(codec.toLatin1());
+    QVERIFY(sampleCodec);
+    QCOMPARE(sampleCodec->toUnicode(bytes), QString::fromUtf8("a\xf0\x9f\x98\x80\xc3\xa9\n"));
+    const auto document = openDocument("sample.txt", bytes);
+    QVERIFY(document && document->hasDecodingError());
+    CodecSelector dialog(nullptr, document.get());
+    QVERIFY2(SelectorParts(dialog).names().contains(codec), qPrintable(codec));
 }
 
 void tst_CodecSelector::itemWithAliasesSelectsFirstName()
