@@ -3,6 +3,7 @@
 #include "filereader.h"
 #include "filesaver.h"
 #include "orbassert.h"
+#include "xmltextwriter.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -13,7 +14,6 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <algorithm>
 #include <limits>
 
 namespace Utils {
@@ -296,42 +296,10 @@ bool PersistentSettingsReader::load(const FileName &fileName)
     return ok;
 }
 
-// The XML writer drops what XML cannot hold, but a surrogate without its
-// partner makes it write broken tags, after which the document cannot be read.
-static QString withoutLoneSurrogates(const QString &text)
-{
-    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); }))
-        return text;
-    QString result;
-    const int size = text.size();
-    for (int i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate())
-            result.append(c).append(text.at(++i));
-        else if (!c.isSurrogate())
-            result.append(c);
-    }
-    return result;
-}
-
-// A carriage return in text comes back from any reader as a line feed
-// unless it is written as a character reference.
-static void writeText(QXmlStreamWriter &w, const QString &text)
-{
-    const QString safe = withoutLoneSurrogates(text);
-    int start = 0;
-    for (int cr = safe.indexOf(QLatin1Char('\r')); cr >= 0;
-         start = cr + 1, cr = safe.indexOf(QLatin1Char('\r'), start)) {
-        w.writeCharacters(safe.mid(start, cr - start));
-        w.writeEntityReference(QLatin1String("#13"));
-    }
-    w.writeCharacters(safe.mid(start));
-}
-
 static void writeKey(QXmlStreamWriter &w, const SettingsXmlTags &tags, const QString &key)
 {
     if (!key.isEmpty())
-        w.writeAttribute(tags.keyAttribute, withoutLoneSurrogates(key));
+        XmlTextWriter::writeAttribute(w, tags.keyAttribute, key);
 }
 
 static void writeVariantValue(QXmlStreamWriter &w, const SettingsXmlTags &tags,
@@ -368,7 +336,7 @@ static void writeVariantValue(QXmlStreamWriter &w, const SettingsXmlTags &tags,
         w.writeStartElement(tags.valueElement);
         w.writeAttribute(tags.typeAttribute, QLatin1String("QRect"));
         writeKey(w, tags, key);
-        writeText(w, QString::asprintf("%dx%d%+d%+d", r.width(), r.height(), r.x(), r.y()));
+        w.writeCharacters(QString::asprintf("%dx%d%+d%+d", r.width(), r.height(), r.x(), r.y()));
         w.writeEndElement();
         break;
     }
@@ -376,7 +344,7 @@ static void writeVariantValue(QXmlStreamWriter &w, const SettingsXmlTags &tags,
         w.writeStartElement(tags.valueElement);
         w.writeAttribute(tags.typeAttribute, QLatin1String(variant.typeName()));
         writeKey(w, tags, key);
-        writeText(w, variant.toString());
+        XmlTextWriter::writeCharacters(w, variant.toString());
         w.writeEndElement();
         break;
     }
@@ -429,9 +397,7 @@ bool PersistentSettingsWriter::write(const QVariantMap &data, QWidget *parent)
         w.writeStartElement(tags.rootElement);
         for (auto i = data.cbegin(), end = data.cend(); i != end; ++i) {
             w.writeStartElement(tags.dataElement);
-            w.writeStartElement(tags.variableElement);
-            writeText(w, i.key());
-            w.writeEndElement();
+            XmlTextWriter::writeTextElement(w, tags.variableElement, i.key());
             writeVariantValue(w, tags, i.value());
             w.writeEndElement();
         }
