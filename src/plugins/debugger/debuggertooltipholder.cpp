@@ -16,6 +16,7 @@
 #include <utils/orbassert.h>
 #include <utils/plaintext.h>
 #include <utils/tooltip.h>
+#include <utils/xmltextwriter.h>
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -146,9 +147,9 @@ void DebuggerToolTipHolder::placeInEditor(TextEditor::TextEditorWidget *editorWi
 void DebuggerToolTipHolder::writeXml(QXmlStreamWriter &writer) const
 {
     writer.writeStartElement(QLatin1String("DebuggerToolTip"));
-    writer.writeAttribute(QLatin1String("name"), context.file);
+    Utils::XmlTextWriter::writeAttribute(writer, QLatin1String("name"), context.file);
     if (!context.function.isEmpty())
-        writer.writeAttribute(QLatin1String("function"), context.function);
+        Utils::XmlTextWriter::writeAttribute(writer, QLatin1String("function"), context.function);
     writer.writeAttribute(QLatin1String("position"), QString::number(context.position));
     writer.writeAttribute(QLatin1String("line"), QString::number(context.line));
     writer.writeAttribute(QLatin1String("column"), QString::number(context.column));
@@ -158,8 +159,8 @@ void DebuggerToolTipHolder::writeXml(QXmlStreamWriter &writer) const
         writer.writeAttribute(QLatin1String("offset_x"), QString::number(offset.x()));
     if (offset.y())
         writer.writeAttribute(QLatin1String("offset_y"), QString::number(offset.y()));
-    writer.writeAttribute(QLatin1String("engine"), context.engine);
-    writer.writeAttribute(QLatin1String("expression"), context.expression);
+    Utils::XmlTextWriter::writeAttribute(writer, QLatin1String("engine"), context.engine);
+    Utils::XmlTextWriter::writeAttribute(writer, QLatin1String("expression"), context.expression);
     writer.writeAttribute(QLatin1String("iname"), QString::fromLatin1(context.iname));
 
     writer.writeStartElement(QLatin1String("tree"));
@@ -170,7 +171,7 @@ void DebuggerToolTipHolder::writeXml(QXmlStreamWriter &writer) const
                 if (text.isEmpty())
                     writer.writeEmptyElement(QLatin1String("item"));
                 else
-                    writer.writeTextElement(QLatin1String("item"), text);
+                    Utils::XmlTextWriter::writeTextElement(writer, QLatin1String("item"), text);
             }
             for (int row = 0, rows = item->rowCount(); row < rows; ++row)
                 visit(item->child(row));

@@ -173,6 +173,8 @@ private slots:
     void restoreFromData_data();
     void restoreFromData();
     void sessionRoundTrip();
+    void sessionRoundTripOfOddCharacters_data();
+    void sessionRoundTripOfOddCharacters();
     void contextsToEvaluate();
 
     void placeInEditor_data();
@@ -727,6 +729,47 @@ void tst_DebuggerToolTips::sessionRoundTrip()
     SessionManager::setValue("DebuggerToolTips", QVariant());
     DebuggerToolTipManager::restoreSession();
     QVERIFY(!DebuggerToolTipManager::hasToolTips());
+}
+
+void tst_DebuggerToolTips::sessionRoundTripOfOddCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("readBack");
+
+    const QString pair = QString::fromUtf8("\xf0\x9f\x98\x80");
+    QTest::newRow("lone-high-surrogate") << QString(QChar(0xd800)) + "x" << "x";
+    QTest::newRow("lone-low-surrogate") << "x" + QString(QChar(0xdc00)) << "x";
+    QTest::newRow("surrogate-pair") << pair << pair;
+    QTest::newRow("carriage-return") << "a\rb" << "a\rb";
+}
+
+// Debuggee text reaches the session: an odd character in one tool tip must
+// not lose the tool tips around it.
+void tst_DebuggerToolTips::sessionRoundTripOfOddCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, readBack);
+
+    const QString file = path("a.cpp");
+    DebuggerToolTipManager::restoreFromData(sessionDocument(
+            element("a", "local.a", file) + element("b", "local.b", file)
+            + element("c", "local.c", file)));
+    QList<DebuggerToolTipHolder *> holders = DebuggerToolTipManager::holders();
+    QCOMPARE(holders.size(), 3);
+    DebuggerToolTipContext &context = holders.at(1)->context;
+    context.expression = "b" + text;
+    context.function = "f" + text;
+    context.engine = "e" + text;
+    context.file = file + text;
+    const QString data = DebuggerToolTipManager::sessionData();
+    DebuggerToolTipManager::closeAll();
+
+    DebuggerToolTipManager::restoreFromData(data);
+    QCOMPARE(restoredExpressions(), QStringList({"a", "b" + readBack, "c"}));
+    const DebuggerToolTipContext &restored = DebuggerToolTipManager::holders().at(1)->context;
+    QCOMPARE(restored.function, "f" + readBack);
+    QCOMPARE(restored.engine, "e" + readBack);
+    QCOMPARE(restored.file, file + readBack);
 }
 
 void tst_DebuggerToolTips::contextsToEvaluate()
