@@ -8,6 +8,7 @@
 #include <utils/filereader.h>
 #include <utils/filesaver.h>
 #include <utils/orbassert.h>
+#include <utils/xmltextwriter.h>
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -413,13 +414,13 @@ void SnippetsCollection::writeSnippetElement(const Snippet &snippet,
                                              QXmlStreamWriter *writer) const
 {
     writer->writeStartElement(QLatin1String(kSnippet));
-    writer->writeAttribute(QLatin1String(kGroup), snippet.groupId());
-    writer->writeAttribute(QLatin1String(kTrigger), snippet.trigger());
-    writer->writeAttribute(QLatin1String(kId), snippet.id());
-    writer->writeAttribute(QLatin1String(kComplement), snippet.complement());
+    Utils::XmlTextWriter::writeAttribute(*writer, QLatin1String(kGroup), snippet.groupId());
+    Utils::XmlTextWriter::writeAttribute(*writer, QLatin1String(kTrigger), snippet.trigger());
+    Utils::XmlTextWriter::writeAttribute(*writer, QLatin1String(kId), snippet.id());
+    Utils::XmlTextWriter::writeAttribute(*writer, QLatin1String(kComplement), snippet.complement());
     writer->writeAttribute(QLatin1String(kRemoved), boolText(snippet.isRemoved()));
     writer->writeAttribute(QLatin1String(kModified), boolText(snippet.isModified()));
-    writer->writeCharacters(snippet.content());
+    Utils::XmlTextWriter::writeCharacters(*writer, snippet.content());
     writer->writeEndElement();
 }
 

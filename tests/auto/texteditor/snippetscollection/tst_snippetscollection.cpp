@@ -124,6 +124,8 @@ private slots:
     void builtInOriginal();
     void resetGroupShowsEveryBuiltIn();
     void saveWritesChangesOnly();
+    void saveOddCharacters_data();
+    void saveOddCharacters();
     void saveCannotCreateFolder();
     void saveFileFails();
     void installedFiles();
@@ -517,6 +519,37 @@ void tst_SnippetsCollection::saveWritesChangesOnly()
     const auto fresh = makeCollection(QString());
     QCOMPARE(describe(*fresh, "Text", 4), textBefore);
     QCOMPARE(describe(*fresh, "C++", 3), cppBefore);
+}
+
+void tst_SnippetsCollection::saveOddCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("readBack");
+
+    const QString pair = QString::fromUtf8("\xf0\x9f\x98\x80");
+    QTest::newRow("lone-high-surrogate") << QString(QChar(0xd800)) + "x" << "x";
+    QTest::newRow("lone-low-surrogate") << "x" + QString(QChar(0xdc00)) << "x";
+    QTest::newRow("surrogate-pair") << pair << pair;
+    QTest::newRow("carriage-return") << "x\ry" << "x\ry";
+}
+
+// User text that XML cannot hold must not make the saved file unreadable.
+void tst_SnippetsCollection::saveOddCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, readBack);
+
+    const auto collection = makeCollection(QString());
+    for (const QString &description : QStringList{"a =1", "b" + text + " c" + text + "=2" + text, "d =3"}) {
+        const Snippet snippet = userSnippet("Text", description);
+        collection->insertSnippet(snippet, collection->insertionHint(snippet));
+    }
+    QString error;
+    QVERIFY2(collection->saveUserSnippets(&error), qPrintable(error));
+
+    const auto fresh = makeCollection(QString());
+    QCOMPARE(describe(*fresh, "Text", 3),
+             QStringList({"a =1", "b" + readBack + " c" + readBack + "=2" + readBack, "d =3"}));
 }
 
 void tst_SnippetsCollection::saveCannotCreateFolder()
