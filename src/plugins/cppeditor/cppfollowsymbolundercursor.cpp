@@ -7,6 +7,7 @@
 #include <cplusplus/astpath.h>
 #include <cplusplus/backwardsscanner.h>
 #include <cplusplus/classornamespace.h>
+#include <cplusplus/control.h>
 #include <cplusplus/expressionundercursor.h>
 #include <cplusplus/literals.h>
 #include <cplusplus/lookupcontext.h>
@@ -159,7 +160,8 @@ Link findMacroLinkInDocument(const QByteArray &name, const Document::Ptr &docume
     processed->insert(document->fileName());
 
     for (const Macro &macro : document->definedMacros()) {
-        if (macro.name() == name) {
+        // An #undef defines nothing to go to.
+        if (macro.name() == name && !macro.isUndefinition()) {
             Link link;
             link.fileName = macro.fileName();
             link.line = int(macro.line());
@@ -187,13 +189,15 @@ Link macroDefinitionLink(const QByteArray &name, const Document::Ptr &document)
     return findMacroLinkInDocument(name, document, snapshot, &processed);
 }
 
-// A definition found at the cursor is not followed to itself.
+// A definition found at the cursor is not followed to itself. Only the
+// definition of the same signature counts: another overload's is another
+// function.
 Symbol *definitionOfDeclaration(Symbol *symbol, const Snapshot &snapshot,
                                 CppTools::SymbolFinder *symbolFinder)
 {
     if (!symbol || symbol->isFunction() || !symbol->type()->isFunctionType())
         return nullptr;
-    return symbolFinder->findMatchingDefinition(symbol, snapshot, false);
+    return symbolFinder->findMatchingDefinition(symbol, snapshot, true);
 }
 
 bool isForwardClass(const FullySpecifiedType &type)
@@ -501,13 +505,26 @@ Link matchDeclarationDefinition(const QTextCursor &cursor, Snapshot snapshot,
         return Link();
 
     Symbol *target = nullptr;
+    // Declaration and definition pair by signature only; an overload that
+    // takes as many arguments is another function.
     if (FunctionDefinitionAST *definition = parent->asFunctionDefinition()) {
-        const QList<Declaration *> candidates = symbolFinder->findMatchingDeclaration(
-                    LookupContext(document, snapshot), definition->symbol);
-        if (!candidates.isEmpty())
-            target = candidates.first();
-    } else if (parent->asSimpleDeclaration()) {
-        target = symbolFinder->findMatchingDefinition(functionDeclarator->symbol, snapshot, false);
+        QList<Declaration *> typeMatch;
+        QList<Declaration *> argumentCountMatch;
+        QList<Declaration *> nameMatch;
+        symbolFinder->findMatchingDeclaration(LookupContext(document, snapshot),
+                                              definition->symbol, &typeMatch,
+                                              &argumentCountMatch, &nameMatch);
+        // A definition without a declaration of its own declares itself.
+        target = typeMatch.isEmpty() ? static_cast<Symbol *>(definition->symbol)
+                                     : typeMatch.first();
+    } else if (SimpleDeclarationAST *simple = parent->asSimpleDeclaration()) {
+        target = symbolFinder->findMatchingDefinition(functionDeclarator->symbol, snapshot, true);
+        // Without a definition the name leads to its own declaration: what a
+        // call written there would resolve to is another overload.
+        for (List<Symbol *> *it = simple->symbols; !target && it; it = it->next) {
+            if (it->value && it->value->type()->asFunctionType() == functionDeclarator->symbol)
+                target = it->value;
+        }
     }
     if (!target)
         return Link();
@@ -839,6 +856,29 @@ bool macroDecides(const Document::Ptr &document, unsigned line, const QTextCurso
     return true;
 }
 
+// On "override" or "final" after a member function's declarator: the base
+// class member it overrides.
+Symbol *overriddenAt(const QTextCursor &cursor, const Document::Ptr &document,
+                     Snapshot snapshot)
+{
+    if (!document || !document->translationUnit() || !document->translationUnit()->ast())
+        return nullptr;
+    const QList<AST *> path = ASTPath(document)(cursor);
+    if (path.size() < 2)
+        return nullptr;
+    SimpleSpecifierAST *specifier = path.last()->asSimpleSpecifier();
+    FunctionDeclaratorAST *declarator = path.at(path.size() - 2)->asFunctionDeclarator();
+    if (!specifier || !declarator || !declarator->symbol)
+        return nullptr;
+    const Literal *word = document->translationUnit()->literalAt(specifier->specifier_token);
+    const Control *control = document->control();
+    if (!word || (word != control->overrideIdentifier() && word != control->finalIdentifier()))
+        return nullptr;
+    snapshot.insert(document);
+    return CppTools::FunctionUtils::overriddenFunction(declarator->symbol,
+                                                       LookupContext(document, snapshot));
+}
+
 // The word under the cursor, as the cursor's selection.
 QTextCursor wordUnderCursor(const QTextCursor &cursor)
 {
@@ -963,6 +1003,13 @@ Link FollowSymbolUnderCursor::findLink(const QTextCursor &cursor, bool resolveTa
 
     if (macroDecides(document, line, cursor, endOfToken, m_widget, &link))
         return link;
+
+    if (Symbol *overridden = overriddenAt(cursor, documentFromSemanticInfo, snapshot)) {
+        link = CppTools::linkToSymbol(overridden);
+        link.begin = beginOfToken;
+        link.end = endOfToken;
+        return link;
+    }
 
     const auto macroDefinitionOfWord = [&] {
         const QTextCursor word = wordUnderCursor(cursor);

@@ -2,11 +2,14 @@
 
 #include "typehierarchybuilder.h"
 
+#include <cplusplus/classornamespace.h>
 #include <cplusplus/document.h>
 #include <cplusplus/lookupcontext.h>
 #include <cplusplus/names.h>
 #include <cplusplus/symbols.h>
 #include <utils/orbassert.h>
+
+#include <QSet>
 
 using namespace CPlusPlus;
 
@@ -137,6 +140,38 @@ QList<Function *> FunctionUtils::overrides(Function *function, Class *functionsC
         }
     }
     return result;
+}
+
+Symbol *FunctionUtils::overriddenFunction(const Function *function, const LookupContext &context)
+{
+    Scope *scope = function ? function->enclosingScope() : nullptr;
+    Class *klass = scope ? scope->asClass() : nullptr;
+    ClassOrNamespace *binding = klass ? context.lookupType(klass) : nullptr;
+    if (!binding)
+        return nullptr;
+
+    QSet<ClassOrNamespace *> visited{binding};
+    QList<ClassOrNamespace *> queue = binding->usings();
+    while (!queue.isEmpty()) {
+        ClassOrNamespace *base = queue.takeFirst();
+        if (visited.contains(base))
+            continue;
+        visited.insert(base);
+        for (Symbol *symbol : base->symbols()) {
+            Class *baseClass = symbol->asClass();
+            for (int i = 0; baseClass && i < baseClass->memberCount(); ++i) {
+                Symbol *member = baseClass->memberAt(i);
+                const Function *candidate = member->type()->asFunctionType();
+                if (!candidate || isDestructor(member) != isDestructor(function))
+                    continue;
+                // Destructors override each other whatever their names.
+                if (isDestructor(member) || function->isSignatureEqualTo(candidate))
+                    return member;
+            }
+        }
+        queue.append(base->usings());
+    }
+    return nullptr;
 }
 
 Function *FunctionUtils::declaredFunction(Function *function, const Snapshot &snapshot)

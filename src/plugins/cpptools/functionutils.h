@@ -30,6 +30,11 @@ public:
                                                   CPlusPlus::Class *staticClass,
                                                   const CPlusPlus::Snapshot &snapshot);
 
+    // The member of a base class that the member function overrides, the
+    // nearest base first; null when it overrides none.
+    static CPlusPlus::Symbol *overriddenFunction(const CPlusPlus::Function *function,
+                                                 const CPlusPlus::LookupContext &context);
+
     // A member of a class template's instance is a copy outside any scope;
     // this gives the template's own declaration of it, and any other
     // function itself.

@@ -12,6 +12,7 @@
 #include <cplusplus/scope.h>
 #include <cplusplus/symbols.h>
 #include <cplusplus/symbolvisitor.h>
+#include <cplusplus/types.h>
 #include <utils/orbassert.h>
 
 #include <QDebug>
@@ -111,10 +112,47 @@ private:
     QList<QPair<const Identifier *, const Identifier *>> m_parameters;
 };
 
+// The front end's type match leaves out the qualifiers; overloads differ in
+// them (signed char, unsigned char, const int &, int &). Only a parameter's
+// own cv-qualifiers do not count, as in the language.
+bool sameQualifiers(const FullySpecifiedType &type, const FullySpecifiedType &other,
+                    bool topLevel)
+{
+    if (type.isSigned() != other.isSigned() || type.isUnsigned() != other.isUnsigned())
+        return false;
+    if (!topLevel && (type.isConst() != other.isConst() || type.isVolatile() != other.isVolatile()))
+        return false;
+    if (const PointerType *pointer = type->asPointerType()) {
+        const PointerType *otherPointer = other->asPointerType();
+        return otherPointer
+                && sameQualifiers(pointer->elementType(), otherPointer->elementType(), false);
+    }
+    if (const ReferenceType *reference = type->asReferenceType()) {
+        const ReferenceType *otherReference = other->asReferenceType();
+        return otherReference
+                && reference->isRvalueReference() == otherReference->isRvalueReference()
+                && sameQualifiers(reference->elementType(), otherReference->elementType(),
+                                  false);
+    }
+    return true;
+}
+
+bool sameParameterQualifiers(const Function *function, const Function *other)
+{
+    const int count = function->argumentCount();
+    if (count != other->argumentCount())
+        return false;
+    for (int i = 0; i < count; ++i) {
+        if (!sameQualifiers(function->argumentAt(i)->type(), other->argumentAt(i)->type(), true))
+            return false;
+    }
+    return true;
+}
+
 bool typesMatch(const Function *definition, const Function *declared, const Symbol *declaration)
 {
     TemplateParameterMatcher matcher(definition, declaration);
-    return definition->match(declared, &matcher);
+    return definition->match(declared, &matcher) && sameParameterQualifiers(definition, declared);
 }
 
 // Collects the function definitions a declaration may have; never enters
@@ -171,7 +209,7 @@ bool argumentsMatch(const Function *function, const Function *declared,
         if (!function->argumentAt(i)->type().match(declared->argumentAt(i)->type(), &matcher))
             return false;
     }
-    return true;
+    return sameParameterQualifiers(function, declared);
 }
 
 // The definition a document gives for the declaration, when it gives one.
@@ -258,9 +296,13 @@ void classifyMembers(Scope *scope, const MemberKey &key, Function *functionType,
         Symbol *member = scope->memberAt(i);
         Declaration *declaration = member->asDeclaration();
         Function *declarationType = member->type()->asFunctionType();
-        if (!member->name() || !declaration || !declarationType || !key.matches(member))
+        if (!member->name() || !declaration || !declarationType || !key.matches(member)
+                || isDestructorName(member->unqualifiedName())
+                        != isDestructorName(functionType->unqualifiedName())) {
             continue;
-        if (functionType->match(declarationType))
+        }
+        if (functionType->match(declarationType)
+                && sameParameterQualifiers(functionType, declarationType))
             typeMatch->prepend(declaration);
         else if (functionType->argumentCount() == declarationType->argumentCount())
             argumentCountMatch->prepend(declaration);

@@ -229,6 +229,49 @@ const char sourceProbe[] =
         "namespace Io { int one() { return take(3); } }\n"  // 24
         "int pickOne() { return pick(1); }\n";              // 25
 
+// Overloads whose declarations and definitions pair only by signature, the
+// names of constructors, a specialization's members, a parameter named like
+// a macro an included header undefines, and the keywords after a declarator.
+const char headerUndef[] =
+        "#pragma once\n"                                                                   // 1
+        "#undef min\n";                                                                    // 2
+
+const char sourcePairs[] =
+        "#include \"undef.h\"\n"                                                           // 1
+        "void printTo(unsigned char c);\n"                                                 // 2
+        "void printTo(signed char c);\n"                                                   // 3
+        "void printTo(signed char c) {}\n"                                                 // 4
+        "void printTo(char c);\n"                                                          // 5
+        "void f(int x);\n"                                                                 // 6
+        "void f(double x);\n"                                                              // 7
+        "void f(double x) {}\n"                                                            // 8
+        "void g(long x);\n"                                                                // 9
+        "void g(int x) {}\n"                                                               // 10
+        "void h(const int x);\n"                                                           // 11
+        "void h(int x) {}\n"                                                               // 12
+        "class FilePath\n"                                                                 // 13
+        "{\n"                                                                              // 14
+        "public:\n"                                                                        // 15
+        "    FilePath();\n"                                                                // 16
+        "    ~FilePath();\n"                                                               // 17
+        "};\n"                                                                             // 18
+        "FilePath::~FilePath() {}\n"                                                       // 19
+        "class Card\n"                                                                     // 20
+        "{\n"                                                                              // 21
+        "public:\n"                                                                        // 22
+        "    Card() {}\n"                                                                  // 23
+        "    explicit Card(const int *impl) : m_impl(impl) {}\n"                           // 24
+        "    virtual ~Card() = default;\n"                                                 // 25
+        "private:\n"                                                                       // 26
+        "    const int *m_impl = nullptr;\n"                                               // 27
+        "};\n"                                                                             // 28
+        "template <typename T> class Matcher { public: Matcher(T value); };\n"             // 29
+        "template <> class Matcher<const int &> { public: Matcher(const int &v); };\n"     // 30
+        "Matcher<const int &>::Matcher(const int &v) {}\n"                                 // 31
+        "int between(int min, int max);\n"                                                 // 32
+        "struct Base { virtual bool passed(bool ok); virtual void run() const; };\n"       // 33
+        "struct Death : Base { bool passed(bool ok) override; void run() const final; };\n"; // 34
+
 } // namespace
 
 // Follow symbol on a small project parsed by the real model manager, asked
@@ -266,11 +309,14 @@ void tst_FollowSymbol::initTestCase()
     QVERIFY(m_project.write("probe.h", headerProbe));
     QVERIFY(m_project.write("probe.cpp", sourceProbe));
     QVERIFY(m_project.write("empty.cpp", ""));
+    QVERIFY(m_project.write("undef.h", headerUndef));
+    QVERIFY(m_project.write("pairs.cpp", sourcePairs));
     QVERIFY(m_project.index({"a.cpp", "a.h", "sub/b.h", "list.h", "list.cpp", "uselist.cpp",
-                             "widgets.h", "widgets.cpp", "probe.h", "probe.cpp", "empty.cpp"}));
+                             "widgets.h", "widgets.cpp", "probe.h", "probe.cpp", "empty.cpp", "undef.h", "pairs.cpp"}));
     for (const QString &name : {QString("a.h"), QString("a.cpp"), QString("uselist.cpp"),
                                 QString("widgets.h"), QString("widgets.cpp"), QString("probe.h"),
-                                QString("probe.cpp"), QString("empty.cpp")}) {
+                                QString("probe.cpp"), QString("empty.cpp"),
+                                QString("pairs.cpp")}) {
         CppEditorWidget *widget = m_project.open(name);
         QVERIFY2(widget, qPrintable(name));
         m_editors.insert(name, widget);
@@ -445,6 +491,48 @@ void tst_FollowSymbol::link_data()
             << "probe.cpp" << "a);" << 1 << 0 << true << "probe.cpp:21:40 a";
     QTest::newRow("member-pointer-overload-two-letters")
             << "probe.cpp" << "ab);" << 0 << 0 << true << "probe.cpp:21:76 ab";
+    // Declarations and definitions pair by signature only; without a
+    // counterpart the name leads to its own declaration.
+    QTest::newRow("pair-definition-signed-char")
+            << "pairs.cpp" << "printTo(signed char c) {" << 1 << 0 << true
+            << "pairs.cpp:3:5 printTo";
+    QTest::newRow("pair-declaration-signed-char")
+            << "pairs.cpp" << "printTo(signed char c);" << 1 << 0 << true
+            << "pairs.cpp:4:5 printTo";
+    QTest::newRow("pair-declaration-unsigned-char-has-none")
+            << "pairs.cpp" << "printTo(unsigned" << 1 << 0 << true << "pairs.cpp:2:5 printTo";
+    QTest::newRow("pair-declaration-char-has-none")
+            << "pairs.cpp" << "printTo(char" << 1 << 0 << true << "pairs.cpp:5:5 printTo";
+    QTest::newRow("pair-declaration-other-overload-defined")
+            << "pairs.cpp" << "f(int x)" << 0 << 0 << true << "pairs.cpp:6:5 f";
+    QTest::newRow("pair-declaration-own-definition")
+            << "pairs.cpp" << "f(double x)" << 0 << 0 << true << "pairs.cpp:8:5 f";
+    QTest::newRow("pair-declaration-only-other-argument-type")
+            << "pairs.cpp" << "g(long x)" << 0 << 0 << true << "pairs.cpp:9:5 g";
+    QTest::newRow("pair-definition-only-other-argument-type")
+            << "pairs.cpp" << "g(int x)" << 0 << 0 << true << "pairs.cpp:10:5 g";
+    QTest::newRow("pair-top-level-const-ignored-declaration")
+            << "pairs.cpp" << "h(const int x)" << 0 << 0 << true << "pairs.cpp:12:5 h";
+    QTest::newRow("pair-top-level-const-ignored-definition")
+            << "pairs.cpp" << "h(int x)" << 0 << 0 << true << "pairs.cpp:11:5 h";
+    QTest::newRow("constructor-declaration-not-destructor")
+            << "pairs.cpp" << "FilePath();" << 1 << 0 << true << "pairs.cpp:16:4 FilePath";
+    QTest::newRow("constructor-inline-definition")
+            << "pairs.cpp" << "Card() {}" << 1 << 0 << true << "pairs.cpp:23:4 Card";
+    QTest::newRow("constructor-inline-definition-with-arguments")
+            << "pairs.cpp" << "Card(const" << 1 << 0 << true << "pairs.cpp:24:13 Card";
+    QTest::newRow("specialization-member-definition-to-declaration")
+            << "pairs.cpp" << "Matcher(const int &v) {}" << 1 << 0 << true
+            << "pairs.cpp:30:49 Matcher";
+    QTest::newRow("specialization-member-declaration-to-definition")
+            << "pairs.cpp" << "Matcher(const int &v);" << 1 << 0 << true
+            << "pairs.cpp:31:22 Matcher";
+    QTest::newRow("parameter-named-like-undefined-macro")
+            << "pairs.cpp" << "min," << 1 << 0 << true << "";
+    QTest::newRow("override-to-overridden-declaration")
+            << "pairs.cpp" << "override" << 1 << 0 << true << "pairs.cpp:33:27 override";
+    QTest::newRow("final-to-overridden-declaration")
+            << "pairs.cpp" << "final" << 1 << 0 << true << "pairs.cpp:33:57 final";
 }
 
 void tst_FollowSymbol::link()
