@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace Utils {
 
 static void removeAll(QString *html, const char *pattern)
@@ -14,6 +16,15 @@ static void removeAll(QString *html, const char *pattern)
 static void replaceAll(QString *html, const char *pattern, const char *replacement)
 {
     html->replace(createMinimalRegExp(QLatin1String(pattern)), QLatin1String(replacement));
+}
+
+// Ends a rewrite that copied `html` up to `from` into `result`.
+static void keepRest(QString *html, QString *result, int from)
+{
+    if (from == 0)
+        return;
+    *result += html->midRef(from);
+    *html = *result;
 }
 
 // Each part after the first may start anywhere after the one before it, as
@@ -38,21 +49,25 @@ static bool findChain(const QString &text, int from, const QStringList &parts, i
     return true;
 }
 
-static void replaceChains(QString *html, const QStringList &parts, const QString &replacement)
+// A `prefix` standing right before a chain is replaced with it, as an
+// optional "(?:prefix)" in front of the expression.
+static void replaceChains(QString *html, const QStringList &parts, const QString &replacement,
+                          const QString &prefix = QString())
 {
     QString result;
     int from = 0;
     int start = 0;
     int end = 0;
     while (findChain(*html, from, parts, &start, &end)) {
+        if (!prefix.isEmpty() && start - from >= prefix.size()
+                && html->midRef(start - prefix.size(), prefix.size()) == prefix) {
+            start -= prefix.size();
+        }
         result += html->midRef(from, start - from);
         result += replacement;
         from = end;
     }
-    if (from == 0)
-        return;
-    result += html->midRef(from);
-    *html = result;
+    keepRest(html, &result, from);
 }
 
 // As "<(.*\\s+)class=\".*\">" replaced minimally by "<\\1>": from a "<" up to
@@ -89,10 +104,68 @@ static void removeClassAttributes(QString *html)
         result += QLatin1Char('>');
         from = close + attributeEnd.size();
     }
-    if (from == 0)
-        return;
-    result += html->midRef(from);
-    *html = result;
+    keepRest(html, &result, from);
+}
+
+// As removing "<opening.*>|closing" minimally: a closing where `closing`
+// gives its length, or an opening where `opening` gives the length of its
+// start, up to the first ">" after that. Once no ">" follows an opening,
+// none follows a later one, so no start is tried twice.
+template<typename Opening, typename Closing>
+static void removeTags(QString *html, Opening opening, Closing closing)
+{
+    QString result;
+    int from = 0;
+    bool openingsLeft = true;
+    for (int at = html->indexOf(QLatin1Char('<')); at != -1;
+         at = html->indexOf(QLatin1Char('<'), at)) {
+        int end = -1;
+        if (const int length = closing(*html, at)) {
+            end = at + length;
+        } else if (openingsLeft) {
+            if (const int length = opening(*html, at)) {
+                const int close = html->indexOf(QLatin1Char('>'), at + length);
+                if (close == -1)
+                    openingsLeft = false;
+                else
+                    end = close + 1;
+            }
+        }
+        if (end == -1) {
+            ++at;
+            continue;
+        }
+        result += html->midRef(from, at - from);
+        from = end;
+        at = end;
+    }
+    keepRest(html, &result, from);
+}
+
+static bool startsAt(const QString &html, int at, QLatin1String text)
+{
+    return html.midRef(at, text.size()) == text;
+}
+
+// "<name" and a blank: the start of "<name\\s+.*>".
+static int openingWithBlank(const QString &html, int at, QLatin1String name)
+{
+    const int blank = at + name.size();
+    return startsAt(html, at, name) && blank < html.size() && html.at(blank).isSpace()
+            ? name.size() + 1 : 0;
+}
+
+static int literal(const QString &html, int at, QLatin1String text)
+{
+    return startsAt(html, at, text) ? text.size() : 0;
+}
+
+// "<h" or "</h" (as `prefix`) and one digit.
+static int headingStart(const QString &html, int at, QLatin1String prefix)
+{
+    const int digit = at + prefix.size();
+    return startsAt(html, at, prefix) && digit < html.size() && html.at(digit).isDigit()
+            ? prefix.size() + 1 : 0;
 }
 
 void HtmlDocExtractor::setMode(Mode mode)
@@ -270,13 +343,14 @@ void HtmlDocExtractor::keepFirstParagraph(QString *html) const
 // Reduces reference markup to what a tool tip shows well.
 void HtmlDocExtractor::formatContents(QString *html)
 {
+    const auto noClosing = [](const QString &, int) { return 0; };
     html->remove(QLatin1String("<b>"));
     html->remove(QLatin1String("</b>"));
     // Headings become bold paragraphs.
     replaceAll(html, "<h\\d{1}>", "<p><b>");
     replaceAll(html, "</h\\d{1}>", "</b></p>");
     // Table rows become indented lines.
-    replaceAll(html, "(?:<p>)?<table.*>", "<p>");
+    replaceChains(html, {"<table", ">"}, QLatin1String("<p>"), QLatin1String("<p>"));
     html->replace(QLatin1String("</table>"), QLatin1String("</p>"));
     replaceChains(html, {"<thead", ">"}, QString());
     html->remove(QLatin1String("</thead>"));
@@ -290,17 +364,30 @@ void HtmlDocExtractor::formatContents(QString *html)
     replaceChains(html, {"<tr", ">"}, QLatin1String("&nbsp;&nbsp;&nbsp;&nbsp;"));
     html->replace(QLatin1String("</tr>"), QLatin1String("<br />"));
     // List items become indented lines.
-    removeAll(html, "<(?:ul|ol).*>");
+    removeTags(html, [](const QString &text, int at) {
+        return std::max(literal(text, at, QLatin1String("<ul")),
+                        literal(text, at, QLatin1String("<ol")));
+    }, noClosing);
     removeAll(html, "</(?:ul|ol)>");
     html->replace(QLatin1String("<li>"), QLatin1String("&nbsp;&nbsp;&nbsp;&nbsp;"));
     html->replace(QLatin1String("</li>"), QLatin1String("<br />"));
     // Links, rules and divisions go; a tag keeps what stood before its class.
-    removeAll(html, "<a\\s+.*>|</a>");
+    removeTags(html, [](const QString &text, int at) {
+        return openingWithBlank(text, at, QLatin1String("<a"));
+    }, [](const QString &text, int at) { return literal(text, at, QLatin1String("</a>")); });
     removeAll(html, "<hr\\s+/>");
-    removeAll(html, "<div\\s+.*>|</div>|<div\\s+.*/\\s*>");
+    // "<div\\s+.*/\\s*>" would end no earlier than "<div\\s+.*>".
+    removeTags(html, [](const QString &text, int at) {
+        return openingWithBlank(text, at, QLatin1String("<div"));
+    }, [](const QString &text, int at) { return literal(text, at, QLatin1String("</div>")); });
     removeClassAttributes(html);
     // Headings with attributes, images and what is left empty go as well.
-    removeAll(html, "<h\\d{1}.*>|</h\\d{1}>");
+    removeTags(html, [](const QString &text, int at) {
+        return headingStart(text, at, QLatin1String("<h"));
+    }, [](const QString &text, int at) {
+        const int length = headingStart(text, at, QLatin1String("</h"));
+        return length && startsAt(text, at + length, QLatin1String(">")) ? length + 1 : 0;
+    });
     replaceChains(html, {"<img", ">"}, QString());
     removeAll(html, "<p></p>");
 }

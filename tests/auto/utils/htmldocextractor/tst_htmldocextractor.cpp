@@ -147,6 +147,12 @@ void tst_HtmlDocExtractor::extract_data()
                                          "<code>%1</code><br />\n").arg(i);
     }
     enumTable += QLatin1String("</table><!-- @@@m -->");
+    // Tags that never close: each once made a scan over the rest of the text.
+    const QString unclosed = QLatin1String("<p>x</p>")
+            + QString::fromLatin1("<a <div <table<ul<h1").repeated(20000);
+    QTest::newRow("unclosed-tags") << "member" << true << true
+                                   << "<!-- $$$m -->" + unclosed + "<!-- @@@m -->" << "m"
+                                   << unclosed;
     QTest::newRow("long-enum-table") << "member" << true << true << enumTable << "m"
                                      << "<p>" + enumLines + "</p>";
     QTest::newRow("class-attribute-needs-a-blank-before")
