@@ -2,6 +2,7 @@
 
 #include <utils/filereader.h>
 #include <utils/filesaver.h>
+#include <utils/xmltextwriter.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -305,10 +306,10 @@ bool ExternalTool::save(QString *errorMessage) const
                          .arg(QDateTime::currentDateTime().toString(Qt::TextDate),
                               QLatin1String("3.6.1")));
         out.writeStartElement(QLatin1String(kExternalTool));
-        out.writeAttribute(QLatin1String(kId), m_id);
-        out.writeTextElement(QLatin1String(kDescription), m_description);
-        out.writeTextElement(QLatin1String(kDisplayName), m_displayName);
-        out.writeTextElement(QLatin1String(kCategory), m_category);
+        Utils::XmlTextWriter::writeAttribute(out, QLatin1String(kId), m_id);
+        Utils::XmlTextWriter::writeTextElement(out, QLatin1String(kDescription), m_description);
+        Utils::XmlTextWriter::writeTextElement(out, QLatin1String(kDisplayName), m_displayName);
+        Utils::XmlTextWriter::writeTextElement(out, QLatin1String(kCategory), m_category);
         if (m_order != -1)
             out.writeTextElement(QLatin1String(kOrder), QString::number(m_order));
 
@@ -318,15 +319,17 @@ bool ExternalTool::save(QString *errorMessage) const
         out.writeAttribute(QLatin1String(kModifiesDocument),
                            QLatin1String(m_modifiesDocument ? kYes : kNo));
         for (const QString &executable : m_executables)
-            out.writeTextElement(QLatin1String(kPath), executable);
+            Utils::XmlTextWriter::writeTextElement(out, QLatin1String(kPath), executable);
         if (!m_arguments.isEmpty())
-            out.writeTextElement(QLatin1String(kArguments), m_arguments);
+            Utils::XmlTextWriter::writeTextElement(out, QLatin1String(kArguments), m_arguments);
         if (!m_input.isEmpty())
-            out.writeTextElement(QLatin1String(kInput), m_input);
+            Utils::XmlTextWriter::writeTextElement(out, QLatin1String(kInput), m_input);
         if (!m_workingDirectory.isEmpty())
-            out.writeTextElement(QLatin1String(kWorkingDirectory), m_workingDirectory);
+            Utils::XmlTextWriter::writeTextElement(out, QLatin1String(kWorkingDirectory),
+                                                   m_workingDirectory);
         if (!m_environment.isEmpty())
-            out.writeTextElement(QLatin1String(kEnvironment), encodeEnvironment(m_environment));
+            Utils::XmlTextWriter::writeTextElement(out, QLatin1String(kEnvironment),
+                                                   encodeEnvironment(m_environment));
         out.writeEndElement();
 
         out.writeEndDocument();

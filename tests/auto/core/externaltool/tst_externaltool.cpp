@@ -22,6 +22,8 @@ private slots:
     void localizedTexts_data();
     void localizedTexts();
     void roundTrip();
+    void roundTripOddCharacters_data();
+    void roundTripOddCharacters();
     void saveFailures();
     void copyKeepsPresetLink();
     void hostileFile_data();
@@ -207,6 +209,50 @@ void tst_ExternalTool::roundTrip()
     QVERIFY2(read, qPrintable(error));
     QVERIFY(read->executables().isEmpty());
     QVERIFY(*read == tool);
+}
+
+void tst_ExternalTool::roundTripOddCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("readBack");
+
+    const QString pair = QString::fromUtf8("\xf0\x9f\x98\x80");
+    QTest::newRow("lone-high-surrogate") << QString(QChar(0xd800)) + "x" << "x";
+    QTest::newRow("lone-low-surrogate") << "x" + QString(QChar(0xdc00)) << "x";
+    QTest::newRow("surrogate-pair") << pair << pair;
+    QTest::newRow("carriage-return") << "x\r\ny\r" << "x\r\ny\r";
+}
+
+// User text that XML cannot hold must not make the saved tool unreadable.
+void tst_ExternalTool::roundTripOddCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, readBack);
+
+    const auto fill = [](ExternalTool &tool, const QString &text) {
+        tool.setId("id" + text);
+        tool.setDescription("d" + text);
+        tool.setDisplayName("n" + text);
+        tool.setCategory("c" + text);
+        tool.setExecutables({"e" + text, "f"});
+        tool.setArguments("a" + text);
+        tool.setInput("i" + text);
+        tool.setWorkingDirectory("w" + text);
+    };
+    ExternalTool tool;
+    fill(tool, text);
+    tool.setFileName(m_dir.filePath("odd.xml"));
+    QString error;
+    QVERIFY2(tool.save(&error), qPrintable(error));
+    std::unique_ptr<ExternalTool> read(ExternalTool::fromFile(tool.fileName(), &error));
+    QVERIFY2(read, qPrintable(error));
+    ExternalTool expected;
+    fill(expected, readBack);
+    expected.setFileName(tool.fileName());
+    QCOMPARE(read->id(), expected.id());
+    QCOMPARE(read->description(), expected.description());
+    QCOMPARE(read->input(), expected.input());
+    QVERIFY(*read == expected);
 }
 
 void tst_ExternalTool::saveFailures()
