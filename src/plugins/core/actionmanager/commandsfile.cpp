@@ -7,6 +7,7 @@
 #include <utils/filereader.h>
 #include <utils/filesaver.h>
 #include <utils/orbassert.h>
+#include <utils/xmltextwriter.h>
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -138,17 +139,19 @@ bool CommandsFile::writeScheme(const QList<ShortcutItem *> &items, QString *erro
             const QString id = item->command->id().toString();
             if (item->keySequences.isEmpty()) {
                 w.writeEmptyElement(ctx.shortcutElement);
-                w.writeAttribute(ctx.idAttribute, id);
+                Utils::XmlTextWriter::writeAttribute(w, ctx.idAttribute, id);
             } else {
                 w.writeStartElement(ctx.shortcutElement);
-                w.writeAttribute(ctx.idAttribute, id);
+                Utils::XmlTextWriter::writeAttribute(w, ctx.idAttribute, id);
                 w.writeEmptyElement(ctx.keyElement);
-                w.writeAttribute(ctx.valueAttribute,
-                                 item->keySequences.first().toString(QKeySequence::PortableText));
+                Utils::XmlTextWriter::writeAttribute(
+                    w, ctx.valueAttribute,
+                    item->keySequences.first().toString(QKeySequence::PortableText));
                 for (int i = 1; i < item->keySequences.size(); ++i) {
                     w.writeEmptyElement(ctx.alternateKeyElement);
-                    w.writeAttribute(ctx.valueAttribute,
-                                     item->keySequences.at(i).toString(QKeySequence::PortableText));
+                    Utils::XmlTextWriter::writeAttribute(
+                        w, ctx.valueAttribute,
+                        item->keySequences.at(i).toString(QKeySequence::PortableText));
                 }
                 w.writeEndElement();
             }

@@ -74,6 +74,7 @@ private slots:
     void readAlternateKeys_data();
     void readAlternateKeys();
     void alternateKeysRoundTrip();
+    void keyOfLoneSurrogate();
 
 private:
     QList<ShortcutItem *> items(const QList<QPair<const char *, QString>> &entries);
@@ -334,6 +335,21 @@ void tst_CommandsFile::alternateKeysRoundTrip()
              (KeyLists{{"Vortane.Redo", {QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}},
                        {"Vortane.Copy", {QKeySequence("Ctrl+C")}},
                        {"Vortane.Unset", {}}}));
+}
+
+// A key code may be any UTF-16 unit; one without its partner must not make the
+// whole scheme unreadable.
+void tst_CommandsFile::keyOfLoneSurrogate()
+{
+    QList<ShortcutItem *> written = items({{"Vortane.Before", "Ctrl+B"},
+                                           {"Vortane.Lone", "Ctrl+L"},
+                                           {"Vortane.After", "Ctrl+A"}});
+    written.at(1)->keySequences = {QKeySequence(int(Qt::CTRL) | 0xd800)};
+    const QString file = m_dir.filePath("lone-surrogate.kms");
+    QVERIFY(CommandsFile(file).writeScheme(written));
+    const Mapping read = CommandsFile(file).readScheme();
+    QCOMPARE(read.value("Vortane.Before"), QKeySequence("Ctrl+B"));
+    QCOMPARE(read.value("Vortane.After"), QKeySequence("Ctrl+A"));
 }
 
 QTEST_GUILESS_MAIN(tst_CommandsFile)
