@@ -67,6 +67,8 @@ private:
     unsigned nameLocation(NameAST *ast, unsigned defaultToken) const;
     unsigned coreDeclaratorLocation(CoreDeclaratorAST *ast, unsigned defaultToken) const;
     const StringLiteral *tokenTextLiteral(AST *ast);
+    bool isConstantDeclaration(SpecifierListAST *specifierList, const FullySpecifiedType &type);
+    void setConstantInitializer(Declaration *declaration, ExpressionAST *initializer);
     void setDeductionInitializer(Declaration *declaration, const FullySpecifiedType &type,
                                  ExpressionAST *initializer);
     void applyDeclSpecifiers(Symbol *symbol, const FullySpecifiedType &declSpecifiers);

@@ -221,6 +221,33 @@ void Bind::setDeductionInitializer(Declaration *declaration, const FullySpecifie
         declaration->setInitializer(text);
 }
 
+// A constexpr or static const variable of a scalar type: its initializer
+// gives the value that template arguments and traits read.
+bool Bind::isConstantDeclaration(SpecifierListAST *specifierList, const FullySpecifiedType &type)
+{
+    if (type->asPointerType() || type->asReferenceType() || type->asArrayType()
+            || type->asPointerToMemberType()) {
+        return false;
+    }
+    if (type.isConst() && type.isStatic())
+        return true;
+    for (SpecifierListAST *it = specifierList; it; it = it->next) {
+        SimpleSpecifierAST *simple = it->value ? it->value->asSimpleSpecifier() : nullptr;
+        if (simple && tokenKind(simple->specifier_token) == T_CONSTEXPR)
+            return true;
+    }
+    return false;
+}
+
+// Braced and parenthesised initializers are no constant's text; a class
+// template's argument deduction reads them instead.
+void Bind::setConstantInitializer(Declaration *declaration, ExpressionAST *initializer)
+{
+    const StringLiteral *text = tokenTextLiteral(initializer);
+    if (text && text->size() && text->chars()[0] != '(' && text->chars()[0] != '{')
+        declaration->setInitializer(text);
+}
+
 bool Bind::visit(SimpleDeclarationAST *ast)
 {
     const int methodKey = methodKeyOf(ast->qt_tag_token);
@@ -291,7 +318,10 @@ bool Bind::visit(SimpleDeclarationAST *ast)
                                          "auto-initialized variable must have an initializer");
             }
         } else if (!function && declarator && declarator->initializer) {
-            setDeductionInitializer(declaration, type, declarator->initializer);
+            if (isConstantDeclaration(ast->decl_specifier_list, type))
+                setConstantInitializer(declaration, declarator->initializer);
+            else
+                setDeductionInitializer(declaration, type, declarator->initializer);
         }
         // «X x(a);» also reads as a function returning X.
         if (function && function->isAmbiguous() && declarator) {

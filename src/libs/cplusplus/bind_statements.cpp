@@ -649,8 +649,17 @@ bool Bind::visit(ConversionFunctionIdAST *ast)
 bool Bind::visit(TemplateIdAST *ast)
 {
     std::vector<FullySpecifiedType> arguments;
-    for (ExpressionListAST *it = ast->template_argument_list; it; it = it->next)
-        arguments.push_back(bindExpression(it->value));
+    for (ExpressionListAST *it = ast->template_argument_list; it; it = it->next) {
+        FullySpecifiedType argument = bindExpression(it->value);
+        // A value argument keeps its text, so that «C<false>» and «C<true>»
+        // are two names and the value can be read back.
+        if (!argument.isValid() && it->value && !it->value->asTypeId()) {
+            if (const StringLiteral *text = tokenTextLiteral(it->value))
+                argument = control()->namedType(control()->identifier(text->chars(),
+                                                                       text->size()));
+        }
+        arguments.push_back(argument);
+    }
     const int before = tokenKind(ast->identifier_token - 1);
     const bool isSpecialization = ast->identifier_token > 0
                                   && (before == T_CLASS || before == T_STRUCT);

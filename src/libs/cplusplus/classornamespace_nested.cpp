@@ -184,6 +184,8 @@ struct PatternScopes
     ClassOrNamespace *arguments[2] = {nullptr, nullptr};
     // The primary template's parameters that take a value.
     QVector<bool> values;
+    // Whether a value the model cannot tell fits any constant.
+    bool guessValues = false;
 };
 
 // Matches the argument patterns of a partial specialization, such as
@@ -271,8 +273,9 @@ public:
 
     // A pattern for a value: one of the specialization's own value
     // parameters takes the argument; a constant fits the argument of its
-    // value. Where either value cannot be told the types are compared as
-    // before, so an unevaluated value fits an unevaluated one.
+    // value. An unevaluated expression fits a constant where the primary
+    // template has no definition to fall back on; else the types are
+    // compared, so an unevaluated value fits an unevaluated one.
     bool matchValue(const FullySpecifiedType &pattern, const FullySpecifiedType &argument)
     {
         const int index = parameterIndex(m_templ, pattern, true);
@@ -292,6 +295,10 @@ public:
                 ++m_shapes;
                 return *expected == *given;
             }
+            // An expression the model cannot tell fits a constant, as it
+            // did when neither kept a value.
+            if (expected && m_scopes->guessValues && isUnnamedArgument(argument))
+                return true;
         }
         return match(pattern, argument);
     }
@@ -1139,6 +1146,9 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
             scopes.arguments[0] = origin ? origin : this;
             scopes.arguments[1] = reference;
             scopes.values = values;
+            const QList<Symbol *> primarySymbols = reference->symbols();
+            scopes.guessValues = std::none_of(primarySymbols.begin(), primarySymbols.end(),
+                                              [](Symbol *s) { return s->asClass(); });
             if (ClassOrNamespace *partial = partialSpecialization(
                         completeId, reference->m_specializations, scopes, &deduced)) {
                 reference = partial;

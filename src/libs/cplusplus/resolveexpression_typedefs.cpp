@@ -30,10 +30,9 @@ bool ResolveExpression::visit(SimpleNameAST *ast)
     for (LookupItem &item : candidates) {
         Symbol *declaration = item.declaration();
         Declaration *variable = declaration ? declaration->asDeclaration() : nullptr;
-        if (variable && variable->initializer() && !variable->type().isAuto()) {
+        // A constant's initializer is its value, not a deduction.
+        if (variable && variable->initializer() && !variable->type().isAuto())
             deduceClassTemplate(&item, variable);
-            continue;
-        }
         const FullySpecifiedType ty = item.type();
         if (!declaration || ty.isValid())
             continue;

@@ -793,7 +793,9 @@ std::optional<qint64> nameValue(const Name *name, ClassOrNamespace *from, const 
     if (!name)
         return {};
     if (const Identifier *id = name->asNameId()) {
-        if (!isIdentifierSpelling(id->chars(), int(id->size())))
+        const QByteArray spelling = QByteArray::fromRawData(id->chars(), int(id->size()));
+        if (!isIdentifierSpelling(id->chars(), int(id->size())) || spelling == "true"
+                || spelling == "false")
             return textValue(id->chars(), int(id->size()), from, subst, siblings);
         if (subst && subst->contains(name))
             return constantValue(subst->typeFor(name), from);
@@ -852,6 +854,15 @@ std::optional<qint64> constantValue(const StringLiteral *text, ClassOrNamespace 
     if (!text)
         return {};
     return textValue(text->chars(), int(text->size()), from, subst, nullptr);
+}
+
+bool isUnnamedArgument(const FullySpecifiedType &argument)
+{
+    if (!argument.isValid())
+        return true;
+    const NamedType *named = argument->asNamedType();
+    const Identifier *id = named && named->name() ? named->name()->asNameId() : nullptr;
+    return id && !isIdentifierSpelling(id->chars(), int(id->size()));
 }
 
 FullySpecifiedType constantArgument(Control *control, qint64 value)

@@ -208,5 +208,8 @@ std::optional<qint64> constantValue(const StringLiteral *text, ClassOrNamespace 
                                     const Subst *subst = nullptr);
 // A value as a template argument, in the same form.
 FullySpecifiedType constantArgument(Control *control, qint64 value);
+// Whether an argument is no type or an expression kept as its spelling,
+// rather than a name.
+bool isUnnamedArgument(const FullySpecifiedType &argument);
 
 } // namespace CPlusPlus

@@ -83,6 +83,8 @@ const char libraryCode[]
           "    std::enable_if_t<true, V> enabled;\n"
           "    std::conditional_t<std::is_same<int, int>::value, V, W> same;\n"
           "    std::list<V> lst;\n"
+          "    std::shared_ptr<V> sp;\n"
+          "    std::shared_ptr<const V> csp;\n"
           "    @\n"
           "}\n";
 
@@ -379,13 +381,14 @@ void tst_FollowTargets::libraryMembers_data()
     // The list names its allocator traits through a typedef of its base.
     QTest::newRow("list-front") << QByteArray("lst.front().v") << "V::v" << QString();
     // The library's conditional types and enable_if choose by a literal.
-    const QString literal = "the binder writes a literal template argument as no type, so "
-                            "its value cannot be told";
     QTest::newRow("conditional-true") << QByteArray("ctrue.v") << "V::v" << QString();
-    QTest::newRow("conditional-false") << QByteArray("cfalse.w") << "W::w" << literal;
+    QTest::newRow("conditional-false") << QByteArray("cfalse.w") << "W::w" << QString();
     QTest::newRow("library-conditional-true") << QByteArray("utrue.v") << "V::v" << QString();
-    QTest::newRow("library-conditional-false") << QByteArray("ufalse.w") << "W::w" << literal;
-    QTest::newRow("enable-if") << QByteArray("enabled.v") << "V::v" << literal;
+    QTest::newRow("library-conditional-false") << QByteArray("ufalse.w") << "W::w" << QString();
+    QTest::newRow("enable-if") << QByteArray("enabled.v") << "V::v" << QString();
+    // The shared pointer's access base is chosen by is_array and is_void.
+    QTest::newRow("shared-ptr-arrow") << QByteArray("sp->v") << "V::v" << QString();
+    QTest::newRow("shared-ptr-to-const-arrow") << QByteArray("csp->v") << "V::v" << QString();
     QTest::newRow("conditional-on-a-trait") << QByteArray("same.v") << "V::v" << QString();
 }
 

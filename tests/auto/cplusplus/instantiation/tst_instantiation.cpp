@@ -378,14 +378,27 @@ void tst_Instantiation::chosenClass_data()
             << modes + "void f() { Next<Safe> x; @ }" << true << "int beforeChecked";
     QTest::newRow("primary-for-a-default-from-another-argument")
             << modes + "void f() { Next<Fast> x; @ }" << true << "int primary";
-    // The binder keeps no value for a literal argument: an explicit
-    // specialization for one is taken for any, as before.
+    // An explicit specialization for a literal is taken for that value only.
     const QByteArray literal = "template <bool> struct Cond { int primary; };\n"
                                "template <> struct Cond<false> { int special; };\n";
     QTest::newRow("explicit-for-a-literal") << literal + "void f() { Cond<false> x; @ }" << true
                                             << "int special";
     QTest::newRow("explicit-not-for-another-literal")
             << literal + "void f() { Cond<true> x; @ }" << true << "int primary";
+    // A constant member's initializer is its value, constexpr or static const.
+    const QByteArray trait = literal
+            + "template <class T, T v> struct IC { static constexpr T value = v; };\n"
+              "template <class A, class B> struct Same : IC<bool, false> {};\n"
+              "template <class A> struct Same<A, A> : IC<bool, true> {};\n"
+              "struct K { static const bool no = false; static constexpr bool yes = !no; };\n";
+    QTest::newRow("explicit-for-a-trait-value")
+            << trait + "void f() { Cond<Same<int, char>::value> x; @ }" << true << "int special";
+    QTest::newRow("primary-for-another-trait-value")
+            << trait + "void f() { Cond<Same<int, int>::value> x; @ }" << true << "int primary";
+    QTest::newRow("explicit-for-a-static-const-member")
+            << trait + "void f() { Cond<K::no> x; @ }" << true << "int special";
+    QTest::newRow("primary-for-a-constexpr-member")
+            << trait + "void f() { Cond<K::yes> x; @ }" << true << "int primary";
     // A partial specialization for an instance of a variadic template: the
     // pack takes the rest of the instance's arguments.
     const QByteArray tuple
@@ -425,9 +438,6 @@ void tst_Instantiation::chosenClass()
     QVERIFY2(t.s.diagnostics().isEmpty(), qPrintable(t.s.diagnostics().join('\n')));
     ClassOrNamespace *binding = t.binding("x");
     QVERIFY(binding);
-    QEXPECT_FAIL("explicit-not-for-another-literal",
-                 "the binder writes a literal template argument as no type, so every value "
-                 "is one key", Abort);
     QCOMPARE(membersOf(binding), members);
 }
 
