@@ -9,6 +9,7 @@
 #include <core/vcsmanager.h>
 #include <utils/filereader.h>
 #include <utils/imagecache.h>
+#include <utils/xmltextwriter.h>
 
 #include <QBrush>
 #include <QDir>
@@ -141,19 +142,20 @@ QString ResourceFile::contents() const
     writer.setAutoFormattingIndent(4);
     const auto setIfAny = [&writer](const char *name, const QString &value) {
         if (!value.isEmpty())
-            writer.writeAttribute(QLatin1String(name), value);
+            Utils::XmlTextWriter::writeAttribute(writer, QLatin1String(name), value);
     };
     writer.writeStartElement(QLatin1String("RCC"));
     for (const PrefixEntry *entry : m_prefix_list) {
         writer.writeStartElement(QLatin1String("qresource"));
-        writer.writeAttribute(QLatin1String("prefix"), entry->name);
+        Utils::XmlTextWriter::writeAttribute(writer, QLatin1String("prefix"), entry->name);
         setIfAny("lang", entry->lang);
         for (const FileEntry *file : entry->fileList) {
             writer.writeStartElement(QLatin1String("file"));
             setIfAny("alias", file->alias);
             setIfAny("compress", file->compress);
             setIfAny("threshold", file->threshold);
-            writer.writeCharacters(QDir::fromNativeSeparators(relativePath(file->name)));
+            Utils::XmlTextWriter::writeCharacters(
+                writer, QDir::fromNativeSeparators(relativePath(file->name)));
             writer.writeEndElement();
         }
         writer.writeEndElement();

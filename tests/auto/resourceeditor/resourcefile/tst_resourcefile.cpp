@@ -57,6 +57,8 @@ private slots:
     void hostileFile_data();
     void hostileFile();
     void prefixEdits();
+    void oddCharacters_data();
+    void oddCharacters();
     void paths();
     void renameFile();
 
@@ -334,6 +336,39 @@ void tst_ResourceFile::prefixEdits()
     QCOMPARE(file.contents(), QString("<RCC>\n    <qresource prefix=\"/a\">\n"
                                       "        <file>x.png</file>\n    </qresource>\n"
                                       "    <qresource prefix=\"/a\" lang=\"fr\"/>\n</RCC>\n"));
+}
+
+void tst_ResourceFile::oddCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("readBack");
+
+    const QString pair = QString::fromUtf8("\xf0\x9f\x98\x80");
+    QTest::newRow("lone-high-surrogate") << QString(QChar(0xd800)) + "x" << "x";
+    QTest::newRow("lone-low-surrogate") << "x" + QString(QChar(0xdc00)) << "x";
+    QTest::newRow("surrogate-pair") << pair << pair;
+    QTest::newRow("carriage-return") << "x\ry" << "x\ry";
+}
+
+// A prefix, language or file name that XML cannot hold must not make the
+// saved file unreadable or lose its other entries.
+void tst_ResourceFile::oddCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, readBack);
+
+    const QString dir = m_dir.filePath(QString("odd-") + QTest::currentDataTag());
+    const QString path = dir + "/r.qrc";
+    QVERIFY(writeFile(path, "<RCC><qresource prefix=\"/a\"><file>a.png</file></qresource></RCC>"));
+    ResourceFile file(path);
+    QCOMPARE(file.load(), OpenResult::Opened);
+    QCOMPARE(file.addPrefix("/b" + text, "l" + text), 1);
+    QCOMPARE(file.addFile(1, "f" + text + ".png"), 0);
+    QVERIFY2(file.save(), qPrintable(file.errorMessage()));
+
+    ResourceFile again(path);
+    QVERIFY2(again.load() == OpenResult::Opened, qPrintable(again.errorMessage()));
+    QCOMPARE(entries(again), QString("/a|\n  %1/a.png|\n/b%2|l%2\n  %1/f%2.png|").arg(dir, readBack));
 }
 
 void tst_ResourceFile::paths()
