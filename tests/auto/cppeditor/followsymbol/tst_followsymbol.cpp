@@ -270,7 +270,25 @@ const char sourcePairs[] =
         "Matcher<const int &>::Matcher(const int &v) {}\n"                                 // 31
         "int between(int min, int max);\n"                                                 // 32
         "struct Base { virtual bool passed(bool ok); virtual void run() const; };\n"       // 33
-        "struct Death : Base { bool passed(bool ok) override; void run() const final; };\n"; // 34
+        "struct Death : Base { bool passed(bool ok) override; void run() const final; };\n" // 34
+        "void k(const int &x);\n"                                                          // 35
+        "void k(int &x) {}\n"                                                              // 36
+        "struct Root { virtual ~Root(); };\n"                                              // 37
+        "struct Leaf : Death, Root\n"                                                      // 38
+        "{\n"                                                                              // 39
+        "    ~Leaf() override;\n"                                                          // 40
+        "    bool passed(bool ok) override { return ok; }\n"                               // 41
+        "};\n"                                                                             // 42
+        "template <typename F> class Mocker;\n"                                            // 43
+        "template <typename R, typename... Args> class Mocker<R(Args...)>\n"               // 44
+        "{\n"                                                                              // 45
+        "public:\n"                                                                        // 46
+        "    R call(Args... args);\n"                                                      // 47
+        "};\n"                                                                             // 48
+        "template <typename R, typename... Args>\n"                                        // 49
+        "R Mocker<R(Args...)>::call(Args... args) { return R(); }\n"                       // 50
+        "template <> class Mocker<void()> { public: void describe(); int depth; };\n"      // 51
+        "void Mocker<void()>::describe() { depth = 1; }\n";                                // 52
 
 } // namespace
 
@@ -527,12 +545,32 @@ void tst_FollowSymbol::link_data()
     QTest::newRow("specialization-member-declaration-to-definition")
             << "pairs.cpp" << "Matcher(const int &v);" << 1 << 0 << true
             << "pairs.cpp:31:22 Matcher";
+    QTest::newRow("partial-specialization-member-definition-to-declaration")
+            << "pairs.cpp" << "call(Args... args) {" << 1 << 0 << true << "pairs.cpp:47:6 call";
+    QTest::newRow("partial-specialization-member-declaration-to-definition")
+            << "pairs.cpp" << "call(Args... args);" << 1 << 0 << true
+            << "pairs.cpp:50:22 call";
+    QTest::newRow("specialization-without-parameters-definition-to-declaration")
+            << "pairs.cpp" << "describe() {" << 1 << 0 << true << "pairs.cpp:51:48 describe";
+    QTest::newRow("specialization-without-parameters-declaration-to-definition")
+            << "pairs.cpp" << "describe();" << 1 << 0 << true << "pairs.cpp:52:21 describe";
+    QTest::newRow("specialization-member-used-in-definition")
+            << "pairs.cpp" << "depth = 1" << 1 << 0 << true << "pairs.cpp:51:64 depth";
     QTest::newRow("parameter-named-like-undefined-macro")
             << "pairs.cpp" << "min," << 1 << 0 << true << "";
     QTest::newRow("override-to-overridden-declaration")
             << "pairs.cpp" << "override" << 1 << 0 << true << "pairs.cpp:33:27 override";
     QTest::newRow("final-to-overridden-declaration")
             << "pairs.cpp" << "final" << 1 << 0 << true << "pairs.cpp:33:57 final";
+    QTest::newRow("override-to-nearest-base")
+            << "pairs.cpp" << "override { return" << 1 << 0 << true
+            << "pairs.cpp:34:27 override";
+    QTest::newRow("override-of-destructor")
+            << "pairs.cpp" << "override;\n    bool" << 1 << 0 << true << "pairs.cpp:37:23 override";
+    QTest::newRow("pair-inner-const-counts-declaration")
+            << "pairs.cpp" << "k(const int &x)" << 0 << 0 << true << "pairs.cpp:35:5 k";
+    QTest::newRow("pair-inner-const-counts-definition")
+            << "pairs.cpp" << "k(int &x)" << 0 << 0 << true << "pairs.cpp:36:5 k";
 }
 
 void tst_FollowSymbol::link()

@@ -39,7 +39,10 @@ const QByteArray headerText =
         "    A operator+(int) const;\n"                 // 7
         "};\n"                                          // 8
         "struct B { void f(); };\n"                     // 9
-        "namespace N { void h(int); }\n";               // 10
+        "namespace N { void h(int); }\n"                // 10
+        "void p(signed char);\n"                        // 11
+        "void q(const int &);\n"                        // 12
+        "void t(const int);\n";                         // 13
 
 // A source including the header; its own text starts on line 2.
 CppSnippet::File source(const QString &path, const QByteArray &text)
@@ -277,6 +280,19 @@ void tst_SymbolFinder::matchingDefinition_data()
     QTest::newRow("a namespace's function, not the global one")
             << 10 << Files{source(near, "void h(int) {}\n"), source(next, "void N::h(int) {}\n")}
             << next + ":2" << next + ":2";
+    // Overloads differ in the qualifiers of their parameters' types, not in
+    // a parameter's own const.
+    QTest::newRow("signed char is neither char nor unsigned char")
+            << 11 << Files{source(near, "void p(char) {}\nvoid p(unsigned char) {}\n")}
+            << "none" << "none";
+    QTest::newRow("signed char beside the others")
+            << 11 << Files{source(near, "void p(unsigned char) {}\nvoid p(signed char) {}\n"
+                                        "void p(char) {}\n")}
+            << near + ":3" << near + ":3";
+    QTest::newRow("the const of a referenced type counts")
+            << 12 << Files{source(near, "void q(int &) {}\n")} << "none" << "none";
+    QTest::newRow("a parameter's own const does not count")
+            << 13 << Files{source(near, "void t(int) {}\n")} << near + ":2" << near + ":2";
     QTest::newRow("nothing defined") << 3 << Files{source(near, "void A::f() {}\n")}
                                      << "none" << "none";
 }
