@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <signal.h>
+#include <sys/prctl.h>
 
 using namespace Utils;
 
@@ -45,18 +46,27 @@ public:
     qint64 threadId = 0;
 };
 
-bool processExists(qint64 pid)
+// The state and parent fields of /proc/PID/stat; empty when there is no such process.
+QList<QByteArray> statFields(qint64 pid)
 {
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2).split(' ');
+}
+
+// An ended program that its new parent has not reaped yet counts as gone: the
+// init process of a container may reap orphans late, seconds late under load.
+bool processRuns(qint64 pid)
+{
+    const QByteArray state = statFields(pid).value(0);
+    return !state.isEmpty() && state != "Z" && state != "X";
 }
 
 qint64 parentOf(qint64 pid)
 {
-    QFile stat(QString("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+    return statFields(pid).value(1).toLongLong();
 }
 
 QByteArray readFile(const QString &path)
@@ -98,6 +108,9 @@ void tst_ConsoleProcess::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_dir.isValid());
+    // Orphaned programs become children of this process, which never reaps
+    // them: the same as under an init process that reaps late.
+    QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
 }
 
 void tst_ConsoleProcess::init()
@@ -136,10 +149,10 @@ void tst_ConsoleProcess::secondStartAndStop()
     QCOMPARE(recorder.events, before);
 
     const qint64 pid = recorder.pid;
-    QVERIFY(processExists(pid));
+    QVERIFY(processRuns(pid));
     process.stop(); // the program ignores SIGTERM
     QVERIFY(!process.stubRunning());
-    QTRY_VERIFY_WITH_TIMEOUT(!processExists(pid), timeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(pid), timeoutMs);
     QTest::qWait(50);
     QCOMPARE(recorder.events, before);
 }
@@ -259,7 +272,7 @@ void tst_ConsoleProcess::stubEndsFirst()
     QTRY_VERIFY_WITH_TIMEOUT(recorder.events.contains("stubStopped"), timeoutMs);
     QCOMPARE(recorder.events, QStringList({"stubStarted", "processStarted",
                                            "processStopped -1 1", "stubStopped"}));
-    QTRY_VERIFY_WITH_TIMEOUT(!processExists(pid), timeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(pid), timeoutMs);
 }
 
 void tst_ConsoleProcess::helperOutput_data()
