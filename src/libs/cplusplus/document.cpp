@@ -200,7 +200,25 @@ static void passMacroUseLines(const QList<Document::MacroUse> &uses, Translation
 void Document::tokenize()
 {
     passMacroUseLines(m_macroUses, m_translationUnit);
+    const bool fresh = !m_translationUnit->isTokenized();
     m_translationUnit->tokenize();
+    if (fresh && m_carriesOtherFiles)
+        markOtherFilesTokens();
+}
+
+void Document::markOtherFilesTokens()
+{
+    const StringLiteral *own = m_translationUnit->fileId();
+    for (unsigned i = 1, count = m_translationUnit->tokenCount(); i < count; ++i) {
+        const StringLiteral *file = nullptr;
+        m_translationUnit->getTokenStartPosition(i, nullptr, nullptr, &file);
+        if (file == own)
+            continue;
+        // The unit keeps its tokens in plain storage; only the flags change.
+        Token &token = const_cast<Token &>(m_translationUnit->tokenAt(i));
+        token.fromExpansion = 1;
+        token.generatedByExpansion = 1;
+    }
 }
 
 bool Document::isTokenized() const
@@ -218,6 +236,8 @@ bool Document::parse(ParseKind kind)
     case ParseStatement: target = TranslationUnit::OneStatement; break;
     default: break;
     }
+    if (m_carriesOtherFiles && !isTokenized())
+        tokenize();
     passMacroUseLines(m_macroUses, m_translationUnit);
     return m_translationUnit->parse(target);
 }

@@ -178,6 +178,11 @@ public:
     void setLastModified(const QDateTime &time) { m_lastModified = time; }
     QByteArray includeGuardName() const { return m_includeGuardName; }
     void setIncludeGuardName(const QByteArray &name) { m_includeGuardName = name; }
+    // The text carries readings of other files (a header read again under
+    // other macros). Their tokens have no place in this file: they count as
+    // generated, so that uses and highlights never land on this file's lines.
+    bool carriesOtherFiles() const { return m_carriesOtherFiles; }
+    void setCarriesOtherFiles(bool on) { m_carriesOtherFiles = on; }
     CheckMode checkMode() const { return m_checkMode; }
     // A digest of the preprocessed text and macros; equal ones need no new parse.
     QByteArray fingerprint() const { return m_fingerprint; }
@@ -240,6 +245,7 @@ private:
     explicit Document(const QString &fileName);
     Document(const Document &) = delete;
     Document &operator=(const Document &) = delete;
+    void markOtherFilesTokens();
 
     QString m_fileName;
     Control *m_control;
@@ -254,6 +260,7 @@ private:
     QList<MacroUse> m_macroUses;
     QList<UndefinedMacroUse> m_undefinedMacroUses;
     QByteArray m_includeGuardName;
+    bool m_carriesOtherFiles = false;
     QByteArray m_fingerprint;
     QByteArray m_source;
     QDateTime m_lastModified;

@@ -695,6 +695,9 @@ bool CppSourceProcessor::includeResolves(const QString &fileName, IncludeType ty
     return !fileName.isEmpty() && !resolveFile(fileName, type).isEmpty();
 }
 
+// Stands for "#pragma once" (or an unreadable file) among the guards.
+static const char ReadOnce[] = "#";
+
 bool CppSourceProcessor::hasPragmaOnce(const QByteArray &contents)
 {
     static const QRegularExpression pragmaOnce(
@@ -704,27 +707,47 @@ bool CppSourceProcessor::hasPragmaOnce(const QByteArray &contents)
             && pragmaOnce.match(QString::fromUtf8(contents)).hasMatch();
 }
 
+// The macro of an "#ifndef" or "#if !defined" that opens the file after
+// comments and is defined by the next directive: the guard of a document
+// made elsewhere, which may not know it.
+QByteArray CppSourceProcessor::openingGuard(const QByteArray &contents)
+{
+    static const QRegularExpression opening(
+            QStringLiteral("\\A(?:\\s|//[^\\n]*|/\\*.*?\\*/)*+#[ \\t]*"
+                           "(?:ifndef[ \\t]+(\\w+)|if[ \\t]*![ \\t]*defined[ \\t]*\\(?[ \\t]*(\\w+))"
+                           "[^\\n]*\\n(?:\\s|//[^\\n]*|/\\*.*?\\*/)*+#[ \\t]*define[ \\t]+(\\w+)"),
+            QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = opening.match(QString::fromUtf8(contents));
+    if (!match.hasMatch())
+        return {};
+    const QString name = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+    // "#ifndef X" then "#error", as in a header meant for one includer, is no guard.
+    return name == match.captured(3) ? name.toUtf8() : QByteArray();
+}
+
 // A file entered before reads the same again when a guard that is still
 // defined, or "#pragma once", covers it.
 bool CppSourceProcessor::readsAgain(const QString &absoluteFileName)
 {
-    const Document::Ptr document = m_snapshot.document(absoluteFileName);
-    if (!document)
+    if (!m_snapshot.contains(absoluteFileName))
         return false;
-    const QByteArray guard = document->includeGuardName();
-    if (!guard.isEmpty())
-        return !m_env.lookup(guard);
-    auto it = m_unguarded.find(absoluteFileName);
-    if (it == m_unguarded.end()) {
+    auto it = m_guards.find(absoluteFileName);
+    if (it == m_guards.end()) {
         // Parsed by an earlier run.
         QByteArray contents;
         unsigned revision = 0;
         bool tooLarge = false;
-        const bool unguarded = getFileContents(absoluteFileName, &contents, &revision, &tooLarge)
-                && !hasPragmaOnce(contents);
-        it = m_unguarded.insert(absoluteFileName, unguarded);
+        QByteArray guard = ReadOnce;
+        if (getFileContents(absoluteFileName, &contents, &revision, &tooLarge)
+            && !hasPragmaOnce(contents)) {
+            guard = openingGuard(contents);
+        }
+        it = m_guards.insert(absoluteFileName, guard);
     }
-    return it.value();
+    const QByteArray &guard = it.value();
+    if (guard.isEmpty())
+        return true;
+    return guard != ReadOnce && !m_env.lookup(guard);
 }
 
 // The reading goes into the includer's text at the directive, with the
@@ -773,6 +796,7 @@ void CppSourceProcessor::readAgain(unsigned line, const QString &absoluteFileNam
         return;
     seen.insert(digest);
     m_preprocess.insertIncludedText(text);
+    includer->setCarriesOtherFiles(true);
 }
 
 void CppSourceProcessor::sourceNeeded(unsigned line, const QString &fileName, IncludeType type,
@@ -862,13 +886,13 @@ void CppSourceProcessor::sourceNeeded(unsigned line, const QString &fileName, In
         }
     }
 
-    if (document->includeGuardName().isEmpty() && !hasPragmaOnce(contents)) {
-        m_unguarded.insert(absoluteFileName, true);
+    const QByteArray guard = hasPragmaOnce(contents) ? QByteArray(ReadOnce)
+                                                     : document->includeGuardName();
+    m_guards.insert(absoluteFileName, guard);
+    if (guard.isEmpty()) {
         Sha1 print;
         print.addData(preprocessedCode);
         m_firstReading.insert(absoluteFileName, print.result());
-    } else {
-        m_unguarded.insert(absoluteFileName, false);
     }
 
     document->setUtf8Source(preprocessedCode);

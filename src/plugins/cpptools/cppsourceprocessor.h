@@ -117,6 +117,7 @@ private:
     bool readsAgain(const QString &absoluteFileName);
     void readAgain(unsigned line, const QString &absoluteFileName);
     static bool hasPragmaOnce(const QByteArray &contents);
+    static QByteArray openingGuard(const QByteArray &contents);
 
     CPlusPlus::Snapshot m_snapshot;
     CPlusPlus::Snapshot m_globalSnapshot;
@@ -140,8 +141,9 @@ private:
     QString m_revisionFileName;
     unsigned m_revision = 0;
     bool m_revisionKnown = false;
-    // Files without a guard of any kind, which may read differently each time.
-    QHash<QString, bool> m_unguarded;
+    // Per file entered: its guard macro, "#" for "#pragma once", empty for
+    // none (the file may read differently each time).
+    QHash<QString, QByteArray> m_guards;
     // The print of a file's first reading in this run, for unguarded files.
     QHash<QString, QByteArray> m_firstReading;
     // Per root file: the prints of the readings its documents carry, and

@@ -152,6 +152,8 @@ private slots:
     void digitSeparatorsInMacroArguments();
     void rereadUnderOtherMacros_data();
     void rereadUnderOtherMacros();
+    void rereadOfDocumentsFromElsewhere_data();
+    void rereadOfDocumentsFromElsewhere();
     void rereadsBounded_data();
     void rereadsBounded();
     void rereadMacrosReachTheNextRoot();
@@ -950,17 +952,19 @@ void tst_SourceProcessor::digitSeparatorsInMacroArguments()
 namespace {
 
 // "document: name@file:line" for the global symbols of every document a run
-// published, in publishing order; files relative to the tree.
+// published, in publishing order; files relative to the tree, "*" after a
+// generated symbol (made by a macro, or read from another file).
 QStringList globalDeclarations(const SourceTree &tree, const QList<Document::Ptr> &documents)
 {
     QStringList result;
     for (const Document::Ptr &doc : documents) {
         for (int i = 0; i < doc->globalSymbolCount(); ++i) {
             const Symbol *symbol = doc->globalSymbolAt(i);
+            const QString file = QString::fromUtf8(symbol->fileName());
             result << tree.relative(doc->fileName()) + ": "
-                          + Overview().prettyName(symbol->name()) + '@'
-                          + tree.relative(QString::fromUtf8(symbol->fileName())) + ':'
-                          + QString::number(symbol->line());
+                          + Overview().prettyName(symbol->name()) + '@' + tree.relative(file)
+                          + ':' + QString::number(symbol->line())
+                          + (symbol->isGenerated() ? "*" : "");
         }
     }
     return result;
@@ -1010,33 +1014,33 @@ void tst_SourceProcessor::rereadUnderOtherMacros_data()
 
     QTest::newRow("macro tested and undefined by the header")
             << QStringList({NeedHeader, QString(NeedIncludedTwice) + "int g();\\n"})
-            << QStringList({"p/need.h: a_t@p/need.h:2", "p/a.cpp: b_t@p/need.h:5",
+            << QStringList({"p/need.h: a_t@p/need.h:2", "p/a.cpp: b_t@p/need.h:5*",
                             "p/a.cpp: g@p/a.cpp:4"})
             << 1;
     QTest::newRow("x-macro header")
             << QStringList({XMacroHeader, QString(XMacroIncludes) + "#undef X\\n"
                             "#define X(n) struct n##_s {};\\n#include \"x.def\"\\nint after;\\n"})
-            << QStringList({"p/x.def: one_i@p/x.def:1", "p/x.def: two_i@p/x.def:2",
-                            "p/a.cpp: one_f@p/x.def:1", "p/a.cpp: two_f@p/x.def:2",
-                            "p/a.cpp: one_s@p/x.def:1", "p/a.cpp: two_s@p/x.def:2",
+            << QStringList({"p/x.def: one_i@p/x.def:1*", "p/x.def: two_i@p/x.def:2*",
+                            "p/a.cpp: one_f@p/x.def:1*", "p/a.cpp: two_f@p/x.def:2*",
+                            "p/a.cpp: one_s@p/x.def:1*", "p/a.cpp: two_s@p/x.def:2*",
                             "p/a.cpp: after@p/a.cpp:9"})
             << 2;
     QTest::newRow("guard undefined again")
             << QStringList({"p/g.h=#ifndef G_H\\n#define G_H\\nint NAME;\\n#endif\\n",
                             "p/a.cpp=#define NAME first\\n#include \"g.h\"\\n#undef G_H\\n"
                             "#undef NAME\\n#define NAME second\\n#include \"g.h\"\\n"})
-            << QStringList({"p/g.h: first@p/g.h:3", "p/a.cpp: second@p/g.h:3"})
+            << QStringList({"p/g.h: first@p/g.h:3*", "p/a.cpp: second@p/g.h:3*"})
             << 1;
     QTest::newRow("guard still defined")
             << QStringList({"p/g.h=#ifndef G_H\\n#define G_H\\nint NAME;\\n#endif\\n",
                             "p/a.cpp=#define NAME first\\n#include \"g.h\"\\n"
                             "#undef NAME\\n#define NAME second\\n#include \"g.h\"\\n"})
-            << QStringList({"p/g.h: first@p/g.h:3"}) << 0;
+            << QStringList({"p/g.h: first@p/g.h:3*"}) << 0;
     QTest::newRow("pragma once")
             << QStringList({"p/o.h=  # pragma once\\nint NAME;\\n",
                             "p/a.cpp=#define NAME first\\n#include \"o.h\"\\n"
                             "#undef NAME\\n#define NAME second\\n#include \"o.h\"\\n"})
-            << QStringList({"p/o.h: first@p/o.h:2"}) << 0;
+            << QStringList({"p/o.h: first@p/o.h:2*"}) << 0;
     QTest::newRow("same reading kept once")
             << QStringList({"p/s.h=int same;\\n",
                             "p/a.cpp=#include \"s.h\"\\n#include \"s.h\"\\n#include \"s.h\"\\n"
@@ -1048,8 +1052,8 @@ void tst_SourceProcessor::rereadUnderOtherMacros_data()
                             "p/a.cpp=#define IN in1\\n#define OUT out1\\n#include \"out.h\"\\n"
                             "#undef IN\\n#undef OUT\\n#define IN in2\\n#define OUT out2\\n"
                             "#include \"out.h\"\\n"})
-            << QStringList({"p/in.h: in1@p/in.h:1", "p/out.h: out1@p/out.h:2",
-                            "p/a.cpp: in2@p/in.h:1", "p/a.cpp: out2@p/out.h:2"})
+            << QStringList({"p/in.h: in1@p/in.h:1*", "p/out.h: out1@p/out.h:2*",
+                            "p/a.cpp: in2@p/in.h:1*", "p/a.cpp: out2@p/out.h:2*"})
             << 2;
     // g++ gives: the second reading's #undef and #define hold after it.
     QTest::newRow("macros of a later reading")
@@ -1077,6 +1081,45 @@ void tst_SourceProcessor::rereadUnderOtherMacros()
             diagnostics << m.text();
     }
     QCOMPARE(diagnostics, QStringList());
+}
+
+// A document the processor was given may not know its guard: the file's
+// opening tells it.
+void tst_SourceProcessor::rereadOfDocumentsFromElsewhere_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<int>("rereads");
+
+    QTest::newRow("ifndef guard after a comment")
+            << QByteArray("/* a\n#if 0 */\n// b\n#ifndef H_H\n#define H_H\nint NAME;\n#endif\n")
+            << 0;
+    QTest::newRow("if !defined guard")
+            << QByteArray("#if !defined(H_H)\n# define H_H\nint NAME;\n#endif\n") << 0;
+    QTest::newRow("pragma once") << QByteArray("#pragma once\nint NAME;\n") << 0;
+    QTest::newRow("ifndef then error")
+            << QByteArray("#ifndef OUTER_H\n# error \"include outer.h\"\n#endif\nint NAME;\n") << 1;
+    QTest::newRow("no guard") << QByteArray("int NAME;\n") << 1;
+}
+
+void tst_SourceProcessor::rereadOfDocumentsFromElsewhere()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(int, rereads);
+
+    SourceTree tree;
+    tree.write("p/h.h", header);
+    tree.write("p/a.cpp", "#define OUTER_H\n#define NAME first\n#include \"h.h\"\n#undef NAME\n"
+                          "#define NAME second\n#include \"h.h\"\n");
+    // Its macros, but no guard name.
+    Recorder first;
+    first.processor.run(tree.path("p/h.h"));
+    QCOMPARE(first.published.size(), 1);
+    first.published.first()->setIncludeGuardName(QByteArray());
+    Snapshot given;
+    given.insert(first.published.first());
+    Recorder recorder(given);
+    recorder.processor.run(tree.path("p/a.cpp"));
+    QCOMPARE(recorder.processor.rereadCount(), rereads);
 }
 
 // Readings of one file are bounded per root file: equal ones add nothing,
