@@ -514,12 +514,10 @@ void tst_OrbProcess::stopProcessIgnoringTerm()
     process.start();
     QVERIFY(process.waitForReadyRead());
     const qint64 pid = process.processId();
-    QElapsedTimer timer;
-    timer.start();
     QVERIFY(SynchronousProcess::stopProcess(process));
-    QVERIFY(timer.elapsed() >= 300);
     QCOMPARE(process.state(), QProcess::NotRunning);
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(process.exitCode(), int(SIGKILL)); // the signal that ended it
     QCOMPARE(::kill(pid_t(pid), 0), -1);
 }
 
@@ -537,10 +535,10 @@ void tst_OrbProcess::stopProcessNotRunning()
     QVERIFY(starting.waitForStarted());
     QCOMPARE(starting.state(), QProcess::Running);
 
-    QElapsedTimer timer;
-    timer.start();
-    QVERIFY(SynchronousProcess::stopProcess(starting)); // it ends on SIGTERM
-    QVERIFY(timer.elapsed() < 300);
+    QVERIFY(SynchronousProcess::stopProcess(starting));
+    QCOMPARE(starting.state(), QProcess::NotRunning);
+    QCOMPARE(starting.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(starting.exitCode(), int(SIGTERM)); // ended by the request, not killed
 }
 
 void tst_OrbProcess::unifyLineEnds()
