@@ -729,20 +729,27 @@ QByteArray CppSourceProcessor::openingGuard(const QByteArray &contents)
 // defined, or "#pragma once", covers it.
 bool CppSourceProcessor::readsAgain(const QString &absoluteFileName)
 {
-    if (!m_snapshot.contains(absoluteFileName))
-        return false;
     auto it = m_guards.find(absoluteFileName);
     if (it == m_guards.end()) {
-        // Parsed by an earlier run.
+        // Parsed by an earlier run: the file is read only when its document
+        // names no guard.
+        const Document::Ptr document = m_snapshot.document(absoluteFileName);
+        if (!document)
+            return false;
+        QByteArray guard = document->includeGuardName();
         QByteArray contents;
         unsigned revision = 0;
         bool tooLarge = false;
-        QByteArray guard = ReadOnce;
-        if (getFileContents(absoluteFileName, &contents, &revision, &tooLarge)
-            && !hasPragmaOnce(contents)) {
-            guard = openingGuard(contents);
+        if (guard.isEmpty()) {
+            guard = ReadOnce;
+            if (getFileContents(absoluteFileName, &contents, &revision, &tooLarge)
+                && !hasPragmaOnce(contents)) {
+                guard = openingGuard(contents);
+            }
         }
         it = m_guards.insert(absoluteFileName, guard);
+    } else if (!m_snapshot.contains(absoluteFileName)) {
+        return false;
     }
     const QByteArray &guard = it.value();
     if (guard.isEmpty())
