@@ -513,9 +513,17 @@ bool Bind::visit(TypeofSpecifierAST *ast)
     return false;
 }
 
+// An operand whose type the binder cannot tell keeps its text, which lookup
+// types where the declaration is written, as for a «decltype(e)::» qualifier.
 bool Bind::visit(DecltypeSpecifierAST *ast)
 {
-    m_currentType = bindExpression(ast->expression);
+    const FullySpecifiedType type = bindExpression(ast->expression);
+    if (type.isValid() || !ast->expression) {
+        m_currentType = type;
+        return false;
+    }
+    m_currentType.setType(
+            control()->namedType(control()->decltypeNameId(tokenTextLiteral(ast->expression))));
     return false;
 }
 

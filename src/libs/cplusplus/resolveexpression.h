@@ -54,10 +54,16 @@ public:
     // where the name is written; null when it cannot be typed.
     static ClassOrNamespace *decltypeBinding(const LookupContext &context,
                                              const DecltypeNameId *name, Scope *scope);
+    // The types of that expression, in the bindings' control.
+    static QList<LookupItem> decltypeTypes(const LookupContext &context,
+                                           const DecltypeNameId *name, Scope *scope);
 
     const LookupContext &context() const { return _context; }
 
 protected:
+    static QList<LookupItem> typedDecltype(const LookupContext &context,
+                                           const DecltypeNameId *name, Scope *scope,
+                                           ClassOrNamespace **binding);
     QList<LookupItem> expression(ExpressionAST *ast);
     QList<LookupItem> switchResults(const QList<LookupItem> &result);
 

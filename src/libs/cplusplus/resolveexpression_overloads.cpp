@@ -486,15 +486,23 @@ bool typeNamesEnableIf(const FullySpecifiedType &type)
     return named && namesEnableIf(named->name());
 }
 
+bool isDecltypeOrUndefined(const FullySpecifiedType &type)
+{
+    if (type->isUndefinedType())
+        return !type.isAuto();
+    const NamedType *named = type->asNamedType();
+    return named && named->name() && named->name()->asDecltypeNameId();
+}
+
 // A function template whose return type or template parameters test its
 // arguments with enable_if: a condition the model cannot evaluate.
 bool isConstrained(Template *templ, Function *function)
 {
     if (function && typeNamesEnableIf(function->returnType()))
         return true;
-    // «auto f(const K &) -> decltype(...)»: the binder keeps no type for
-    // the expression, which only takes some arguments.
-    if (function && function->returnType()->isUndefinedType() && !function->returnType().isAuto())
+    // «auto f(const K &) -> decltype(...)»: the binder keeps the expression
+    // untyped, and it takes only some arguments.
+    if (function && isDecltypeOrUndefined(function->returnType()))
         return true;
     for (int i = 0; i < templ->templateParameterCount(); ++i) {
         if (typeNamesEnableIf(templ->templateParameterAt(i)->type()))

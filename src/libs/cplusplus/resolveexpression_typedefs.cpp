@@ -253,28 +253,52 @@ QList<LookupItem> ResolveExpression::typedInitializer(Declaration *declaration, 
 ClassOrNamespace *ResolveExpression::decltypeBinding(const LookupContext &context,
                                                      const DecltypeNameId *name, Scope *scope)
 {
+    ClassOrNamespace *binding = nullptr;
+    typedDecltype(context, name, scope, &binding);
+    return binding;
+}
+
+QList<LookupItem> ResolveExpression::decltypeTypes(const LookupContext &context,
+                                                   const DecltypeNameId *name, Scope *scope)
+{
+    return typedDecltype(context, name, scope, nullptr);
+}
+
+// The types of «decltype(e)»'s expression where the name is written, copied
+// into the bindings' control; with binding, instead the class they name.
+QList<LookupItem> ResolveExpression::typedDecltype(const LookupContext &context,
+                                                   const DecltypeNameId *name, Scope *scope,
+                                                   ClassOrNamespace **binding)
+{
     const StringLiteral *expression = name->expression();
     const QSharedPointer<CreateBindings> bindings = context.bindings();
     if (!expression || !scope || !bindings)
-        return nullptr;
+        return {};
     // An operand whose type needs the same decltype again ends here.
     QSet<const Name *> &beingTyped = bindings->decltypesBeingTyped();
     if (beingTyped.contains(name))
-        return nullptr;
+        return {};
     InitializerTyper typer(context, scope->fileName());
     if (typer.spent())
-        return nullptr;
+        return {};
     beingTyped.insert(name);
     const Document::Ptr document
             = typer.parse(QByteArray::fromRawData(expression->chars(), int(expression->size())));
-    const QList<LookupItem> types = typer.typeOfExpression(
+    QList<LookupItem> types = typer.typeOfExpression(
             TypeOfExpression::extractExpression(document), document, scope);
-    // The binding belongs to the shared graph and outlives the typer.
-    ClassOrNamespace *binding = types.isEmpty()
-            ? nullptr
-            : ResolveExpression(typer.typeOfExpression.context()).baseExpression(types, T_DOT);
+    if (binding) {
+        // The binding belongs to the shared graph and outlives the typer.
+        *binding = types.isEmpty()
+                ? nullptr
+                : ResolveExpression(typer.typeOfExpression.context()).baseExpression(types, T_DOT);
+        types.clear();
+    } else {
+        Clone cloner(bindings->control().data());
+        for (LookupItem &typed : types)
+            typed.setType(cloner.copyType(typed.type(), nullptr));
+    }
     beingTyped.remove(name);
-    return binding;
+    return types;
 }
 
 void ResolveExpression::deduceClassTemplate(LookupItem *item, Declaration *declaration)
@@ -442,6 +466,19 @@ void TypedefsResolver::resolve(FullySpecifiedType *type, Scope **scope, ClassOrN
         }
         if (!namedTy)
             return;
+        // «decltype(e) x;»: x has the type of e where it is written.
+        if (const DecltypeNameId *decltypeName = namedTy->name()->asDecltypeNameId()) {
+            if (namedTy != (*type)->asNamedType())
+                return;
+            const QList<LookupItem> typed
+                    = ResolveExpression::decltypeTypes(_context, decltypeName, *scope);
+            if (typed.isEmpty() || !typed.first().type().isValid())
+                return;
+            *type = typed.first().type();
+            if (typed.first().scope())
+                *scope = typed.first().scope();
+            continue;
+        }
 
         const QList<LookupItem> found = candidates(namedTy->name(), *scope);
         if (debugLookupContext)

@@ -298,6 +298,20 @@ void tst_ResolveExpression::resolve_data()
                                                  << QStringList{"int k"};
     QTest::newRow("decltype-qualifier-through-auto") << decltypes << QByteArray("c.k")
                                                      << QStringList{"int k"};
+    // «decltype(e) x;» gives x the type that e has where it is written.
+    const QByteArray declared = "struct P { int k; P *next; };\n"
+                                "P p;\n"
+                                "decltype(p) global;\n"
+                                "struct H { decltype(p.next) n; } h;\n"
+                                "void f() { decltype(p) local; decltype(local) again; $ }\n";
+    QTest::newRow("decltype-declared-global") << declared << QByteArray("global.k")
+                                              << QStringList{"int k"};
+    QTest::newRow("decltype-declared-member-pointer") << declared << QByteArray("h.n->k")
+                                                      << QStringList{"int k"};
+    QTest::newRow("decltype-declared-local") << declared << QByteArray("local.k")
+                                             << QStringList{"int k"};
+    QTest::newRow("decltype-of-decltype-declared") << declared << QByteArray("again.k")
+                                                   << QStringList{"int k"};
     QTest::newRow("decltype-qualified-static-member")
             << decltypes << QByteArray("decltype(p)::In::s") << QStringList{"int s"};
     QTest::newRow("decltype-qualifier-printed") << decltypes << QByteArray("s.self")
