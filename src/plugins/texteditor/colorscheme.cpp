@@ -4,6 +4,7 @@
 
 #include <utils/filereader.h>
 #include <utils/filesaver.h>
+#include <utils/xmltextwriter.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -29,7 +30,7 @@ bool ColorScheme::save(const QString &fileName, QWidget *parent) const
         w.writeStartElement(QLatin1String("style-scheme"));
         w.writeAttribute(QLatin1String("version"), QLatin1String("1.0"));
         if (!m_displayName.isEmpty())
-            w.writeAttribute(QLatin1String("name"), m_displayName);
+            Utils::XmlTextWriter::writeAttribute(w, QLatin1String("name"), m_displayName);
 
         for (auto it = m_formats.cbegin(), end = m_formats.cend(); it != end; ++it) {
             const Format &format = it.value();

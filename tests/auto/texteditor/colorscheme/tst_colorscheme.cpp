@@ -35,6 +35,8 @@ private slots:
     void builtInSchemes_data();
     void builtInSchemes();
     void builtInSchemeRoundTrips();
+    void oddCharactersInName_data();
+    void oddCharactersInName();
 
 private:
     QString writeFile(const QString &name, const QByteArray &contents);
@@ -387,6 +389,36 @@ void tst_ColorScheme::builtInSchemeRoundTrips()
     ColorScheme again;
     QVERIFY(again.load(copy));
     QCOMPARE(again, dark);
+}
+
+void tst_ColorScheme::oddCharactersInName_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("readBack");
+
+    const QString pair = QString::fromUtf8("\xf0\x9f\x98\x80");
+    QTest::newRow("lone-high-surrogate") << QString(QChar(0xd800)) + "x" << "x";
+    QTest::newRow("lone-low-surrogate") << "x" + QString(QChar(0xdc00)) << "x";
+    QTest::newRow("surrogate-pair") << pair << pair;
+}
+
+// A name that XML cannot hold must not lose the scheme's styles.
+void tst_ColorScheme::oddCharactersInName()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, readBack);
+
+    ColorScheme scheme;
+    scheme.setDisplayName("n" + text);
+    scheme.setFormatFor(C_TEXT, Format(QColor(1, 2, 3), QColor(4, 5, 6)));
+    const QString fileName = m_dir.filePath(QTest::currentDataTag() + QString("-name.xml"));
+    // A failed save shows a box; answered, so that the failure shows here.
+    auto seen = TestLib::pressOnNextModalBox({"OK"});
+    QVERIFY(scheme.save(fileName, nullptr));
+    ColorScheme again;
+    QVERIFY(again.load(fileName));
+    QCOMPARE(again.displayName(), "n" + readBack);
+    QCOMPARE(again.formatFor(C_TEXT), scheme.formatFor(C_TEXT));
 }
 
 QTEST_MAIN(tst_ColorScheme)
