@@ -52,6 +52,8 @@ public:
     // From the connection's peer credentials.
     qint64 stubPid = 0;
     bool appWatched = false;
+    // Set by malformed output: nothing the stub sends after it is read.
+    bool stubOutputEnded = false;
     QString terminalCommandLine;
 #endif
 };

@@ -117,6 +117,7 @@ bool ConsoleProcess::start(const QString &program, const QString &arguments)
 
     resetForStart(program);
     d->stubPid = 0;
+    d->stubOutputEnded = false;
 
     const OsType os = HostOsInfo::hostOs();
     QStringList command;
@@ -247,7 +248,7 @@ void ConsoleProcess::stubConnectionAvailable()
 
 void ConsoleProcess::readStubOutput()
 {
-    while (d->stubSocket && d->stubSocket->canReadLine()) {
+    while (d->stubSocket && !d->stubOutputEnded && d->stubSocket->canReadLine()) {
         QByteArray out = d->stubSocket->readLine();
         out.chop(2); // "\r\n"
         if (handleStubReport(out))
@@ -281,6 +282,7 @@ void ConsoleProcess::readStubOutput()
             disconnect(d->stubSocket, &QLocalSocket::readyRead,
                        this, &ConsoleProcess::readStubOutput);
             d->stubSocket->readAll();
+            d->stubOutputEnded = true;
             if (d->stubPid > 0)
                 ::kill(pid_t(d->stubPid), SIGKILL);
             if (d->terminal)

@@ -22,6 +22,21 @@ int main(int argc, char *argv[])
     const char *lines = getenv("ORB_FAKE_STUB_LINES");
     if (lines && send(fd, lines, strlen(lines), MSG_NOSIGNAL) < 0)
         return 1;
+    // ORB_FAKE_STUB_LATER is sent by a child once this process has ended.
+    const char *later = getenv("ORB_FAKE_STUB_LATER");
+    if (later && *later) {
+        const pid_t self = getpid();
+        const pid_t child = fork();
+        if (child < 0)
+            return 1;
+        if (child == 0) {
+            alarm(20);
+            while (getppid() == self)
+                usleep(10000);
+            send(fd, later, strlen(later), MSG_NOSIGNAL);
+            _exit(0);
+        }
+    }
     alarm(20); // never outlive a broken test
     char c;
     while (recv(fd, &c, 1, 0) > 0 || errno == EINTR) {

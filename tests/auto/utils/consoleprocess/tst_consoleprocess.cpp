@@ -278,27 +278,35 @@ void tst_ConsoleProcess::stubEndsFirst()
 void tst_ConsoleProcess::helperOutput_data()
 {
     QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QByteArray>("later");
     QTest::addColumn<qint64>("threadId");
     QTest::addColumn<QStringList>("events");
 
     const QString noHandle = "processError Cannot obtain a handle to the inferior: No such process";
-    QTest::newRow("unexpected") << QByteArray("hello\r\nthread 5\r\n") << qint64(0)
-                                << QStringList{"stubStarted", "error 5", "processError Unexpected "
-                                               "output from helper program (hello).", "stubStopped"};
-    QTest::newRow("pid-of-no-child") << QByteArray("pid 1\r\n") << qint64(0)
+    const QStringList unexpected{"stubStarted", "error 5", "processError Unexpected "
+                                 "output from helper program (hello).", "stubStopped"};
+    QTest::newRow("unexpected") << QByteArray("hello\r\nthread 5\r\n") << QByteArray()
+                                << qint64(0) << unexpected;
+    // Lines that arrive after the malformed one, before the connection ends.
+    QTest::newRow("unexpected-then-more") << QByteArray("hello\r\n")
+                                          << QByteArray("thread 7\r\npid 1\r\n") << qint64(0)
+                                          << unexpected;
+    QTest::newRow("pid-of-no-child") << QByteArray("pid 1\r\n") << QByteArray() << qint64(0)
                                      << QStringList{"stubStarted", "error 0", noHandle};
-    QTest::newRow("line-feed-only") << QByteArray("thread 42\npid 1\r\n") << qint64(4)
-                                    << QStringList{"stubStarted", "error 0", noHandle};
+    QTest::newRow("line-feed-only") << QByteArray("thread 42\npid 1\r\n") << QByteArray()
+                                    << qint64(4) << QStringList{"stubStarted", "error 0", noHandle};
 }
 
 void tst_ConsoleProcess::helperOutput()
 {
     QFETCH(QByteArray, lines);
+    QFETCH(QByteArray, later);
     QFETCH(qint64, threadId);
     QFETCH(QStringList, events);
 
     ConsoleProcess::setStubPath(FAKE_STUB);
     qputenv("ORB_FAKE_STUB_LINES", lines);
+    qputenv("ORB_FAKE_STUB_LATER", later);
     ConsoleProcess process;
     Recorder recorder(&process);
     QVERIFY(process.start("/bin/true", QString()));
@@ -310,6 +318,7 @@ void tst_ConsoleProcess::helperOutput()
     process.stop();
     QVERIFY(!process.stubRunning());
     qunsetenv("ORB_FAKE_STUB_LINES");
+    qunsetenv("ORB_FAKE_STUB_LATER");
 }
 
 void tst_ConsoleProcess::defaultTerminal()
