@@ -114,11 +114,14 @@ private:
 
 // The front end's type match leaves out the qualifiers; overloads differ in
 // them (signed char, unsigned char, const int &, int &). Only a parameter's
-// own cv-qualifiers do not count, as in the language.
+// own cv-qualifiers do not count, as in the language; "signed" makes another
+// type of char only.
 bool sameQualifiers(const FullySpecifiedType &type, const FullySpecifiedType &other,
                     bool topLevel)
 {
-    if (type.isSigned() != other.isSigned() || type.isUnsigned() != other.isUnsigned())
+    const IntegerType *integer = type->asIntegerType();
+    const bool isChar = integer && integer->kind() == IntegerType::Char;
+    if (type.isUnsigned() != other.isUnsigned() || (isChar && type.isSigned() != other.isSigned()))
         return false;
     if (!topLevel && (type.isConst() != other.isConst() || type.isVolatile() != other.isVolatile()))
         return false;

@@ -42,7 +42,8 @@ const QByteArray headerText =
         "namespace N { void h(int); }\n"                // 10
         "void p(signed char);\n"                        // 11
         "void q(const int &);\n"                        // 12
-        "void t(const int);\n";                         // 13
+        "void t(const int);\n"                          // 13
+        "void w(int);\n";                               // 14
 
 // A source including the header; its own text starts on line 2.
 CppSnippet::File source(const QString &path, const QByteArray &text)
@@ -293,6 +294,9 @@ void tst_SymbolFinder::matchingDefinition_data()
             << 12 << Files{source(near, "void q(int &) {}\n")} << "none" << "none";
     QTest::newRow("a parameter's own const does not count")
             << 13 << Files{source(near, "void t(int) {}\n")} << near + ":2" << near + ":2";
+    QTest::newRow("signed int is int")
+            << 14 << Files{source(near, "void w(unsigned) {}\nvoid w(signed int) {}\n")}
+            << near + ":3" << near + ":3";
     QTest::newRow("nothing defined") << 3 << Files{source(near, "void A::f() {}\n")}
                                      << "none" << "none";
 }
