@@ -411,6 +411,9 @@ void tst_Instantiation::chosenClass_data()
             << tuple + "void f() { Size<Tuple<int, char, long> > x; @ }" << true << "int ofTuple";
     QTest::newRow("pack-partial-for-one-argument")
             << tuple + "void f() { Size<Tuple<int> > x; @ }" << true << "int ofTuple";
+    QTest::newRow("pack-partial-for-decltype")
+            << tuple + "Tuple<int, char> t;\nvoid f() { Size<decltype(t)> x; @ }" << true
+            << "int ofTuple";
     QTest::newRow("pack-partial-head") << tuple + "void f() { First<Tuple<char, int> > x; @ }"
                                        << true << "char head";
     // An explicit specialization for a function type: each spelling of the
@@ -438,6 +441,9 @@ void tst_Instantiation::chosenClass()
     QVERIFY2(t.s.diagnostics().isEmpty(), qPrintable(t.s.diagnostics().join('\n')));
     ClassOrNamespace *binding = t.binding("x");
     QVERIFY(binding);
+    QEXPECT_FAIL("pack-partial-for-decltype",
+                 "the specialization choice has no lookup context to type a decltype argument",
+                 Abort);
     QCOMPARE(membersOf(binding), members);
 }
 
