@@ -13,6 +13,7 @@
 #include <utils/headerviewstretcher.h>
 #include <utils/mimetypes/mimedatabase.h>
 #include <utils/orbassert.h>
+#include <utils/xmltextwriter.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -489,7 +490,8 @@ UserMimeTypeHash MimeTypeSettingsPrivate::readUserModifiedMimeTypes()
 static void writeMatch(QXmlStreamWriter &writer, const MimeMagicRule &rule, int priority)
 {
     writer.writeStartElement(QLatin1String(matchTagC));
-    writer.writeAttribute(QLatin1String(matchValueAttributeC), QString::fromUtf8(rule.value()));
+    Utils::XmlTextWriter::writeAttribute(writer, QLatin1String(matchValueAttributeC),
+                                         QString::fromUtf8(rule.value()));
     writer.writeAttribute(QLatin1String(matchTypeAttributeC),
                           QString::fromLatin1(MimeMagicRule::typeName(rule.type())));
     writer.writeAttribute(QLatin1String(matchOffsetAttributeC),
@@ -522,9 +524,10 @@ void MimeTypeSettingsPrivate::writeUserModifiedMimeTypes()
         writer.writeStartElement(QLatin1String(mimeInfoTagC));
         for (const UserMimeType &mimeType : qAsConst(userModifiedMimeTypes)) {
             writer.writeStartElement(QLatin1String(mimeTypeTagC));
-            writer.writeAttribute(QLatin1String(mimeTypeAttributeC), mimeType.name);
-            writer.writeAttribute(QLatin1String(patternAttributeC),
-                                  mimeType.patterns.join(QLatin1Char(';')));
+            Utils::XmlTextWriter::writeAttribute(writer, QLatin1String(mimeTypeAttributeC),
+                                                 mimeType.name);
+            Utils::XmlTextWriter::writeAttribute(writer, QLatin1String(patternAttributeC),
+                                                 mimeType.patterns.join(QLatin1Char(';')));
             for (auto it = mimeType.rules.cbegin(), end = mimeType.rules.cend(); it != end; ++it) {
                 for (const MimeMagicRule &rule : it.value())
                     writeMatch(writer, rule, it.key());

@@ -67,6 +67,8 @@ private slots:
     void hostileFile();
     void writeFailure_data();
     void writeFailure();
+    void oddCharactersInPatterns_data();
+    void oddCharactersInPatterns();
     void cancelThenApply();
     void editAndRemoveRules();
     void resetAll();
@@ -338,6 +340,36 @@ void tst_MimeTypeSettings::writeFailure()
 }
 
 // Cancel leaves database and file alone; Apply changes both.
+void tst_MimeTypeSettings::oddCharactersInPatterns_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("readBack");
+
+    const QString pair = QString::fromUtf8("\xf0\x9f\x98\x80");
+    QTest::newRow("lone-high-surrogate") << QString(QChar(0xd800)) + "x" << "x";
+    QTest::newRow("lone-low-surrogate") << "x" + QString(QChar(0xdc00)) << "x";
+    QTest::newRow("surrogate-pair") << pair << pair;
+}
+
+// A pattern the user typed that XML cannot hold must not lose the other
+// types' changes.
+void tst_MimeTypeSettings::oddCharactersInPatterns()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, readBack);
+
+    UserMimeType plain;
+    plain.name = "text/plain";
+    plain.patterns = QStringList{"*.a" + text, "*.b"};
+    UserMimeType source;
+    source.name = "text/x-csrc";
+    source.patterns = QStringList{"*.c"};
+    MimeTypeSettingsPrivate::userModifiedMimeTypes = {{plain.name, plain}, {source.name, source}};
+    MimeTypeSettingsPrivate::writeUserModifiedMimeTypes();
+    QCOMPARE(describe(MimeTypeSettingsPrivate::readUserModifiedMimeTypes()),
+             "text/plain [*.a" + readBack + "|*.b] \ntext/x-csrc [*.c] ");
+}
+
 void tst_MimeTypeSettings::cancelThenApply()
 {
     const MimeDatabase mdb;
