@@ -130,6 +130,9 @@ void tst_MimeMagicRule::matches_data()
                                           << QByteArray("the end") << true;
     QTest::newRow("string-past-sample-end") << S << QByteArray("ends") << 0 << 100 << QByteArray()
                                             << QByteArray("the end") << false;
+    // The zero byte behind a byte array's data is not part of the sample.
+    QTest::newRow("string-zero-past-sample-end") << S << QByteArray("ab\\0") << 0 << 10
+                                                 << QByteArray() << QByteArray("xab") << false;
     QTest::newRow("end-below-start") << S << QByteArray("a") << 5 << 2 << QByteArray()
                                      << QByteArray("aaaaaaaa") << false;
     QTest::newRow("negative-start-clipped") << S << QByteArray("AB") << -5 << 0 << QByteArray()
@@ -203,6 +206,8 @@ void tst_MimeMagicRule::matches_data()
                                      << QByteArray() << QByteArray("\0\0\0\x12\x34", 5) << true;
     QTest::newRow("byte-octal") << MimeMagicRule::Byte << QByteArray("0377") << 0 << 0
                                 << QByteArray() << QByteArray("\xff") << true;
+    QTest::newRow("byte-mask") << MimeMagicRule::Byte << QByteArray("0x40") << 0 << 0
+                               << QByteArray("0xf0") << QByteArray("\x4f") << true;
     QTest::newRow("byte-decimal") << MimeMagicRule::Byte << QByteArray("65") << 0 << 0
                                   << QByteArray() << QByteArray("A") << true;
     QTest::newRow("offset-alone-short-sample") << MimeMagicRule::Byte << QByteArray("0x41") << 10
@@ -218,6 +223,9 @@ void tst_MimeMagicRule::matches_data()
     QTest::newRow("number-sample-too-short") << MimeMagicRule::Big32 << QByteArray("0x7f454c46")
                                              << 0 << 0 << QByteArray() << QByteArray("\x7f" "EL")
                                              << false;
+    QTest::newRow("number-zero-past-sample-end") << MimeMagicRule::Big16 << QByteArray("0x4100")
+                                                 << 0 << 10 << QByteArray() << QByteArray("xA")
+                                                 << false;
 }
 
 void tst_MimeMagicRule::matches()
@@ -277,6 +285,8 @@ void tst_MimeMagicRule::equality()
     QVERIFY(a != rule(MimeMagicRule::String, "ab", 0, 10, "0xff00"));
     QVERIFY(a != rule(MimeMagicRule::String, "ab", 0, 11));
     QVERIFY(a != rule(MimeMagicRule::RegExp, "ab", 0, 10));
+    // The same number written two ways: the text as written counts.
+    QVERIFY(rule(MimeMagicRule::Byte, "0x10", 0, 0) != rule(MimeMagicRule::Byte, "16", 0, 0));
 
     MimeMagicRule nested = a;
     nested.m_subMatches.append(rule(MimeMagicRule::String, "c", 2, 2));
