@@ -63,6 +63,8 @@ void tst_PortList::parse_data()
     QTest::newRow("zero") << "0" << "" << QList<int>() << invalidPort;
     QTest::newRow("too-high") << "131072" << "" << QList<int>() << invalidPort;
     QTest::newRow("overflowing") << "99999999999999999999" << "" << QList<int>() << invalidPort;
+    // 2^32 + 5000: digits past the limit must not wrap round to a valid port.
+    QTest::newRow("wrapping-to-valid") << "4294972296" << "" << QList<int>() << invalidPort;
     QTest::newRow("leading-dash") << "-5" << "" << QList<int>() << invalidPort;
     QTest::newRow("letter") << "a" << "" << QList<int>() << invalidPort;
     QTest::newRow("double-comma") << "1,,2" << "1" << QList<int>{1} << invalidPort;
