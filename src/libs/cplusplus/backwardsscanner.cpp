@@ -138,33 +138,54 @@ int BackwardsScanner::startOfLine(int index) const
     }
 }
 
+int BackwardsScanner::closedTemplateArgumentLists(int index) const
+{
+    switch (fetchToken(index).kind) {
+    case T_GREATER:
+        return 1;
+    case T_GREATER_GREATER:
+        return m_tokenize.languageFeatures().cxx11 ? 2 : 0;
+    default:
+        return 0;
+    }
+}
+
 int BackwardsScanner::startOfMatchingBrace(int index) const
 {
     const int closeKind = fetchToken(index - 1).kind;
+    const bool angles = closedTemplateArgumentLists(index - 1) > 0;
     int openKind = T_EOF_SYMBOL;
     switch (closeKind) {
     case T_RPAREN: openKind = T_LPAREN; break;
     case T_RBRACKET: openKind = T_LBRACKET; break;
     case T_RBRACE: openKind = T_LBRACE; break;
-    case T_GREATER: openKind = T_LESS; break;
     default: break;
     }
+    if (angles)
+        openKind = T_LESS;
     CPP_ASSERT(openKind != T_EOF_SYMBOL, return index);
 
-    int i = index - 1;
-    int count = 0;
-    do {
+    int depth = 0;
+    for (int i = index - 1;; --i) {
         const int kind = fetchToken(i).kind;
+        if (kind == T_EOF_SYMBOL)
+            return index;
         if (kind == openKind) {
-            if (count == -1)
+            if (--depth == 0)
                 return i;
-            ++count;
+        } else if (angles) {
+            depth += closedTemplateArgumentLists(i);
+            // A shift or comparison in a template argument stands in parentheses.
+            if (kind == T_RPAREN) {
+                const int lparen = startOfMatchingBrace(i + 1);
+                if (lparen == i + 1)
+                    return index;
+                i = lparen;
+            }
         } else if (kind == closeKind) {
-            --count;
+            ++depth;
         }
-        --i;
-    } while (count != 0 && fetchToken(i).kind != T_EOF_SYMBOL);
-    return index;
+    }
 }
 
 int BackwardsScanner::previousBlockState(const QTextBlock &block)

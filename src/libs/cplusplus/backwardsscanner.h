@@ -51,8 +51,11 @@ public:
     // The index of the first token of the line that the token at index - 1 is on.
     int startOfLine(int index) const;
     // The index of the opening bracket matching the closer at index - 1, or
-    // index when it has none.
+    // index when it has none. From C++11 on ">>" closes two "<".
     int startOfMatchingBrace(int index) const;
+    // How many template argument lists the token at index can close: 1 for
+    // ">", 2 for ">>" from C++11 on, else 0.
+    int closedTemplateArgumentLists(int index) const;
 
     // The user state of the block before this one, 0 when there is none or
     // it holds no state.

@@ -74,7 +74,7 @@ int ExpressionUnderCursor::startOfExpression(const BackwardsScanner &tk, int ind
 {
     for (;;) {
         // A template name with its arguments is one unit.
-        if (tk[index - 1].kind == T_GREATER) {
+        if (tk.closedTemplateArgumentLists(index - 1) > 0) {
             const int lessIndex = tk.startOfMatchingBrace(index);
             if (tk[lessIndex - 1].kind == T_IDENTIFIER)
                 index = lessIndex - 1;
@@ -156,7 +156,7 @@ int ExpressionUnderCursor::step(const BackwardsScanner &tk, int index, bool *aga
         if (lparenIndex == index)
             return index;
         const int before = tk[lparenIndex - 1].kind;
-        if (before == T_GREATER) {
+        if (tk.closedTemplateArgumentLists(lparenIndex - 1) > 0) {
             const int lessIndex = tk.startOfMatchingBrace(lparenIndex);
             const int name = tk[lessIndex - 1].kind;
             if (isCast(name))
@@ -183,7 +183,7 @@ int ExpressionUnderCursor::step(const BackwardsScanner &tk, int index, bool *aga
 
     if (tok.kind == T_COLON_COLON) {
         const int before = tk[index - 2].kind;
-        if (before == T_GREATER) {
+        if (tk.closedTemplateArgumentLists(index - 2) > 0) {
             const int lessIndex = tk.startOfMatchingBrace(index - 1);
             if (lessIndex != index - 1)
                 return continueAt(lessIndex);

@@ -11,6 +11,7 @@
 using namespace CPlusPlus;
 
 static const quint32 QtKeywords = 4;
+static const quint32 Cxx11 = 8;
 static const quint32 ObjectiveC = 16;
 
 static LanguageFeatures features(quint32 flags)
@@ -487,6 +488,13 @@ void tst_Scanners::matchingBrace_data()
     QTest::newRow("other-kinds-skipped") << "(a[)|" << "(a[)";
     QTest::newRow("earlier-lines") << "f(a,\n  b,\n  c)|" << "(a,\n  b,\n  c)";
     QTest::newRow("past-the-limit") << "f(\n\n\n\n\n\n\n\n\n\n\n\n  c)|" << QString();
+    QTest::newRow("angles-shift-closer") << "map<a, vector<b>>|" << "<a, vector<b>>";
+    QTest::newRow("angles-three-closers") << "A<B<C<int>>>|" << "<B<C<int>>>";
+    QTest::newRow("angles-shift-closer-inner")
+        << "x = A<B<C<int>>, D>|" << "<B<C<int>>, D>";
+    QTest::newRow("angles-shift-in-parens") << "A<(a >> 1), b>|" << "<(a >> 1), b>";
+    QTest::newRow("angles-unbalanced-shift") << "a<b>>|" << QString();
+    QTest::newRow("parens-shift-inside") << "f(a >> b)|" << "(a >> b)";
 }
 
 void tst_Scanners::matchingBrace()
@@ -496,7 +504,7 @@ void tst_Scanners::matchingBrace()
 
     QTextDocument doc;
     const QTextCursor cursor = TestLib::setMarkedText(&doc, text);
-    const BackwardsScanner scanner(cursor, features(0), 10);
+    const BackwardsScanner scanner(cursor, features(Cxx11), 10);
     const int end = scanner.startToken();
     const int match = scanner.startOfMatchingBrace(end);
     if (fromMatch.isEmpty()) {
@@ -549,6 +557,25 @@ void tst_Scanners::expression_data()
     QTest::newRow("template-scope") << "vector<int>::|" << 0u << "vector<int>::";
     QTest::newRow("template-name") << "x = vector<int>|" << 0u << "vector<int>";
     QTest::newRow("template-call") << "foo<int>(x)|" << 0u << "foo<int>(x)";
+    // From C++11 on ">>" closes two template argument lists.
+    const quint32 cxx11 = Cxx11;
+    QTest::newRow("template-scope-spaced-closers")
+        << "Traits<Box<int> >::|" << cxx11 << "Traits<Box<int> >::";
+    QTest::newRow("template-scope-shift-closer")
+        << "Traits<Box<int>>::|" << cxx11 << "Traits<Box<int>>::";
+    QTest::newRow("template-scope-three-closers")
+        << "A<B<C<int>>>::|" << cxx11 << "A<B<C<int>>>::";
+    QTest::newRow("template-scope-shift-in-parens")
+        << "x = Array<int, (a >> 2)>::|" << cxx11 << "Array<int, (a >> 2)>::";
+    QTest::newRow("template-name-shift-closer")
+        << "x = Box<Box<int>>|" << cxx11 << "Box<Box<int>>";
+    QTest::newRow("template-call-shift-closer")
+        << "make<Box<int>>(x).|" << cxx11 << "make<Box<int>>(x).";
+    QTest::newRow("static-cast-shift-closer")
+        << "q = static_cast<Box<int>>(p)->|" << cxx11 << "static_cast<Box<int>>(p)->";
+    QTest::newRow("shift-then-member") << "x = a >> b.|" << cxx11 << "b.";
+    QTest::newRow("shift-then-call") << "x = a >> f(b).|" << cxx11 << "f(b).";
+    QTest::newRow("shift-before-cxx11") << "x = a<b<c>>::|" << 0u << "::";
     QTest::newRow("binary-operator") << "x + y|" << 0u << "y";
     QTest::newRow("qualified-destructor") << "A::~A|" << 0u << "A::~A";
     QTest::newRow("member-destructor") << "p->~A|" << 0u << "p->~A";
