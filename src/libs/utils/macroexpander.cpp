@@ -133,7 +133,13 @@ int AbstractMacroExpander::findMacro(const QString &str, int *pos, QString *ret)
     }
 }
 
-bool AbstractMacroExpander::expandNested(const QString &str, int *pos, QString *ret)
+// Nesting deeper than this is not resolved: the scanner recurses per level and
+// retries from every nested "%{", so unbounded nesting would cost the stack
+// and quadratic time.
+static const int maxReferenceNesting = 32;
+
+static bool readReferenceBody(AbstractMacroExpander *mx, const QString &str, int *pos,
+                              QString *ret, int nesting)
 {
     QString name;
     QChar previous;
@@ -145,11 +151,13 @@ bool AbstractMacroExpander::expandNested(const QString &str, int *pos, QString *
                 *ret = QString(QLatin1Char('%'));
                 return true;
             }
-            return resolveMacro(name, ret);
+            return mx->resolveMacro(name, ret);
         }
         if (c == QLatin1Char('{') && previous == QLatin1Char('%')) {
+            if (nesting >= maxReferenceNesting)
+                return false;
             QString nested;
-            if (!expandNested(str, pos, &nested))
+            if (!readReferenceBody(mx, str, pos, &nested, nesting + 1))
                 return false;
             name.chop(1);
             name += nested;
@@ -160,6 +168,11 @@ bool AbstractMacroExpander::expandNested(const QString &str, int *pos, QString *
         previous = c;
     }
     return false;
+}
+
+bool AbstractMacroExpander::expandNested(const QString &str, int *pos, QString *ret)
+{
+    return readReferenceBody(this, str, pos, ret, 0);
 }
 
 void expandMacrosInPlace(QString *str, AbstractMacroExpander *mx)

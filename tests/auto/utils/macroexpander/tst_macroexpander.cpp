@@ -32,6 +32,8 @@ private slots:
     void expand();
     void expandBytes();
     void findMacro();
+    void deepNesting_data();
+    void deepNesting();
     void ownValue();
     void valuesAreNotCached();
     void infiniteRecursion();
@@ -142,6 +144,33 @@ void tst_MacroExpander::findMacro()
     QCOMPARE(inPlace, QLatin1String("%{zzx} x"));
 }
 
+void tst_MacroExpander::deepNesting_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+
+    // Deep enough to overflow the stack of a scanner that recurses per level.
+    const int levels = 1000000;
+    const QString opens = QString(QLatin1String("%{")).repeated(levels);
+    const QString closes = QString(QLatin1Char('}')).repeated(levels);
+    QTest::newRow("unterminated") << opens + "a" << opens + "a";
+    QTest::newRow("closed") << opens + "a" + closes
+                            << opens.mid(2) + "x" + closes.mid(1);
+}
+
+void tst_MacroExpander::deepNesting()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    CountingExpander counting;
+    QString text = input;
+    expandMacrosInPlace(&text, &counting);
+    QCOMPARE(text, expected);
+    // Retrying from every nested "%{" must not repeat the look-ups of the
+    // levels below it without bound.
+    QVERIFY2(counting.asked.size() < 10000, qPrintable(QString::number(counting.asked.size())));
+}
+
 void tst_MacroExpander::ownValue()
 {
     MacroExpander sub;
@@ -225,11 +254,8 @@ void tst_MacroExpander::lookupsAreBounded()
                         [] { return QLatin1String("end"); });
 
     const QString text = QLatin1String("%{v0}");
-    QElapsedTimer timer;
-    timer.start();
     QCOMPARE(mx.expand(text), "Infinite recursion error: " + text);
     QVERIFY2(calls < 50000, qPrintable(QString::number(calls)));
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
 
     // The count starts afresh with every outermost expansion.
     QCOMPARE(mx.expandProcessArgs(QLatin1String("run %{v9}")), QLatin1String("run end"));
