@@ -573,6 +573,11 @@ void tst_Scanners::expression_data()
         << "make<Box<int>>(x).|" << cxx11 << "make<Box<int>>(x).";
     QTest::newRow("static-cast-shift-closer")
         << "q = static_cast<Box<int>>(p)->|" << cxx11 << "static_cast<Box<int>>(p)->";
+    QTest::newRow("qualified-member-shift-closer")
+        << "Traits<Box<int>>::value|" << cxx11 << "Traits<Box<int>>::value";
+    // The name of the call a tip is shown for: the expression before its "(".
+    QTest::newRow("called-template-three-closers")
+        << "x = f(a, make<A<B<int>>>|" << cxx11 << "make<A<B<int>>>";
     QTest::newRow("shift-then-member") << "x = a >> b.|" << cxx11 << "b.";
     QTest::newRow("shift-then-call") << "x = a >> f(b).|" << cxx11 << "f(b).";
     QTest::newRow("shift-before-cxx11") << "x = a<b<c>>::|" << 0u << "::";
@@ -663,6 +668,8 @@ void tst_Scanners::startOfFunctionCall_data()
     for (int i = 1; i <= 12; ++i)
         lines += QString("  b%1,\n").arg(i);
     QTest::newRow("after-many-arguments") << lines + "  |" << 1;
+    QTest::newRow("template-call") << "make<Box<int>>(a, |" << 14;
+    QTest::newRow("shift-in-argument") << "f(a >> b, c >|" << 1;
     QTest::newRow("no-parenthesis") << "x = 1|" << -1;
     QTest::newRow("unbalanced") << "f(a))|" << -1;
     QTest::newRow("all-closed") << "f(a)|" << -1;
