@@ -252,6 +252,10 @@ void tst_MimeProvider::rebuildDiscardsReplacements()
     QVERIFY(provider.findByFileName("x.new", nullptr).isEmpty());
     QCOMPARE(provider.mimeTypeForName("x/a").globPatterns(), QStringList{"*.a"});
     QCOMPARE(magicMatch(provider, "A"), QString("x/a"));
+
+    // A type taken before the rebuild still changes the store's own entry.
+    provider.setGlobPatternsForMimeType(a, {"*.late"});
+    QCOMPARE(provider.mimeTypeForName("x/a").globPatterns(), QStringList{"*.late"});
 }
 
 void tst_MimeProvider::magicRulesForMimeType()
