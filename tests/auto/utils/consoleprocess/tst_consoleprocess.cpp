@@ -291,6 +291,9 @@ void tst_ConsoleProcess::helperOutput_data()
     QTest::newRow("unexpected-then-more") << QByteArray("hello\r\n")
                                           << QByteArray("thread 7\r\npid 1\r\n") << qint64(0)
                                           << unexpected;
+    // An end report for a program that is not watched is passed over.
+    QTest::newRow("exit-without-pid") << QByteArray("exit 3\r\ncrash 9\r\nhello\r\n")
+                                      << QByteArray() << qint64(0) << unexpected;
     QTest::newRow("pid-of-no-child") << QByteArray("pid 1\r\n") << QByteArray() << qint64(0)
                                      << QStringList{"stubStarted", "error 0", noHandle};
     QTest::newRow("line-feed-only") << QByteArray("thread 42\npid 1\r\n") << QByteArray()
