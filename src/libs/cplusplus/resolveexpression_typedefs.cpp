@@ -17,6 +17,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 #include <cstring>
 
 namespace CPlusPlus {
@@ -26,6 +28,21 @@ namespace CPlusPlus {
 bool ResolveExpression::visit(SimpleNameAST *ast)
 {
     QList<LookupItem> candidates = templateResults(_context.lookup(ast->name, _scope), ast->name);
+    // A class's name inside it is the class, not its constructors.
+    QSet<Scope *> classes;
+    for (const LookupItem &item : qAsConst(candidates)) {
+        if (Class *klass = item.declaration() ? item.declaration()->asClass() : nullptr)
+            classes.insert(klass);
+    }
+    if (!classes.isEmpty()) {
+        candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                        [&classes](const LookupItem &item) {
+                                            Symbol *d = item.declaration();
+                                            return d && d->type()->asFunctionType()
+                                                   && classes.contains(d->enclosingScope());
+                                        }),
+                         candidates.end());
+    }
     QList<LookupItem> extra;
     for (LookupItem &item : candidates) {
         Symbol *declaration = item.declaration();

@@ -176,6 +176,17 @@ void tst_FollowTargets::templateNames_data()
                           "void f() { U<double, int> x; @ }\n")
             << QByteArray("U") << QStringList{"U:3", "U:1"};
 
+    // Inside a partial specialization its name is the specialization, not
+    // a constructor declared in it.
+    QTest::newRow("injected-name-in-partial")
+            << QByteArray("template <class F> class Exp;\n"
+                          "template <class R> class Exp<R()> {\n"
+                          "  Exp &self();\n"
+                          "  Exp(const Exp &) = delete;\n"
+                          "  void g() { @ }\n"
+                          "};\n")
+            << QByteArray("Exp") << QStringList{"Exp<()>:2"};
+
     const QByteArray pack = "template <class... T> struct Tup { int primary; };\n"
                             "template <class A, class B> struct Tup<A, B> { A first; B second; };\n"
                             "void f() { Tup<int, int, int> x; @ }\n";
