@@ -282,6 +282,8 @@ bool expandWindows(QString *cmd, AbstractMacroExpander *expander)
             } else if (value.isEmpty()) {
                 if (crtState == CrtPlain)
                     crtState = CrtAfterEmptyValue;
+                else if (crtState == CrtJustClosed)
+                    crtState = CrtAfterInsertedClose; // a quote next would read as literal
             } else if (isSpecialWin(value)) {
                 if (crtState == CrtJustClosed)
                     return false;

@@ -123,6 +123,11 @@ void tst_ArgumentMacros::expand_data()
                                               << "run \\\"%{X}";
     QTest::newRow("win-after-closed-quote") << win << "\"a\"%{X}" << "b c" << false
                                             << "\"a\"%{X}";
+    // Nothing between two quotes would make the C runtime read a literal quote.
+    QTest::newRow("win-empty-value-between-quotes") << win << "\"a\"%{X}\"b c\"" << "" << false
+                                                    << "\"a\"%{X}\"b c\"";
+    QTest::newRow("win-empty-value-after-closed-quote") << win << "\"a\"%{X} b" << "" << true
+                                                        << "\"a\" b";
     QTest::newRow("win-quote-behind-value") << win << "%{X}\"a\"" << "b c" << false
                                             << "%{X}\"a\"";
     QTest::newRow("win-trailing-backslash") << win << "run %{X}" << "a b\\" << true
