@@ -1,4 +1,5 @@
 #include <testlib/hostilefiles.h>
+#include <testlib/oddxmlcharacters.h>
 
 #include <core/externaltool.h>
 
@@ -213,14 +214,7 @@ void tst_ExternalTool::roundTrip()
 
 void tst_ExternalTool::roundTripOddCharacters_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("readBack");
-
-    const QString pair = QString::fromUtf8("\xf0\x9f\x98\x80");
-    QTest::newRow("lone-high-surrogate") << QString(QChar(0xd800)) + "x" << "x";
-    QTest::newRow("lone-low-surrogate") << "x" + QString(QChar(0xdc00)) << "x";
-    QTest::newRow("surrogate-pair") << pair << pair;
-    QTest::newRow("carriage-return") << "x\r\ny\r" << "x\r\ny\r";
+    TestLib::addOddXmlCharacterRows(QStringLiteral("x\r\ny\r"));
 }
 
 // User text that XML cannot hold must not make the saved tool unreadable.

@@ -9,6 +9,7 @@
 #include <utils/mimetypes/mimedatabase.h>
 
 #include <testlib/backdate.h>
+#include <testlib/oddxmlcharacters.h>
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -342,13 +343,7 @@ void tst_MimeTypeSettings::writeFailure()
 // Cancel leaves database and file alone; Apply changes both.
 void tst_MimeTypeSettings::oddCharactersInPatterns_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("readBack");
-
-    const QString pair = QString::fromUtf8("\xf0\x9f\x98\x80");
-    QTest::newRow("lone-high-surrogate") << QString(QChar(0xd800)) + "x" << "x";
-    QTest::newRow("lone-low-surrogate") << "x" + QString(QChar(0xdc00)) << "x";
-    QTest::newRow("surrogate-pair") << pair << pair;
+    TestLib::addOddXmlCharacterRows();
 }
 
 // A pattern the user typed that XML cannot hold must not lose the other

@@ -21,6 +21,7 @@
 #include <testlib/editorfixture.h>
 #include <testlib/tooltiptext.h>
 #include <testlib/watchitems.h>
+#include <testlib/oddxmlcharacters.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -733,14 +734,7 @@ void tst_DebuggerToolTips::sessionRoundTrip()
 
 void tst_DebuggerToolTips::sessionRoundTripOfOddCharacters_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("readBack");
-
-    const QString pair = QString::fromUtf8("\xf0\x9f\x98\x80");
-    QTest::newRow("lone-high-surrogate") << QString(QChar(0xd800)) + "x" << "x";
-    QTest::newRow("lone-low-surrogate") << "x" + QString(QChar(0xdc00)) << "x";
-    QTest::newRow("surrogate-pair") << pair << pair;
-    QTest::newRow("carriage-return") << "a\rb" << "a\rb";
+    TestLib::addOddXmlCharacterRows(QStringLiteral("a\rb"));
 }
 
 // Debuggee text reaches the session: an odd character in one tool tip must

@@ -2,6 +2,7 @@
 
 #include <testlib/hostilefiles.h>
 #include <testlib/requiretool.h>
+#include <testlib/oddxmlcharacters.h>
 
 #include "../resourcetest.h"
 
@@ -340,14 +341,7 @@ void tst_ResourceFile::prefixEdits()
 
 void tst_ResourceFile::oddCharacters_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("readBack");
-
-    const QString pair = QString::fromUtf8("\xf0\x9f\x98\x80");
-    QTest::newRow("lone-high-surrogate") << QString(QChar(0xd800)) + "x" << "x";
-    QTest::newRow("lone-low-surrogate") << "x" + QString(QChar(0xdc00)) << "x";
-    QTest::newRow("surrogate-pair") << pair << pair;
-    QTest::newRow("carriage-return") << "x\ry" << "x\ry";
+    TestLib::addOddXmlCharacterRows(QStringLiteral("x\ry"));
 }
 
 // A prefix, language or file name that XML cannot hold must not make the

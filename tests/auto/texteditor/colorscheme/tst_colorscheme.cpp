@@ -3,6 +3,7 @@
 
 #include <testlib/hostilefiles.h>
 #include <testlib/modalbox.h>
+#include <testlib/oddxmlcharacters.h>
 
 #include <QtTest>
 
@@ -393,13 +394,7 @@ void tst_ColorScheme::builtInSchemeRoundTrips()
 
 void tst_ColorScheme::oddCharactersInName_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("readBack");
-
-    const QString pair = QString::fromUtf8("\xf0\x9f\x98\x80");
-    QTest::newRow("lone-high-surrogate") << QString(QChar(0xd800)) + "x" << "x";
-    QTest::newRow("lone-low-surrogate") << "x" + QString(QChar(0xdc00)) << "x";
-    QTest::newRow("surrogate-pair") << pair << pair;
+    TestLib::addOddXmlCharacterRows();
 }
 
 // A name that XML cannot hold must not lose the scheme's styles.

@@ -5,6 +5,7 @@
 #include <core/icore.h>
 #include <extensionsystem/pluginmanager.h>
 #include <testlib/hostilefiles.h>
+#include <testlib/oddxmlcharacters.h>
 
 #include <QtTest>
 
@@ -523,14 +524,7 @@ void tst_SnippetsCollection::saveWritesChangesOnly()
 
 void tst_SnippetsCollection::saveOddCharacters_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("readBack");
-
-    const QString pair = QString::fromUtf8("\xf0\x9f\x98\x80");
-    QTest::newRow("lone-high-surrogate") << QString(QChar(0xd800)) + "x" << "x";
-    QTest::newRow("lone-low-surrogate") << "x" + QString(QChar(0xdc00)) << "x";
-    QTest::newRow("surrogate-pair") << pair << pair;
-    QTest::newRow("carriage-return") << "x\ry" << "x\ry";
+    TestLib::addOddXmlCharacterRows(QStringLiteral("x\ry"));
 }
 
 // User text that XML cannot hold must not make the saved file unreadable.
