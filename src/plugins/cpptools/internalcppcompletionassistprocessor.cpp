@@ -163,7 +163,8 @@ bool makesNoName(const QByteArray &expansion, LanguageFeatures features)
     tokenize.setLanguageFeatures(features);
     const Tokens tokens = tokenize(text);
     return tokens.isEmpty()
-           || (tokens.last().kind != T_IDENTIFIER && tokens.last().kind != T_GREATER);
+           || (tokens.last().kind != T_IDENTIFIER && tokens.last().kind != T_GREATER
+               && tokens.last().kind != T_GREATER_GREATER);
 }
 
 // The qualified name that ends the text before a "::", without a macro before
@@ -352,7 +353,9 @@ int InternalCppCompletionAssistProcessor::findOperatorStart(int position, unsign
     } else if (*kind == T_LPAREN) {
         if (line.index > 0) {
             const unsigned previous = line.tokens.at(line.index - 1).kind;
-            if (previous != T_IDENTIFIER && previous != T_GREATER && previous != T_SIGNAL
+            // ">>" closes nested template arguments of the callee in C++11.
+            if (previous != T_IDENTIFIER && previous != T_GREATER
+                && previous != T_GREATER_GREATER && previous != T_SIGNAL
                 && previous != T_SLOT) {
                 reset();
             }

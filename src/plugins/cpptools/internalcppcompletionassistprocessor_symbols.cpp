@@ -232,8 +232,10 @@ Function *functionOf(const FullySpecifiedType &simplifiedType)
     if (Function *function = simplifiedType->asFunctionType())
         return function;
     if (Template *templ = simplifiedType->asTemplateType()) {
+        // A declared (not defined) function template holds a Declaration
+        // whose type is the function.
         if (Symbol *declaration = templ->declaration())
-            return declaration->asFunction();
+            return declaration->type()->asFunctionType();
     }
     return nullptr;
 }

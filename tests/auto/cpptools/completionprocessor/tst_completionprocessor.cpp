@@ -476,6 +476,26 @@ void tst_CompletionProcessor::dispatch_data()
                                                "void g() { P p(^|")
                                  << 2 << QStringList() << QStringList();
 
+    const QByteArray templates = "template<class T> struct Box {};\n"
+                                 "template<class T> T make(int a);\n"
+                                 "template<class T> T make(int a, int b);\n";
+    QTest::newRow("call-with-template-arguments") << templates + "void g() { make<int>(^|"
+                                                  << 2 << QStringList() << QStringList();
+    QTest::newRow("call-with-nested-template-arguments")
+        << templates + "void g() { make<Box<int>>(^|" << 2 << QStringList() << QStringList();
+    QTest::newRow("call-with-spaced-nested-template-arguments")
+        << templates + "void g() { make<Box<int> >(^|" << 2 << QStringList() << QStringList();
+    QTest::newRow("call-of-defined-template-with-template-arguments")
+        << templates + "template<class T> T made(int a) { return T(); }\n"
+                       "void g() { made<Box<int>>(^|"
+        << 1 << QStringList() << QStringList();
+    // A macro naming a nested template still qualifies.
+    QTest::newRow("qualifier-macro-ending-in-nested-template")
+        << QByteArray("template<class T> struct Box { int inner; };\n"
+                      "struct S {};\n#define BOXES Box<Box<int>>\n"
+                      "auto f(S *s) -> BOXES::^|")
+        << 0 << QStringList{"inner"} << QStringList{"S"};
+
     const QByteArray qobject = "class QObject { public: template<class A, class B, class C, "
                                "class D> static void connect(A, B, C, D); };\n"
                                "class Sender : public QObject { signals: void sent(); "
