@@ -32,16 +32,7 @@ const int peerRequestLimitMs = 120000;
 
 inline QStringList compilerArguments(const CppModelIndex::Options &options, const QString &file)
 {
-    QStringList arguments{options.compiler};
-    arguments << options.flags;
-    for (const QString &path : options.includePaths)
-        arguments << "-I" + path;
-    for (const QByteArray &line : options.defines.split('\n')) {
-        const QList<QByteArray> words = line.split(' ');
-        if (words.size() >= 2 && words.first() == "#define")
-            arguments << "-D" + QString::fromUtf8(words.at(1));
-    }
-    return arguments << "-c" << file;
+    return CppModelIndex::compilerArguments(options) << "-c" << file;
 }
 
 // clangd-14 over one process, a document at a time.

@@ -126,10 +126,8 @@ inline bool waitFor(const QFuture<void> &future, int timeoutMs)
     return future.isFinished();
 }
 
-// A compile_commands.json in the folder for a language server: every file
-// compiled as the project part compiles it.
-inline bool writeCompileCommands(const QString &folder, const QStringList &files,
-                                 const Options &options)
+// The compiler's command line for a file of the project part, less the file.
+inline QStringList compilerArguments(const Options &options)
 {
     QStringList arguments{options.compiler};
     arguments << options.flags;
@@ -140,6 +138,15 @@ inline bool writeCompileCommands(const QString &folder, const QStringList &files
         if (words.size() >= 2 && words.first() == "#define")
             arguments << "-D" + QString::fromUtf8(words.at(1));
     }
+    return arguments;
+}
+
+// A compile_commands.json in the folder for a language server: every file
+// compiled as the project part compiles it.
+inline bool writeCompileCommands(const QString &folder, const QStringList &files,
+                                 const Options &options)
+{
+    const QStringList arguments = compilerArguments(options);
     QJsonArray commands;
     for (const QString &file : files) {
         commands.append(QJsonObject{{"directory", folder}, {"file", file},
