@@ -288,7 +288,10 @@ const char sourcePairs[] =
         "template <typename R, typename... Args>\n"                                        // 49
         "R Mocker<R(Args...)>::call(Args... args) { return R(); }\n"                       // 50
         "template <> class Mocker<void()> { public: void describe(); int depth; };\n"      // 51
-        "void Mocker<void()>::describe() { depth = 1; }\n";                                // 52
+        "void Mocker<void()>::describe() { depth = 1; }\n"                                 // 52
+        "void init(int *argc, char **argv);\n"                                             // 53
+        "void init(int *argc, wchar_t **argv);\n"                                          // 54
+        "void init(int *argc, wchar_t **argv) {}\n";                                       // 55
 
 } // namespace
 
@@ -556,6 +559,9 @@ void tst_FollowSymbol::link_data()
             << "pairs.cpp" << "describe();" << 1 << 0 << true << "pairs.cpp:52:21 describe";
     QTest::newRow("specialization-member-used-in-definition")
             << "pairs.cpp" << "depth = 1" << 1 << 0 << true << "pairs.cpp:51:64 depth";
+    QTest::newRow("pair-wide-char")
+            << "pairs.cpp" << "init(int *argc, wchar_t **argv) {" << 1 << 0 << true
+            << "pairs.cpp:54:5 init";
     QTest::newRow("parameter-named-like-undefined-macro")
             << "pairs.cpp" << "min," << 1 << 0 << true << "";
     QTest::newRow("override-to-overridden-declaration")
