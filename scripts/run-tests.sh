@@ -11,7 +11,7 @@ ctest --output-on-failure --parallel "$(nproc)" "$@"
 
 # The tests of code shared between threads again, built with the thread
 # sanitizer in a tree of their own.
-VORTANE_TSAN_TESTS=(basefilefilter checksymbols classviewmanager classviewparser cppmodelindex cppsemantichighlighter decldeflink editordocumentparser filesearch findreferences localsymbols locatordata macrousages parser semanticinfoupdater signaturechanges snippetscollection stringtable tarnbuilder tarnlogsink tarnparseworker tarnprojectnodes windebuginterface gdbstops helpcontentmodel helpindexmodel helpengine)
+VORTANE_TSAN_TESTS=(basefilefilter checksymbols completioncache sourceprocessor classviewmanager classviewparser cppmodelindex cppsemantichighlighter decldeflink editordocumentparser filesearch findreferences localsymbols locatordata macrousages parser semanticinfoupdater signaturechanges snippetscollection stringtable tarnbuilder tarnlogsink tarnparseworker tarnprojectnodes windebuginterface gdbstops helpcontentmodel helpindexmodel helpengine)
 VORTANE_TSAN_BUILD="$VORTANE_BUILD-tsan"
 cmake -S "$VORTANE_ROOT" -B "$VORTANE_TSAN_BUILD" -G Ninja \
   -DVORTANE_BUILD_TESTS=ON -DVORTANE_SANITIZE=thread
