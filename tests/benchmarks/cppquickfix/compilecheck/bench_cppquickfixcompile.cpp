@@ -1,7 +1,7 @@
 // Every quick fix over real code, compiled before and after, run by hand:
 //   bench_cppquickfixcompile [--positions N] [--files N] [--minutes M] [--jobs J]
 //                            [--keep DIR] [--no-meaning] [--no-run]
-//                            [--examples-only | --src-only | --programs-only]
+//                            [--examples-only | --src-only | --programs-only | --debian]
 //                            [--compile-commands JSON] [FILE...]
 // The corpus is the Qt examples (package qtbase5-examples), compiled as qmake
 // would for a widgets application, and the tree's own src/ files with their
@@ -15,8 +15,15 @@
 // results compiled, those broken and those whose meaning the compiler could
 // check and found changed; then each finding with its first compiler error.
 // --keep writes the results of the findings to DIR for reduction.
+// --debian takes the agreement benchmark's second corpus instead, with its
+// flags (debiancorpus.h): its programs first, each at every position and
+// linked with googletest's libraries when they run, then googletest's
+// sources and headers in its order, the headers compiled as C++. The system headers it reads
+// are mirrored too and found there first, so that a fix never reaches them.
 
 #include "quickfixcompilecheck.h"
+
+#include <debiancorpus.h>
 
 #include <QApplication>
 #include <QDirIterator>
@@ -52,7 +59,7 @@ QList<QuickFixCompile::SourceFile> examples()
     QDirIterator it(examplesRoot, {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files.append({path, exampleFlags(path)});
+        files.append({path, exampleFlags(path), {}});
     }
     std::sort(files.begin(), files.end(), [](const auto &a, const auto &b) {
         return a.path < b.path;
@@ -92,7 +99,7 @@ QList<QuickFixCompile::SourceFile> treeSources(const QString &compileCommands)
             else
                 flags << a;
         }
-        files.append({path, flags});
+        files.append({path, flags, {}});
     }
     std::sort(files.begin(), files.end(), [](const auto &a, const auto &b) {
         return a.path < b.path;
@@ -108,7 +115,39 @@ QList<QuickFixCompile::SourceFile> programs()
         const QDir dir(QString::fromLatin1(programsRoot) + QLatin1Char('/')
                        + QLatin1String(folder));
         for (const QString &name : dir.entryList({"*.cpp"}, QDir::Files, QDir::Name))
-            files.append({dir.filePath(name), {"-std=gnu++17"}});
+            files.append({dir.filePath(name), {"-std=gnu++17"}, {}});
+    }
+    return files;
+}
+
+// The folders a Debian corpus file reads its own headers from.
+const QStringList debianRoots{QLatin1String(DebianCorpus::googletestRoot),
+                              QLatin1String(DebianCorpus::gtestHeaders),
+                              QLatin1String(DebianCorpus::gmockHeaders),
+                              QStringLiteral("/usr/include/nlohmann"),
+                              QStringLiteral("/usr/include/CLI"), DebianCorpus::programsRoot()};
+
+bool isHeader(const QString &path)
+{
+    return path.endsWith(QLatin1String(".h")) || path.endsWith(QLatin1String(".hpp"));
+}
+
+// The files in the agreement benchmark's order, with its flags; the mirror's
+// /usr/include comes first so that the copies are read.
+QList<QuickFixCompile::SourceFile> debianFiles(const QString &mirroredInclude)
+{
+    QList<QuickFixCompile::SourceFile> files;
+    for (const QString &path : DebianCorpus::files()) {
+        const CppModelIndex::Options options = DebianCorpus::options(path);
+        QuickFixCompile::SourceFile file{path, {"-I" + mirroredInclude}, {}};
+        for (const QString &folder : options.includePaths)
+            file.flags << "-I" + folder;
+        file.flags << options.flags;
+        if (isHeader(path))
+            file.flags << QStringLiteral("-x") << QStringLiteral("c++");
+        if (path.startsWith(DebianCorpus::programsRoot() + '/'))
+            file.libraries = QStringList{"-lgmock", "-lgtest", "-pthread"};
+        files.append(file);
     }
     return files;
 }
@@ -136,6 +175,7 @@ int main(int argc, char **argv)
     bool examplesOnly = false;
     bool srcOnly = false;
     bool programsOnly = false;
+    bool debian = false;
     QString compileCommands = QStringLiteral(VORTANE_BUILD_TREE "/compile_commands.json");
     QStringList named;
     const QStringList arguments = app.arguments();
@@ -168,6 +208,9 @@ int main(int argc, char **argv)
             srcOnly = true;
         } else if (a == "--programs-only") {
             programsOnly = true;
+        } else if (a == "--debian" || (a == "--corpus" && next == "debian")) {
+            debian = true;
+            i += a == "--corpus";
         } else if (a == "--no-run") {
             options.runPrograms = false;
         } else if (a.startsWith("--")) {
@@ -178,39 +221,6 @@ int main(int argc, char **argv)
         }
     }
 
-    QList<QuickFixCompile::SourceFile> qt = srcOnly || programsOnly
-            ? QList<QuickFixCompile::SourceFile>() : examples();
-    QList<QuickFixCompile::SourceFile> tree = examplesOnly || programsOnly
-            ? QList<QuickFixCompile::SourceFile>() : treeSources(compileCommands);
-    const QList<QuickFixCompile::SourceFile> small = examplesOnly || srcOnly
-            ? QList<QuickFixCompile::SourceFile>() : programs();
-    QList<QuickFixCompile::SourceFile> corpus;
-    if (!named.isEmpty()) {
-        for (const QString &path : named) {
-            const auto own = std::find_if(tree.begin(), tree.end(),
-                                          [&](const auto &f) { return f.path == path; });
-            corpus.append(own != tree.end() ? *own
-                                            : QuickFixCompile::SourceFile{path, exampleFlags(path)});
-        }
-    } else {
-        corpus = small;
-        shuffled(qt, 1);
-        shuffled(tree, 2);
-        for (int i = 0; i < qMax(qt.size(), tree.size()); ++i) {
-            if (i < qt.size())
-                corpus << qt.at(i);
-            if (i < tree.size())
-                corpus << tree.at(i);
-        }
-    }
-    if (maxFiles > 0 && corpus.size() > maxFiles)
-        corpus = corpus.mid(0, maxFiles);
-    std::printf("corpus: %d programs, %d Qt example files, %d of the tree's src/ files; taking "
-                "up to %d, %d positions each, %g minutes, %d compilers at once\n",
-                int(small.size()), int(qt.size()), int(tree.size()), int(corpus.size()),
-                options.positionsPerFile, minutes, options.jobs);
-    std::fflush(stdout);
-
     QuickFixCompile::Harness harness;
     QString error;
     if (!harness.setUp(&error)) {
@@ -218,14 +228,78 @@ int main(int argc, char **argv)
         return 1;
     }
     // The fixes edit copies only, neighbours included.
-    for (const QString &root : {QString::fromLatin1(examplesRoot),
-                                QStringLiteral(VORTANE_SOURCE_TREE "/src"),
-                                QString::fromLatin1(programsRoot)}) {
+    const QStringList roots = debian ? debianRoots
+                                     : QStringList{QString::fromLatin1(examplesRoot),
+                                                   QStringLiteral(VORTANE_SOURCE_TREE "/src"),
+                                                   QString::fromLatin1(programsRoot)};
+    for (const QString &root : roots) {
         if (!harness.mirror(root, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
     }
+
+    QList<QuickFixCompile::SourceFile> corpus;
+    QString smallRoot;
+    if (debian) {
+        const QString missing = DebianCorpus::missingPackage();
+        if (!missing.isEmpty()) {
+            std::fprintf(stderr, "not installed: %s\n", qPrintable(missing));
+            return 1;
+        }
+        const QList<QuickFixCompile::SourceFile> all
+                = debianFiles(QDir(harness.scratch()).filePath("mirror") + "/usr/include");
+        smallRoot = DebianCorpus::programsRoot();
+        for (const QuickFixCompile::SourceFile &file : all) {
+            if (named.isEmpty() || named.contains(file.path))
+                corpus << file;
+        }
+        // The programs first, as in the other corpus: they are run too.
+        std::stable_partition(corpus.begin(), corpus.end(), [&](const auto &file) {
+            return file.path.startsWith(smallRoot + QLatin1Char('/'));
+        });
+        if (maxFiles > 0 && corpus.size() > maxFiles)
+            corpus = corpus.mid(0, maxFiles);
+        std::printf("corpus: %d files of googletest's sources and headers and our programs; "
+                    "taking %d, %d positions each, %g minutes, %d compilers at once\n",
+                    int(all.size()), int(corpus.size()), options.positionsPerFile, minutes,
+                    options.jobs);
+    } else {
+        QList<QuickFixCompile::SourceFile> qt = srcOnly || programsOnly
+                ? QList<QuickFixCompile::SourceFile>() : examples();
+        QList<QuickFixCompile::SourceFile> tree = examplesOnly || programsOnly
+                ? QList<QuickFixCompile::SourceFile>() : treeSources(compileCommands);
+        const QList<QuickFixCompile::SourceFile> small = examplesOnly || srcOnly
+                ? QList<QuickFixCompile::SourceFile>() : programs();
+        if (!named.isEmpty()) {
+            for (const QString &path : named) {
+                const auto own = std::find_if(tree.begin(), tree.end(),
+                                              [&](const auto &f) { return f.path == path; });
+                corpus.append(own != tree.end()
+                                  ? *own
+                                  : QuickFixCompile::SourceFile{path, exampleFlags(path), {}});
+            }
+        } else {
+            corpus = small;
+            shuffled(qt, 1);
+            shuffled(tree, 2);
+            for (int i = 0; i < qMax(qt.size(), tree.size()); ++i) {
+                if (i < qt.size())
+                    corpus << qt.at(i);
+                if (i < tree.size())
+                    corpus << tree.at(i);
+            }
+        }
+        if (maxFiles > 0 && corpus.size() > maxFiles)
+            corpus = corpus.mid(0, maxFiles);
+        smallRoot = QString::fromLatin1(programsRoot);
+        std::printf("corpus: %d programs, %d Qt example files, %d of the tree's src/ files; "
+                    "taking up to %d, %d positions each, %g minutes, %d compilers at once\n",
+                    int(small.size()), int(qt.size()), int(tree.size()), int(corpus.size()),
+                    options.positionsPerFile, minutes, options.jobs);
+    }
+    std::fflush(stdout);
+
     QElapsedTimer timer;
     timer.start();
     QuickFixCompile::Counts counts;
@@ -242,7 +316,7 @@ int main(int argc, char **argv)
         fileTimer.start();
         // The programs are small: every position of theirs.
         QuickFixCompile::Options fileOptions = options;
-        if (file.path.startsWith(QLatin1String(programsRoot)))
+        if (file.path.startsWith(smallRoot + QLatin1Char('/')))
             fileOptions.positionsPerFile = 0;
         if (!harness.check(file, fileOptions, &counts, &error)) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(file.path), qPrintable(error));

@@ -12,8 +12,9 @@
 // console program (one with main) is also built and run under the address
 // and undefined-behaviour sanitizers before and after, and must print the
 // same and exit the same. bench_cppquickfixcompile runs it over the Qt
-// examples, the tree's sources and the programs, tst_quickfixcompile over a
-// small checked-in corpus.
+// examples, the tree's sources and the programs, or over googletest and the
+// agreement benchmark's programs, tst_quickfixcompile over a small
+// checked-in corpus.
 
 #include <testlib/followsymbolproject.h>
 #include <testlib/quickfixtestcase.h>
@@ -169,6 +170,7 @@ struct SourceFile
 {
     QString path;
     QStringList flags;
+    QStringList libraries;      // linked into the sanitized program only
 };
 
 struct Options
@@ -513,7 +515,7 @@ public:
         }
         m_project.write(QStringLiteral("probe/probe.cpp"), "int main() { return 0; }\n");
         const QString probeFolder = m_project.path(QStringLiteral("probe"));
-        std::vector<Run> probeRuns{programRun(probeFolder, {}, "probe.cpp")};
+        std::vector<Run> probeRuns{programRun(probeFolder, {}, "probe.cpp", {})};
         runAll(probeRuns, 1);
         m_sanitizers = probeRuns.front().exitCode == 0;
         QDir(probeFolder).removeRecursively();
@@ -575,6 +577,13 @@ public:
         const QString folder = QStringLiteral("f%1").arg(m_fileNumber);
         const QString home = mirrored(QFileInfo(source.path).absolutePath());
         const QString copy = home + QLatin1Char('/') + base;
+        // A mirrored header is the copy itself: later files still include it.
+        const bool mirroredCopy = QFileInfo::exists(copy);
+        const auto dropCopy = [&] {
+            QFile::remove(copy);
+            if (mirroredCopy)
+                QFile::copy(source.path, copy);
+        };
         QDir().mkpath(home);
         QFile out(copy);
         if (!out.open(QIODevice::WriteOnly) || out.write(original) != original.size()) {
@@ -593,7 +602,7 @@ public:
             ++counts->filesBrokenBefore;
             counts->brokenBefore << source.path + QStringLiteral(": ")
                                         + firstError(before[0].errors);
-            QFile::remove(copy);
+            dropCopy();
             return true;
         }
         ++counts->filesChecked;
@@ -608,7 +617,7 @@ public:
             compileVariants(source, flags, folder, home, base, original, variants, options,
                             warningsBefore, counts);
         }
-        QFile::remove(copy);
+        dropCopy();
         QFile::remove(copy + QStringLiteral(".o"));
         QFile::remove(home + QStringLiteral("/") + base + QStringLiteral(".run"));
         removeFolder(folder);
@@ -693,11 +702,14 @@ private:
 
     // The program built beside the file, sanitized: a fault the fix brings
     // in stops it with a report and another exit status.
-    static Run programRun(const QString &directory, const QStringList &flags, const QString &file)
+    static Run programRun(const QString &directory, const QStringList &flags, const QString &file,
+                          const QStringList &libraries)
     {
-        return compileRun(directory, flags, file,
-                          QStringList{"-O0", "-fsanitize=address,undefined",
-                                      "-fno-sanitize-recover=all", "-o", file + ".run"});
+        Run run = compileRun(directory, flags, file,
+                             QStringList{"-O0", "-fsanitize=address,undefined",
+                                         "-fno-sanitize-recover=all", "-o", file + ".run"});
+        run.arguments << libraries;
+        return run;
     }
 
     // Only what the program prints and how it exits are compared: a leak
@@ -1255,10 +1267,10 @@ private:
             compiled.resize(size_t(options.runsPerFile));
             std::sort(compiled.begin(), compiled.end());
         }
-        std::vector<Run> builds{programRun(home, flags, base)};
+        std::vector<Run> builds{programRun(home, flags, base, source.libraries)};
         std::vector<const QMap<QString, QByteArray> *> buildNeighbours{nullptr};
         for (size_t i : compiled) {
-            builds.push_back(programRun(checks[i].directory, flags, base));
+            builds.push_back(programRun(checks[i].directory, flags, base, source.libraries));
             buildNeighbours.push_back(&variants[i].neighbours);
         }
         runBeside(builds, buildNeighbours, home, options.jobs);
