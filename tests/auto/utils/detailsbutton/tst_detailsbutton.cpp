@@ -3,7 +3,9 @@
 #include <utils/fadingwidget.h>
 #include <utils/theme.h>
 
+#include <QAbstractEventDispatcher>
 #include <QLabel>
+#include <QPointer>
 #include <QSettings>
 #include <QtTest>
 
@@ -20,6 +22,7 @@ private slots:
     void fadingWidgetStaysVisible();
     void textIndicatorReplacesPrevious();
     void textAndPixmapIndicatorsAreSeparate();
+    void indicatorHidesAfterItsTime_data();
     void indicatorHidesAfterItsTime();
 
 private:
@@ -91,34 +94,88 @@ void tst_DetailsButton::textAndPixmapIndicatorsAreSeparate()
     QCOMPARE(indicators(&parent).size(), 2);
 }
 
-// The clocks start before the indicators, so they never count less than the
-// indicators' own timers; the waits for hiding are generous since a loaded
-// machine may oversleep.
+// The indicator arms a bare single-shot timer (no QTimer object, so the
+// shared watcher misses it); it is a child of the event dispatcher, which
+// also knows its interval. Its own event is delivered here to read the
+// indicator just before and just after it.
+class IndicatorTimer : public QObject
+{
+public:
+    explicit IndicatorTimer(QObject *timer, QWidget *indicator)
+        : m_indicator(indicator)
+    {
+        timer->installEventFilter(this);
+    }
+
+    bool visibleBefore = false;
+    bool visibleAfter = true;
+    int firings = 0;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Timer)
+            return false;
+        visibleBefore = m_indicator->isVisible();
+        watched->removeEventFilter(this);
+        watched->event(event); // deletes it later
+        visibleAfter = m_indicator->isVisible();
+        ++firings;
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_indicator;
+};
+
+static QList<QObject *> singleShotTimers()
+{
+    QList<QObject *> result;
+    for (QObject *o : QAbstractEventDispatcher::instance()->children()) {
+        if (o->inherits("QSingleShotTimer"))
+            result << o;
+    }
+    return result;
+}
+
+void tst_DetailsButton::indicatorHidesAfterItsTime_data()
+{
+    QTest::addColumn<bool>("pixmap");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("pixmap") << true << 300;
+    QTest::newRow("text") << false << 2500;
+}
+
 void tst_DetailsButton::indicatorHidesAfterItsTime()
 {
+    QFETCH(bool, pixmap);
+    QFETCH(int, interval);
+
     QWidget parent;
     parent.show();
-    QElapsedTimer shown;
-    shown.start();
-    FadingIndicator::showPixmap(&parent, ":/utils/images/progressindicator_big.png");
-    QWidget *image = indicators(&parent).value(0);
-    QVERIFY(image);
-    QVERIFY(image->isVisible());
-    QTest::qWait(100);
-    if (shown.elapsed() < 290)
-        QVERIFY(image->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!image->isVisible(), 15000);
-    QVERIFY(shown.elapsed() >= 290);
+    const QList<QObject *> before = singleShotTimers();
+    if (pixmap)
+        FadingIndicator::showPixmap(&parent, ":/utils/images/progressindicator_big.png");
+    else
+        FadingIndicator::showText(&parent, "zoom");
+    QWidget *indicator = indicators(&parent).value(0);
+    QVERIFY(indicator);
+    QVERIFY(indicator->isVisible());
 
-    QElapsedTimer clock;
-    clock.start();
-    FadingIndicator::showText(&parent, "zoom");
-    QWidget *text = indicators(&parent).value(1);
-    QVERIFY(text && text != image);
-    QTRY_VERIFY_WITH_TIMEOUT(!text->isVisible(), 30000);
-    // A timer of that length is coarse and may fire up to 5% early.
-    QVERIFY(clock.elapsed() >= 2375);
-    QCOMPARE(text->parentWidget(), &parent); // hidden, not deleted
+    QList<QObject *> armed = singleShotTimers();
+    for (QObject *o : before)
+        armed.removeAll(o);
+    QCOMPARE(armed.size(), 1);
+    const auto infos = QAbstractEventDispatcher::instance()->registeredTimers(armed.first());
+    QCOMPARE(infos.size(), 1);
+    QCOMPARE(infos.first().interval, interval);
+
+    IndicatorTimer timer(armed.first(), indicator);
+    QTRY_VERIFY_WITH_TIMEOUT(!indicator->isVisible(), 30000);
+    // Shown until that timer fired, hidden by its firing.
+    QCOMPARE(timer.firings, 1);
+    QVERIFY(timer.visibleBefore);
+    QVERIFY(!timer.visibleAfter);
+    QCOMPARE(indicator->parentWidget(), &parent); // hidden, not deleted
 }
 
 void tst_DetailsButton::bodyOnlyInDefaultStyle_data()

@@ -1,3 +1,4 @@
+#include <testlib/timerfirings.h>
 #include <utils/tooltip.h>
 
 #include <QApplication>
@@ -209,12 +210,18 @@ void tst_ToolTip::emptyTextHidesLater()
     ToolTip::show(QPoint(100, 100), QString("text"), m_owner);
     QSignalSpy shown(ToolTip::instance(), &ToolTip::shown);
     QSignalSpy hidden(ToolTip::instance(), &ToolTip::hidden);
-    QElapsedTimer clock;
-    clock.start();
+    TestLib::TimerFirings timers([] { return !ToolTip::isVisible(); });
     ToolTip::show(QPoint(100, 100), QString(), m_owner);
     QVERIFY(ToolTip::isVisible());
+    QVERIFY(timer("hideDelayTimer")->isActive());
+    QCOMPARE(timer("hideDelayTimer")->interval(), 300);
     QTRY_VERIFY_WITH_TIMEOUT(!ToolTip::isVisible(), 3000);
-    QVERIFY(clock.elapsed() >= 290);
+    // Shown until the delay timer fired, hidden by that firing alone.
+    QVERIFY(timers.waitedFor(300));
+    const QList<TestLib::TimerFirings::Firing> changes = timers.changes();
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.first().interval, 300);
+    QVERIFY(changes.first().singleShot);
     QCOMPARE(shown.count(), 0);
     QCOMPARE(hidden.count(), 1);
 }
