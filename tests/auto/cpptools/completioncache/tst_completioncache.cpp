@@ -9,7 +9,6 @@
 
 #include <texteditor/codeassist/genericproposalmodel.h>
 #include <texteditor/codeassist/iassistproposal.h>
-#include <texteditor/codeassist/processorrunner.h>
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +20,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace CppTools;
@@ -190,14 +190,16 @@ std::unique_ptr<Answer> tst_CompletionCache::complete(const QByteArray &marker, 
     auto interface = new CppCompletionAssistInterface(m_mainPath, &document, m_parser, features,
                                                       position, TextEditor::ActivationSequence);
     interface->prepareForAsyncUse();
-    TextEditor::Internal::ProcessorRunner runner;
-    runner.setProcessor(new Internal::InternalCppCompletionAssistProcessor);
-    runner.setAssistInterface(interface);
-    runner.setReason(TextEditor::ActivationSequence);
-    runner.start();
-    if (!runner.wait(60000))
-        qFatal("the completion worker did not finish");
-    answer->proposal.reset(runner.proposal());
+    // The worker's steps, as the assistant's runner takes them, on a thread
+    // whose join the thread sanitizer sees (it cannot see QThread::wait's).
+    TextEditor::IAssistProposal *proposal = nullptr;
+    std::thread worker([interface, &proposal] {
+        interface->recreateTextDocument();
+        Internal::InternalCppCompletionAssistProcessor processor;
+        proposal = processor.perform(interface);
+    });
+    worker.join();
+    answer->proposal.reset(proposal);
     return answer;
 }
 
