@@ -59,7 +59,7 @@ QList<QuickFixCompile::SourceFile> examples()
     QDirIterator it(examplesRoot, {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files.append({path, exampleFlags(path), {}});
+        files.append({path, exampleFlags(path)});
     }
     std::sort(files.begin(), files.end(), [](const auto &a, const auto &b) {
         return a.path < b.path;
@@ -99,7 +99,7 @@ QList<QuickFixCompile::SourceFile> treeSources(const QString &compileCommands)
             else
                 flags << a;
         }
-        files.append({path, flags, {}});
+        files.append({path, flags});
     }
     std::sort(files.begin(), files.end(), [](const auto &a, const auto &b) {
         return a.path < b.path;
@@ -115,7 +115,7 @@ QList<QuickFixCompile::SourceFile> programs()
         const QDir dir(QString::fromLatin1(programsRoot) + QLatin1Char('/')
                        + QLatin1String(folder));
         for (const QString &name : dir.entryList({"*.cpp"}, QDir::Files, QDir::Name))
-            files.append({dir.filePath(name), {"-std=gnu++17"}, {}});
+            files.append({dir.filePath(name), {"-std=gnu++17"}});
     }
     return files;
 }
@@ -139,14 +139,12 @@ QList<QuickFixCompile::SourceFile> debianFiles(const QString &mirroredInclude)
     QList<QuickFixCompile::SourceFile> files;
     for (const QString &path : DebianCorpus::files()) {
         const CppModelIndex::Options options = DebianCorpus::options(path);
-        QuickFixCompile::SourceFile file{path, {"-I" + mirroredInclude}, {}};
+        QuickFixCompile::SourceFile file{path, {"-I" + mirroredInclude}};
         for (const QString &folder : options.includePaths)
             file.flags << "-I" + folder;
         file.flags << options.flags;
         if (isHeader(path))
             file.flags << QStringLiteral("-x") << QStringLiteral("c++");
-        if (path.startsWith(DebianCorpus::programsRoot() + '/'))
-            file.libraries = QStringList{"-lgmock", "-lgtest", "-pthread"};
         files.append(file);
     }
     return files;
@@ -277,7 +275,7 @@ int main(int argc, char **argv)
                                               [&](const auto &f) { return f.path == path; });
                 corpus.append(own != tree.end()
                                   ? *own
-                                  : QuickFixCompile::SourceFile{path, exampleFlags(path), {}});
+                                  : QuickFixCompile::SourceFile{path, exampleFlags(path)});
             }
         } else {
             corpus = small;
@@ -316,8 +314,12 @@ int main(int argc, char **argv)
         fileTimer.start();
         // The programs are small: every position of theirs.
         QuickFixCompile::Options fileOptions = options;
-        if (file.path.startsWith(smallRoot + QLatin1Char('/')))
+        if (file.path.startsWith(smallRoot + QLatin1Char('/'))) {
             fileOptions.positionsPerFile = 0;
+            // mocked.cpp runs its tests.
+            if (debian)
+                fileOptions.libraries = QStringList{"-lgmock", "-lgtest", "-pthread"};
+        }
         if (!harness.check(file, fileOptions, &counts, &error)) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(file.path), qPrintable(error));
             if (error.contains("outside the scratch folder"))
@@ -334,6 +336,9 @@ int main(int argc, char **argv)
     }
     std::printf("\n%d files in %.1f minutes\n%s", done, timer.elapsed() / 60000.0,
                 qPrintable(QuickFixCompile::report(counts)));
+    std::printf("fixes that wrote a mirrored file away from the copy (undone, not compiled):\n");
+    for (const QString &line : qAsConst(counts.mirrorWrites))
+        std::printf("  %s\n", qPrintable(line));
     std::printf("files that did not compile before:\n");
     for (const QString &line : qAsConst(counts.brokenBefore))
         std::printf("  %s\n", qPrintable(line));

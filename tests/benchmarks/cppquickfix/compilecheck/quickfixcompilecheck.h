@@ -170,7 +170,6 @@ struct SourceFile
 {
     QString path;
     QStringList flags;
-    QStringList libraries;      // linked into the sanitized program only
 };
 
 struct Options
@@ -179,6 +178,7 @@ struct Options
     int jobs = 4;               // compilers at once
     bool checkMeaning = true;
     bool runPrograms = true;    // build and run console programs before and after
+    QStringList libraries;      // linked into those programs
     int runsPerFile = 0;        // 0: every result that compiles; else a fixed sample
     QString keepFolder;         // the broken and changed results, when set
 };
@@ -218,6 +218,7 @@ struct Counts
     int filesWithoutResults = 0;
     int positions = 0;
     QStringList brokenBefore;   // each with its first error
+    QStringList mirrorWrites;   // fixes that wrote a mirrored file away from the copy
     QMap<QString, KindCounts> kinds;
     QList<Finding> findings;
 
@@ -889,6 +890,42 @@ private:
         return stamps;
     }
 
+    // The mirrored files of the snapshot away from the copy's folder: a fix
+    // that writes one is undone by hand, as the folder's neighbours are.
+    QMap<QString, Stamp> mirrorStamps(const QString &home) const
+    {
+        QMap<QString, Stamp> stamps;
+        const QString mirrorRoot = m_project.path(QStringLiteral("mirror")) + QLatin1Char('/');
+        const QString homeRoot = QDir::cleanPath(home) + QLatin1Char('/');
+        const CPlusPlus::Snapshot snapshot = CppTools::CppModelManager::instance()->snapshot();
+        for (auto it = snapshot.begin(); it != snapshot.end(); ++it) {
+            const QString file = it.key().toString();
+            if (file.startsWith(mirrorRoot) && !file.startsWith(homeRoot))
+                stamps.insert(file, stampOf(file));
+        }
+        return stamps;
+    }
+
+    // Writes the originals back over the mirrored files a fix changed.
+    QStringList restoreMirrored(QMap<QString, Stamp> *stamps) const
+    {
+        const int rootSize = m_project.path(QStringLiteral("mirror")).size();
+        QStringList restored;
+        for (auto it = stamps->begin(); it != stamps->end(); ++it) {
+            if (stampOf(it.key()) == it.value())
+                continue;
+            QFile::remove(it.key());
+            QFile::copy(it.key().mid(rootSize), it.key());
+            it.value() = stampOf(it.key());
+            restored << it.key();
+        }
+        if (!restored.isEmpty()) {
+            CppTools::CppModelManager::instance()->updateSourceFiles(
+                    QSet<QString>(restored.cbegin(), restored.cend())).waitForFinished();
+        }
+        return restored;
+    }
+
     // The neighbours of the copy as they are on disk.
     static QMap<QString, QByteArray> neighbourTexts(const QString &home, const QString &copy)
     {
@@ -994,6 +1031,7 @@ private:
             m_snapshot.insert(doc);
         }
         const QMap<QString, Stamp> outside = outsideStamps();
+        QMap<QString, Stamp> mirroredAway = mirrorStamps(home);
         const QMap<QString, QByteArray> neighbours = neighbourTexts(home, copy);
 
         std::vector<std::pair<int, int>> spots = positions(doc, document);
@@ -1040,6 +1078,11 @@ private:
                     const QString changed = document->toPlainText();
                     const QMap<QString, QByteArray> beside
                             = takeNeighbourChanges(home, copy, neighbours, editor);
+                    for (const QString &path : restoreMirrored(&mirroredAway)) {
+                        counts->mirrorWrites << QStringLiteral("%1:%2 [%3] \"%4\" wrote %5")
+                                .arg(source.path).arg(spot.second).arg(kind)
+                                .arg(operation->description(), path);
+                    }
                     if (changed != text || !beside.isEmpty()) {
                         ++counts->kinds[kind].offered;
                         const QByteArray bytes = changed.toUtf8();
@@ -1267,10 +1310,10 @@ private:
             compiled.resize(size_t(options.runsPerFile));
             std::sort(compiled.begin(), compiled.end());
         }
-        std::vector<Run> builds{programRun(home, flags, base, source.libraries)};
+        std::vector<Run> builds{programRun(home, flags, base, options.libraries)};
         std::vector<const QMap<QString, QByteArray> *> buildNeighbours{nullptr};
         for (size_t i : compiled) {
-            builds.push_back(programRun(checks[i].directory, flags, base, source.libraries));
+            builds.push_back(programRun(checks[i].directory, flags, base, options.libraries));
             buildNeighbours.push_back(&variants[i].neighbours);
         }
         runBeside(builds, buildNeighbours, home, options.jobs);
