@@ -14,6 +14,9 @@
 #include <QtConcurrent>
 #include <QtTest>
 
+#include <memory>
+#include <thread>
+
 #include <sys/resource.h>
 
 using namespace CppTools;
@@ -153,8 +156,20 @@ static double threadCpuMs()
 // between instead of spinning a core beside the indexing threads.
 void tst_CppModelIndex::waitForSleepsUntilFinished()
 {
+    // Futures of threads of our own: the thread sanitizer cannot follow a
+    // pooled task's hand-over inside Qt.
+    const auto runOwn = [](QSemaphore &semaphore, std::thread &thread) {
+        auto promise = std::make_shared<QFutureInterface<void>>();
+        promise->reportStarted();
+        thread = std::thread([&semaphore, promise] {
+            semaphore.acquire();
+            promise->reportFinished();
+        });
+        return promise->future();
+    };
     QSemaphore released;
-    const QFuture<void> blocked = QtConcurrent::run([&released] { released.acquire(); });
+    std::thread blocker;
+    const QFuture<void> blocked = runOwn(released, blocker);
     QTimer::singleShot(400, [&released] { released.release(); });
     QElapsedTimer wall;
     wall.start();
@@ -164,12 +179,16 @@ void tst_CppModelIndex::waitForSleepsUntilFinished()
     QVERIFY2(cpuMs < wall.elapsed() / 4.0,
              qPrintable(QString("%1 ms of CPU in %2 ms").arg(cpuMs).arg(wall.elapsed())));
 
+    blocker.join();
+
     QSemaphore never;
-    const QFuture<void> stuck = QtConcurrent::run([&never] { never.acquire(); });
+    std::thread stuckThread;
+    const QFuture<void> stuck = runOwn(never, stuckThread);
     QVERIFY(!CppModelIndex::waitFor(stuck, 50));
     never.release();
     QVERIFY(CppModelIndex::waitFor(stuck, WaitMs));
     QVERIFY(CppModelIndex::waitFor(stuck, 0));
+    stuckThread.join();
 }
 
 // The two probes run side by side, once each, and answer as one after the
