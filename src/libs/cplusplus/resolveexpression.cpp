@@ -768,6 +768,9 @@ bool sameArguments(const TemplateNameId *a, const TemplateNameId *b)
 QList<LookupItem> ResolveExpression::templateResults(const QList<LookupItem> &items,
                                                      const Name *written) const
 {
+    // A name the binder could not make, as in an unexpanded macro's use.
+    if (!written)
+        return items;
     const QualifiedNameId *qualified = written->asQualifiedNameId();
     const TemplateNameId *templateId = qualified && qualified->name()
             ? qualified->name()->asTemplateNameId() : written->asTemplateNameId();
