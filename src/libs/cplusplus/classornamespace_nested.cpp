@@ -533,10 +533,12 @@ Template *templateOf(Symbol *symbol)
 
 // Of the partial specializations that templateId fits, the most specialized,
 // with the arguments its parameters take; the first in map order among equals.
+// fits, where given, counts those it fits.
 ClassOrNamespace *partialSpecialization(const TemplateNameId *templateId,
                                         const ClassOrNamespace::Specializations &specializations,
                                         PatternScopes scopes,
-                                        QVector<FullySpecifiedType> *bestArguments)
+                                        QVector<FullySpecifiedType> *bestArguments,
+                                        int *fits = nullptr)
 {
     ClassOrNamespace *best = nullptr;
     int bestShapes = -1;
@@ -553,6 +555,8 @@ ClassOrNamespace *partialSpecialization(const TemplateNameId *templateId,
                     = deducedArguments(templ, templateId, &shapes, &scopes);
             if (arguments.isEmpty())
                 continue;
+            if (fits)
+                ++*fits;
             if (shapes > bestShapes) {
                 best = entry.second;
                 bestShapes = shapes;
@@ -1149,10 +1153,24 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
             const QList<Symbol *> primarySymbols = reference->symbols();
             scopes.guessValues = std::none_of(primarySymbols.begin(), primarySymbols.end(),
                                               [](Symbol *s) { return s->asClass(); });
-            if (ClassOrNamespace *partial = partialSpecialization(
-                        completeId, reference->m_specializations, scopes, &deduced)) {
-                reference = partial;
+            ClassOrNamespace *partial = partialSpecialization(
+                        completeId, reference->m_specializations, scopes, &deduced);
+            if (!partial && !scopes.guessValues) {
+                // A value the model cannot tell, such as a trait's default,
+                // is guessed where that leaves one specialization: the
+                // library's helpers have one for the usual case.
+                scopes.guessValues = true;
+                int fits = 0;
+                QVector<FullySpecifiedType> guessed;
+                partial = partialSpecialization(completeId, reference->m_specializations,
+                                                scopes, &guessed, &fits);
+                if (fits == 1)
+                    deduced = guessed;
+                else
+                    partial = nullptr;
             }
+            if (partial)
+                reference = partial;
         }
     }
 

@@ -85,6 +85,7 @@ const char libraryCode[]
           "    std::list<V> lst;\n"
           "    std::shared_ptr<V> sp;\n"
           "    std::shared_ptr<const V> csp;\n"
+          "    std::add_pointer_t<V> ap;\n"
           "    @\n"
           "}\n";
 
@@ -401,6 +402,9 @@ void tst_FollowTargets::libraryMembers_data()
     QTest::newRow("shared-ptr-arrow") << QByteArray("sp->v") << "V::v" << QString();
     QTest::newRow("shared-ptr-to-const-arrow") << QByteArray("csp->v") << "V::v" << QString();
     QTest::newRow("conditional-on-a-trait") << QByteArray("same.v") << "V::v" << QString();
+    // add_pointer's helper has one specialization for the default it cannot
+    // tell (whether the type is referenceable), the usual case.
+    QTest::newRow("add-pointer") << QByteArray("ap->v") << "V::v" << QString();
 }
 
 void tst_FollowTargets::libraryMembers()
