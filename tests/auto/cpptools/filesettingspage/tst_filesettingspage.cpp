@@ -30,6 +30,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <ctime>
+
 #include <limits>
 #include <memory>
 
@@ -615,6 +617,13 @@ void tst_FileSettingsPage::keywordRewriteIsLinear_data()
     QTest::newRow("unknown keywords") << "%FOO%" << "%FOO%";
 }
 
+static qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 // Eight times the template may take about eight times the work, not sixty-four.
 void tst_FileSettingsPage::keywordRewriteIsLinear()
 {
@@ -624,10 +633,10 @@ void tst_FileSettingsPage::keywordRewriteIsLinear()
         qint64 best = std::numeric_limits<qint64>::max();
         for (int run = 0; run < 5; ++run) {
             QString text = unit.repeated(count);
-            QElapsedTimer timer;
-            timer.start();
+            // The thread's own CPU time: a busy machine's waits do not count.
+            const qint64 before = threadCpuNs();
             CppFileSettings::rewriteLicenseKeywords(&text);
-            best = qMin(best, qMax<qint64>(timer.nsecsElapsed(), 1));
+            best = qMin(best, qMax<qint64>(threadCpuNs() - before, 1));
             if (text != rewritten.repeated(count))
                 return qint64(-1);
         }
