@@ -115,6 +115,25 @@ function(vortane_add_executable name)
   endif()
 endfunction()
 
+# A program for a debugger test to run, without optimisation and with full
+# debug information whatever the build type, put beside the tests. The
+# debugger finds the source through the folder recorded in the debug
+# information; a cached object would carry the folder of whichever tree
+# compiled it first.
+function(vortane_add_debuggee name)
+  cmake_parse_arguments(_d "" "DIRECTORY" "SOURCES;LIBRARIES" ${ARGN})
+  if(NOT _d_DIRECTORY)
+    set(_d_DIRECTORY "${CMAKE_BINARY_DIR}/tests/bin")
+  endif()
+  vortane_add_executable(${name} PLAIN SOURCES ${_d_SOURCES})
+  target_compile_options(${name} PRIVATE -O0 -g)
+  if(_d_LIBRARIES)
+    target_link_libraries(${name} PRIVATE ${_d_LIBRARIES})
+  endif()
+  set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER ""
+    RUNTIME_OUTPUT_DIRECTORY "${_d_DIRECTORY}")
+endfunction()
+
 # Each test executable links most of the program; with its debug information
 # a build tree needs five times the disk. Symbols stay, for perf and valgrind;
 # the sanitizer builds keep everything for their reports.
