@@ -34,6 +34,16 @@ public:
         item->appendRow(new QStandardItem("hidden treasure"));
     }
 
+    // "first", a "folder" whose row comes on fetching, "last".
+    void appendFolderBetweenTwoRows()
+    {
+        appendRow(new QStandardItem("first"));
+        auto lazy = new QStandardItem("folder");
+        lazy->setData(true, LazyRole);
+        appendRow(lazy);
+        appendRow(new QStandardItem("last"));
+    }
+
     static const int LazyRole = Qt::UserRole + 1;
     int fetches = 0;
 
@@ -278,11 +288,7 @@ void tst_ItemViewFind::fetchMore()
     QFETCH(bool, found);
 
     LazyModel model;
-    model.appendRow(new QStandardItem("first"));
-    auto lazy = new QStandardItem("folder");
-    lazy->setData(true, LazyModel::LazyRole);
-    model.appendRow(lazy);
-    model.appendRow(new QStandardItem("last"));
+    model.appendFolderBetweenTwoRows();
     QTreeView view;
     view.setModel(&model);
     ItemViewFind find(&view, Qt::DisplayRole, ItemViewFind::FetchOption(option));
@@ -361,11 +367,7 @@ void tst_ItemViewFind::wrapShowsIndicator()
 void tst_ItemViewFind::fetchMoreBackwardAndOnTheWayUp()
 {
     LazyModel model;
-    model.appendRow(new QStandardItem("first"));
-    auto lazy = new QStandardItem("folder");
-    lazy->setData(true, LazyModel::LazyRole);
-    model.appendRow(lazy);
-    model.appendRow(new QStandardItem("last"));
+    model.appendFolderBetweenTwoRows();
     QTreeView view;
     view.setModel(&model);
     ItemViewFind find(&view, Qt::DisplayRole, ItemViewFind::FetchMoreWhileSearching);
