@@ -305,7 +305,7 @@ bool RefactoringFile::changedOnDisk() const
 bool RefactoringFile::writeBack()
 {
     QString error;
-    const QString text = mutableDocument()->toPlainText();
+    const QString text = TextDocument::fileText(mutableDocument());
     if (m_textFileFormat.canEncode(text, m_fileName, &error)
             && m_textFileFormat.writeFile(m_fileName, text, &error)) {
         m_diskText = text;

@@ -247,6 +247,16 @@ QString TextDocument::asPlainText(const QString &text)
     return result;
 }
 
+QString TextDocument::fileText(const QTextDocument *document)
+{
+    QString text = document->toRawText();
+    for (QChar &c : text) {
+        if (shownAsLineEnd(c.unicode()))
+            c = QLatin1Char('\n');
+    }
+    return text;
+}
+
 bool TextDocument::keepsReadText() const
 {
     return false;
@@ -522,7 +532,7 @@ bool TextDocument::save(QString *errorString, const QString &saveFileName, bool 
         }
     }
 
-    const QString text = d->document.toPlainText();
+    const QString text = fileText(&d->document);
     bool ok = false;
     const bool lossyAccepted = !autoSave && std::exchange(d->lossySaveAccepted, false);
     // Text the codec cannot encode is refused unless the user accepted the loss.
@@ -724,16 +734,29 @@ Core::IDocument::OpenResult TextDocument::openImpl(QString *errorString, const Q
                                                std::numeric_limits<int>::max() / 2)));
     }
     ChunkLoader loader(&d->document, reload, expectedChunkCount(realFileName));
+    const auto insert = [this, &loader, keepText](const QString &text) {
+        loader.insert(text);
+        if (keepText)
+            d->readText += asPlainText(text);
+    };
+    // A CR LF split by the end of a piece is one line end, as in one piece.
+    bool crPending = false;
     const ReadResult readResult = read(
                 realFileName,
-                [this, &loader, keepText](const QString &chunk) {
-                    loader.insert(chunk);
-                    if (keepText)
-                        d->readText += asPlainText(chunk);
+                [&insert, &crPending](const QString &chunk) {
+                    QString text = chunk;
+                    if (crPending)
+                        text.prepend(QLatin1Char('\r'));
+                    crPending = text.endsWith(QLatin1Char('\r'));
+                    if (crPending)
+                        text.chop(1);
+                    insert(text);
                 },
                 errorString);
     const bool readFailed = readResult == Utils::TextFileFormat::ReadIOError
             || readResult == Utils::TextFileFormat::ReadMemoryAllocationError;
+    if (crPending && !readFailed)
+        insert(QString(QLatin1Char('\r')));
     if (readFailed) {
         d->readText = QString();
         loader.discard();

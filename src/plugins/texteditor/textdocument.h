@@ -45,6 +45,9 @@ public:
     // The text as plainText() has it once inserted: CR LF, a lone CR and the
     // paragraph, line and frame marks each one '\n', a no-break space ' '.
     static QString asPlainText(const QString &text);
+    // The text a file of the document gets: line ends as plainText() has
+    // them, but a no-break space stays one.
+    static QString fileText(const QTextDocument *document);
     virtual QString textAt(int pos, int length) const;
     virtual QChar characterAt(int pos) const;
 

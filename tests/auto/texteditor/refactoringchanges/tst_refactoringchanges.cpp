@@ -231,6 +231,10 @@ void tst_RefactoringChanges::closedFileKeepsItsFormat_data()
                              << QByteArray("caf\xe9\nna\xefve\n")
                              << QString::fromUtf8("\xc3\xa0 ")
                              << QByteArray("caf\xe9\n\xe0 na\xefve\n");
+    QTest::newRow("no-break-space") << QByteArray()
+                                    << QByteArray("100\xc2\xa0%\ntwo\n")
+                                    << QString("new\n")
+                                    << QByteArray("100\xc2\xa0%\nnew\ntwo\n");
     QTest::newRow("lf-without-bom") << QByteArray()
                                     << QByteArray("one\ntwo\n")
                                     << QString("new\n")

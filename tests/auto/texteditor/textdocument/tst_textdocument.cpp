@@ -125,6 +125,8 @@ private slots:
     void utf8Bom_data();
     void utf8Bom();
     void latin1RoundTrip();
+    void savedUntouchedLinesKeepTheirCharacters_data();
+    void savedUntouchedLinesKeepTheirCharacters();
     void unencodableTextRefusesSave_data();
     void unencodableTextRefusesSave();
     void indent_data();
@@ -595,6 +597,40 @@ void tst_TextDocument::latin1RoundTrip()
     QCOMPARE(readAll(fileName), QByteArray("gr\xfc\xdf\r\n\xe9\r\n"));
 }
 
+void tst_TextDocument::savedUntouchedLinesKeepTheirCharacters_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("autoSave");
+
+    // A no-break space the user never touched is not a space on disk.
+    const QByteArray nbsp = "100\xc2\xa0%\nx\xc2\xa0\xc2\xa0y\n";
+    QTest::newRow("no-break-space") << nbsp << false;
+    QTest::newRow("no-break-space-auto-save") << nbsp << true;
+    QTest::newRow("no-break-space-crlf") << QByteArray("a\xc2\xa0\r\nb\r\n") << false;
+}
+
+void tst_TextDocument::savedUntouchedLinesKeepTheirCharacters()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, autoSave);
+
+    const QString fileName = path("untouched.txt");
+    QVERIFY(writeAll(fileName, data));
+    TextDocument document;
+    StorageSettings storage;
+    storage.cleanWhitespace = false;
+    document.setStorageSettings(storage);
+    QString error;
+    QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+    QTextCursor cursor(document.document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText("z\n");
+    const QString target = autoSave ? fileName + ".autosave" : fileName;
+    QVERIFY2(document.save(&error, target, autoSave), qPrintable(error));
+    const QByteArray eol = data.contains("\r\n") ? "\r\n" : "\n";
+    QCOMPARE(readAll(target), data + "z" + eol);
+}
+
 void tst_TextDocument::unencodableTextRefusesSave_data()
 {
     QTest::addColumn<QByteArray>("codec");
@@ -786,7 +822,7 @@ void tst_TextDocument::readTextAsPlainTextHasIt_data()
     QTest::newRow("line-paragraph-and-frame-marks") << marks;
     QTest::newRow("crlf") << QByteArray("one\r\ntwo\r\n\r\nthree");
     QTest::newRow("lf-then-crlf-and-lone-cr") << QByteArray("one\ntwo\r\nthree\rfour\r\r\n");
-    // CR LF split by the end of the first 64 KiB piece: two line ends then.
+    // CR LF split by the end of the first 64 KiB piece: still one line end.
     QByteArray split(65535, 'x');
     split[10] = '\n';
     split += "\r\ny\n" + marks;
@@ -803,6 +839,8 @@ void tst_TextDocument::readTextAsPlainTextHasIt()
     QString error;
     QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
     const QString plainText = document.document()->toPlainText();
+    // Read in pieces, the text is what one piece would give.
+    QCOMPARE(plainText, TextDocument::asPlainText(QString::fromUtf8(data)));
     const QString readText = document.takeReadText();
     QCOMPARE(readText, plainText);
     QVERIFY(document.takeReadText().isNull());
