@@ -104,6 +104,43 @@ QString referenceDeclaration(const QString &name, const QString &declaration)
     return head + QLatin1Char('&') + name;
 }
 
+// A local array passed as itself: "char buffer[8]" gives
+// "char (&buffer)[8]"; as "char buffer[8]" it would be a pointer, of another
+// size and type. Empty when the text does not hold the name before its
+// bounds.
+QString arrayReferenceDeclaration(const QString &name, const QString &declaration)
+{
+    const QRegularExpression beforeBounds(QStringLiteral("\\b%1(?=\\s*\\[)")
+                                          .arg(QRegularExpression::escape(name)));
+    const QRegularExpressionMatch match = beforeBounds.match(declaration);
+    if (!match.hasMatch())
+        return QString();
+    return declaration.left(match.capturedStart()) + QLatin1String("(&") + name
+           + QLatin1Char(')') + declaration.mid(match.capturedEnd());
+}
+
+// Whether "decltype(name)" stands in the range [start, end).
+bool namedByDecltype(const CppQuickFixInterface &interface, const CppRefactoringFilePtr &file,
+                     int start, int end, const QString &name)
+{
+    TranslationUnit *unit = interface.semanticInfo().doc->translationUnit();
+    const QByteArray bytes = name.toUtf8();
+    for (unsigned i = 1; i + 3 < unit->tokenCount(); ++i) {
+        if (unit->tokenAt(i).kind != T_DECLTYPE)
+            continue;
+        const int at = file->startOf(i);
+        if (at < start || at >= end)
+            continue;
+        const Token &id = unit->tokenAt(i + 2);
+        if (unit->tokenAt(i + 1).kind == T_LPAREN && id.kind == T_IDENTIFIER && id.literal
+                && QByteArray(id.literal->chars(), int(id.literal->size())) == bytes
+                && unit->tokenAt(i + 3).kind == T_RPAREN) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Whether the variable holds an object of a class type (or a type named by
 // a typedef), neither a pointer nor a reference. "QPainter p(device);" may
 // read as the declaration of a function.
@@ -1017,6 +1054,9 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
         return;
     }
 
+    if (isMacroMadeFunction(interface, refFuncDef))
+        return;
+
     // A member defined outside a class that is not found would get a free
     // function, which sees none of the members.
     Function *refFunc = refFuncDef->symbol;
@@ -1181,8 +1221,18 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
                 without.accept(refFuncDef->function_body);
                 unset = without.found;
             }
-            if (usedAfter || isObjectOfClass(local) || unset)
+            if (local->type()->isArrayType() && !refFuncParams.contains(name)) {
+                declaration = arrayReferenceDeclaration(name, declaration);
+                if (declaration.isEmpty())
+                    return;
+            } else if (usedAfter || isObjectOfClass(local) || unset)
                 declaration = referenceDeclaration(name, declaration);
+            // decltype of the parameter would name the reference.
+            if (declaration != analyser.m_knownDecls.value(name)
+                    && namedByDecltype(interface, file, analyser.m_extractionStart,
+                                       analyser.m_extractionEnd, name)) {
+                return;
+            }
             relevantDecls.append({name, declaration});
             relevantSymbols.append(local);
         } else if (usedInside && usedAfter) {

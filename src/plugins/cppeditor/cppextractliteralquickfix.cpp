@@ -551,8 +551,10 @@ void ExtractLiteralAsParameter::match(const CppQuickFixInterface &interface, Tex
     }
     // Only literals of the body are replaced; one in a parameter list or an
     // initializer list would stay where it is.
-    if (!function || !isInside(function->function_body, path))
+    if (!function || !isInside(function->function_body, path)
+            || isMacroMadeFunction(interface, function)) {
         return;
+    }
     DeclaratorAST *declarator = function->declarator;
     if (!declarator || !declarator->postfix_declarator_list
             || !declarator->postfix_declarator_list->value) {

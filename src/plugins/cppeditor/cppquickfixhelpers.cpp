@@ -5,6 +5,7 @@
 #include <cplusplus/classornamespace.h>
 #include <cplusplus/document.h>
 #include <cplusplus/fullyspecifiedtype.h>
+#include <cplusplus/literals.h>
 #include <cplusplus/lookupcontext.h>
 #include <cplusplus/macro.h>
 #include <cplusplus/overview.h>
@@ -212,6 +213,63 @@ bool keepsMacroUsesWhole(const CppQuickFixInterface &interface, int start, int e
         }
     }
     return true;
+}
+
+bool isMacroMadeFunction(const CppQuickFixInterface &interface,
+                         CPlusPlus::FunctionDefinitionAST *definition)
+{
+    static const CPlusPlus::Identifier overrideName("override", 8);
+    static const CPlusPlus::Identifier finalName("final", 5);
+    const CppTools::CppRefactoringFile &file = *interface.currentFile();
+    CPlusPlus::DeclaratorAST *declarator = definition ? definition->declarator : nullptr;
+    if (!declarator || !declarator->core_declarator)
+        return true;
+    const auto expanded = [&](unsigned i) {
+        const CPlusPlus::Token &token = file.tokenAt(i);
+        return token.fromExpansion || token.generatedByExpansion;
+    };
+    CPlusPlus::AST *core = declarator->core_declarator;
+    for (unsigned i = core->firstToken(); i < core->lastToken(); ++i) {
+        if (expanded(i))
+            return true;
+    }
+    for (auto it = declarator->postfix_declarator_list; it; it = it->next) {
+        CPlusPlus::FunctionDeclaratorAST *function
+                = it->value ? it->value->asFunctionDeclarator() : nullptr;
+        if (function && (expanded(function->open_paren_token)
+                         || expanded(function->close_paren_token))) {
+            return true;
+        }
+    }
+    // Only constructors, destructors and conversions go without a type; a
+    // free function without one is a use of a macro out of sight.
+    CPlusPlus::Function *function = definition->symbol;
+    if (!definition->decl_specifier_list && function && function->name()
+            && !function->name()->asQualifiedNameId()
+            && !function->name()->asDestructorNameId()
+            && !function->name()->asConversionNameId()
+            && !(function->enclosingScope() && function->enclosingScope()->asClass())) {
+        return true;
+    }
+    // "override" and "final" follow a declarator; read as a type, they
+    // stand before a use of a macro the model does not know.
+    for (auto it = definition->decl_specifier_list; it; it = it->next) {
+        CPlusPlus::NamedTypeSpecifierAST *named
+                = it->value ? it->value->asNamedTypeSpecifier() : nullptr;
+        const CPlusPlus::Identifier *id = named && named->name && named->name->name
+                ? named->name->name->identifier() : nullptr;
+        if (id && (id->equalTo(&overrideName) || id->equalTo(&finalName)))
+            return true;
+    }
+    const CPlusPlus::Document::Ptr document = interface.semanticInfo().doc;
+    if (!document)
+        return false;
+    const int nameStart = file.startOf(core);
+    for (const CPlusPlus::Document::MacroUse &use : document->macroUses()) {
+        if (use.macro().isFunctionLike() && int(use.utf16Begin()) == nameStart)
+            return true;
+    }
+    return false;
 }
 
 bool isEditableInPlace(const CppQuickFixInterface &interface, unsigned first, unsigned last)

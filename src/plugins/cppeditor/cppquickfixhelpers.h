@@ -49,6 +49,17 @@ CPlusPlus::Class *classOfName(const CPlusPlus::Name *name, CPlusPlus::Scope *sco
 // macro's use, read from the text: the uses keep only the names' ranges.
 bool isInMacroArgument(const CppQuickFixInterface &interface, int position);
 
+// Whether a macro wrote the function's head: its name or parameter list
+// comes from an expansion, or the name is a function-like macro's use the
+// editor's document kept unexpanded ("TEST_F(Suite, Name) { ... }" reads as
+// a function named TEST_F, "... override LOCKS_EXCLUDED(m) { ... }" as one
+// named LOCKS_EXCLUDED). Out of sight, such a macro leaves a free function
+// without a type, or one whose type reads "override". Such a head takes no
+// parameter, and a function put before it would not see the class the
+// macro makes.
+bool isMacroMadeFunction(const CppQuickFixInterface &interface,
+                         CPlusPlus::FunctionDefinitionAST *definition);
+
 // Whether the written tokens first to last (inclusive; tokens of an
 // expansion aside) pair up their brackets and end as a statement does, with
 // ";" or "}". A function-like macro the code model does not know (defined

@@ -287,6 +287,63 @@ void tst_ExtractFunction::extract_data()
         "    g(argv + argc);\n"
         "}\n"}};
 
+    // A local array goes by reference: as a pointer its size and type
+    // would be lost.
+    QTest::newRow("local-array-by-reference") << Files{{
+        "main.cpp",
+        "template <typename T> int size(const T &) { return sizeof(T); }\n"
+        "int f()\n"
+        "{\n"
+        "    char buffer[8];\n"
+        "    int n = 0;\n"
+        "    @buffer[0] = 'a';\n"
+        "    n += size(buffer);@\n"
+        "    return n;\n"
+        "}\n",
+        "template <typename T> int size(const T &) { return sizeof(T); }\n"
+        "void extracted(char (&buffer)[8], int &n)\n"
+        "{\n"
+        "    buffer[0] = 'a';\n"
+        "    n += size(buffer);\n"
+        "}\n"
+        "\n"
+        "int f()\n"
+        "{\n"
+        "    char buffer[8];\n"
+        "    int n = 0;\n"
+        "    extracted(buffer, n);\n"
+        "    return n;\n"
+        "}\n"}};
+
+    // An in-class member keeps its head: the new one goes before it.
+    QTest::newRow("in-class-override-member") << Files{{
+        "main.cpp",
+        "struct Base\n{\n    virtual int run(int a) = 0;\n};\n"
+        "struct S : Base\n"
+        "{\n"
+        "    int run(int a) override {\n"
+        "        @int b = a;\n"
+        "        ++b;@\n"
+        "        return b;\n"
+        "    }\n"
+        "};\n",
+        "struct Base\n{\n    virtual int run(int a) = 0;\n};\n"
+        "struct S : Base\n"
+        "{\n"
+        "    int extracted(int a)\n"
+        "    {\n"
+        "        int b = a;\n"
+        "        ++b;\n"
+        "\n"
+        "        return b;\n"
+        "    }\n"
+        "    \n"
+        "    int run(int a) override {\n"
+        "        int b = extracted(a);\n"
+        "        return b;\n"
+        "    }\n"
+        "};\n"}};
+
     // A class that may be copied is returned by value.
     QTest::newRow("return-copyable-object") << Files{{
         "main.cpp",
@@ -427,6 +484,37 @@ void tst_ExtractFunction::notOffered_data()
             << QByteArray("void g();\nvoid f(int *p)\n{\n    ASSERT(p, ;)@;\n    g();@\n}\n");
     QTest::newRow("unexpanded-assert-return-end")
             << QByteArray("void g();\nvoid f(int *p)\n{\n    ASSERT(p, return)@;@\n    g();\n}\n");
+    // A function a macro makes (a test fixture's body) takes no function
+    // beside it that would see the macro's class.
+    const QByteArray fixtureMacro =
+            "#define TEST_F(fixture, name) \\\n"
+            "    class fixture##_##name : public fixture { void body() override; }; \\\n"
+            "    void fixture##_##name::body()\n"
+            "struct Fixture\n{\n    virtual ~Fixture() = default;\n"
+            "    virtual void body() = 0;\n    int member = 0;\n};\n";
+    QTest::newRow("macro-made-function")
+            << (fixtureMacro + "TEST_F(Fixture, Works)\n{\n    @member = 1;\n    member += 2;@\n}\n");
+    // The editor's document keeps a function-like macro's use unexpanded: an
+    // annotation after "override" reads as the head of a function of its
+    // own name, also where the file's errors are too many to be listed.
+    const QByteArray annotated =
+            "struct Base\n{\n    virtual void run(int a) = 0;\n};\n"
+            "struct S : Base\n{\n    void run(int a) override\n"
+            "        LOCKS_EXCLUDED(mutex) {\n        int b = a;\n"
+            "        @++b;\n        b += a;@\n    }\n};\n";
+    QTest::newRow("annotation-after-override") << annotated;
+    const QByteArray manyErrors
+            = QByteArray("struct Broken\n{\n").append(QByteArray("    ) ;\n").repeated(12)) + "};\n";
+    QTest::newRow("annotation-after-override-past-listed-errors") << (manyErrors + annotated);
+    QTest::newRow("annotation-macro-after-override-past-listed-errors")
+            << ("#define LOCKS_EXCLUDED(x)\n" + manyErrors + annotated);
+    // decltype of a name passed by reference names the reference.
+    QTest::newRow("decltype-of-reference-parameter")
+            << QByteArray("struct P { int a; };\n"
+                          "template <typename T> struct Size;\n"
+                          "template <> struct Size<P> { static const int value = 1; };\n"
+                          "int f()\n{\n    P p{1};\n    int n = 0;\n"
+                          "    @n += Size<decltype(p)>::value;\n    n += p.a;@\n    return n;\n}\n");
     QTest::newRow("member-under-template-head")
             << QByteArray("template <typename T>\nstruct A\n{\n    void f();\n};\n"
                           "template <typename T>\nvoid A<T>::f()\n{\n    @int a = 1;\n    ++a;@\n}\n");

@@ -380,6 +380,16 @@ void tst_ExtractLiteral::notOffered_data()
                           "    return table[a] + @2;\n}\n");
     QTest::newRow("static-local")
             << QByteArray("int f()\n{\n    static int calls = @3;\n    return ++calls;\n}\n");
+    // A head a macro writes has no parameter list of its own: the use's
+    // arguments are the macro's, expanded or kept unexpanded.
+    const QByteArray fixture = "struct Fixture\n{\n    virtual ~Fixture() = default;\n"
+                               "    virtual void body() = 0;\n    int member = 0;\n};\n"
+                               "TEST_F(Fixture, Works)\n{\n    member = @1;\n}\n";
+    QTest::newRow("macro-made-function")
+            << ("#define TEST_F(fixture, name) \\\n"
+                "    class fixture##_##name : public fixture { void body() override; }; \\\n"
+                "    void fixture##_##name::body()\n" + fixture);
+    QTest::newRow("unknown-macro-made-function") << fixture;
     QTest::newRow("not-a-literal") << QByteArray("int f(int a)\n{\n    return @a;\n}\n");
     QTest::newRow("from-macro-body")
             << QByteArray("#define N 42\nint f()\n{\n    return @N;\n}\n");
