@@ -37,12 +37,12 @@ void TabSettings::fromMap(const QString &prefix, const QVariantMap &map)
 
 void TabSettings::setTabSize(int size)
 {
-    tabSize = std::max(size, 1);
+    tabSize = std::clamp(size, 1, MaxSize);
 }
 
 void TabSettings::setIndentSize(int size)
 {
-    indentSize = std::max(size, 1);
+    indentSize = std::clamp(size, 1, MaxSize);
 }
 
 int TabSettings::nextTabStop(int column) const

@@ -31,7 +31,11 @@ public:
     void toMap(const QString &prefix, QVariantMap *map) const;
     void fromMap(const QString &prefix, const QVariantMap &map);
 
-    // Both clamp to 1: the column arithmetic divides by them.
+    // The largest tab and indent size: a line of the longest text an editor
+    // shows stays within int columns.
+    static const int MaxSize = 20;
+
+    // Both clamp to 1..MaxSize: the column arithmetic divides by them.
     void setTabSize(int size);
     void setIndentSize(int size);
 

@@ -67,7 +67,7 @@ static QSpinBox *sizeSpinBox(QWidget *parent, const char *name)
 {
     auto spinBox = named(new QSpinBox(parent), name);
     // The column arithmetic divides by these sizes.
-    spinBox->setRange(1, 20);
+    spinBox->setRange(1, TabSettings::MaxSize);
     return spinBox;
 }
 

@@ -21,6 +21,8 @@ private slots:
     void fromMap_data();
     void fromMap();
     void settersClampToOne();
+    void hugeSizesFromMapIndentOneLine_data();
+    void hugeSizesFromMapIndentOneLine();
     void toMapKeepsOtherEntries();
 };
 
@@ -231,6 +233,9 @@ void tst_TabSettings::fromMap_data()
     QTest::newRow("negative sizes read as 1")
         << QVariantMap{{"p.TabSize", -3}, {"p.IndentSize", -1}} << int(TabSettings::SpacesOnly) << 1
         << 1 << 2;
+    QTest::newRow("sizes above 20 read as 20")
+        << QVariantMap{{"p.TabSize", 21}, {"p.IndentSize", INT_MAX}} << int(TabSettings::SpacesOnly)
+        << 20 << 20 << 2;
     QTest::newRow("padding out of range kept") << QVariantMap{{"p.PaddingMode", 7}}
                                                << int(TabSettings::SpacesOnly) << 5 << 3 << 7;
     QTest::newRow("prefix required") << QVariantMap{{"TabSize", 2}} << int(TabSettings::SpacesOnly)
@@ -263,6 +268,33 @@ void tst_TabSettings::settersClampToOne()
     // The arithmetic that divides by them stays defined.
     QCOMPARE(ts.stepIndentColumn(3, true), 4);
     QCOMPARE(ts.columnAt("\t\t", 2), 2);
+}
+
+void tst_TabSettings::hugeSizesFromMapIndentOneLine_data()
+{
+    QTest::addColumn<bool>("spaces");
+
+    QTest::newRow("spaces") << true;
+    QTest::newRow("tabs") << false;
+}
+
+// A project's settings file may say anything: one indentation step must stay
+// a few characters, and columns must not overflow.
+void tst_TabSettings::hugeSizesFromMapIndentOneLine()
+{
+    QFETCH(bool, spaces);
+    TabSettings ts;
+    ts.fromMap("p.", {{"p.SpacesForTabs", spaces}, {"p.TabSize", INT_MAX},
+                      {"p.IndentSize", INT_MAX}});
+    QTextDocument document("\t\tx");
+    const QTextBlock block = document.firstBlock();
+    const int column = ts.indentationColumn(block.text());
+    QVERIFY(column > 0);
+    const int target = ts.stepIndentColumn(column, true);
+    QVERIFY(target > column);
+    ts.indentLine(block, target, 0);
+    QVERIFY2(document.characterCount() < 100, qPrintable(QString::number(document.characterCount())));
+    QCOMPARE(ts.indentationColumn(document.firstBlock().text()), target);
 }
 
 void tst_TabSettings::toMapKeepsOtherEntries()
