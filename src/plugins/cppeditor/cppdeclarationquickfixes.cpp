@@ -116,6 +116,9 @@ private:
     SimpleDeclarationAST *m_declaration;
 };
 
+bool declarableType(const CppQuickFixInterface &request, Scope *scope, bool overloadsDisagree,
+                    FullySpecifiedType *type);
+
 class AddLocalDeclarationOp : public CppQuickFixOperation
 {
 public:
@@ -135,7 +138,9 @@ public:
 
         FullySpecifiedType type;
         if (!minimalTypeOf(*this, *file, m_binaryAST->right_expression, m_binaryAST->firstToken(),
-                           false, &type)) {
+                           false, &type)
+                || !declarableType(*this, file->scopeAt(m_binaryAST->firstToken()), false,
+                                   &type)) {
             return;
         }
         const Overview overview = CppCodeStyleSettings::overviewForProjectCodeStyle();
@@ -157,39 +162,53 @@ private:
 bool isKnownType(const FullySpecifiedType &type, const LookupContext &context, Scope *scope,
                  int depth);
 
+// The parts of a qualified name, outermost first. The typing nests them
+// either way: "a::b::c" may come as (a::b)::c or as a::(b::c).
+void appendNameParts(const Name *name, QList<const Name *> *parts)
+{
+    if (!name)
+        return;
+    if (const QualifiedNameId *qualified = name->asQualifiedNameId()) {
+        appendNameParts(qualified->base(), parts);
+        appendNameParts(qualified->name(), parts);
+        return;
+    }
+    parts->append(name);
+}
+
 // Whether the name and the template arguments in it all name types from the
 // scope, none of them a template's parameter.
 bool isKnownTypeName(const Name *name, const LookupContext &context, Scope *scope, int depth)
 {
     if (!name)
         return false;
-    for (const Name *part = name; part;) {
-        const QualifiedNameId *qualified = part->asQualifiedNameId();
-        const Name *last = qualified ? qualified->name() : part;
-        if (const TemplateNameId *templ = last ? last->asTemplateNameId() : nullptr) {
+    QList<const Name *> parts;
+    appendNameParts(name, &parts);
+    if (parts.isEmpty())
+        return false;
+    for (const Name *part : qAsConst(parts)) {
+        if (const TemplateNameId *templ = part->asTemplateNameId()) {
             for (int i = 0; i < templ->templateArgumentCount(); ++i) {
                 if (!isKnownType(templ->templateArgumentAt(i), context, scope, depth + 1))
                     return false;
             }
         }
-        part = qualified ? qualified->base() : nullptr;
     }
-    const Identifier *id = name->identifier();
+    const Identifier *id = parts.last()->identifier();
     if (!id || (id->size() == 4 && !qstrncmp(id->chars(), "auto", 4)))
         return false;
-    // A class template qualifying without its arguments ("Box::value_type")
-    // names no type.
-    for (const QualifiedNameId *qualified = name->asQualifiedNameId(); qualified;) {
-        const Name *base = qualified->base();
-        const QualifiedNameId *outer = base ? base->asQualifiedNameId() : nullptr;
-        const Name *last = outer ? outer->name() : base;
-        if (last && !last->asTemplateNameId()) {
-            for (const LookupItem &item : context.lookup(base, scope)) {
-                if (item.declaration() && item.declaration()->asTemplate())
-                    return false;
-            }
+    // A class template named without its arguments names no type, neither
+    // alone ("Box") nor qualifying ("ns::Box::value_type").
+    Control *control = context.bindings()->control().data();
+    const Name *prefix = nullptr;
+    for (const Name *part : qAsConst(parts)) {
+        prefix = prefix ? control->qualifiedNameId(prefix, part) : part;
+        if (part->asTemplateNameId())
+            continue;
+        for (const LookupItem &item : context.lookup(prefix, scope)) {
+            if (item.declaration() && item.declaration()->asTemplate())
+                return false;
         }
-        qualified = outer;
     }
     const QList<LookupItem> items = context.lookup(name, scope);
     if (items.isEmpty())
@@ -247,20 +266,65 @@ bool isKnownType(const FullySpecifiedType &type, const LookupContext &context, S
     return true;
 }
 
-// The type of the new variable: the value's own type where the typing knows
-// it whole, else, or when the call's overloads disagree about it, "auto"
-// with the value's reference kept; false where the language has no "auto".
-bool localVariableType(const CppQuickFixInterface &request, const CppRefactoringFile &file,
-                       const AST *value, bool overloadsDisagree, FullySpecifiedType *type)
+// The reference the type is, also through typedefs the lookup follows from
+// the scope ("reference front();"); null for anything else. Known: whether
+// the type was followed to its end, a reference, a class, an enum or a type
+// without a name.
+const ReferenceType *referenceThroughTypedefs(FullySpecifiedType type, Scope *scope,
+                                              const LookupContext &context,
+                                              bool *known = nullptr)
 {
-    if (!minimalTypeOf(request, file, value, value->firstToken(), true, type))
-        return false;
-    if (type->type()->isVoidType())
-        return false;
-    if (!overloadsDisagree
-            && isKnownType(*type, request.context(), file.scopeAt(value->firstToken()), 0)) {
-        return true;
+    if (known)
+        *known = false;
+    for (int depth = 0; depth < 8 && type.type(); ++depth) {
+        if (const ReferenceType *reference = type->asReferenceType()) {
+            if (known)
+                *known = true;
+            return reference;
+        }
+        const NamedType *named = type->asNamedType();
+        if (!named) {
+            if (known)
+                *known = !type->asUndefinedType();
+            return nullptr;
+        }
+        if (!scope)
+            return nullptr;
+        const QList<LookupItem> items = context.lookup(named->name(), scope);
+        Symbol *typedefSymbol = nullptr;
+        bool namesType = !items.isEmpty();
+        for (const LookupItem &found : items) {
+            Symbol *symbol = found.declaration();
+            if (Template *templ = symbol ? symbol->asTemplate() : nullptr)
+                symbol = templ->declaration();
+            if (symbol && symbol->isDeclaration() && symbol->isTypedef()) {
+                typedefSymbol = symbol;
+                break;
+            }
+            if (!symbol || !(symbol->isClass() || symbol->isEnum()
+                             || symbol->isForwardClassDeclaration())) {
+                namesType = false;
+            }
+        }
+        if (!typedefSymbol) {
+            if (known)
+                *known = namesType;
+            return nullptr;
+        }
+        type = typedefSymbol->type();
+        scope = typedefSymbol->enclosingScope();
     }
+    return nullptr;
+}
+
+// A type a declaration can be written with: the typed one where the typing
+// knows it whole, else, or when a call's overloads disagree about it, "auto"
+// with the value's reference kept; false where the language has no "auto".
+bool declarableType(const CppQuickFixInterface &request, Scope *scope, bool overloadsDisagree,
+                    FullySpecifiedType *type)
+{
+    if (!overloadsDisagree && isKnownType(*type, request.context(), scope, 0))
+        return true;
     const Document::Ptr document = request.semanticInfo().doc;
     if (!document || !document->translationUnit()
             || !document->translationUnit()->languageFeatures().cxx11) {
@@ -268,7 +332,8 @@ bool localVariableType(const CppQuickFixInterface &request, const CppRefactoring
     }
     Control *control = request.context().bindings()->control().data();
     FullySpecifiedType autoType(control->namedType(control->identifier("auto")));
-    ReferenceType *reference = overloadsDisagree ? nullptr : type->type()->asReferenceType();
+    const ReferenceType *reference = overloadsDisagree
+            ? nullptr : referenceThroughTypedefs(*type, scope, request.context());
     if (reference) {
         autoType.setConst(reference->elementType().isConst());
         autoType.setVolatile(reference->elementType().isVolatile());
@@ -280,16 +345,38 @@ bool localVariableType(const CppQuickFixInterface &request, const CppRefactoring
     return true;
 }
 
+// The type of the new variable that receives the value. The typing gives a
+// call's value without the reference the function returns (returned, when
+// it does), and a copy would not even compile for a stream.
+bool localVariableType(const CppQuickFixInterface &request, const CppRefactoringFile &file,
+                       const AST *value, bool overloadsDisagree,
+                       const ReferenceType *returned, FullySpecifiedType *type)
+{
+    if (!minimalTypeOf(request, file, value, value->firstToken(), true, type))
+        return false;
+    if (type->type()->isVoidType())
+        return false;
+    Scope *scope = file.scopeAt(value->firstToken());
+    if (returned && !overloadsDisagree
+            && !referenceThroughTypedefs(*type, scope, request.context())) {
+        Control *control = request.context().bindings()->control().data();
+        *type = FullySpecifiedType(control->referenceType(*type, returned->isRvalueReference()));
+    }
+    return declarableType(request, scope, overloadsDisagree, type);
+}
+
 class AssignToLocalVariableOperation : public CppQuickFixOperation
 {
 public:
     AssignToLocalVariableOperation(const CppQuickFixInterface &interface, int insertPos,
-                                   const AST *ast, const Name *name, bool overloadsDisagree)
+                                   const AST *ast, const Name *name, bool overloadsDisagree,
+                                   const ReferenceType *returned)
         : CppQuickFixOperation(interface)
         , m_insertPos(insertPos)
         , m_ast(ast)
         , m_name(name)
         , m_overloadsDisagree(overloadsDisagree)
+        , m_returned(returned)
     {
         setDescription(quickFixText("Assign to Local Variable"));
     }
@@ -300,7 +387,7 @@ public:
         CppRefactoringFilePtr file = requestFile(refactoring, *this);
 
         FullySpecifiedType type;
-        if (!localVariableType(*this, *file, m_ast, m_overloadsDisagree, &type))
+        if (!localVariableType(*this, *file, m_ast, m_overloadsDisagree, m_returned, &type))
             return;
         const Overview overview = CppCodeStyleSettings::overviewForProjectCodeStyle();
         const QString originalName = overview.prettyName(m_name);
@@ -366,6 +453,7 @@ private:
     const AST *m_ast;
     const Name *m_name;
     const bool m_overloadsDisagree;
+    const ReferenceType *m_returned;
 };
 
 class RearrangeParamDeclarationListOp : public CppQuickFixOperation
@@ -826,7 +914,26 @@ FullySpecifiedType returnTypeOf(const LookupItem &item)
     return declaration->type();
 }
 
+// The reference a called function returns; null for a value or what is no
+// function.
+const ReferenceType *calledReference(const LookupItem &item, const LookupContext &context)
+{
+    Symbol *declaration = item.declaration();
+    if (Template *templ = declaration->asTemplate())
+        declaration = templ->declaration() ? templ->declaration() : declaration;
+    Function *function = declaration->type()->asFunctionType();
+    return function ? AssignToLocalVariable::returnedReference(function, context) : nullptr;
+}
+
 } // namespace
+
+const ReferenceType *AssignToLocalVariable::returnedReference(Function *function,
+                                                              const LookupContext &context,
+                                                              bool *known)
+{
+    return referenceThroughTypedefs(function->returnType(), function->enclosingScope(), context,
+                                    known);
+}
 
 void AssignToLocalVariable::match(const CppQuickFixInterface &interface,
                                   QuickFixOperations &result)
@@ -877,10 +984,14 @@ void AssignToLocalVariable::match(const CppQuickFixInterface &interface,
         else if (!returnTypeOf(item).match(returnTypeOf(*first)))
             overloadsDisagree = true;
     }
+    if (!first)
+        return;
+    const ReferenceType *returned = calledReference(*first, interface.context());
     FullySpecifiedType type;
-    if (first && localVariableType(interface, *file, outerAST, overloadsDisagree, &type)) {
+    if (localVariableType(interface, *file, outerAST, overloadsDisagree, returned, &type)) {
         result.append(QuickFixOperation::Ptr(new AssignToLocalVariableOperation(
-            interface, file->startOf(outerAST), outerAST, nameAST->name, overloadsDisagree)));
+            interface, file->startOf(outerAST), outerAST, nameAST->name, overloadsDisagree,
+            returned)));
     }
 }
 

@@ -6,6 +6,9 @@
 
 namespace CPlusPlus {
 class AST;
+class Function;
+class LookupContext;
+class ReferenceType;
 class SimpleDeclarationAST;
 } // namespace CPlusPlus
 
@@ -62,6 +65,13 @@ class AssignToLocalVariable : public CppQuickFixFactory
 public:
     void match(const CppQuickFixInterface &interface,
                TextEditor::QuickFixOperations &result) override;
+
+    // The reference the function returns, also through typedefs ("reference
+    // front();"): the typing gives a call's value without it. Known: whether
+    // the return type could be followed to its end.
+    static const CPlusPlus::ReferenceType *returnedReference(
+        CPlusPlus::Function *function, const CPlusPlus::LookupContext &context,
+        bool *known = nullptr);
 };
 
 } // namespace CppEditor::Internal

@@ -76,6 +76,36 @@ const QByteArray hidden =
         "    value_type get() const;\n"
         "};\n";
 
+// Member types of a template in a namespace, and functions returning
+// references, directly, through a typedef and as a bare template name.
+const QByteArray returned =
+        "namespace lib {\n"
+        "template<class It, class C> struct Wrap { It p; };\n"
+        "template<class T>\n"
+        "class Vec\n"
+        "{\n"
+        "public:\n"
+        "    typedef Wrap<T *, Vec> iterator;\n"
+        "    typedef Vec<T> self_type;\n"
+        "    typedef T &reference;\n"
+        "    iterator begin();\n"
+        "    iterator erase(iterator pos);\n"
+        "    self_type &flush();\n"
+        "    Vec &self();\n"
+        "    reference front();\n"
+        "};\n"
+        "extern Vec<char> out;\n"
+        "} // namespace lib\n"
+        "struct Stream\n"
+        "{\n"
+        "    Stream(const Stream &) = delete;\n"
+        "    Stream &flush();\n"
+        "    const Value &last() const;\n"
+        "    Value &&take();\n"
+        "    typedef Value &current_type;\n"
+        "    current_type current();\n"
+        "};\n";
+
 } // namespace
 
 class tst_DeclarationQuickFixes : public QObject
@@ -163,6 +193,10 @@ void tst_DeclarationQuickFixes::declarationFix_data()
         << addLocalDeclaration << QByteArray();
     QTest::newRow("add-local-cursor-on-right")
         << inFunction("    s = comp@ute();\n") << addLocalDeclaration << QByteArray();
+    QTest::newRow("add-local-member-type-of-template")
+        << returned + inFunction("    lib::Vec<int> v;\n    @y = v.begin();\n")
+        << addLocalDeclaration
+        << returned + inFunction("    lib::Vec<int> v;\n    auto y = v.begin();\n");
     QTest::newRow("add-local-not-assignment")
         << inFunction("    @s += 5;\n") << addLocalDeclaration << QByteArray();
 
@@ -208,6 +242,32 @@ void tst_DeclarationQuickFixes::declarationFix_data()
     QTest::newRow("assign-member-type-of-template")
         << hidden + inFunction("    Box<int> box;\n    box.g@et();\n") << assignToLocal
         << hidden + inFunction("    Box<int> box;\n    auto localGet = box.get();\n");
+    QTest::newRow("assign-member-type-of-template-in-namespace")
+        << returned + inFunction("    lib::Vec<int> v;\n    v.er@ase(v.begin());\n") << assignToLocal
+        << returned + inFunction("    lib::Vec<int> v;\n    auto localErase = v.erase(v.begin());\n");
+    // A returned reference stays one: the stream has no copy.
+    QTest::newRow("assign-returned-reference")
+        << returned + inFunction("    Stream *s = 0;\n    s->fl@ush();\n") << assignToLocal
+        << returned + inFunction("    Stream *s = 0;\n    Stream &localFlush = s->flush();\n");
+    QTest::newRow("assign-returned-const-reference")
+        << returned + inFunction("    Stream *s = 0;\n    s->la@st();\n") << assignToLocal
+        << returned + inFunction("    Stream *s = 0;\n    const Value &localLast = s->last();\n");
+    QTest::newRow("assign-returned-rvalue-reference")
+        << returned + inFunction("    Stream *s = 0;\n    s->ta@ke();\n") << assignToLocal
+        << returned + inFunction("    Stream *s = 0;\n    Value &&localTake = s->take();\n");
+    QTest::newRow("assign-returned-reference-typedef")
+        << returned + inFunction("    lib::Vec<int> v;\n    v.fr@ont();\n") << assignToLocal
+        << returned + inFunction("    lib::Vec<int> v;\n    auto &localFront = v.front();\n");
+    QTest::newRow("assign-reference-typedef")
+        << returned + inFunction("    Stream *s = 0;\n    s->cur@rent();\n") << assignToLocal
+        << returned + inFunction("    Stream *s = 0;\n"
+                                 "    Stream::current_type localCurrent = s->current();\n");
+    QTest::newRow("assign-returned-reference-to-member-type")
+        << returned + inFunction("    lib::out.fl@ush();\n") << assignToLocal
+        << returned + inFunction("    auto &localFlush = lib::out.flush();\n");
+    QTest::newRow("assign-returned-reference-to-template-name")
+        << returned + inFunction("    lib::out.se@lf();\n") << assignToLocal
+        << returned + inFunction("    auto &localSelf = lib::out.self();\n");
     // A later case label would jump over the new variable's initialisation.
     QTest::newRow("assign-before-case-label")
         << inFunction("    switch (x) {\n    case 0:\n        comp@ute();\n        break;\n"
