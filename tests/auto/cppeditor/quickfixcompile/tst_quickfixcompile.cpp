@@ -103,7 +103,9 @@ void tst_QuickFixCompile::corpus()
     // changed neighbours in their place put the copies back.
     const QDir data(QStringLiteral(DATA_DIR));
     const QDir mirror(m_harness.scratch() + QStringLiteral("/mirror") + data.absolutePath());
-    for (const QString &name : data.entryList({"*.h"}, QDir::Files)) {
+    QDirIterator headers(data.absolutePath(), {"*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (headers.hasNext()) {
+        const QString name = data.relativeFilePath(headers.next());
         QFile original(data.filePath(name));
         QFile copy(mirror.filePath(name));
         QVERIFY(original.open(QIODevice::ReadOnly));
@@ -142,6 +144,19 @@ void tst_QuickFixCompile::helpers()
     QCOMPARE(codeText("\t.file\t\"a.cpp\"\n\tret\n\t.ident\t\"GCC\"\n"), QByteArray("\tret\n"));
     QCOMPARE(codeText(".L12:\n\tje\t.L3\n\tleaq\t.LC0(%rip), %rdi\n"),
              QByteArray(".L:\n\tje\t.L\n\tleaq\t.LC(%rip), %rdi\n"));
+    // Inline assembly's line markers name the line, which an edit above moves.
+    QCOMPARE(codeText("#APP\n# 5333 \"gtest.cc\" 1\n\tnop\n# 0 \"\" 2\n#NO_APP\n"),
+             QByteArray("#APP\n\tnop\n#NO_APP\n"));
+    // googletest's elapsed times vary from run to run; its other words do not.
+    QCOMPARE(programOutputText("[       OK ] Suite.Name (1 ms)\n"
+                               "[----------] 2 tests from Suite (13 ms total)\n"
+                               "[==========] 2 tests from 1 test suite ran. (0 ms total)\n"),
+             programOutputText("[       OK ] Suite.Name (0 ms)\n"
+                               "[----------] 2 tests from Suite (2 ms total)\n"
+                               "[==========] 2 tests from 1 test suite ran. (7 ms total)\n"));
+    QVERIFY(programOutputText("[       OK ] Suite.Name (1 ms)\n")
+            != programOutputText("[       OK ] Suite.Other (1 ms)\n"));
+    QVERIFY(programOutputText("waited (1 ms)\n") != programOutputText("waited (2 ms)\n"));
     QCOMPARE(symbolNames("0000000000000000 T f()\n0000000000000010 W Shape::sides() const\n"
                          "                 U g()\n"),
              QStringList({"Shape::sides() const", "f()"}));

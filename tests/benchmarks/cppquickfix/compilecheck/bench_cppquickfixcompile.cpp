@@ -336,7 +336,7 @@ int main(int argc, char **argv)
     }
     std::printf("\n%d files in %.1f minutes\n%s", done, timer.elapsed() / 60000.0,
                 qPrintable(QuickFixCompile::report(counts)));
-    std::printf("fixes that wrote a mirrored file away from the copy (undone, not compiled):\n");
+    std::printf("fixes that wrote a mirrored file away from the copy (compiled with it, then undone):\n");
     for (const QString &line : qAsConst(counts.mirrorWrites))
         std::printf("  %s\n", qPrintable(line));
     std::printf("files that did not compile before:\n");

@@ -218,7 +218,7 @@ struct Counts
     int filesWithoutResults = 0;
     int positions = 0;
     QStringList brokenBefore;   // each with its first error
-    QStringList mirrorWrites;   // fixes that wrote a mirrored file away from the copy
+    QStringList mirrorWrites;   // fixes that wrote a mirrored file away from the copy (compiled)
     QMap<QString, KindCounts> kinds;
     QList<Finding> findings;
 
@@ -411,15 +411,20 @@ inline QHash<QString, int> reorderedTokens(const QByteArray &preprocessed)
 }
 
 // The assembly without the lines that name the file or the compiler, its
-// local labels unnumbered: a block placed elsewhere renumbers them all.
+// local labels unnumbered: a block placed elsewhere renumbers them all. The
+// line markers around inline assembly ("# 5333 "gtest.cc" 1") move with any
+// line added above.
 inline QByteArray codeText(const QByteArray &assembly)
 {
     static const QRegularExpression label(QStringLiteral("\\.L(C?)\\d+"));
+    static const QRegularExpression lineMarker(QStringLiteral("^#\\s*\\d+\\s+\""));
     QByteArray result;
     for (const QByteArray &line : assembly.split('\n')) {
         const QByteArray trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(".file") || trimmed.startsWith(".ident"))
+        if (trimmed.isEmpty() || trimmed.startsWith(".file") || trimmed.startsWith(".ident")
+                || lineMarker.match(QString::fromUtf8(trimmed)).hasMatch()) {
             continue;
+        }
         result += QString::fromUtf8(line).replace(label, QStringLiteral(".L\\1")).toUtf8();
         result += '\n';
     }
@@ -444,6 +449,16 @@ inline QStringList symbolNames(const QByteArray &nmOutput)
     names.sort();
     names.removeDuplicates();
     return names;
+}
+
+// What a program printed, without the elapsed times googletest reports
+// ("[       OK ] Suite.Name (0 ms)", "(3 ms total)"): they vary run to run.
+inline QByteArray programOutputText(const QByteArray &output)
+{
+    static const QRegularExpression elapsed(
+            QStringLiteral("^(\\[[ =A-Z-]+\\] .*\\()\\d+( ms(?: total)?\\))$"),
+            QRegularExpression::MultilineOption);
+    return QString::fromUtf8(output).replace(elapsed, QStringLiteral("\\1\\2")).toUtf8();
 }
 
 inline QString firstDifference(const QByteArray &before, const QByteArray &after)
@@ -480,7 +495,7 @@ struct Variant
     QString description;
     int position = 0;
     QByteArray text;
-    QMap<QString, QByteArray> neighbours; // changed files beside it, by name
+    QMap<QString, QByteArray> neighbours; // changed files: beside it by name, else by path
 };
 
 class Harness
@@ -896,32 +911,40 @@ private:
     {
         QMap<QString, Stamp> stamps;
         const QString mirrorRoot = m_project.path(QStringLiteral("mirror")) + QLatin1Char('/');
-        const QString homeRoot = QDir::cleanPath(home) + QLatin1Char('/');
+        const QString homeFolder = QDir::cleanPath(home);
         const CPlusPlus::Snapshot snapshot = CppTools::CppModelManager::instance()->snapshot();
         for (auto it = snapshot.begin(); it != snapshot.end(); ++it) {
             const QString file = it.key().toString();
-            if (file.startsWith(mirrorRoot) && !file.startsWith(homeRoot))
+            // The folder's own files are its neighbours; its subfolders' are not.
+            if (file.startsWith(mirrorRoot) && QFileInfo(file).absolutePath() != homeFolder)
                 stamps.insert(file, stampOf(file));
         }
         return stamps;
     }
 
     // Writes the originals back over the mirrored files a fix changed.
-    QStringList restoreMirrored(QMap<QString, Stamp> *stamps) const
+    // Returns the texts the fix wrote, by path: the result is those and the
+    // copy together (a member's declaration in the class's header, its
+    // definition in the source).
+    QMap<QString, QByteArray> restoreMirrored(QMap<QString, Stamp> *stamps) const
     {
         const int rootSize = m_project.path(QStringLiteral("mirror")).size();
-        QStringList restored;
+        QMap<QString, QByteArray> restored;
         for (auto it = stamps->begin(); it != stamps->end(); ++it) {
             if (stampOf(it.key()) == it.value())
                 continue;
+            QFile written(it.key());
+            restored.insert(it.key(), written.open(QIODevice::ReadOnly) ? written.readAll()
+                                                                        : QByteArray());
+            written.close();
             QFile::remove(it.key());
             QFile::copy(it.key().mid(rootSize), it.key());
             it.value() = stampOf(it.key());
-            restored << it.key();
         }
         if (!restored.isEmpty()) {
+            const QStringList paths = restored.keys();
             CppTools::CppModelManager::instance()->updateSourceFiles(
-                    QSet<QString>(restored.cbegin(), restored.cend())).waitForFinished();
+                    QSet<QString>(paths.cbegin(), paths.cend())).waitForFinished();
         }
         return restored;
     }
@@ -941,24 +964,28 @@ private:
     }
 
     // What a fix did to the other files: open editors beside the copy's own
-    // (dropped unsaved) and files written beside it (written back). Returns
-    // the changed texts by file name.
+    // or on other mirrored files (dropped unsaved) and files written beside
+    // it (written back). Returns the changed texts by file name beside the
+    // copy, by path elsewhere.
     QMap<QString, QByteArray> takeNeighbourChanges(const QString &home, const QString &copy,
                                                    const QMap<QString, QByteArray> &texts,
                                                    Core::IEditor *own)
     {
         QMap<QString, QByteArray> changed;
         QList<Core::IDocument *> others;
+        const QString mirrorRoot = m_project.path(QStringLiteral("mirror")) + QLatin1Char('/');
         for (Core::IDocument *document : Core::DocumentModel::openedDocuments()) {
             if (document == own->document())
                 continue;
             others << document;
             const QString path = document->filePath().toString();
             auto textDocument = qobject_cast<TextEditor::TextDocument *>(document);
-            if (textDocument && document->isModified()
-                    && QFileInfo(path).absolutePath() == QFileInfo(home).absoluteFilePath()) {
+            if (!textDocument || !document->isModified())
+                continue;
+            if (QFileInfo(path).absolutePath() == QFileInfo(home).absoluteFilePath())
                 changed.insert(QFileInfo(path).fileName(), textDocument->plainText().toUtf8());
-            }
+            else if (path.startsWith(mirrorRoot))
+                changed.insert(path, textDocument->plainText().toUtf8());
         }
         if (!others.isEmpty())
             Core::EditorManager::closeDocuments(others, false);
@@ -982,7 +1009,7 @@ private:
         QStringList gone;
         for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
             const QString path = QDir(home).filePath(it.key());
-            if (texts.contains(it.key()))
+            if (texts.contains(it.key()) || QFileInfo(it.key()).isAbsolute())
                 restored.insert(path);
             else
                 gone << path;
@@ -1076,12 +1103,16 @@ private:
                 for (const TextEditor::QuickFixOperation::Ptr &operation : qAsConst(operations)) {
                     operation->perform();
                     const QString changed = document->toPlainText();
-                    const QMap<QString, QByteArray> beside
+                    QMap<QString, QByteArray> beside
                             = takeNeighbourChanges(home, copy, neighbours, editor);
-                    for (const QString &path : restoreMirrored(&mirroredAway)) {
+                    // Away from the copy's folder they go by their paths.
+                    const QMap<QString, QByteArray> away = restoreMirrored(&mirroredAway);
+                    for (auto it = away.cbegin(); it != away.cend(); ++it) {
                         counts->mirrorWrites << QStringLiteral("%1:%2 [%3] \"%4\" wrote %5")
                                 .arg(source.path).arg(spot.second).arg(kind)
-                                .arg(operation->description(), path);
+                                .arg(operation->description(), it.key());
+                        if (!beside.contains(it.key()))
+                            beside.insert(it.key(), it.value());
                     }
                     if (changed != text || !beside.isEmpty()) {
                         ++counts->kinds[kind].offered;
@@ -1341,9 +1372,10 @@ private:
                 const QString report = firstSanitizerReport(after.errors);
                 if (!report.isEmpty())
                     difference += QStringLiteral(": ") + report;
-            } else if (after.output != before.output) {
+            } else if (programOutputText(after.output) != programOutputText(before.output)) {
                 difference = QStringLiteral("output differs at ")
-                                 + firstDifference(before.output, after.output);
+                                 + firstDifference(programOutputText(before.output),
+                                                   programOutputText(after.output));
             }
             if (difference.isEmpty())
                 continue;
@@ -1383,9 +1415,10 @@ private:
     }
 
     // Runs those without changed neighbours together, then each of the others
-    // alone with its neighbours in place of the copies in the home folder: a
-    // header there that includes a changed one must read it as changed, and
-    // only once. The copies are put back after each.
+    // alone with its neighbours in place of the copies in the home folder, or
+    // of the mirrored copies elsewhere that they name by path: a header that
+    // includes a changed one must read it as changed, and only once. The
+    // copies are put back after each.
     static void runBeside(std::vector<Run> &runs,
                           const std::vector<const QMap<QString, QByteArray> *> &neighbours,
                           const QString &home, int jobs)
@@ -1471,7 +1504,8 @@ private:
         // The changed neighbours belong to the result.
         for (auto it = variant.neighbours.cbegin(); it != variant.neighbours.cend(); ++it) {
             QFile neighbour(QStringLiteral("%1/%2-%3-%4").arg(options.keepFolder)
-                            .arg(number, 4, 10, QLatin1Char('0')).arg(variant.factory, it.key()));
+                            .arg(number, 4, 10, QLatin1Char('0'))
+                            .arg(variant.factory, QFileInfo(it.key()).fileName()));
             if (neighbour.open(QIODevice::WriteOnly))
                 neighbour.write(it.value());
         }
