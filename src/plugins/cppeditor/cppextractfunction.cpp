@@ -107,13 +107,15 @@ QString referenceDeclaration(const QString &name, const QString &declaration)
 // A local array passed as itself: "char buffer[8]" gives
 // "char (&buffer)[8]"; as "char buffer[8]" it would be a pointer, of another
 // size and type. Empty when the text does not hold the name before its
-// bounds.
+// bounds, or the first bound is left to the initializer: a reference to an
+// array of unknown bound takes no array before C++20.
 QString arrayReferenceDeclaration(const QString &name, const QString &declaration)
 {
     const QRegularExpression beforeBounds(QStringLiteral("\\b%1(?=\\s*\\[)")
                                           .arg(QRegularExpression::escape(name)));
+    static const QRegularExpression unknownBound(QStringLiteral("^\\s*\\[\\s*\\]"));
     const QRegularExpressionMatch match = beforeBounds.match(declaration);
-    if (!match.hasMatch())
+    if (!match.hasMatch() || unknownBound.match(declaration.mid(match.capturedEnd())).hasMatch())
         return QString();
     return declaration.left(match.capturedStart()) + QLatin1String("(&") + name
            + QLatin1Char(')') + declaration.mid(match.capturedEnd());
@@ -1225,8 +1227,9 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
                 declaration = arrayReferenceDeclaration(name, declaration);
                 if (declaration.isEmpty())
                     return;
-            } else if (usedAfter || isObjectOfClass(local) || unset)
+            } else if (usedAfter || isObjectOfClass(local) || unset) {
                 declaration = referenceDeclaration(name, declaration);
+            }
             // decltype of the parameter would name the reference.
             if (declaration != analyser.m_knownDecls.value(name)
                     && namedByDecltype(interface, file, analyser.m_extractionStart,

@@ -508,6 +508,11 @@ void tst_ExtractFunction::notOffered_data()
     QTest::newRow("annotation-after-override-past-listed-errors") << (manyErrors + annotated);
     QTest::newRow("annotation-macro-after-override-past-listed-errors")
             << ("#define LOCKS_EXCLUDED(x)\n" + manyErrors + annotated);
+    // A reference to an array of unknown bound takes no array in C++17.
+    QTest::newRow("local-array-of-deduced-bound")
+            << QByteArray("int g(const char *);\nint f()\n{\n"
+                          "    const char *names[] = {\"a\", \"b\"};\n    int n = 0;\n"
+                          "    @n += g(names[0]);\n    n += g(names[1]);@\n    return n;\n}\n");
     // decltype of a name passed by reference names the reference.
     QTest::newRow("decltype-of-reference-parameter")
             << QByteArray("struct P { int a; };\n"
