@@ -1,11 +1,13 @@
 #include "cpppointerobjectquickfix.h"
 
+#include "cppdeclarationquickfixes.h"
 #include "cppquickfixhelpers.h"
 
 #include <cplusplus/ast.h>
 #include <cplusplus/astpath.h>
 #include <cplusplus/fullyspecifiedtype.h>
 #include <cplusplus/literals.h>
+#include <cplusplus/lookupcontext.h>
 #include <cplusplus/lookupitem.h>
 #include <cplusplus/name.h>
 #include <cplusplus/overview.h>
@@ -33,6 +35,32 @@ namespace CppEditor::Internal {
 
 namespace {
 
+// The name as written, in one spacing: the printed name loses what the
+// code model does not keep, such as a pack expansion ("Tuple<Args &&...>").
+// A name a macro writes is printed.
+QString namedTypeSpelling(NameAST *name, const CppRefactoringFilePtr &file)
+{
+    const auto isWord = [](const Token &token) {
+        return token.kind == T_IDENTIFIER || token.isKeyword() || token.isLiteral();
+    };
+    QString text;
+    const Token *previous = nullptr;
+    for (unsigned index = name->firstToken(); index < name->lastToken(); ++index) {
+        const Token &token = file->tokenAt(index);
+        if (token.generatedByExpansion)
+            return Overview().prettyName(name->name);
+        if (previous && isWord(*previous) && isWord(token))
+            text += QLatin1Char(' ');
+        // A literal's spelling lacks its quotes.
+        text += token.isLiteral() ? file->textOf(file->range(index))
+                                  : QString::fromUtf8(token.spell());
+        if (token.kind == T_COMMA)
+            text += QLatin1Char(' ');
+        previous = &token;
+    }
+    return text;
+}
+
 // The declared type as "new" takes it: "const unsigned int" gives
 // "unsigned int", "static Foo" "Foo". Empty for auto and for types spelled
 // otherwise (decltype, a class defined there).
@@ -46,7 +74,7 @@ QString typeNameOf(SpecifierListAST *specifiers, const CppRefactoringFilePtr &fi
         if (NamedTypeSpecifierAST *named = specifier->asNamedTypeSpecifier()) {
             if (!named->name || !named->name->name)
                 return QString();
-            words << Overview().prettyName(named->name->name);
+            words << namedTypeSpelling(named->name, file);
             continue;
         }
         SimpleSpecifierAST *simple = specifier->asSimpleSpecifier();
@@ -185,13 +213,48 @@ bool pointerItselfUsed(const CppQuickFixInterface &interface, Symbol *symbol)
     return false;
 }
 
+// Whether a unary "&" in front takes the address of the whole expression.
+bool isPostfixOrPrimary(ExpressionAST *expression)
+{
+    return expression->asIdExpression() || expression->asCall() || expression->asMemberAccess()
+            || expression->asArrayAccess() || expression->asNestedExpression();
+}
+
+// The reference the called function returns; known: whether its return type
+// could be followed to its end. The call's own type comes without the
+// reference: ask the function.
+const ReferenceType *returnedReference(CallAST *call, const CppQuickFixInterface &interface,
+                                       bool *known)
+{
+    *known = false;
+    if (!call->base_expression)
+        return nullptr;
+    const CppRefactoringFilePtr file = interface.currentFile();
+    TypeOfExpression typeOfExpression;
+    typeOfExpression.init(interface.semanticInfo().doc, interface.snapshot(),
+                          interface.context().bindings());
+    const QList<LookupItem> items
+            = typeOfExpression(file->textOf(call->base_expression).toUtf8(),
+                               file->scopeAt(call->firstToken()), TypeOfExpression::Preprocess);
+    Symbol *declaration = items.isEmpty() ? nullptr : items.first().declaration();
+    if (Template *templ = declaration ? declaration->asTemplate() : nullptr)
+        declaration = templ->declaration();
+    Function *function = declaration ? declaration->type()->asFunctionType() : nullptr;
+    return function ? AssignToLocalVariable::returnedReference(function, interface.context(), known)
+                    : nullptr;
+}
+
 // Whether "&" in front of a reference's initializer gives the address of
 // the object the reference is bound to: a name, "*p", "a[i]", "s.m", or a
-// call that returns an lvalue reference.
-bool denotesObject(ExpressionAST *expression, const CppQuickFixInterface &interface)
+// call that returns an lvalue reference. A reference to a non-const object
+// binds nothing else.
+bool denotesObject(ExpressionAST *expression, const CppQuickFixInterface &interface,
+                   bool bindsOnlyLvalues)
 {
+    if (bindsOnlyLvalues && isPostfixOrPrimary(expression))
+        return true;
     if (NestedExpressionAST *nested = expression->asNestedExpression())
-        return nested->expression && denotesObject(nested->expression, interface);
+        return nested->expression && denotesObject(nested->expression, interface, false);
     if (expression->asIdExpression() || expression->asArrayAccess()
             || expression->asMemberAccess()) {
         return true;
@@ -200,20 +263,38 @@ bool denotesObject(ExpressionAST *expression, const CppQuickFixInterface &interf
     if (UnaryExpressionAST *unary = expression->asUnaryExpression())
         return file->tokenAt(unary->unary_op_token).kind == T_STAR;
     CallAST *call = expression->asCall();
-    if (!call || !call->base_expression)
+    if (!call)
         return false;
-    // The call's own type comes without its reference: ask the function.
-    TypeOfExpression typeOfExpression;
-    typeOfExpression.init(interface.semanticInfo().doc, interface.snapshot());
-    const QList<LookupItem> items
-            = typeOfExpression(file->textOf(call->base_expression).toUtf8(),
-                               file->scopeAt(call->firstToken()), TypeOfExpression::Preprocess);
-    Symbol *declaration = items.isEmpty() ? nullptr : items.first().declaration();
-    Function *function = declaration ? declaration->type()->asFunctionType() : nullptr;
-    const ReferenceType *reference
-            = function && function->returnType().type()
-            ? function->returnType()->asReferenceType() : nullptr;
+    bool known = false;
+    const ReferenceType *reference = returnedReference(call, interface, &known);
     return reference && !reference->isRvalueReference();
+}
+
+// Whether the declared reference binds only lvalues: "Foo &r", not
+// "const Foo &r" nor "Foo &&r", which may hold a temporary. A typedef may
+// hide a const.
+bool bindsOnlyLvalues(Symbol *symbol, const LookupContext &context)
+{
+    const ReferenceType *reference = symbol->type()->asReferenceType();
+    if (!reference || reference->isRvalueReference())
+        return false;
+    const FullySpecifiedType element = reference->elementType();
+    if (element.isConst() || element.isVolatile() || !element.type())
+        return false;
+    const NamedType *named = element->asNamedType();
+    if (!named)
+        return true;
+    const QList<LookupItem> items = context.lookup(named->name(), symbol->enclosingScope());
+    for (const LookupItem &item : items) {
+        Symbol *declaration = item.declaration();
+        if (Template *templ = declaration ? declaration->asTemplate() : nullptr)
+            declaration = templ->declaration();
+        if (!declaration || !(declaration->isClass() || declaration->isEnum()
+                              || declaration->isForwardClassDeclaration())) {
+            return false;
+        }
+    }
+    return !items.isEmpty();
 }
 
 // Whether an object-like macro hides a use from the rewrite: a use its
@@ -271,9 +352,10 @@ public:
                               bool isAutoDeclaration,
                               SimpleDeclarationAST *simpleDeclaration,
                               DeclaratorAST *declaratorAST, SimpleNameAST *identifierAST,
-                              Symbol *symbol)
+                              Symbol *symbol, bool bindsOnlyLvalues)
         : CppQuickFixOperation(interface, priority)
         , m_mode(mode)
+        , m_bindsOnlyLvalues(bindsOnlyLvalues)
         , m_isAutoDeclaration(isAutoDeclaration)
         , m_simpleDeclaration(simpleDeclaration)
         , m_declaratorAST(declaratorAST)
@@ -535,7 +617,7 @@ private:
             // A reference's object is the one it names; a variable's is a
             // copy of it.
             IdExpressionAST *idExpression = initializer->asIdExpression();
-            if (m_mode == FromReference && denotesObject(initializer, *this))
+            if (m_mode == FromReference && denotesObject(initializer, *this, m_bindsOnlyLvalues))
                 changes.insert(m_file->startOf(initializer), QLatin1String("&"));
             else if (idExpression)
                 addNewExpression(idExpression, changes);
@@ -592,6 +674,7 @@ private:
     }
 
     const Mode m_mode;
+    const bool m_bindsOnlyLvalues;
     const bool m_isAutoDeclaration;
     SimpleDeclarationAST *const m_simpleDeclaration;
     DeclaratorAST *const m_declaratorAST;
@@ -740,12 +823,18 @@ void ConvertFromAndToPointer::match(const CppQuickFixInterface &interface,
     }
 
     // A reference becomes a pointer to the object it is bound to; only a
-    // call's temporary, bound to a const reference, is copied with "new".
+    // call's temporary, bound to a const reference, is copied with "new". A
+    // call whose result may be a reference is neither.
+    const bool lvaluesOnly = mode == ConvertFromAndToPointerOp::FromReference
+            && bindsOnlyLvalues(symbol, interface.context());
     if (mode == ConvertFromAndToPointerOp::FromReference && initializer
-            && !denotesObject(initializer, interface)
-            && (!initializer->asCall()
-                || typeNameOf(simpleDeclaration, interface.currentFile()).isEmpty())) {
-        return;
+            && !denotesObject(initializer, interface, lvaluesOnly)) {
+        CallAST *call = initializer->asCall();
+        if (!call || typeNameOf(simpleDeclaration, interface.currentFile()).isEmpty())
+            return;
+        bool known = false;
+        if (returnedReference(call, interface, &known) || !known)
+            return;
     }
 
     if (mode == ConvertFromAndToPointerOp::FromPointer && pointerItselfUsed(interface, symbol))
@@ -758,7 +847,7 @@ void ConvertFromAndToPointer::match(const CppQuickFixInterface &interface,
     const int priority = path.size() - 1;
     const QSharedPointer<ConvertFromAndToPointerOp> operation(new ConvertFromAndToPointerOp(
             interface, priority, mode, isAutoDeclaration, simpleDeclaration, declarator,
-            identifier, symbol));
+            identifier, symbol, lvaluesOnly));
     if (operation->canRewrite())
         result.append(operation);
 }

@@ -19,6 +19,14 @@ QByteArray inFunction(const QByteArray &body)
            "#define DECL(n) Foo *n = new Foo\n"
            "#define BAR_OF_P p->bar()\n"
            "Foo make();\n"
+           "Foo &&moved(Foo &);\n"
+           "template<class T> struct Traits;\n"
+           "template<class T> struct Vec\n"
+           "{\n"
+           "    typedef typename Traits<T>::reference reference;\n"
+           "    reference front();\n"
+           "};\n"
+           "struct List { typedef Foo &reference; reference front(); };\n"
            "void take(Foo *);\n"
            "void takeRef(Foo &);\n"
            "Foo &pass(Foo &);\n"
@@ -46,6 +54,8 @@ private slots:
     void converts();
     void offersNothing_data();
     void offersNothing();
+    void convertsWholeFile_data();
+    void convertsWholeFile();
 
 private:
     QStringList pointerObjectOffers();
@@ -229,6 +239,39 @@ void tst_PointerObject::converts_data()
             << toPointer
             << QByteArray("    Foo *r = &pass(global);\n"
                           "    r->bar();\n");
+    // A reference to a non-const object is bound to an object, whatever the
+    // call's type says: never a copy.
+    QTest::newRow("reference-from-typedef-reference-call")
+            << QByteArray("    List list;\n"
+                          "    Foo &@first = list.front();\n"
+                          "    first.bar();\n")
+            << toPointer
+            << QByteArray("    List list;\n"
+                          "    Foo *first = &list.front();\n"
+                          "    first->bar();\n");
+    QTest::newRow("reference-from-unresolved-call")
+            << QByteArray("    Vec<Foo> v;\n"
+                          "    Foo &@first = v.front();\n"
+                          "    first.bar();\n")
+            << toPointer
+            << QByteArray("    Vec<Foo> v;\n"
+                          "    Foo *first = &v.front();\n"
+                          "    first->bar();\n");
+    QTest::newRow("const-reference-from-typedef-reference-call")
+            << QByteArray("    List list;\n"
+                          "    const Foo &@first = list.front();\n"
+                          "    (void)first.value;\n")
+            << toPointer
+            << QByteArray("    List list;\n"
+                          "    const Foo *first = &list.front();\n"
+                          "    (void)first->value;\n");
+    // Only a temporary, bound to a const reference, is copied.
+    QTest::newRow("const-reference-to-temporary")
+            << QByteArray("    const Foo &@r = make();\n"
+                          "    (void)r.value;\n")
+            << toPointer
+            << QByteArray("    const Foo *r = new Foo(make());\n"
+                          "    (void)r->value;\n");
     QTest::newRow("captured-by-reference")
             << QByteArray("    Foo @f;\n"
                           "    auto l = [&f] { f.bar(); };\n")
@@ -313,6 +356,13 @@ void tst_PointerObject::offersNothing_data()
     // A copy in the lambda has no pointer counterpart.
     QTest::newRow("captured-by-copy")
             << inFunction("    Foo @f;\n    auto l = [f] { (void)f.value; };\n");
+    // The call's result may be a reference: a copy would be another object.
+    QTest::newRow("const-reference-from-unresolved-call")
+            << inFunction("    Vec<Foo> v;\n    const Foo &@first = v.front();\n"
+                          "    (void)first.value;\n");
+    // A copy made with new would move from the argument.
+    QTest::newRow("rvalue-reference-from-call")
+            << inFunction("    Foo &&@r = moved(global);\n    r.bar();\n");
     QTest::newRow("reference-to-conditional")
             << inFunction("    Foo &@r = x ? global : *self(nullptr);\n    r.bar();\n");
     // The macro may delete its argument: the stack object would be freed.
@@ -342,6 +392,42 @@ void tst_PointerObject::offersNothing()
     QString error;
     QVERIFY2(m_case.load({{"main.cpp", source, QByteArray()}}, &error), qPrintable(error));
     QCOMPARE(pointerObjectOffers(), QStringList());
+}
+
+// Declarations outside the one function of the rows above.
+void tst_PointerObject::convertsWholeFile_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("expected");
+
+    // The printed name of the type would lose the pack expansion.
+    const QByteArray tuple = "template<class... T> struct Tuple { Tuple(T... t); int size; };\n";
+    QTest::newRow("pack-expansion-in-type")
+            << tuple + "template<class... Args>\n"
+                       "int count(Args &&... args)\n"
+                       "{\n"
+                       "    Tuple<Args&&...> @t(static_cast<Args &&>(args)...);\n"
+                       "    return t.size;\n"
+                       "}\n"
+            << tuple + "template<class... Args>\n"
+                       "int count(Args &&... args)\n"
+                       "{\n"
+                       "    Tuple<Args&&...> *t = new Tuple<Args&&...>("
+                       "static_cast<Args &&>(args)...);\n"
+                       "    return t->size;\n"
+                       "}\n";
+}
+
+void tst_PointerObject::convertsWholeFile()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, expected);
+
+    QString error;
+    QVERIFY2(m_case.load({{"main.cpp", original, expected}}, &error), qPrintable(error));
+    QCOMPARE(pointerObjectOffers(), QStringList{toPointer});
+    QVERIFY2(m_case.perform(toPointer, &error), qPrintable(error));
+    QVERIFY2(m_case.matchesExpected(&error), qPrintable(error));
 }
 
 QTEST_MAIN(tst_PointerObject)
