@@ -893,8 +893,12 @@ void CppSourceProcessor::sourceNeeded(unsigned line, const QString &fileName, In
         }
     }
 
-    const QByteArray guard = hasPragmaOnce(contents) ? QByteArray(ReadOnce)
-                                                     : document->includeGuardName();
+    QByteArray guard = hasPragmaOnce(contents) ? QByteArray(ReadOnce)
+                                               : document->includeGuardName();
+    // A line or documentation comment before the guard, as most library
+    // headers open, hides it from the preprocessor: the opening tells it.
+    if (guard.isEmpty())
+        guard = openingGuard(contents);
     m_guards.insert(absoluteFileName, guard);
     if (guard.isEmpty()) {
         Sha1 print;

@@ -1036,6 +1036,25 @@ void tst_SourceProcessor::rereadUnderOtherMacros_data()
                             "p/a.cpp=#define NAME first\\n#include \"g.h\"\\n"
                             "#undef NAME\\n#define NAME second\\n#include \"g.h\"\\n"})
             << QStringList({"p/g.h: first@p/g.h:3*"}) << 0;
+    // Comments kept, a line or documentation comment before the guard hides
+    // it from the preprocessor, as in most library headers.
+    QTest::newRow("guard after a line comment still defined")
+            << QStringList({"p/g.h=// g.h\\n#ifndef G_H\\n#define G_H 1\\nint NAME;\\n#endif\\n",
+                            "p/a.cpp=#define NAME first\\n#include \"g.h\"\\n"
+                            "#undef NAME\\n#define NAME second\\n#include \"g.h\"\\n"})
+            << QStringList({"p/g.h: first@p/g.h:4*"}) << 0;
+    QTest::newRow("guard after a documentation comment still defined")
+            << QStringList({"p/g.h=/** @file g.h\\n */\\n\\n#ifndef G_H\\n#define G_H\\nint NAME;\\n"
+                            "#endif // G_H\\n",
+                            "p/a.cpp=#define NAME first\\n#include \"g.h\"\\n"
+                            "#undef NAME\\n#define NAME second\\n#include \"g.h\"\\n"})
+            << QStringList({"p/g.h: first@p/g.h:6*"}) << 0;
+    QTest::newRow("guard after a line comment undefined again")
+            << QStringList({"p/g.h=// g.h\\n#ifndef G_H\\n#define G_H\\nint NAME;\\n#endif\\n",
+                            "p/a.cpp=#define NAME first\\n#include \"g.h\"\\n#undef G_H\\n"
+                            "#undef NAME\\n#define NAME second\\n#include \"g.h\"\\n"})
+            << QStringList({"p/g.h: first@p/g.h:4*", "p/a.cpp: second@p/g.h:4*"})
+            << 1;
     QTest::newRow("pragma once")
             << QStringList({"p/o.h=  # pragma once\\nint NAME;\\n",
                             "p/a.cpp=#define NAME first\\n#include \"o.h\"\\n"
