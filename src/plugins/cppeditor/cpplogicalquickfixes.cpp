@@ -2,12 +2,24 @@
 #include "cppquickfixhelpers.h"
 
 #include <cplusplus/ast.h>
+#include <cplusplus/classornamespace.h>
+#include <cplusplus/control.h>
+#include <cplusplus/createbindings.h>
+#include <cplusplus/fullyspecifiedtype.h>
+#include <cplusplus/literals.h>
+#include <cplusplus/lookupcontext.h>
+#include <cplusplus/lookupitem.h>
 #include <cplusplus/memorypool.h>
+#include <cplusplus/names.h>
+#include <cplusplus/symbols.h>
 #include <cplusplus/token.h>
+#include <cplusplus/typeofexpression.h>
+#include <cplusplus/types.h>
 #include <cpptools/cpprefactoringchanges.h>
 #include <utils/changeset.h>
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QScopedPointer>
 #include <QSharedPointer>
 
@@ -71,6 +83,191 @@ BinaryExpressionAST *binaryUnderCursor(const CppQuickFixInterface &interface,
         return nullptr;
     *replacement = QLatin1String(rewrite);
     return binary;
+}
+
+// An operand as the comparison sees it: scalar (arithmetic, enumeration,
+// pointer) or a class, named by its identifier.
+struct Operand
+{
+    bool typed = false;
+    bool scalar = false;
+    const Identifier *className = nullptr;
+    ClassOrNamespace *binding = nullptr;
+};
+
+Operand operandOf(const CppQuickFixInterface &interface, ExpressionAST *expression)
+{
+    Operand operand;
+    const CppRefactoringFile &file = *interface.currentFile();
+    TypeOfExpression typeOfExpression;
+    typeOfExpression.init(interface.semanticInfo().doc, interface.snapshot(),
+                          interface.context().bindings());
+    const QList<LookupItem> items = typeOfExpression(file.textOf(expression).toUtf8(),
+                                                     file.scopeAt(expression->firstToken()),
+                                                     TypeOfExpression::Preprocess);
+    if (items.isEmpty())
+        return operand;
+    const LookupContext &context = typeOfExpression.context();
+    FullySpecifiedType type = items.first().type().simplified();
+    Scope *scope = items.first().scope();
+    for (int depth = 0; depth < 8 && type.type(); ++depth) {
+        Type *t = type.type();
+        if (t->isIntegerType() || t->isFloatType() || t->isPointerType() || t->isEnumType()
+                || t->isArrayType() || t->isFunctionType() || t->isPointerToMemberType()) {
+            operand.typed = operand.scalar = true;
+            return operand;
+        }
+        const Name *name = nullptr;
+        if (Class *klass = t->asClassType()) {
+            operand.binding = context.lookupType(klass);
+            name = klass->name();
+        } else if (NamedType *named = t->asNamedType()) {
+            name = named->name();
+            operand.binding = scope ? context.lookupType(name, scope) : nullptr;
+        }
+        if (!name)
+            return operand;
+        if (operand.binding) {
+            for (Symbol *symbol : operand.binding->symbols()) {
+                // The class's own name, not a typedef's ("string").
+                if ((symbol->asClass() || symbol->asForwardClassDeclaration())
+                        && symbol->name()) {
+                    operand.typed = true;
+                    operand.className = symbol->name()->identifier();
+                    return operand;
+                }
+            }
+        }
+        // An enumeration or a typedef of something else.
+        Symbol *typedefSymbol = nullptr;
+        for (const LookupItem &item : scope ? context.lookup(name, scope) : QList<LookupItem>()) {
+            Symbol *symbol = item.declaration();
+            if (symbol && symbol->asEnum()) {
+                operand.typed = operand.scalar = true;
+                return operand;
+            }
+            if (symbol && symbol->isDeclaration() && symbol->isTypedef() && !typedefSymbol)
+                typedefSymbol = symbol;
+        }
+        if (!typedefSymbol)
+            return operand;
+        type = typedefSymbol->type().simplified();
+        scope = typedefSymbol->enclosingScope();
+    }
+    return operand;
+}
+
+OperatorNameId::Kind operatorNameKind(const QString &spelling)
+{
+    static const QHash<QString, OperatorNameId::Kind> kinds{
+        {"==", OperatorNameId::EqualEqualOp}, {"!=", OperatorNameId::ExclaimEqualOp},
+        {"<", OperatorNameId::LessOp}, {"<=", OperatorNameId::LessEqualOp},
+        {">", OperatorNameId::GreaterOp}, {">=", OperatorNameId::GreaterEqualOp}};
+    return kinds.value(spelling, OperatorNameId::InvalidOp);
+}
+
+// Whether the parameter may take the operand: the same class by name, a
+// template's parameter, or a scalar for a scalar.
+bool mayTake(const FullySpecifiedType &parameter, const Operand &operand, Template *templ)
+{
+    Type *t = parameter.simplified().type();
+    if (!t)
+        return false;
+    NamedType *named = t->asNamedType();
+    if (!named || !named->name())
+        return operand.scalar && !t->asClassType();
+    const Identifier *id = named->name()->identifier();
+    if (!id)
+        return false;
+    for (int i = 0; templ && i < templ->templateParameterCount(); ++i) {
+        Symbol *parameterSymbol = templ->templateParameterAt(i);
+        const Name *parameterName = parameterSymbol ? parameterSymbol->name() : nullptr;
+        if (parameterName && parameterName->identifier()
+                && parameterName->identifier()->match(id)) {
+            return true;
+        }
+    }
+    return operand.className && operand.className->match(id);
+}
+
+// The declarations of the operator seen from the expression, in the
+// operands' classes and around them.
+QList<Symbol *> operatorCandidates(const CppQuickFixInterface &interface, const Name *name,
+                                   ExpressionAST *expression,
+                                   const QList<ClassOrNamespace *> &bindings)
+{
+    const LookupContext &context = interface.context();
+    QList<Symbol *> candidates;
+    Scope *scope = interface.currentFile()->scopeAt(expression->firstToken());
+    for (const LookupItem &item : context.lookup(name, scope))
+        candidates << item.declaration();
+    for (ClassOrNamespace *binding : bindings) {
+        if (!binding)
+            continue;
+        for (const LookupItem &item : binding->find(name))
+            candidates << item.declaration();
+        // The lookup passes over friends, which the class's own operands
+        // find all the same.
+        for (Symbol *symbol : binding->symbols()) {
+            Class *klass = symbol->asClass();
+            for (int i = 0; klass && i < klass->memberCount(); ++i) {
+                Symbol *member = klass->memberAt(i);
+                Symbol *declared = member->asTemplate() ? member->asTemplate()->declaration()
+                                                        : member;
+                if (declared && declared->isFriend() && declared->name()
+                        && declared->name()->match(name)) {
+                    candidates << member;
+                }
+            }
+        }
+    }
+    return candidates;
+}
+
+// Whether "left op right" finds an operator: the built-in one between
+// scalars, else a member of the left operand's class or a function around
+// the expression or the operands' classes taking both.
+bool operatorExists(const CppQuickFixInterface &interface, const QString &op,
+                    ExpressionAST *leftExpression, ExpressionAST *rightExpression)
+{
+    const Operand left = operandOf(interface, leftExpression);
+    const Operand right = operandOf(interface, rightExpression);
+    if (!left.typed || !right.typed)
+        return false;
+    if (left.scalar && right.scalar)
+        return true;
+    const OperatorNameId::Kind kind = operatorNameKind(op);
+    if (kind == OperatorNameId::InvalidOp)
+        return false;
+    const LookupContext &context = interface.context();
+    const Name *name = context.bindings()->control()->operatorNameId(kind);
+    const QList<Symbol *> candidates = operatorCandidates(
+                interface, name, leftExpression, {left.binding, right.binding});
+    for (Symbol *declaration : qAsConst(candidates)) {
+        Template *templ = declaration ? declaration->asTemplate() : nullptr;
+        if (templ)
+            declaration = templ->declaration();
+        Function *function = declaration ? declaration->type()->asFunctionType() : nullptr;
+        if (!function)
+            continue;
+        Class *owner = declaration->enclosingScope()
+                ? declaration->enclosingScope()->asClass() : nullptr;
+        if (templ && !owner && templ->enclosingScope())
+            owner = templ->enclosingScope()->asClass();
+        if (owner && !declaration->isFriend()) {
+            const Identifier *ownerId = owner->name() ? owner->name()->identifier() : nullptr;
+            if (function->argumentCount() == 1 && left.className && ownerId
+                    && left.className->match(ownerId)
+                    && mayTake(function->argumentAt(0)->type(), right, templ)) {
+                return true;
+            }
+        } else if (function->argumentCount() == 2
+                   && mayTake(function->argumentAt(0)->type(), left, templ)
+                   && mayTake(function->argumentAt(1)->type(), right, templ)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool isEqualityOperator(int kind)
@@ -274,6 +471,17 @@ void FlipLogicalOperands::match(const CppQuickFixInterface &interface,
     BinaryExpressionAST *binary = binaryUnderCursor(interface, flippedOperators, &replacement);
     if (!binary)
         return;
+    // The swapped operands meet the mirrored operator, or the same one the
+    // other way round, which a class need not have. "&&" and "||" take any
+    // operands that convert to bool either way.
+    const int kind = interface.currentFile()->tokenAt(binary->operator_token).kind;
+    const QString op = replacement.isEmpty() ? QString::fromLatin1(Token::name(kind))
+                                             : replacement;
+    if (kind != T_AMPER_AMPER && kind != T_PIPE_PIPE
+            && !operatorExists(interface, op, binary->right_expression,
+                               binary->left_expression)) {
+        return;
+    }
     result << TextEditor::QuickFixOperation::Ptr(new FlipLogicalOperandsOp(
                   interface, interface.path().size() - 1, binary, replacement));
 }
@@ -283,8 +491,11 @@ void InverseLogicalComparison::match(const CppQuickFixInterface &interface,
 {
     QString replacement;
     BinaryExpressionAST *binary = binaryUnderCursor(interface, invertedOperators, &replacement);
-    if (!binary)
+    if (!binary
+            || !operatorExists(interface, replacement, binary->left_expression,
+                               binary->right_expression)) {
         return;
+    }
     QScopedPointer<InverseLogicalComparisonOp> op(new InverseLogicalComparisonOp(
                 interface, interface.path().size() - 1, binary, replacement));
     if (!op->editsOnlyWrittenText())

@@ -19,7 +19,23 @@ QByteArray inFunction(const QByteArray &expression)
            "#define CHECKED(e) check(e)\n"
            "bool check(bool b) { return b; }\n"
            "template <bool B> struct X { static const bool value = B; };\n"
-           "bool f(bool a, bool b, bool c, bool x, int i, int j, int k)\n"
+           "namespace ns {\n"
+           "struct Entry { bool operator<(const Entry &other) const; };\n"
+           "struct Key { friend bool operator==(const Key &, const Key &); };\n"
+           "struct Both\n"
+           "{\n"
+           "    bool operator<(const Both &) const;\n"
+           "    bool operator>(const Both &) const;\n"
+           "};\n"
+           "bool operator>=(const Both &, const Both &);\n"
+           "template <class T> struct Box {};\n"
+           "template <class T> bool operator<(const Box<T> &, const Box<T> &);\n"
+           "template <class T> bool operator>(const Box<T> &, const Box<T> &);\n"
+           "enum Color { Red, Green };\n"
+           "} // namespace ns\n"
+           "bool f(bool a, bool b, bool c, bool x, int i, int j, int k,\n"
+           "       ns::Entry e, ns::Entry d, ns::Key m, ns::Key n, ns::Both p, ns::Both q,\n"
+           "       ns::Box<int> u, ns::Box<int> v, ns::Color r, double *s, double *t)\n"
            "{\n"
            "    return " + expression + ";\n"
            "}\n";
@@ -187,6 +203,24 @@ void tst_LogicalQuickFixes::offersAndResult_data()
             << QByteArray("SAME(i) @< j") << QStringList() << QString() << QByteArray();
     QTest::newRow("negations-half-in-argument-offer-nothing")
             << QByteArray("SAME(!a) @&& !b") << QStringList() << QString() << QByteArray();
+    // A class gets only the operators it has: a rewrite to one it lacks
+    // would not compile.
+    QTest::newRow("class-with-less-only-offers-nothing")
+            << QByteArray("d @< e") << QStringList() << QString() << QByteArray();
+    QTest::newRow("class-with-both-flips")
+            << QByteArray("q @< p") << QStringList{"Rewrite Using >", "Rewrite Using >="}
+            << "Rewrite Using >" << QByteArray("p > q");
+    QTest::newRow("class-with-free-operator-inverts")
+            << QByteArray("q @< p") << QStringList{"Rewrite Using >", "Rewrite Using >="}
+            << "Rewrite Using >=" << QByteArray("!(q >= p)");
+    QTest::newRow("friend-equality-swaps")
+            << QByteArray("m @== n") << swapOnly << "Swap Operands" << QByteArray("n == m");
+    QTest::newRow("template-operators-flip")
+            << QByteArray("u @< v") << QStringList{"Rewrite Using >"} << "Rewrite Using >"
+            << QByteArray("v > u");
+    QTest::newRow("enumeration-and-pointers-are-built-in")
+            << QByteArray("r @< ns::Green && s < t") << less << "Rewrite Using >"
+            << QByteArray("ns::Green > r && s < t");
     QTest::newRow("missing-operand-offers-nothing")
             << QByteArray("i @<") << QStringList() << QString() << QByteArray();
 }
