@@ -1,6 +1,7 @@
 #include <texteditor/tabsettings.h>
 
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -51,6 +52,8 @@ void tst_TabSettings::arithmetic_data()
     QTest::newRow("columnAt tab after two letters") << "columnAt" << "ab\tc" << 3 << 8 << 0;
     QTest::newRow("columnAt two tabs") << "columnAt" << "a\t\tb" << 3 << 16 << 0;
     QTest::newRow("textColumnWidth tab from column 6") << "textColumnWidth" << "\t" << 6 << 2 << 0;
+    QTest::newRow("textColumnWidth letter and tab from column 9") << "textColumnWidth" << "a\tb"
+                                                                 << 9 << 8 << 0;
     QTest::newRow("positionForColumn inside tab") << "positionForColumn" << "\tx" << 4 << 1 << -4;
     QTest::newRow("positionForColumn past end") << "positionForColumn" << "ab" << 5 << 2 << 3;
     QTest::newRow("positionForColumn overstep") << "positionForColumnOverstep" << "ab" << 5 << 5 << 0;
@@ -126,6 +129,8 @@ void tst_TabSettings::indentation_data()
     QTest::newRow("text 3 to 21 with spaces") << "text" << spaces << "x" << 0 << 3 << 21
                                               << QString(18, ' ');
     QTest::newRow("text target below start") << "text" << tabs8 << "x" << 0 << 5 << 3 << "";
+    QTest::newRow("text 3 to the next tab stop") << "text" << tabs8 << "x" << 0 << 3 << 8 << "\t";
+    QTest::newRow("mixed line below decides") << "text" << mixed << "x\n\ty" << 0 << 0 << 8 << "\t";
     QTest::newRow("mixed tab above wins") << "text" << mixed << "\ta\nb\n c" << 1 << 0 << 8 << "\t";
     QTest::newRow("mixed space above wins") << "text" << mixed << " a\nb\n\tc" << 1 << 0 << 8
                                             << QString(8, ' ');
@@ -144,6 +149,11 @@ void tst_TabSettings::indentation_data()
         << "indentLine"
         << makeSettings(TabSettings::TabsOnly, 4, 4, TabSettings::AlignWithRegularIndent) << "foo"
         << 0 << 10 << 2 << "\t\t  foo";
+    // The padding joins the indentation, more than a tab of it too.
+    QTest::newRow("indentLine regular indent takes padding")
+        << "indentLine"
+        << makeSettings(TabSettings::TabsOnly, 4, 4, TabSettings::AlignWithRegularIndent) << "foo"
+        << 0 << 12 << 6 << "\t\t\tfoo";
     QTest::newRow("indentLine align not at all")
         << "indentLine" << makeSettings(TabSettings::TabsOnly, 4, 4, TabSettings::AlignNotAtAll)
         << "foo" << 0 << 10 << 2 << "\t\tfoo";
@@ -154,10 +164,21 @@ void tst_TabSettings::indentation_data()
         << "indentLine" << spaces << QString("a\n ") + QChar(0x05d0) + "x" << 1 << 4 << 0
         << QString("    ") + QChar(0x05d0) + "x";
     QTest::newRow("shift below column 0") << "shift" << spaces << "  x" << 0 << -5 << 0 << "x";
+    QTest::newRow("shift keeps a tab's worth of padding")
+        << "shift" << makeSettings(TabSettings::TabsOnly, 4, 4) << "\t    x" << 0 << 4 << 0
+        << "\t\t    x";
     QTest::newRow("shift keeps tabs-only padding")
         << "shift" << makeSettings(TabSettings::TabsOnly, 4, 4) << "\t  x" << 0 << 4 << 0
         << "\t\t  x";
 
+    QTest::newRow("strip one space") << "strip" << spaces << "a \nb" << 0 << 0 << 0 << "a";
+    QTest::newRow("strip mixed white space") << "strip" << spaces << "a \t\u00a0 \nb" << 0 << 0 << 0
+                                             << "a";
+    QTest::newRow("strip nothing") << "strip" << spaces << " a\nb" << 0 << 0 << 0 << " a";
+    QTest::newRow("leading at first non-space") << "leading" << spaces << "  x" << 0 << 2 << 0
+                                                << "true";
+    QTest::newRow("leading after first non-space") << "leading" << spaces << "  x" << 0 << 3 << 0
+                                                   << "false";
     QTest::newRow("clean spaces-only tab") << "clean" << spaces << "\tx" << 0 << 0 << 0 << "false";
     QTest::newRow("clean tabs four spaces") << "clean" << tabs4 << "    x" << 0 << 0 << 0 << "false";
     QTest::newRow("clean tabs space then tab") << "clean" << tabs4 << " \tx" << 0 << 0 << 0 << "false";
@@ -188,6 +209,13 @@ void tst_TabSettings::indentation()
     } else if (op == "shift") {
         settings.shiftIndentation(block, a);
         result = block.text();
+    } else if (op == "strip") {
+        TabSettings::stripTrailingWhitespace(QTextCursor(&doc), block);
+        result = block.text();
+    } else if (op == "leading") {
+        QTextCursor cursor(&doc);
+        cursor.setPosition(block.position() + a);
+        result = TabSettings::cursorInLeadingWhitespace(cursor) ? "true" : "false";
     } else if (op == "clean") {
         result = settings.hasCleanIndentation(block) ? "true" : "false";
     } else {
@@ -313,6 +341,15 @@ void tst_TabSettings::toMapKeepsOtherEntries()
     read.fromMap("x.", map);
     QCOMPARE(read, ts);
     read.indentSize = 7;
+    QVERIFY(read != ts);
+    read = ts;
+    read.continuationAlignBehavior = TabSettings::AlignWithSpaces;
+    QVERIFY(read != ts);
+    read = ts;
+    read.tabSize = 4;
+    QVERIFY(read != ts);
+    read = ts;
+    read.tabPolicy = TabSettings::TabsOnly;
     QVERIFY(read != ts);
 }
 

@@ -1,6 +1,7 @@
 #include <texteditor/basetexteditor.h>
 #include <texteditor/extraencodingsettings.h>
 #include <texteditor/fontsettings.h>
+#include <texteditor/indenter.h>
 #include <texteditor/storagesettings.h>
 #include <texteditor/syntaxhighlighter.h>
 #include <texteditor/tabsettings.h>
@@ -132,6 +133,16 @@ private slots:
     void indent_data();
     void indent();
     void revisions();
+    void newIndenterDropsFormatterData();
+    void cleanWhitespace_data();
+    void cleanWhitespace();
+    void permissions();
+    void ignoredChangeKeepsText();
+    void openWithoutNameKeepsText();
+    void equalTabSettingsAreNoChange();
+    void blockSelectionIndent();
+    void widerMarkRelayouts();
+    void openSetsMimeType();
     void textAt_data();
     void textAt();
     void closingLeavesMarksQuietly();
@@ -704,6 +715,8 @@ void tst_TextDocument::indent_data()
     QTest::newRow("tab-whole-line") << "ab\ncd" << 0 << 3 << true << "    ab\ncd" << "ab\u2029";
     QTest::newRow("tab-no-selection") << "ab" << 1 << 1 << true << "a   b" << "";
     QTest::newRow("tab-past-indent") << "  ab" << 2 << 2 << true << "    ab" << "";
+    QTest::newRow("tab-at-line-start") << "a\nb" << 2 << 2 << true << "a\n    b" << "";
+    QTest::newRow("tab-line-without-end") << "ab\ncd" << 0 << 2 << true << "    ab\ncd" << "ab";
     QTest::newRow("untab-two-lines") << "        a\n    b" << 0 << 15 << false
                                      << "    a\nb" << "    a\u2029b";
     QTest::newRow("untab-unaligned") << "      a\n  b" << 0 << 11 << false
@@ -753,6 +766,193 @@ void tst_TextDocument::revisions()
     QCOMPARE(block.revision(), -layout->lastSaveRevision - 1);      // changed before the save
     block = block.next();
     QVERIFY(block.revision() > layout->lastSaveRevision);           // changed since
+}
+
+// Indenter state of the old indenter that the new one would misread.
+class CountedFormatterData : public CodeFormatterData
+{
+public:
+    explicit CountedFormatterData(int *alive) : m_alive(alive) { ++*m_alive; }
+    ~CountedFormatterData() override { --*m_alive; }
+
+private:
+    int *m_alive;
+};
+
+void tst_TextDocument::newIndenterDropsFormatterData()
+{
+    TextDocument document;
+    QVERIFY(document.setPlainText("a\nb\nc"));
+    int alive = 0;
+    for (QTextBlock block = document.document()->begin(); block.isValid(); block = block.next())
+        TextDocumentLayout::userData(block)->setCodeFormatterData(new CountedFormatterData(&alive));
+    QCOMPARE(alive, 3);
+    auto indenter = new Indenter;
+    document.setIndenter(indenter);
+    QCOMPARE(alive, 0);
+    QCOMPARE(document.indenter(), indenter);
+    for (QTextBlock block = document.document()->begin(); block.isValid(); block = block.next())
+        QVERIFY(!TextDocumentLayout::testUserData(block)->codeFormatterData());
+}
+
+void tst_TextDocument::cleanWhitespace_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("expected");
+
+    // Spaces only, tab size 8.
+    QTest::newRow("whole-document") << "a  \n\tb \n \t\nc" << 0 << 0
+                                    << "a\n        b\n\nc\n";
+    QTest::newRow("selection-no-final-newline") << "a  \nb  \nc  " << 0 << 5
+                                                << "a\nb\nc  ";
+    QTest::newRow("already-clean") << "a\n    b\n" << 0 << 0 << "a\n    b\n";
+}
+
+void tst_TextDocument::cleanWhitespace()
+{
+    QFETCH(QString, text);
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(QString, expected);
+
+    TextDocument document;
+    QVERIFY(document.setPlainText(text));
+    QTextCursor cursor(document.document());
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    document.cleanWhitespace(cursor);
+    QCOMPARE(document.plainText(), expected);
+    document.document()->undo();
+    QCOMPARE(document.plainText(), text);
+}
+
+void tst_TextDocument::permissions()
+{
+    // Root may write any file that exists; a path below a regular file stays unwritable.
+    const QString blocker = path("blocker");
+    QVERIFY(writeAll(blocker, "x"));
+    const QString unwritable = blocker + "/below.txt";
+    const QString copy = path("copy.txt");
+    QVERIFY(writeAll(copy, "restored\n"));
+
+    TextDocument document;
+    QSignalSpy changed(&document, &Core::IDocument::changed);
+    QString error;
+    QCOMPARE(document.open(&error, unwritable, copy), Core::IDocument::OpenResult::Opened);
+    QVERIFY(document.isFileReadOnly());
+
+    document.setFilePath(Utils::FileName::fromString(copy));
+    changed.clear();
+    QVERIFY(document.reload(&error, Core::IDocument::ReloadContents,
+                            Core::IDocument::PermissionsChanged));
+    QVERIFY(!document.isFileReadOnly());
+    QCOMPARE(changed.count(), 1);
+    document.checkPermissions();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(document.plainText(), QString("restored\n"));
+}
+
+void tst_TextDocument::ignoredChangeKeepsText()
+{
+    const QString fileName = path("ignored.txt");
+    QVERIFY(writeAll(fileName, "old\n"));
+    TextDocument document;
+    QString error;
+    QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+    QVERIFY(writeAll(fileName, "new\n"));
+    QVERIFY(document.reload(&error, Core::IDocument::IgnoreChange,
+                            Core::IDocument::ContentsChanged));
+    QCOMPARE(document.plainText(), QString("old\n"));
+    QVERIFY(document.reload(&error, Core::IDocument::ReloadContents,
+                            Core::IDocument::ContentsChanged));
+    QCOMPARE(document.plainText(), QString("new\n"));
+}
+
+void tst_TextDocument::openWithoutNameKeepsText()
+{
+    TextDocument document;
+    QVERIFY(document.setPlainText("kept\n"));
+    QString error;
+    QCOMPARE(document.open(&error, QString(), path("missing.txt")),
+             Core::IDocument::OpenResult::ReadFailed);
+    QCOMPARE(document.plainText(), QString("kept\n"));
+}
+
+void tst_TextDocument::equalTabSettingsAreNoChange()
+{
+    TextDocument document;
+    QSignalSpy changed(&document, &TextDocument::tabSettingsChanged);
+    TabSettings settings = document.tabSettings();
+    document.setTabSettings(settings);
+    QCOMPARE(changed.count(), 0);
+    settings.setIndentSize(settings.indentSize + 1);
+    document.setTabSettings(settings);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(document.tabSettings(), settings);
+}
+
+void tst_TextDocument::blockSelectionIndent()
+{
+    TextDocument document;
+    QVERIFY(document.setPlainText("ab\ncd\nef"));
+    QTextCursor cursor(document.document());
+    cursor.setPosition(1);
+    cursor.setPosition(4, QTextCursor::KeepAnchor);
+    int offset = -1;
+    const QTextCursor result = document.indent(cursor, true, 1, &offset);
+    QCOMPARE(document.plainText(), QString("a   b\nc   d\nef"));
+    QCOMPARE(result.anchor(), 1);
+    QCOMPARE(result.position(), 10);
+    QCOMPARE(offset, 3);
+}
+
+void tst_TextDocument::widerMarkRelayouts()
+{
+    TextDocument document;
+    QVERIFY(document.setPlainText("a\nb\nc\n"));
+    auto layout = qobject_cast<TextDocumentLayout *>(document.document()->documentLayout());
+    QVERIFY(layout);
+    CountingMark narrow(1);
+    QVERIFY(document.addMark(&narrow));
+    CountingMark wide(2);
+    wide.setWidthFactor(2.5);
+    QSignalSpy relayouts(layout, &QAbstractTextDocumentLayout::update);
+    QSignalSpy markArea(layout, &TextDocumentLayout::updateExtraArea);
+
+    QVERIFY(document.addMark(&wide));
+    QCOMPARE(layout->maxMarkWidthFactor, 2.5);
+    QCOMPARE(relayouts.count(), 1);
+    QCOMPARE(markArea.count(), 0);
+
+    // Another mark as wide as the widest needs only a repaint.
+    CountingMark third(3);
+    third.setWidthFactor(2.5);
+    relayouts.clear();
+    QVERIFY(document.addMark(&third));
+    QCOMPARE(relayouts.count(), 0);
+    QCOMPARE(markArea.count(), 1);
+
+    document.removeMark(&third);
+    QCOMPARE(layout->maxMarkWidthFactor, 2.5);
+    QCOMPARE(relayouts.count(), 0);
+    document.removeMark(&wide);
+    QCOMPARE(layout->maxMarkWidthFactor, 1.0);
+    QCOMPARE(relayouts.count(), 1);
+    document.removeMark(&narrow);
+}
+
+void tst_TextDocument::openSetsMimeType()
+{
+    const QString fileName = path("typed.tdfake");
+    QVERIFY(writeAll(fileName, "x\n"));
+    TextDocument document;
+    QSignalSpy opened(&document, &TextDocument::openFinishedSuccessfully);
+    QString error;
+    QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+    QCOMPARE(document.mimeType(), QString("text/x-tdfake"));
+    QCOMPARE(opened.count(), 1);
 }
 
 void tst_TextDocument::textAt_data()
@@ -827,6 +1027,9 @@ void tst_TextDocument::readTextAsPlainTextHasIt_data()
     split[10] = '\n';
     split += "\r\ny\n" + marks;
     QTest::newRow("cr-lf-across-pieces") << split;
+    QByteArray loneCr(65535, 'x');
+    loneCr += "\ry\r";
+    QTest::newRow("lone-cr-ending-pieces") << loneCr;
 }
 
 void tst_TextDocument::readTextAsPlainTextHasIt()
