@@ -706,16 +706,28 @@ void tn_freeStackedLexer(TNStackedLexer *stream)
     free(stream);
 }
 
-/* A zero-terminated buffer of length bytes that lives as long as the stream. */
-static char *keepString(TNStackedLexer *s, size_t length)
+/* A zero-terminated buffer of length bytes that lives as long as the stream;
+   null when memory ran out, or with *full set when the stream keeps its limit. */
+static char *keepString(TNStackedLexer *s, size_t length, int *full)
 {
-    TNStringNode *node = (TNStringNode *)malloc(sizeof(TNStringNode) + length + 1);
+    TNStringNode *node;
+    *full = length > TN_MAX_EXPANSION_SIZE - s->kept;
+    if (*full)
+        return NULL;
+    node = (TNStringNode *)malloc(sizeof(TNStringNode) + length + 1);
     if (!node)
         return NULL;
+    s->kept += length;
     node->next = s->strings;
     s->strings = node;
     node->text[length] = 0;
     return node->text;
+}
+
+static void expansionTooLarge(TNStackedLexer *s, const TNToken *at)
+{
+    streamLog(s, "%s:%d:%d: macro expansion too large (more than %d bytes)\n", at->source,
+              (int)TN_LOC_ROW(at->loc), (int)TN_LOC_COL(at->loc), (int)TN_MAX_EXPANSION_SIZE);
 }
 
 int tn_stackedPushText(TNStackedLexer *stream, const char *text, int length,
@@ -760,6 +772,8 @@ int tn_stackedBind(TNStackedLexer *stream, const char *name, TNTokenNode *chain)
     b->name = copy;
     memcpy(copy, name, len + 1);
     b->chain = chain;
+    b->text = NULL;
+    b->length = 0;
     b->next = current->bindings;
     current->bindings = b;
     return 0;
@@ -794,9 +808,9 @@ TNToken tn_stackedEntryToken(TNStackedLexer *stream, int level)
     return none;
 }
 
-static const TNBinding *findBinding(const TNLexerLevel *level, const TNToken *t)
+static TNBinding *findBinding(const TNLexerLevel *level, const TNToken *t)
 {
-    const TNBinding *b;
+    TNBinding *b;
     for (b = level->bindings; b; b = b->next) {
         if (strlen(b->name) == t->len && memcmp(b->name, t->val, t->len) == 0)
             return b;
@@ -804,27 +818,39 @@ static const TNBinding *findBinding(const TNLexerLevel *level, const TNToken *t)
     return NULL;
 }
 
-/* The argument's tokens, each followed by a blank; the head is skipped. */
-static char *chainText(TNStackedLexer *s, const TNTokenNode *chain, const TNToken *use,
-                       int *length)
+/* The argument's tokens, each followed by a blank; the head is skipped. Made
+   once per binding: a body that uses its parameter often lexes one text. Null
+   (after a message) past the stream's limit. */
+static const char *bindingText(TNStackedLexer *s, TNBinding *b, const TNToken *use, int *length)
 {
     const TNTokenNode *n;
     size_t total = 0;
     char *text;
     char *out;
-    for (n = chain->next; n; n = n->next)
+    int full = 0;
+    if (b->text) {
+        *length = b->length;
+        return b->text;
+    }
+    for (n = b->chain->next; n && total <= TN_MAX_EXPANSION_SIZE; n = n->next)
         total += n->token.len + 1;
-    text = keepString(s, total);
+    text = keepString(s, total, &full);
+    if (full) {
+        expansionTooLarge(s, use);
+        return NULL;
+    }
     if (!text)
         streamFatal(s, "%s:%d:%d: not enough memory to make string of token chain\n",
                     use->source, (int)TN_LOC_ROW(use->loc), (int)TN_LOC_COL(use->loc));
     out = text;
-    for (n = chain->next; n; n = n->next) {
+    for (n = b->chain->next; n; n = n->next) {
         memcpy(out, n->token.val, n->token.len);
         out += n->token.len;
         *out++ = ' ';
     }
-    *length = (int)total;
+    b->text = text;
+    b->length = (int)total;
+    *length = b->length;
     return text;
 }
 
@@ -847,7 +873,7 @@ static TNToken readRaw(TNStackedLexer *s, unsigned int *text)
     for (;;) {
         TNLexerLevel *level = &s->levels[s->level];
         TNToken t = tn_nextToken(level->lexer);
-        const TNBinding *b;
+        TNBinding *b;
         if (t.tok == Tok_Eof && s->level > 0) {
             freeLevel(level);
             s->level--;
@@ -855,9 +881,12 @@ static TNToken readRaw(TNStackedLexer *s, unsigned int *text)
         }
         if (t.tok == Tok_Ident && (b = findBinding(level, &t)) != NULL) {
             const TNToken *head = &b->chain->token;
+            TNToken use = t;
             int length = 0;
-            const char *text = chainText(s, b->chain, &t, &length);
-            if (tn_stackedPushText(s, text, length, head->source, head->loc) != 0) {
+            const char *text;
+            use.loc = mapLocation(t.loc, level->origin);
+            text = bindingText(s, b, &use, &length);
+            if (!text || tn_stackedPushText(s, text, length, head->source, head->loc) != 0) {
                 t.tok = Tok_Invalid;
                 return t;
             }
@@ -869,12 +898,10 @@ static TNToken readRaw(TNStackedLexer *s, unsigned int *text)
     }
 }
 
-/* Queues t in the first free node behind the queued tokens. */
+/* Queues t in the first free node, the one behind the last queued node. */
 static TNTokenNode *enqueue(TNStackedLexer *s, TNToken t, unsigned int text)
 {
-    TNTokenNode *node = s->first;
-    while (node && node->token.tok != Tok_Invalid)
-        node = node->next;
+    TNTokenNode *node = s->queued ? s->queued->next : s->first;
     if (!node) {
         node = (TNTokenNode *)calloc(1, sizeof(TNTokenNode));
         if (!node)
@@ -888,12 +915,34 @@ static TNTokenNode *enqueue(TNStackedLexer *s, TNToken t, unsigned int text)
     }
     node->token = t;
     node->text = text;
+    s->queued = node;
+    s->open = t.tok == Tok_Ident;
     return node;
 }
 
-static void joinIdentifiers(TNStackedLexer *s, TNToken *left, const TNToken *right)
+/* The last queued node becomes invalid, so free. */
+static TNToken dropLastQueued(TNStackedLexer *s)
 {
-    char *text = keepString(s, (size_t)left->len + right->len);
+    TNTokenNode *node = s->queued;
+    TNTokenNode *before = NULL;
+    TNTokenNode *n;
+    for (n = s->first; n != node; n = n->next)
+        before = n;
+    node->token.tok = Tok_Invalid;
+    s->queued = before;
+    s->open = 0;
+    return node->token;
+}
+
+/* Returns -1 (after a message) past the stream's limit. */
+static int joinIdentifiers(TNStackedLexer *s, TNToken *left, const TNToken *right)
+{
+    int full = (size_t)left->len + right->len > TN_MAX_TOKEN_LENGTH;
+    char *text = full ? NULL : keepString(s, (size_t)left->len + right->len, &full);
+    if (full) {
+        expansionTooLarge(s, left);
+        return -1;
+    }
     if (!text)
         streamFatal(s, "%s:%d:%d: not enough memory to copy identifier", left->source,
                     (int)TN_LOC_ROW(left->loc), (int)TN_LOC_COL(left->loc));
@@ -901,53 +950,53 @@ static void joinIdentifiers(TNStackedLexer *s, TNToken *left, const TNToken *rig
     memcpy(text + left->len, right->val, right->len);
     left->len = left->len + right->len;
     left->val = text;
+    return 0;
 }
 
 TNToken tn_stackedPeekToken(TNStackedLexer *stream, int off)
 {
-    TNTokenNode *node;
-    int queued = 0;
-    unsigned int text = 0;
     if (off < 1)
         off = 1;
-    for (node = stream->first; node && node->token.tok != Tok_Invalid; node = node->next) {
-        if (++queued >= off)
-            return node->token;
-    }
-    while (queued < off) {
-        TNToken t = readRaw(stream, &text);
-        if (t.tok == Tok_Invalid)
-            return t;
-        node = enqueue(stream, t, text);
-        queued++;
-        /* an identifier may be the left side of "&"; so may every identifier
-           that directly follows it */
-        while (node->token.tok == Tok_Ident) {
-            const TNToken next = readRaw(stream, &text);
-            TNToken right;
+    for (;;) {
+        TNTokenNode *node;
+        TNToken next, right;
+        int queued = 0;
+        unsigned int text = 0;
+        for (node = stream->first; node && node->token.tok != Tok_Invalid; node = node->next) {
+            if (++queued == off)
+                break;
+        }
+        if (queued < off) {
+            next = readRaw(stream, &text);
             if (next.tok == Tok_Invalid)
                 return next;
-            if (next.tok != Tok_Amp) {
-                node = enqueue(stream, next, text);
-                queued++;
-                continue;
-            }
-            right = readRaw(stream, &text);
-            if (right.tok == Tok_Invalid)
-                return right;
-            if (right.tok != Tok_Ident) {
-                streamLog(stream, "%s:%d:%d: operator '&' requires an identifier on left and right side",
-                          next.source, (int)TN_LOC_ROW(next.loc), (int)TN_LOC_COL(next.loc));
-                node->token.tok = Tok_Invalid;
-                return node->token;
-            }
-            joinIdentifiers(stream, &node->token, &right);
-            break;
+            enqueue(stream, next, text);
+            continue;
         }
-    }
-    for (node = stream->first;; node = node->next) {
-        if (--off <= 0)
+        /* an identifier is complete once its follower is known not to be
+           "&"; only the follower is read, so a run of identifiers is not
+           read ahead */
+        if (node != stream->queued || !stream->open)
             return node->token;
+        stream->open = 0;
+        next = readRaw(stream, &text);
+        if (next.tok == Tok_Invalid)
+            return next;
+        if (next.tok != Tok_Amp) {
+            enqueue(stream, next, text);
+            continue;
+        }
+        right = readRaw(stream, &text);
+        if (right.tok == Tok_Invalid)
+            return right;
+        if (right.tok != Tok_Ident) {
+            streamLog(stream, "%s:%d:%d: operator '&' requires an identifier on left and right side",
+                      next.source, (int)TN_LOC_ROW(next.loc), (int)TN_LOC_COL(next.loc));
+            return dropLastQueued(stream);
+        }
+        /* a joined identifier is not joined again */
+        if (joinIdentifiers(stream, &node->token, &right) != 0)
+            return dropLastQueued(stream);
     }
 }
 
@@ -960,6 +1009,10 @@ TNToken tn_stackedNextToken(TNStackedLexer *stream)
     node = stream->first;
     node->token.tok = Tok_Invalid;
     stream->lastText = node->text;
+    if (stream->queued == node) {
+        stream->queued = NULL;
+        stream->open = 0;
+    }
     if (node->next) {
         stream->first = node->next;
         node->next = NULL;

@@ -88,6 +88,8 @@ const char *tn_tokenName(int kind);
 typedef struct TNBinding {
     char *name;
     TNTokenNode *chain;
+    const char *text;       /* the argument's text, made at its first use */
+    int length;
     struct TNBinding *next;
 } TNBinding;
 
@@ -109,11 +111,19 @@ typedef struct TNStackedLexer {
     int level;
     TNTokenNode *first;
     TNTokenNode *last;
+    TNTokenNode *queued;    /* the last queued node, null when none */
+    int open;               /* it is an identifier whose follower is not read yet */
     TNToken lastToken;
     unsigned int lastText;  /* the text lastToken was read from */
     unsigned int texts;     /* texts pushed so far */
     TNStringNode *strings;
+    size_t kept;            /* bytes of the strings */
 } TNStackedLexer;
+
+/* What one stream keeps of argument texts and joined identifiers: macros
+   can expand into more text than any project file holds, but not without
+   end. Past it the token is invalid. */
+#define TN_MAX_EXPANSION_SIZE ((size_t)64 << 20)
 
 TNStackedLexer *tn_createStackedLexer(const char *path, const char *sourceName);
 /* Over a text from malloc, which the stream takes, also on failure. */

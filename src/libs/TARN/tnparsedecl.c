@@ -7,6 +7,7 @@
 #include <lua.h>
 
 #include <string.h>
+#include <sys/stat.h>
 #include "tnstack_p.h"
 
 /* Pushes the qualified parameter name of name in the current module; *visible
@@ -332,6 +333,15 @@ void tnP_pushJoinedToDir(TNParseContext *c, int rel, uint32_t loc, const char *m
     lua_remove(L, -2); /* p */
 }
 
+/* A link can name the folder of an enclosing module by another path; reading
+   it would read the same files again, one level deeper each time. */
+static int isSameFolder(const struct stat *folder, const char *normalized)
+{
+    struct stat other;
+    return stat(tn_denormalizePath(normalized), &other) == 0 && other.st_dev == folder->st_dev
+           && other.st_ino == folder->st_ino;
+}
+
 /* module arguments: "(" {name [("=" | ":=") expression] [","]} ")" */
 static void parseModuleArgs(TNParseContext *c, TNScope *s, TNToken subName)
 {
@@ -395,6 +405,8 @@ void tnP_parseSubmodule(TNParseContext *c, TNScope *s)
 {
     lua_State *L = c->L;
     int top = lua_gettop(L), sub, dirText, alt = 0, quoted = 0, isPath = 0, up;
+    int haveFolder;
+    struct stat folder;
     TNToken kw = tnP_next(c), dirTok;
     TNName name;
     lua_getfield(L, TN_NewModule, "#dummy");
@@ -501,11 +513,12 @@ void tnP_parseSubmodule(TNParseContext *c, TNScope *s)
         }
     }
     up = lua_gettop(L); /* absdir */
+    haveFolder = stat(tn_denormalizePath(lua_tostring(L, up)), &folder) == 0;
     /* relative to the root module's directory */
     lua_pushvalue(L, TN_NewModule); /* absdir m */
     for (;;) {
         lua_getfield(L, -1, "#dir"); /* absdir m dir */
-        if (lua_rawequal(L, -1, up))
+        if (lua_rawequal(L, -1, up) || (haveFolder && isSameFolder(&folder, lua_tostring(L, -1))))
             tnP_fail(c, dirTok.loc, "path points to the same directory as current or outer module");
         lua_getfield(L, -2, "^"); /* absdir m dir up */
         if (lua_isnil(L, -1)) {

@@ -7,6 +7,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include "tnstack_p.h"
 
 /* ---------------------------------------------------------------- macros */
@@ -75,10 +76,13 @@ void tnP_parseMacroDef(TNParseContext *c, TNScope *s)
     lua_settop(L, top);
 }
 
+/* The argument chains of a call, and the one being read. A userdata holds
+   them, so that an error raised while they are read frees them too. */
 typedef struct TNMacroArgs {
     TNTokenNode **chains;
     int count;
     int capacity;
+    TNTokenNode *building;
 } TNMacroArgs;
 
 static void freeMacroArgs(TNMacroArgs *a)
@@ -87,8 +91,30 @@ static void freeMacroArgs(TNMacroArgs *a)
     for (i = 0; i < a->count; i++)
         tn_freeTokenChain(a->chains[i]);
     free(a->chains);
+    tn_freeTokenChain(a->building);
     a->chains = 0;
     a->count = 0;
+    a->capacity = 0;
+    a->building = 0;
+}
+
+static int collectMacroArgs(lua_State *L)
+{
+    freeMacroArgs((TNMacroArgs *)lua_touserdata(L, 1));
+    return 0;
+}
+
+/* Pushes the holder. */
+static TNMacroArgs *newMacroArgs(lua_State *L)
+{
+    TNMacroArgs *a = (TNMacroArgs *)lua_newuserdata(L, sizeof(TNMacroArgs));
+    memset(a, 0, sizeof(*a));
+    if (luaL_newmetatable(L, "tn.macroargs")) {
+        lua_pushcfunction(L, collectMacroArgs);
+        lua_setfield(L, -2, "__gc");
+    }
+    lua_setmetatable(L, -2);
+    return a;
 }
 
 static TNTokenNode *newNode(TNToken t)
@@ -103,9 +129,11 @@ static TNTokenNode *newNode(TNToken t)
     return n;
 }
 
-/* Ends the argument that starts at head: kept when it has tokens, else dropped. */
-static void finishArg(TNMacroArgs *a, TNTokenNode *head)
+/* Ends the argument being read: kept when it has tokens, else dropped. */
+static void finishArg(TNMacroArgs *a)
 {
+    TNTokenNode *head = a->building;
+    a->building = 0;
     if (!head->next) {
         free(head);
         return;
@@ -131,31 +159,28 @@ static TNTokenNode *newHead(TNToken t)
 void tnP_parseMacroCall(TNParseContext *c, TNScope *s, int decl, int moduleLevel)
 {
     lua_State *L = c->L;
-    TNMacroArgs args = { 0, 0, 0 };
+    TNMacroArgs *args;
     TNToken lpar, t;
-    TNTokenNode *head, *tail;
+    TNTokenNode *tail;
     int depth = 0, i, formal;
     const char *code, *source;
     size_t codeLen;
     tn_stackedMarkCallSite(c->lex);
     lpar = tnP_next(c);
-    head = tail = newHead(lpar);
+    args = newMacroArgs(L); /* args */
+    args->building = tail = newHead(lpar);
     for (;;) {
-        t = tn_stackedNextToken(c->lex); /* raw: the chains are freed before raising */
-        if (t.tok == Tok_Eof || t.tok == Tok_Invalid) {
-            freeMacroArgs(&args);
-            tn_freeTokenChain(head);
-            if (t.tok == Tok_Invalid)
-                tnP_raise(c);
+        /* read as tokens are: nested calls multiply what an argument holds */
+        t = tnP_next(c);
+        if (t.tok == Tok_Eof)
             tnP_fail(c, t.loc, "argument list not terminated");
-        }
         if (t.tok == Tok_Comma) {
-            finishArg(&args, head);
-            head = tail = newHead(t);
+            finishArg(args);
+            args->building = tail = newHead(t);
             continue;
         }
         if (t.tok == Tok_Rpar && depth == 0) {
-            finishArg(&args, head);
+            finishArg(args);
             break;
         }
         if (t.tok == Tok_Lpar)
@@ -166,40 +191,37 @@ void tnP_parseMacroCall(TNParseContext *c, TNScope *s, int decl, int moduleLevel
         tail = tail->next;
     }
     formal = (int)lua_objlen(L, decl);
-    if (args.count != formal) {
-        freeMacroArgs(&args);
+    if (args->count != formal)
         tnP_fail(c, lpar.loc, "number of actual doesn't fit number of formal arguments");
-    }
     if (c->inactive) {
-        freeMacroArgs(&args);
+        freeMacroArgs(args);
+        lua_pop(L, 1);
         return;
     }
-    lua_getfield(L, decl, "#code");   /* code */
-    lua_getfield(L, decl, "#source"); /* code source */
-    lua_getfield(L, decl, "#brow");   /* code source brow */
-    lua_getfield(L, decl, "#bcol");   /* code source brow bcol */
+    lua_getfield(L, decl, "#code");   /* args code */
+    lua_getfield(L, decl, "#source"); /* args code source */
+    lua_getfield(L, decl, "#brow");   /* args code source brow */
+    lua_getfield(L, decl, "#bcol");   /* args code source brow bcol */
     code = lua_tolstring(L, -4, &codeLen);
     source = lua_tostring(L, -3);
     /* both strings stay alive in the macro declaration */
     if (tn_stackedPushText(c->lex, code, (int)codeLen, source,
-                           TN_LOC(lua_tointeger(L, -2), lua_tointeger(L, -1))) != 0) {
-        freeMacroArgs(&args);
+                           TN_LOC(lua_tointeger(L, -2), lua_tointeger(L, -1))) != 0)
         tnP_raise(c);
-    }
-    lua_pop(L, 4);
+    lua_pop(L, 4); /* args */
     t = tn_stackedNextToken(c->lex);
     if (t.tok != Tok_Lbrace) {
-        freeMacroArgs(&args);
         tnP_valid(c, t);
         tnP_fail(c, t.loc, "internal error");
     }
     for (i = 0; i < formal; i++) {
-        lua_rawgeti(L, decl, i + 1); /* name */
-        tn_stackedBind(c->lex, lua_tostring(L, -1), args.chains[i]);
-        args.chains[i] = 0;
+        lua_rawgeti(L, decl, i + 1); /* args name */
+        tn_stackedBind(c->lex, lua_tostring(L, -1), args->chains[i]);
+        args->chains[i] = 0;
         lua_pop(L, 1);
     }
-    free(args.chains);
+    freeMacroArgs(args);
+    lua_pop(L, 1); /* */
     for (;;) {
         t = tnP_peek(c);
         if (t.tok == Tok_Rbrace || t.tok == Tok_Eof)

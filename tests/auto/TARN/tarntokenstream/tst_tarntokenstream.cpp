@@ -74,6 +74,23 @@ TNTokenNode *chain(const TNToken &before, const QList<TNToken> &tokens)
     return head;
 }
 
+// Tokens waiting in the stream's look-ahead queue.
+int queuedTokens(const TNStackedLexer *s)
+{
+    int n = 0;
+    for (const TNTokenNode *node = s->first; node && node->token.tok != Tok_Invalid; node = node->next)
+        ++n;
+    return n;
+}
+
+int keptStrings(const TNStackedLexer *s)
+{
+    int n = 0;
+    for (const TNStringNode *str = s->strings; str; str = str->next)
+        ++n;
+    return n;
+}
+
 } // namespace
 
 class tst_TarnTokenStream : public QObject
@@ -89,6 +106,9 @@ private slots:
     void multiLineOrigin();
     void emptyArgument();
     void levelLimit();
+    void identifierRunIsNotReadAhead();
+    void argumentTextIsMadeOnce();
+    void expansionLimit();
     void pushedLevelsLogThroughLevelZero();
     void missingFile();
 };
@@ -243,6 +263,88 @@ void tst_TarnTokenStream::levelLimit()
     QCOMPARE(messages,
              QStringList{QStringLiteral("deep:3:4 lexer stack maximum level reached (20 levels)\n")});
     QCOMPARE(tn_stackedLevelCount(s), 20);
+}
+
+// Only the token behind an identifier decides whether it joins: a run of
+// identifiers is not queued to its end (each token queued walked the queue).
+void tst_TarnTokenStream::identifierRunIsNotReadAhead()
+{
+    QStringList messages;
+    QByteArray text;
+    for (int i = 0; i < 1000; ++i)
+        text += "a ";
+    text += "b&c";
+    Stream s(text, &messages);
+    QVERIFY(s);
+    QCOMPARE(describe(tn_stackedPeekToken(s, 1)), QStringLiteral("ident(a)@1:0"));
+    QCOMPARE(queuedTokens(s), 2);
+    QCOMPARE(describe(tn_stackedPeekToken(s, 2)), QStringLiteral("ident(a)@1:2"));
+    QCOMPARE(queuedTokens(s), 3);
+    int identifiers = 0;
+    TNToken t;
+    while ((t = tn_stackedNextToken(s)).tok == Tok_Ident) {
+        ++identifiers;
+        QVERIFY2(queuedTokens(s) <= 2, qPrintable(describe(t)));
+        if (identifiers == 1001)
+            QCOMPARE(describe(t), QStringLiteral("ident(bc)@1:2000"));
+    }
+    QCOMPARE(identifiers, 1001);
+    QCOMPARE(t.tok, Tok_Eof);
+    QVERIFY(messages.isEmpty());
+}
+
+// A body that uses its parameter often lexes one copy of the argument's text.
+void tst_TarnTokenStream::argumentTextIsMadeOnce()
+{
+    QStringList messages;
+    Stream s("( x y ) z", &messages);
+    QVERIFY(s);
+    const TNToken lpar = tn_stackedNextToken(s);
+    const TNToken x = tn_stackedNextToken(s);
+    const TNToken y = tn_stackedNextToken(s);
+    tn_stackedNextToken(s);
+    QByteArray body = "{";
+    for (int i = 0; i < 100; ++i)
+        body += " p";
+    body += " }";
+    QCOMPARE(s.push(body, "lib", TN_LOC(1, 1)), 0);
+    QCOMPARE(tn_stackedBind(s, "p", chain(lpar, {x, y})), 0);
+    QCOMPARE(describe(tn_stackedNextToken(s)), QStringLiteral("{@1:1"));
+    for (int i = 0; i < 100; ++i) {
+        QCOMPARE(describe(tn_stackedNextToken(s)), QStringLiteral("ident(x)@1:0"));
+        QCOMPARE(describe(tn_stackedNextToken(s)), QStringLiteral("ident(y)@1:2"));
+    }
+    QCOMPARE(s.rest(), QStringLiteral("}@1:203 ident(z)@1:8 <eof>@1:9"));
+    QCOMPARE(keptStrings(s), 1);
+    QCOMPARE(s->kept, size_t(4)); // "x y "
+    QVERIFY(messages.isEmpty());
+}
+
+// Arguments made of arguments grow with every level of macros; past a limit
+// the token that would expand is invalid.
+void tst_TarnTokenStream::expansionLimit()
+{
+    QStringList messages;
+    Stream s("( x ) z", &messages);
+    QVERIFY(s);
+    const TNToken lpar = tn_stackedNextToken(s);
+    const QByteArray big(1 << 20, 'a');
+    TNToken word = tn_stackedNextToken(s);
+    word.val = big.constData();
+    word.len = unsigned(big.size());
+    tn_stackedNextToken(s);
+    const int copies = int(TN_MAX_EXPANSION_SIZE / size_t(big.size())) + 1;
+    QCOMPARE(s.push("{ p }", "lib", TN_LOC(1, 1)), 0);
+    QList<TNToken> words;
+    for (int i = 0; i < copies; ++i)
+        words.append(word);
+    QCOMPARE(tn_stackedBind(s, "p", chain(lpar, words)), 0);
+    QCOMPARE(describe(tn_stackedNextToken(s)), QStringLiteral("{@1:1"));
+    const TNToken t = tn_stackedNextToken(s);
+    QCOMPARE(t.tok, Tok_Invalid);
+    QCOMPARE(messages, QStringList{QStringLiteral("lib:1:3: macro expansion too large (more than %1 bytes)\n")
+                                       .arg(TN_MAX_EXPANSION_SIZE)});
+    QCOMPARE(s->kept, size_t(0));
 }
 
 // Lexical errors inside pushed text reach the logger installed on level 0.
