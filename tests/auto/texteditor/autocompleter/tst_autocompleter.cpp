@@ -155,6 +155,8 @@ void tst_AutoCompleter::autoComplete_data()
     QTest::newRow("unmatched-bracket-after-cursor") << "a|]" << "[" << true << true << "" << "" << 0;
     QTest::newRow("unmatched-close-outside-enclosing-braces")
         << "{ f| }\n)" << "(" << true << true << ")" << "" << 1;
+    QTest::newRow("unmatched-close-inside-braces-open-outside")
+        << "( { f| ) }" << "(" << true << true << "" << "" << 0;
     QTest::newRow("unmatched-close-in-disabled-code")
         << "f|\n#if 0 )" << "(" << true << true << ")" << "" << 1;
     QTest::newRow("overtype-closer") << "f(|)" << ")" << true << true << "" << ")" << 1;
@@ -281,6 +283,7 @@ void tst_AutoCompleter::prepareParagraphSeparator_data()
     QTest::newRow("next-code-deeper")
         << "f {|\n\n    x\n" << true << true << "" << 0 << "f {\n\n    x\n";
     QTest::newRow("not-behind-brace") << "f (|)" << true << true << "" << 0 << "f ()";
+    QTest::newRow("not-directly-behind-brace") << "f {x|}" << true << true << "" << 0 << "f {x}";
     QTest::newRow("position-0") << "|{}" << true << true << "" << 0 << "{}";
     QTest::newRow("context-refuses") << "f {|}" << true << false << "" << 0 << "f {}";
     QTest::newRow("auto-insert-off") << "f {|}" << false << true << "" << 0 << "f {}";
@@ -312,9 +315,12 @@ void tst_AutoCompleter::closingBraceAfterEnter_data()
 {
     QTest::addColumn<QString>("afterSeparator");
     QTest::addColumn<QString>("selected");
+    QTest::addColumn<bool>("backspaceFirst");
 
-    QTest::newRow("hook-supplied-text") << "}" << ps + "}";
-    QTest::newRow("hook-supplied-nothing") << "" << "";
+    QTest::newRow("hook-supplied-text") << "}" << ps + "}" << false;
+    QTest::newRow("hook-supplied-nothing") << "" << "" << false;
+    // Any other key in between ends the permission.
+    QTest::newRow("backspace-in-between") << "}" << "" << true;
 }
 
 // Enter behind "{" pushes the closing text down; a "}" typed next replaces it.
@@ -322,12 +328,15 @@ void tst_AutoCompleter::closingBraceAfterEnter()
 {
     QFETCH(QString, afterSeparator);
     QFETCH(QString, selected);
+    QFETCH(bool, backspaceFirst);
 
     Fixture f(QStringLiteral("f {|"));
     ClosingCompleter completer;
     completer.afterSeparator = afterSeparator;
     QCOMPARE(completer.prepareParagraphSeparator(f.cursor, TabSettings()), 1);
     f.cursor.insertBlock(); // the widget's own line break
+    if (backspaceFirst)
+        QVERIFY(!completer.handleBackspace(f.cursor));
 
     QCOMPARE(completer.autoComplete(f.cursor, QStringLiteral("}")), QString());
     QCOMPARE(f.cursor.selectedText(), selected);

@@ -143,6 +143,8 @@ private slots:
     void blockSelectionIndent();
     void widerMarkRelayouts();
     void openSetsMimeType();
+    void reloadedLinesCountAsSaved_data();
+    void reloadedLinesCountAsSaved();
     void textAt_data();
     void textAt();
     void closingLeavesMarksQuietly();
@@ -953,6 +955,46 @@ void tst_TextDocument::openSetsMimeType()
     QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
     QCOMPARE(document.mimeType(), QString("text/x-tdfake"));
     QCOMPARE(opened.count(), 1);
+}
+
+void tst_TextDocument::reloadedLinesCountAsSaved_data()
+{
+    QTest::addColumn<int>("lines");
+
+    QTest::newRow("one-piece") << 3;
+    QTest::newRow("several-pieces") << 20000;
+}
+
+// Lines a reload brought in are as saved: a save cleans only what the user
+// changes afterwards.
+void tst_TextDocument::reloadedLinesCountAsSaved()
+{
+    QFETCH(int, lines);
+    const QString fileName = path("reloaded.txt");
+    QVERIFY(writeAll(fileName, "old  \n"));
+    TextDocument document;
+    StorageSettings storage;
+    storage.cleanWhitespace = true;
+    storage.inEntireDocument = false;
+    storage.addFinalNewLine = false;
+    document.setStorageSettings(storage);
+    QString error;
+    QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+    QTextCursor(document.document()).insertText("edited ");
+
+    const QByteArray data = numberedLines(lines, "  \n");
+    QVERIFY(writeAll(fileName, data));
+    QVERIFY(document.reload(&error));
+    QVERIFY(!document.isModified());
+    auto layout = qobject_cast<TextDocumentLayout *>(document.document()->documentLayout());
+    for (QTextBlock block = document.document()->begin(); block.isValid(); block = block.next())
+        QCOMPARE(block.revision(), layout->lastSaveRevision);
+
+    QTextCursor(document.document()->findBlockByNumber(1)).insertText("x");
+    QVERIFY2(document.save(&error), qPrintable(error));
+    QByteArray expected = data;
+    expected.replace("line 2  \n", "xline 2\n");
+    QCOMPARE(readAll(fileName), expected);
 }
 
 void tst_TextDocument::textAt_data()
