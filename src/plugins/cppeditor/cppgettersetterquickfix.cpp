@@ -388,6 +388,17 @@ void GenerateGetterSetterOperation::analyse(const CppQuickFixInterface &interfac
         return;
     }
 
+    // A name a macro's use makes, from its body or its arguments (a mocked
+    // function's parameters), names no member written here. The editor's
+    // document may keep the use unexpanded, parsed as declarations.
+    const CppRefactoringFilePtr file = interface.currentFile();
+    const Token &nameToken = file->tokenAt(m_variableName->identifier_token);
+    if (nameToken.fromExpansion || nameToken.generatedByExpansion
+            || isInMacroArgument(interface, file->startOf(m_variableName))) {
+        m_offerQuickFix = false;
+        return;
+    }
+
     // A member function or an array.
     if (m_declarator->postfix_declarator_list) {
         m_offerQuickFix = false;

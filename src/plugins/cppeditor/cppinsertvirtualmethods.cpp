@@ -13,6 +13,7 @@
 #include <cplusplus/names.h>
 #include <cplusplus/overview.h>
 #include <cplusplus/symbols.h>
+#include <cplusplus/token.h>
 #include <cpptools/cppcodestylesettings.h>
 #include <cpptools/cpprefactoringchanges.h>
 #include <cpptools/cpptoolsplugin.h>
@@ -366,6 +367,29 @@ bool isPresentInClass(const Class *clazz, const Function *func, const FullySpeci
     return false;
 }
 
+// Whether a macro's use in the class may declare the function: its name is
+// in the use's arguments ("MOCK_METHOD(bool, save, ...)"), or an expansion
+// wrote it. Neither the expansion's signature nor, where the editor keeps
+// the use unexpanded, any declaration is seen.
+bool isNamedInMacroUse(const CppQuickFixInterface &interface, const ClassSpecifierAST *klass,
+                       const Function *func)
+{
+    const Identifier *id = func->name() ? func->name()->identifier() : nullptr;
+    if (!id)
+        return false;
+    const CppRefactoringFilePtr file = interface.currentFile();
+    for (unsigned index = klass->firstToken(); index < klass->lastToken(); ++index) {
+        const Token &token = file->tokenAt(index);
+        if (token.kind != T_IDENTIFIER || !token.literal || !token.literal->equalTo(id))
+            continue;
+        if (token.fromExpansion || token.generatedByExpansion
+                || isInMacroArgument(interface, file->startOf(index))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Rewriting copies arguments without their default values; a declaration
 // repeats those of the base.
 FullySpecifiedType rewrittenDeclarationType(const Function *func, SubstitutionContext *env,
@@ -591,7 +615,8 @@ InsertVirtualMethodsOp::InsertVirtualMethodsOp(const CppQuickFixInterface &inter
                 declaredType = rewriteType(func->type(), &env,
                                            context.bindings()->control().data());
             }
-            const bool funcExistsInClass = isPresentInClass(theClass, func, declaredType);
+            const bool funcExistsInClass = isPresentInClass(theClass, func, declaredType)
+                    || isNamedInMacroUse(interface, m_classSpecifier, func);
 
             QString itemName = printer.prettyType(func->type(), name);
             if (func->isPureVirtual())

@@ -127,6 +127,23 @@ void tst_GetterSetter::offers_data()
     QTest::newRow("typedef")
             << QByteArray("class A\n{\n    typedef int @size_type;\n};\n") << QStringList()
             << QByteArray();
+    // A macro's use makes the declaration: its arguments, such as a mocked
+    // function's parameters, need not be members.
+    QTest::newRow("name in a macro argument")
+            << QByteArray("#define FIELDS(a, b) a; b;\n"
+                          "class A\n{\n    FIELDS(int m_@key, int m_value)\n};\n")
+            << QStringList() << QByteArray();
+    QTest::newRow("parameter of a mocked function")
+            << QByteArray("template <class F> struct Function { typedef bool Result; };\n"
+                          "template <class F> struct Mocker { int calls; };\n"
+                          "#define MOCK(ret, name, params) \\\n"
+                          "    typename Function<ret params>::Result name params \\\n"
+                          "    { return false; } \\\n"
+                          "    mutable Mocker<ret params> mocker_##name\n"
+                          "struct Key {};\n"
+                          "class A\n{\npublic:\n"
+                          "    MOCK(bool, save, (const Key &@key, int value));\n};\n")
+            << QStringList() << QByteArray();
     QTest::newRow("typedef in a specialization")
             << QByteArray("template <typename T> struct A;\n"
                           "template <> struct A<int>\n{\n    typedef int @value_type;\n};\n")

@@ -88,6 +88,15 @@ const QByteArray baseB =
         "class B\n{\npublic:\n    virtual void f(int a) = 0;\n    virtual int g() const;\n"
         "    virtual ~B();\nprotected:\n    virtual void h();\n};\n\n";
 
+// A mocking macro declares the function with a return type and parameters
+// of its own, which compare as another signature.
+const QByteArray mocking =
+        "template <class F> struct Function { typedef void Result; };\n"
+        "template <class F> struct Mocker { int calls; };\n"
+        "#define MOCK(ret, name, params) \\\n"
+        "    typename Function<ret params>::Result name params override {} \\\n"
+        "    mutable Mocker<ret params> mocker_##name\n";
+
 } // namespace
 
 // Insert virtual functions on the real code model and editors, with files on
@@ -174,6 +183,11 @@ void tst_InsertVirtualMethods::offers_data()
             << Files{quickFixFile("a.h", baseB + "class @D : public B\n{\n    void f(int);\n    int g() const;\n"
                                   "    void h();\n};\n")}
             << false;
+    QTest::newRow("all declared by a macro")
+            << Files{quickFixFile("a.h", mocking + baseB + "class @D : public B\n{\npublic:\n"
+                                  "    MOCK(void, f, (int a));\n    MOCK(int, g, ());\n"
+                                  "    MOCK(void, h, ());\n};\n")}
+            << false;
     QTest::newRow("in the body")
             << Files{quickFixFile("a.h", baseB + "class D : public B\n{\n    int @x;\n};\n")} << false;
 }
@@ -229,6 +243,11 @@ void tst_InsertVirtualMethods::collected_data()
                                   "    virtual bool event(int *e);\n};\n"
                                   "class @W : public QObject\n{\n};\n")}
             << QStringList{"QObject: event(int *) : bool"};
+    QTest::newRow("declared by a macro")
+            << Files{quickFixFile("a.h", mocking + baseB + "class @D : public B\n{\npublic:\n"
+                                  "    MOCK(void, f, (int a));\n};\n")}
+            << QStringList{"B: f(int) = 0 : void (in class)", "B: g() const : int",
+                           "B: h() : void"};
     QTest::newRow("template base, declared with the argument")
             << Files{quickFixFile("a.h", "template<class T>\nclass A\n{\npublic:\n    virtual void f(T t) = 0;\n"
                                   "    virtual void g(T t) = 0;\n};\n"
