@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -23,6 +24,11 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <cpuid.h>
@@ -445,8 +451,13 @@ bool CppSourceProcessor::getFileContents(const QString &absoluteFilePath, QByteA
 
     *revision = 0;
     QString error;
+    // The size of a path asked before serves for the read's limit.
+    const auto known = m_diskFiles.constFind(absoluteFilePath);
     const Utils::TextFileFormat::ReadResult result
-            = readFileWithinSizeLimit(absoluteFilePath, m_defaultCodec, contents, &error);
+            = known != m_diskFiles.constEnd()
+                  ? readFileWithinSizeLimit(absoluteFilePath, known->size, m_defaultCodec,
+                                            contents, &error)
+                  : readFileWithinSizeLimit(absoluteFilePath, m_defaultCodec, contents, &error);
     if (result == Utils::TextFileFormat::ReadTooLargeError) {
         *tooLarge = true;
         return false;
@@ -468,17 +479,43 @@ bool CppSourceProcessor::checkFile(const QString &absoluteFilePath) const
     const QString cleaned = QDir::cleanPath(absoluteFilePath);
     if (m_included.contains(cleaned) || m_workingCopy.contains(cleaned))
         return true;
-    const QFileInfo &fileInfo = diskFile(absoluteFilePath);
-    return fileInfo.isFile() && fileInfo.isReadable();
+    const DiskFile &file = diskFile(absoluteFilePath);
+    if (!file.isFile)
+        return false;
+    if (file.readable < 0) {
+#ifdef Q_OS_UNIX
+        file.readable = ::access(QFile::encodeName(absoluteFilePath).constData(), R_OK) == 0;
+#else
+        file.readable = QFileInfo(absoluteFilePath).isReadable();
+#endif
+    }
+    return file.readable;
 }
 
-// The file information keeps what it once read from the disk.
-const QFileInfo &CppSourceProcessor::diskFile(const QString &path) const
+// One stat() a path: a QFileInfo would ask again for the time, and give it
+// in local time, which costs a look at the time zone per file.
+const CppSourceProcessor::DiskFile &CppSourceProcessor::diskFile(const QString &path) const
 {
     auto it = m_diskFiles.find(path);
-    if (it == m_diskFiles.end())
-        it = m_diskFiles.insert(path, QFileInfo(path));
-    return it.value();
+    if (it != m_diskFiles.end())
+        return it.value();
+    DiskFile file;
+#ifdef Q_OS_UNIX
+    struct stat status;
+    if (!path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0) {
+        file.exists = true;
+        file.isFile = S_ISREG(status.st_mode);
+        file.size = qint64(status.st_size);
+        file.modifiedMs = qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+    }
+#else
+    const QFileInfo info(path);
+    file.exists = info.exists();
+    file.isFile = info.isFile();
+    file.size = info.size();
+    file.modifiedMs = info.lastModified().toMSecsSinceEpoch();
+#endif
+    return m_diskFiles.insert(path, file).value();
 }
 
 QString CppSourceProcessor::resolveFile(const QString &fileName, IncludeType type)
@@ -703,8 +740,20 @@ bool CppSourceProcessor::hasPragmaOnce(const QByteArray &contents)
     static const QRegularExpression pragmaOnce(
             QStringLiteral("^[ \\t]*#[ \\t]*pragma[ \\t]+once\\b"),
             QRegularExpression::MultilineOption);
-    return contents.contains("once")
-            && pragmaOnce.match(QString::fromUtf8(contents)).hasMatch();
+    // The directive stands on one line: only the lines holding "once" are
+    // matched, not the whole file made UTF-16.
+    for (int at = contents.indexOf("once"); at != -1; at = contents.indexOf("once", at)) {
+        const int start = contents.lastIndexOf('\n', at) + 1;
+        int end = contents.indexOf('\n', at);
+        if (end == -1)
+            end = contents.size();
+        if (pragmaOnce.match(QString::fromUtf8(contents.constData() + start, end - start))
+                .hasMatch()) {
+            return true;
+        }
+        at = end;
+    }
+    return false;
 }
 
 // The macro of an "#ifndef" or "#if !defined" that opens the file after
@@ -717,7 +766,15 @@ QByteArray CppSourceProcessor::openingGuard(const QByteArray &contents)
                            "(?:ifndef[ \\t]+(\\w+)|if[ \\t]*![ \\t]*defined[ \\t]*\\(?[ \\t]*(\\w+))"
                            "[^\\n]*\\n(?:\\s|//[^\\n]*|/\\*.*?\\*/)*+#[ \\t]*define[ \\t]+(\\w+)"),
             QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch match = opening.match(QString::fromUtf8(contents));
+    // A match within the text up to a line end decides as the whole text
+    // would; only an opening not found there is looked for in all of it.
+    static const int PrefixBytes = 4096;
+    const int cut = contents.size() > PrefixBytes ? contents.indexOf('\n', PrefixBytes) : -1;
+    QRegularExpressionMatch match;
+    if (cut != -1)
+        match = opening.match(QString::fromUtf8(contents.constData(), cut + 1));
+    if (!match.hasMatch())
+        match = opening.match(QString::fromUtf8(contents));
     if (!match.hasMatch())
         return {};
     const QString name = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
@@ -840,8 +897,8 @@ void CppSourceProcessor::sourceNeeded(unsigned line, const QString &fileName, In
         return;
     }
 
-    const QFileInfo fileInfo = diskFile(absoluteFileName);
-    if (skipFileDueToSizeLimit(fileInfo, fileSizeLimitInMb()))
+    const DiskFile file = diskFile(absoluteFileName);
+    if (skipFileDueToSizeLimit(absoluteFileName, file.size, fileSizeLimitInMb()))
         return;
 
     QByteArray contents;
@@ -872,8 +929,8 @@ void CppSourceProcessor::sourceNeeded(unsigned line, const QString &fileName, In
         m_included.insert(include);
         document->recordInclude(Document::Include(include, include, 0, QuotedInclude));
     }
-    if (fileInfo.exists())
-        document->setLastModified(fileInfo.lastModified());
+    if (file.exists)
+        document->setLastModified(QDateTime::fromMSecsSinceEpoch(file.modifiedMs, Qt::UTC));
 
     const Document::Ptr previousDocument = m_currentDoc;
     m_currentDoc = document;

@@ -106,7 +106,16 @@ private:
     bool getFileContents(const QString &absoluteFilePath, QByteArray *contents,
                          unsigned *revision, bool *tooLarge) const;
     bool checkFile(const QString &absoluteFilePath) const;
-    const QFileInfo &diskFile(const QString &path) const;
+    // What one stat() of a path said; readability is asked when needed.
+    struct DiskFile
+    {
+        bool exists = false;
+        bool isFile = false;
+        qint64 size = 0;
+        qint64 modifiedMs = 0; // since the epoch
+        mutable int readable = -1;
+    };
+    const DiskFile &diskFile(const QString &path) const;
     QString resolveFile(const QString &fileName, IncludeType type);
     QString resolveFile_helper(const QString &fileName, IncludeType type);
     void mergeEnvironment(const CPlusPlus::Document::Ptr &document);
@@ -135,7 +144,7 @@ private:
     QHash<QString, QString> m_foundInHeaderPath; // for include_next
     // What the disk said of each path asked in this run: the next run, with
     // a processor of its own, asks again and finds a header created since.
-    mutable QHash<QString, QFileInfo> m_diskFiles;
+    mutable QHash<QString, DiskFile> m_diskFiles;
     QTextCodec *m_defaultCodec = nullptr;
     // The working copy's revision of the file of the last macro used.
     QString m_revisionFileName;

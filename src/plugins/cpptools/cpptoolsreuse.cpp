@@ -58,12 +58,17 @@ void logSkippedFile(const QString &absoluteFilePath, int limitInMB)
 
 bool skipFileDueToSizeLimit(const QFileInfo &fileInfo, int limitInMB)
 {
+    return skipFileDueToSizeLimit(fileInfo.absoluteFilePath(), fileInfo.size(), limitInMB);
+}
+
+bool skipFileDueToSizeLimit(const QString &absoluteFilePath, qint64 size, int limitInMB)
+{
     // Without a limit, a sparse or generated file the parse could never hold
     // is refused before a byte of it is read.
     const int limit = limitInMB > 0 ? limitInMB : int(MaxFileSizeInMb);
-    const qint64 fileSizeInMB = fileInfo.size() / (1000 * 1000);
+    const qint64 fileSizeInMB = size / (1000 * 1000);
     if (fileSizeInMB > limit) {
-        logSkippedFile(fileInfo.absoluteFilePath(), limitInMB);
+        logSkippedFile(absoluteFilePath, limitInMB);
         return true;
     }
     return false;
@@ -77,12 +82,31 @@ qint64 fileSizeLimitInBytes(int limitInMB)
 
 qint64 readLimitInBytes(const QString &fileName, int limitInMB)
 {
+    // The size on disk is asked only when there is no limit.
+    const qint64 limit = fileSizeLimitInBytes(limitInMB);
+    return limit >= 0 ? limit : readLimitForSize(QFileInfo(fileName).size(), limitInMB);
+}
+
+qint64 readLimitForSize(qint64 sizeOnDisk, int limitInMB)
+{
     const qint64 limit = fileSizeLimitInBytes(limitInMB);
     if (limit >= 0)
         return limit;
     // Without a limit a file is read as far as its size on disk says, with
     // room for one that grows meanwhile: a /proc file says 0 and never ends.
-    return qMin(QFileInfo(fileName).size() + ReadSlackBytes, maxFileSizeInBytes());
+    return qMin(sizeOnDisk + ReadSlackBytes, maxFileSizeInBytes());
+}
+
+static Utils::TextFileFormat::ReadResult readWithin(const QString &fileName,
+                                                    const QTextCodec *defaultCodec,
+                                                    QByteArray *contents, QString *errorString,
+                                                    qint64 readLimit, int limitInMB)
+{
+    const Utils::TextFileFormat::ReadResult result = Utils::TextFileFormat::readFileUTF8(
+            fileName, defaultCodec, contents, errorString, readLimit);
+    if (result == Utils::TextFileFormat::ReadTooLargeError)
+        logSkippedFile(QFileInfo(fileName).absoluteFilePath(), limitInMB);
+    return result;
 }
 
 Utils::TextFileFormat::ReadResult readFileWithinSizeLimit(const QString &fileName,
@@ -90,11 +114,18 @@ Utils::TextFileFormat::ReadResult readFileWithinSizeLimit(const QString &fileNam
                                                           QByteArray *contents,
                                                           QString *errorString, int limitInMB)
 {
-    const Utils::TextFileFormat::ReadResult result = Utils::TextFileFormat::readFileUTF8(
-            fileName, defaultCodec, contents, errorString, readLimitInBytes(fileName, limitInMB));
-    if (result == Utils::TextFileFormat::ReadTooLargeError)
-        logSkippedFile(QFileInfo(fileName).absoluteFilePath(), limitInMB);
-    return result;
+    return readWithin(fileName, defaultCodec, contents, errorString,
+                      readLimitInBytes(fileName, limitInMB), limitInMB);
+}
+
+Utils::TextFileFormat::ReadResult readFileWithinSizeLimit(const QString &fileName,
+                                                          qint64 sizeOnDisk,
+                                                          const QTextCodec *defaultCodec,
+                                                          QByteArray *contents,
+                                                          QString *errorString, int limitInMB)
+{
+    return readWithin(fileName, defaultCodec, contents, errorString,
+                      readLimitForSize(sizeOnDisk, limitInMB), limitInMB);
 }
 
 static void moveCursorToStartOrEndOfIdentifier(QTextCursor *tc,

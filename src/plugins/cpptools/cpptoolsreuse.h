@@ -37,6 +37,8 @@ enum { MaxFileSizeInMb = 64 };
 // True when the file is larger than the limit (decimal megabytes, rounded
 // down), or without one larger than MaxFileSizeInMb; a skipped file is logged.
 bool skipFileDueToSizeLimit(const QFileInfo &fileInfo, int limitInMB);
+// The same for a file whose size on disk the caller asked already.
+bool skipFileDueToSizeLimit(const QString &absoluteFilePath, qint64 size, int limitInMB);
 // The most bytes of a file within the limit; -1 without a limit.
 qint64 fileSizeLimitInBytes(int limitInMB = fileSizeLimitInMb());
 // How far past its size on disk a file is read when there is no limit.
@@ -44,6 +46,8 @@ enum { ReadSlackBytes = 1024 * 1024 };
 // The most bytes the code model reads of the file: the limit, or without one
 // the file's size on disk and ReadSlackBytes, and never past MaxFileSizeInMb.
 qint64 readLimitInBytes(const QString &fileName, int limitInMB = fileSizeLimitInMb());
+// The same for a file of the given size on disk.
+qint64 readLimitForSize(qint64 sizeOnDisk, int limitInMB = fileSizeLimitInMb());
 // Logs a file the code model leaves out for its size.
 void logSkippedFile(const QString &absoluteFilePath, int limitInMB = fileSizeLimitInMb());
 
@@ -52,6 +56,13 @@ void logSkippedFile(const QString &absoluteFilePath, int limitInMB = fileSizeLim
 // ends). Past it, ReadTooLargeError, and the file is logged as skipped the way
 // skipFileDueToSizeLimit logs one.
 Utils::TextFileFormat::ReadResult readFileWithinSizeLimit(const QString &fileName,
+                                                          const QTextCodec *defaultCodec,
+                                                          QByteArray *contents,
+                                                          QString *errorString,
+                                                          int limitInMB = fileSizeLimitInMb());
+// The same for a file whose size on disk the caller asked already.
+Utils::TextFileFormat::ReadResult readFileWithinSizeLimit(const QString &fileName,
+                                                          qint64 sizeOnDisk,
                                                           const QTextCodec *defaultCodec,
                                                           QByteArray *contents,
                                                           QString *errorString,

@@ -1115,6 +1115,21 @@ void tst_SourceProcessor::rereadOfDocumentsFromElsewhere_data()
     QTest::newRow("if !defined guard")
             << QByteArray("#if !defined(H_H)\n# define H_H\nint NAME;\n#endif\n") << 0;
     QTest::newRow("pragma once") << QByteArray("#pragma once\nint NAME;\n") << 0;
+    QTest::newRow("pragma once after a once in a comment")
+            << QByteArray("// read once\r\nint x;\r\n #pragma   once\r\nint NAME;\r\n") << 0;
+    QTest::newRow("once without the pragma")
+            << QByteArray("// once\nint once_more;\n#pragma onceover\nint NAME;\n") << 1;
+    QTest::newRow("guard after a long comment")
+            << QByteArray("/*\n" + QByteArray(6000, 'x') + "\n*/\n#ifndef H_H\n#define H_H\n"
+                          "int NAME;\n#endif\n")
+            << 0;
+    QTest::newRow("guard of a long file")
+            << QByteArray("// h.h\n#ifndef H_H\n#define H_H\nint NAME;\n"
+                          + QByteArray("int filler;\n").repeated(1000) + "#endif\n")
+            << 0;
+    QTest::newRow("ifndef and another define on a long line")
+            << QByteArray("#ifndef H_H\n#define " + QByteArray(6000, 'H') + "\nint NAME;\n#endif\n")
+            << 1;
     QTest::newRow("ifndef then error")
             << QByteArray("#ifndef OUTER_H\n# error \"include outer.h\"\n#endif\nint NAME;\n") << 1;
     QTest::newRow("no guard") << QByteArray("int NAME;\n") << 1;
