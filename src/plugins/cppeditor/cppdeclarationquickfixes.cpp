@@ -673,6 +673,15 @@ void RearrangeParamDeclarationList::match(const CppQuickFixInterface &interface,
     ParameterDeclarationClauseAST *paramDeclClause
             = path.at(index - 1)->asParameterDeclarationClause();
     ORB_ASSERT(paramDeclClause && paramDeclClause->parameter_declaration_list, return);
+    // A macro's arguments ("TEST_F(Suite, Name)") may read as parameters
+    // where the editor keeps the use unexpanded; the macro decides what
+    // they are.
+    const CppRefactoringFilePtr file = interface.currentFile();
+    const Token &first = file->tokenAt(paramDecl->firstToken());
+    if (first.fromExpansion || first.generatedByExpansion
+            || isInMacroArgument(interface, file->startOf(paramDecl))) {
+        return;
+    }
     for (ParameterDeclarationListAST *it = paramDeclClause->parameter_declaration_list; it;
          it = it->next) {
         if (it->value && namesAValue(interface, it->value))

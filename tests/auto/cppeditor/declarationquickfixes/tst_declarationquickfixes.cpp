@@ -326,6 +326,16 @@ void tst_DeclarationQuickFixes::declarationFix_data()
         << QByteArray("struct App { App(int, char **); };\n"
                       "int main(int argc, char **argv) { App app(ar@gc, argv); }\n")
         << switchNext << QByteArray();
+    // A macro's arguments are no parameters of the function it declares.
+    QTest::newRow("switch-macro-arguments")
+        << QByteArray("#define TEST_CASE(suite, name) void suite##_##name()\n"
+                      "TEST_CASE(Su@ite, Name) {}\n")
+        << switchNext << QByteArray();
+    QTest::newRow("switch-macro-arguments-in-parameters")
+        << QByteArray("#define RUNNER(fixture, name) void run(fixture f, name n)\n"
+                      "struct Fixture {}; struct Name {};\n"
+                      "RUNNER(Fix@ture, Name);\n")
+        << switchNext << QByteArray();
     QTest::newRow("switch-local-function-declaration")
         << QByteArray("struct T {}; struct U {};\n"
                       "void g() { void h(T @t, U u); }\n")
