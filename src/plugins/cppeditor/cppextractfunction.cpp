@@ -738,6 +738,62 @@ private:
     }
 };
 
+// Whether a statement of the range [start, end) declares a name for the
+// statements after it: a using-declaration or -directive, a namespace alias,
+// a type or a type alias. In the new function they would not see it.
+class NameDeclarationInRange : public ASTVisitor
+{
+public:
+    NameDeclarationInRange(TranslationUnit *unit, const CppRefactoringFilePtr &file, int start,
+                           int end)
+        : ASTVisitor(unit), m_file(file), m_start(start), m_end(end)
+    {
+    }
+
+    bool found = false;
+
+private:
+    using ASTVisitor::visit;
+
+    bool visit(DeclarationStatementAST *ast) override
+    {
+        const int at = m_file->startOf(ast);
+        DeclarationAST *declaration = ast->declaration;
+        if (at < m_start || at >= m_end || !declaration)
+            return !found;
+        found = declaration->asUsing() || declaration->asUsingDirective()
+                || declaration->asNamespaceAliasDefinition()
+                || declaration->asAliasDeclaration();
+        if (SimpleDeclarationAST *simple = declaration->asSimpleDeclaration()) {
+            for (SpecifierListAST *it = simple->decl_specifier_list; it && !found; it = it->next) {
+                SpecifierAST *specifier = it->value;
+                SimpleSpecifierAST *keyword = specifier ? specifier->asSimpleSpecifier() : nullptr;
+                found = (keyword && tokenAt(keyword->specifier_token).kind == T_TYPEDEF)
+                        || (specifier && (specifier->asClassSpecifier()
+                                          || specifier->asEnumSpecifier()));
+            }
+        }
+        return !found;
+    }
+
+    CppRefactoringFilePtr m_file;
+    int m_start;
+    int m_end;
+};
+
+// Whether the body has a token other than a closing brace at or after the
+// position.
+bool codeFollows(const CppRefactoringFilePtr &file, FunctionDefinitionAST *definition,
+                 int position)
+{
+    for (unsigned i = definition->function_body->firstToken();
+         i < definition->function_body->lastToken(); ++i) {
+        if (file->startOf(i) >= position && file->tokenAt(i).kind != T_RBRACE)
+            return true;
+    }
+    return false;
+}
+
 // Whether the name stands as an identifier in the body after the position.
 bool nameFollows(const CppQuickFixInterface &interface, FunctionDefinitionAST *definition,
                  const CppRefactoringFilePtr &file, int position, const QString &name)
@@ -1267,8 +1323,19 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
                                            interface.context(), true, 0)) {
         return;
     }
-    // A member is declared in its class's file with the same types.
+    {
+        NameDeclarationInRange names(interface.semanticInfo().doc->translationUnit(), file,
+                                     analyser.m_extractionStart, analyser.m_extractionEnd);
+        names.accept(refFuncDef->function_body);
+        if (names.found && codeFollows(file, refFuncDef, analyser.m_extractionEnd))
+            return;
+    }
+    // A member is declared in its class's file with the same types. The
+    // class found for a member of an explicit specialization may be the
+    // template's own, which is not where it goes.
     if (Class *klass = classOfMemberFunction(interface.context(), refFunc)) {
+        if (klass->enclosingScope() && klass->enclosingScope()->asTemplate())
+            return;
         if (QString::fromUtf8(klass->fileName()) != file->fileName()
                 && !typesKnownInClassFile(klass, relevantSymbols, interface.snapshot())) {
             return;

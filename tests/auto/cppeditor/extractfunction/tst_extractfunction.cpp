@@ -508,6 +508,19 @@ void tst_ExtractFunction::notOffered_data()
     QTest::newRow("annotation-after-override-past-listed-errors") << (manyErrors + annotated);
     QTest::newRow("annotation-macro-after-override-past-listed-errors")
             << ("#define LOCKS_EXCLUDED(x)\n" + manyErrors + annotated);
+    // A name the range declares for the statements after it.
+    QTest::newRow("using-declaration-used-after")
+            << QByteArray("namespace n { void swap(int &, int &); }\nvoid f(int &a, int &b)\n{\n"
+                          "    int c = 0;\n    @using n::swap;@\n    swap(a, b);\n    c = a;\n}\n");
+    QTest::newRow("type-alias-used-after")
+            << QByteArray("int f(int n)\n{\n    int m = n;\n    @using V = long;@\n"
+                          "    V v = m;\n    return int(v);\n}\n");
+    // The class found for a member of an explicit specialization is the
+    // template's: the declaration would go there.
+    QTest::newRow("member-of-explicit-specialization")
+            << QByteArray("template <typename T>\nstruct A\n{\n    void f();\n};\n"
+                          "template <>\nstruct A<int>\n{\n    void g();\n    int v = 0;\n};\n"
+                          "void A<int>::g()\n{\n    @v = 1;\n    v += 2;@\n}\n");
     // A reference to an array of unknown bound takes no array in C++17.
     QTest::newRow("local-array-of-deduced-bound")
             << QByteArray("int g(const char *);\nint f()\n{\n"
