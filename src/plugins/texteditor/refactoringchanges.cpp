@@ -49,7 +49,7 @@ QList<RefactoringChanges::Selection> RefactoringChanges::rangesToSelections(
     for (const Range &range : ranges) {
         QTextCursor start(document);
         start.setPosition(range.start);
-        // Text inserted at the start belongs before the range.
+        // Text inserted at the start falls inside the range.
         start.setKeepPositionOnInsert(true);
         QTextCursor end(document);
         end.setPosition(std::min(range.end, document->characterCount() - 1));

@@ -113,6 +113,10 @@ private slots:
     void ownWritesDoNotCountAsChanges();
     void readOnlyFileDialog_data();
     void readOnlyFileDialog();
+    void undecodableFileIsNotChanged();
+    void openedEditorIsCurrentOnlyWhenAsked_data();
+    void openedEditorIsCurrentOnlyWhenAsked();
+    void editorClosedAfterApplyIsNotReopened();
     void hostileFileIsNotChanged_data();
     void hostileFileIsNotChanged();
 
@@ -520,6 +524,74 @@ void tst_RefactoringChanges::readOnlyFileDialog()
     QCOMPARE(answerer.titles.size(), answers.size());
     QVERIFY2(answerer.texts.last().endsWith(lastText), qPrintable(answerer.texts.last()));
     QVERIFY(m_data->changedFiles.isEmpty());
+}
+
+// Latin-1 bytes read as UTF-8: writing the decoded text back would lose them.
+void tst_RefactoringChanges::undecodableFileIsNotChanged()
+{
+    const QString fileName = path("undecodable.rf");
+    QVERIFY(writeBytes(fileName, "caf\xe9\n"));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QString("Could not read %1. Error: An encoding "
+                                                          "error was encountered.").arg(fileName)));
+    m_data.reset(new RecordingData);
+    RefactoringChanges changes(m_data);
+    RefactoringFilePtr file = changes.file(fileName);
+    QVERIFY(file->document()->isEmpty());
+    file->setChangeSet(insertion(0, "x"));
+    QVERIFY(file->apply());
+    QCOMPARE(contentsOf(fileName), QByteArray("caf\xe9\n"));
+}
+
+void tst_RefactoringChanges::openedEditorIsCurrentOnlyWhenAsked_data()
+{
+    QTest::addColumn<bool>("activate");
+
+    QTest::newRow("kept-in-background") << false;
+    QTest::newRow("activated") << true;
+}
+
+void tst_RefactoringChanges::openedEditorIsCurrentOnlyWhenAsked()
+{
+    QFETCH(bool, activate);
+    const QString current = path("current.rf");
+    const QString other = path(QString("other-%1.rf").arg(QTest::currentDataTag()));
+    QVERIFY(writeBytes(current, "a\n"));
+    QVERIFY(writeBytes(other, "b\n"));
+    Core::IEditor *currentEditor = Core::EditorManager::openEditor(current);
+    QVERIFY(currentEditor);
+    QCOMPARE(Core::EditorManager::currentEditor(), currentEditor);
+
+    RefactoringChanges changes;
+    RefactoringFilePtr file = changes.file(other);
+    file->setOpenEditor(activate, -1);
+    QVERIFY(file->apply());
+    QVERIFY(file->editor());
+    Core::IEditor *now = Core::EditorManager::currentEditor();
+    QVERIFY(now);
+    QCOMPARE(now == currentEditor, !activate);
+    QCOMPARE(now->widget() == file->editor(), activate);
+}
+
+// The request to open an editor is used up: once that editor is closed, a
+// later apply writes the file instead of opening it again.
+void tst_RefactoringChanges::editorClosedAfterApplyIsNotReopened()
+{
+    const QString fileName = path("reopen.rf");
+    QVERIFY(writeBytes(fileName, "one\n"));
+    m_data.reset(new RecordingData);
+    RefactoringChanges changes(m_data);
+    RefactoringFilePtr file = changes.file(fileName);
+    file->setOpenEditor(false, -1);
+    QVERIFY(file->apply());
+    QVERIFY(file->editor());
+    Core::EditorManager::closeAllEditors(false);
+    QVERIFY(!file->editor());
+
+    file->setChangeSet(insertion(0, "x"));
+    QVERIFY(file->apply());
+    QVERIFY(!file->editor());
+    QVERIFY(!Core::DocumentModel::documentForFilePath(fileName));
+    QCOMPARE(contentsOf(fileName), QByteArray("xone\n"));
 }
 
 void tst_RefactoringChanges::hostileFileIsNotChanged_data()
