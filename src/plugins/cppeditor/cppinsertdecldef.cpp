@@ -32,6 +32,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVector>
@@ -194,6 +195,9 @@ QString templateHeadsFor(const QList<AST *> &path, const AST *declaration,
         TemplateDeclarationAST *templ = node->asTemplateDeclaration();
         if (!templ)
             continue;
+        // A member of an explicit specialization is defined without "template<>".
+        if (!templ->template_parameter_list && templ->declaration != declaration)
+            continue;
         QStringList texts;
         for (DeclarationListAST *it = templ->template_parameter_list; it; it = it->next) {
             if (!it->value)
@@ -251,6 +255,14 @@ const Name *withTemplateArguments(const Name *name, Symbol *declaration, Control
     return result;
 }
 
+// An explicit specialization's scope is no template: what it declares is
+// defined once, as any other function.
+bool isTemplateWithParameters(Scope *scope)
+{
+    Template *templ = scope->asTemplate();
+    return templ && templ->templateParameterCount() > 0;
+}
+
 bool isHeaderFile(const QString &fileName)
 {
     return ProjectFile::isHeader(ProjectFile::classify(fileName));
@@ -280,7 +292,7 @@ bool needsInlineKeyword(Declaration *declaration, SimpleDeclarationAST *declarat
         return false;
     }
     for (Scope *scope = declaration->enclosingScope(); scope; scope = scope->enclosingScope()) {
-        if (scope->isTemplate())
+        if (isTemplateWithParameters(scope))
             return false;
     }
     return true;
@@ -392,6 +404,169 @@ bool mayDeclare(Symbol *member, Function *definition, const LookupContext &conte
     return true;
 }
 
+// Whether "{}" makes a value of a type, as far as the code model sees:
+// scalars, pointers, enumerations, template parameters, and classes with a
+// default constructor that is accessible, not explicit and not deleted, or
+// with none declared and bases and members that allow it. A type the model
+// cannot resolve does not.
+struct ValueInitialisation
+{
+    const LookupContext &context;
+    const CppRefactoringChanges &changes;
+    const Class *insideOf; // its private members are accessible
+
+    bool allows(const FullySpecifiedType &type, Scope *scope, int depth = 0) const
+    {
+        if (!type.type() || depth > 6)
+            return false;
+        if (type->isIntegerType() || type->isFloatType() || type->isPointerType()
+                || type->isPointerToMemberType() || type->isEnumType()) {
+            return true;
+        }
+        if (const ArrayType *array = type->asArrayType())
+            return allows(array->elementType(), scope, depth + 1);
+        if (Class *klass = type->asClassType())
+            return classAllows(klass, false, depth);
+        if (const NamedType *named = type->asNamedType())
+            return nameAllows(named->name(), scope, false, depth);
+        return false;
+    }
+
+    bool nameAllows(const Name *name, Scope *scope, bool asBase, int depth) const
+    {
+        const QList<LookupItem> items = name && scope ? context.lookup(name, scope)
+                                                      : QList<LookupItem>();
+        Symbol *declaration = items.isEmpty() ? nullptr : items.first().declaration();
+        if (Template *templ = declaration ? declaration->asTemplate() : nullptr)
+            declaration = templ->declaration();
+        if (!declaration)
+            return false;
+        // A template's parameter: what compiles depends on the argument.
+        if (declaration->asTypenameArgument())
+            return true;
+        if (declaration->isTypedef())
+            return allows(declaration->type(), declaration->enclosingScope(), depth + 1);
+        if (declaration->asEnum())
+            return true;
+        ClassOrNamespace *binding = context.lookupType(name, scope);
+        const QList<Symbol *> symbols = binding ? binding->symbols() : QList<Symbol *>();
+        for (Symbol *symbol : symbols) {
+            if (Class *klass = symbol->asClass())
+                return classAllows(klass, asBase, depth);
+        }
+        return false;
+    }
+
+    bool classAllows(Class *klass, bool asBase, int depth) const
+    {
+        if (depth > 6 || !klass->name() || !klass->name()->identifier())
+            return false;
+        const bool own = insideOf && isSameSymbolPlace(klass, insideOf);
+        bool declaresConstructor = false;
+        for (int i = 0; i < klass->memberCount(); ++i) {
+            Symbol *member = klass->memberAt(i);
+            if (Template *templ = member->asTemplate())
+                member = templ->declaration();
+            if (!isConstructorOf(member, klass))
+                continue;
+            declaresConstructor = true;
+            if (member->type()->asFunctionType()->minimumArgumentCount() != 0)
+                continue;
+            const bool accessible = member->isPublic() || own
+                    || (asBase && member->isProtected());
+            // The specifiers of a declaration go with the type it declares.
+            const Function *function = member->type()->asFunctionType();
+            const bool isExplicit = member->type().isExplicit()
+                    || function->returnType().isExplicit();
+            return accessible && !isExplicit && !isDeleted(member);
+        }
+        if (declaresConstructor)
+            return false;
+
+        for (int i = 0; i < klass->baseClassCount(); ++i) {
+            BaseClass *base = klass->baseClassAt(i);
+            if (!nameAllows(base->name(), klass->enclosingScope(), true, depth + 1))
+                return false;
+        }
+        for (int i = 0; i < klass->memberCount(); ++i) {
+            Declaration *member = klass->memberAt(i)->asDeclaration();
+            if (!member || member->isStatic() || member->isTypedef() || member->isFriend()
+                    || member->asEnumeratorDeclarator() || member->type()->asFunctionType()) {
+                continue;
+            }
+            // Whether it has an initializer of its own is not known here.
+            if (member->type()->isReferenceType() || member->type().isConst())
+                return false;
+            if (!allows(member->type(), klass, depth + 1))
+                return false;
+        }
+        return true;
+    }
+
+    static bool isConstructorOf(Symbol *member, const Class *klass)
+    {
+        const Name *name = member ? member->name() : nullptr;
+        return name && name->asNameId() && member->type()->asFunctionType()
+                && name->identifier()->equalTo(klass->name()->identifier());
+    }
+
+    // "= delete" behind the declaration, read from its file.
+    bool isDeleted(Symbol *declaration) const
+    {
+        if (declaration->asFunction())
+            return false;
+        const CppRefactoringFilePtr file = changes.file(QString::fromUtf8(declaration->fileName()));
+        if (!file || !file->document())
+            return false;
+        const int start = file->position(int(declaration->line()), int(declaration->column()));
+        QString text = file->textOf(start, std::min(start + 1000,
+                                                    file->document()->characterCount() - 1));
+        const int end = text.indexOf(QRegularExpression(QStringLiteral("[;{]")));
+        if (end >= 0)
+            text.truncate(end);
+        static const QRegularExpression deleted(QStringLiteral("=\\s*delete\\b"));
+        return text.contains(deleted);
+    }
+};
+
+// Whether the declaration is one the user wrote: not what a macro expanded
+// to, and, without a type in front, one only a constructor, destructor or
+// conversion function can be; else the parser took a call for it.
+bool isWrittenDeclaration(SimpleDeclarationAST *simpleDecl, DeclaratorAST *declarator,
+                          Declaration *decl, const Document::Ptr &document)
+{
+    TranslationUnit *unit = document ? document->translationUnit() : nullptr;
+    if (!unit)
+        return false;
+    // Its name, not a specifier or "override" that a macro may spell.
+    const AST *core = declarator->core_declarator;
+    if (!core)
+        return false;
+    for (unsigned token : {core->firstToken(), core->lastToken() - 1,
+                           simpleDecl->lastToken() - 1}) {
+        if (unit->tokenAt(token).generatedByExpansion)
+            return false;
+    }
+    if (simpleDecl->decl_specifier_list)
+        return true;
+    const Name *name = decl->name();
+    const Name *className = nullptr;
+    if (const QualifiedNameId *qualified = name ? name->asQualifiedNameId() : nullptr) {
+        name = qualified->name();
+        className = qualified->base();
+        if (const QualifiedNameId *base = className ? className->asQualifiedNameId() : nullptr)
+            className = base->name();
+    } else if (Scope *scope = enclosingNonTemplateScope(decl)) {
+        className = scope->asClass() ? scope->name() : nullptr;
+    }
+    if (!name)
+        return false;
+    if (name->asDestructorNameId() || name->asConversionNameId())
+        return true;
+    return className && name->identifier() && className->identifier()
+            && name->identifier()->equalTo(className->identifier());
+}
+
 class InsertDeclOperation : public CppQuickFixOperation
 {
     Q_DECLARE_TR_FUNCTIONS(CppEditor::InsertDeclOperation)
@@ -498,11 +673,14 @@ public:
                 target.insert(currentFile()->startOf(m_declarationAST), keyword);
                 inserted = keyword.size();
             }
-            const QString body = bodyText(m_decl->type(), printer);
-            target.replace(targetPos - 1, targetPos, QLatin1String("\n ") + body); // replace ';'
+            const QString initializers = memberInitializers();
+            const QString body = bodyText(m_decl->type(), printer, refactoring);
+            // In place of the ';'.
+            target.replace(targetPos - 1, targetPos, initializers + QLatin1String("\n ") + body);
             targetFile->setChangeSet(target);
+            const int bodyPos = targetPos + initializers.size();
             targetFile->appendIndentRange(Utils::ChangeSet::Range(targetPos,
-                                                                  targetPos + 1 + body.size()));
+                                                                  bodyPos + 1 + body.size()));
             targetFile->setOpenEditor(true, targetPos + inserted);
             if (!targetFile->apply())
                 return;
@@ -510,7 +688,7 @@ public:
             // The empty line of the new body.
             if (TextEditor::TextEditorWidget *widget = editor()) {
                 QTextCursor cursor(targetFile->mutableDocument());
-                cursor.setPosition(targetPos + inserted);
+                cursor.setPosition(bodyPos + inserted);
                 cursor.movePosition(QTextCursor::NextBlock);
                 cursor.movePosition(QTextCursor::EndOfBlock);
                 widget->setTextCursor(cursor);
@@ -555,7 +733,8 @@ public:
         const QString qualifiers = functionQualifierText(currentFile(), m_declAST);
         if (!qualifiers.isEmpty())
             signature += QLatin1Char(' ') + qualifiers;
-        QString defText = signature + QLatin1Char('\n') + bodyText(type, printer);
+        signature += memberInitializers();
+        QString defText = signature + QLatin1Char('\n') + bodyText(type, printer, refactoring);
         if (m_defpos == OutsideClass && isHeaderFile(m_loc.fileName())
                 && needsInlineKeyword(m_decl, m_declarationAST,
                                       semanticInfo().doc->translationUnit())) {
@@ -592,26 +771,116 @@ public:
 
 private:
     // An empty line for the cursor, and for a function returning a value a
-    // return that a call does not run past.
-    QString bodyText(const FullySpecifiedType &type, const Overview &printer) const
+    // return that a call does not run past, where one is known to compile;
+    // else the user finishes the body.
+    QString bodyText(const FullySpecifiedType &type, const Overview &printer,
+                     const CppRefactoringChanges &refactoring) const
     {
-        const Function *function = type->asFunctionType();
-        const Class *klass = m_decl->enclosingScope() ? m_decl->enclosingScope()->asClass()
-                                                      : nullptr;
-        const bool hasObject = klass && !m_decl->isStatic() && !m_decl->isFriend();
-        const QString statement = function
-                ? defaultReturnStatement(function->returnType(), printer,
-                                         [&](const FullySpecifiedType &referred) {
-                      const NamedType *named = referred->asNamedType();
-                      const Identifier *id = named && named->name()
-                              ? named->name()->identifier() : nullptr;
-                      return hasObject && id && klass->name()
-                              && id->equalTo(klass->name()->identifier());
-                  })
-                : QString();
+        const QString statement = returnStatement(type, printer, refactoring);
         if (statement.isEmpty())
             return QStringLiteral("{\n\n}");
         return QLatin1String("{\n\n    ") + statement + QLatin1String("\n}");
+    }
+
+    QString returnStatement(const FullySpecifiedType &type, const Overview &printer,
+                            const CppRefactoringChanges &refactoring) const
+    {
+        const Function *printed = type->asFunctionType();
+        const Function *declared = m_decl->type()->asFunctionType();
+        if (!printed || !declared)
+            return QString();
+        Class *klass = m_decl->enclosingScope() ? m_decl->enclosingScope()->asClass() : nullptr;
+        const bool hasObject = klass && !m_decl->isStatic() && !m_decl->isFriend();
+        const auto isOwnKind = [&](const FullySpecifiedType &referred) {
+            const NamedType *named = referred->asNamedType();
+            const Identifier *id = named && named->name() ? named->name()->identifier() : nullptr;
+            return hasObject && id && klass->name() && id->equalTo(klass->name()->identifier());
+        };
+        const ValueInitialisation values{context(), refactoring,
+                                         klass ? klass : enclosingClassOf(m_decl)};
+        Scope *scope = m_decl->enclosingScope();
+        const FullySpecifiedType returnType = declared->returnType();
+        const ReferenceType *reference = returnType.type() ? returnType->asReferenceType()
+                                                           : nullptr;
+        if (reference) {
+            // No lvalue binds to it.
+            if (reference->isRvalueReference())
+                return QString();
+            if (!isOwnKind(reference->elementType())) {
+                // A stream operator gives back its stream.
+                const QString passed = parameterOfType(declared, returnType, printer);
+                if (!passed.isEmpty())
+                    return QLatin1String("return ") + passed + QLatin1Char(';');
+                if (!values.allows(reference->elementType(), scope))
+                    return QString();
+            }
+        } else if (returnType.type() && !returnType->isVoidType() && !returnType.isAuto()
+                   && !values.allows(returnType, scope)) {
+            return QString();
+        }
+        return defaultReturnStatement(printed->returnType(), printer, isOwnKind);
+    }
+
+    // For a constructor, the value-initialising member initializers of the
+    // const members that have no initializer of their own, which a body
+    // alone would leave unset. References are left to the user.
+    QString memberInitializers() const
+    {
+        Class *klass = enclosingClassOf(m_decl);
+        if (!klass || m_decl->isFriend() || !ValueInitialisation::isConstructorOf(m_decl, klass))
+            return QString();
+        ClassSpecifierAST *classAST = nullptr;
+        for (AST *node : path()) {
+            if (node == m_declarationAST)
+                break;
+            if (ClassSpecifierAST *candidate = node->asClassSpecifier())
+                classAST = candidate;
+        }
+        if (!classAST)
+            return QString();
+        const Overview printer;
+        QStringList initializers;
+        for (DeclarationListAST *it = classAST->member_specifier_list; it; it = it->next) {
+            SimpleDeclarationAST *member = it->value ? it->value->asSimpleDeclaration() : nullptr;
+            if (!member)
+                continue;
+            List<Symbol *> *symbols = member->symbols;
+            for (DeclaratorListAST *d = member->declarator_list; d && symbols;
+                 d = d->next, symbols = symbols->next) {
+                Declaration *field = symbols->value ? symbols->value->asDeclaration() : nullptr;
+                if (!field || !field->name() || field->isStatic() || field->isTypedef()
+                        || field->isFriend() || field->type()->asFunctionType()
+                        || field->type()->isReferenceType() || !field->type().isConst()
+                        || (d->value && (d->value->assign_token || d->value->initializer))) {
+                    continue;
+                }
+                initializers << printer.prettyName(field->name()) + QLatin1String("{}");
+            }
+        }
+        if (initializers.isEmpty())
+            return QString();
+        return QLatin1String(" : ") + initializers.join(QLatin1String(", "));
+    }
+
+    static Class *enclosingClassOf(Symbol *symbol)
+    {
+        Scope *scope = enclosingNonTemplateScope(symbol);
+        return scope ? scope->asClass() : nullptr;
+    }
+
+    // The name of the first named parameter of the given type.
+    static QString parameterOfType(const Function *function, const FullySpecifiedType &type,
+                                   const Overview &printer)
+    {
+        const QString wanted = printer.prettyType(type);
+        for (int i = 0; i < function->argumentCount(); ++i) {
+            Symbol *argument = function->argumentAt(i);
+            if (argument && argument->name() && argument->name()->identifier()
+                    && printer.prettyType(argument->type()) == wanted) {
+                return printer.prettyName(argument->name());
+            }
+        }
+        return QString();
     }
 
     Declaration *m_decl;
@@ -647,6 +916,53 @@ private:
     QSharedPointer<FunctionDeclDefLink> m_link;
 };
 
+Class *outermostClassOf(Symbol *symbol)
+{
+    Class *outermost = nullptr;
+    for (Scope *scope = symbol->enclosingScope(); scope; scope = scope->enclosingScope()) {
+        if (Class *klass = scope->asClass())
+            outermost = klass;
+    }
+    return outermost;
+}
+
+bool isBefore(int line, int column, int otherLine, int otherColumn)
+{
+    return line < otherLine || (line == otherLine && column < otherColumn);
+}
+
+// Whether a definition may go at the location: in no class or function,
+// and in the class's own file behind the class, in the namespace block
+// that holds the class.
+bool isPlaceForDefinition(const InsertionLocation &location, const CppRefactoringFilePtr &file,
+                          Class *klass, Symbol *symbol)
+{
+    const Document::Ptr doc = file->cppDocument();
+    TranslationUnit *unit = doc ? doc->translationUnit() : nullptr;
+    if (!unit)
+        return true;
+    const int line = int(location.line());
+    const int column = int(location.column());
+    Scope *scope = doc->scopeAt(line, column);
+    for (Scope *outer = scope; outer; outer = outer->enclosingScope()) {
+        if (!outer->isNamespace())
+            return false;
+    }
+    if (!klass || QByteArray(symbol->fileName()) != file->fileName().toUtf8())
+        return true;
+    int classLine = 0;
+    int classColumn = 0;
+    unit->getPosition(klass->endOffset(), &classLine, &classColumn);
+    if (classLine == 0 || isBefore(line, column, classLine, classColumn))
+        return false;
+    Scope *classScope = klass->enclosingScope();
+    while (classScope && !classScope->isNamespace())
+        classScope = classScope->enclosingScope();
+    if (!scope || !classScope)
+        return true;
+    return scope->startOffset() == classScope->startOffset();
+}
+
 } // anonymous namespace
 
 Class *classOfMemberFunction(const LookupContext &context, Function *function)
@@ -681,17 +997,19 @@ InsertionLocation definitionLocationFor(Symbol *symbol, bool useSymbolFinder,
 {
     ORB_ASSERT(symbol, return InsertionLocation());
 
+    const CppRefactoringFilePtr file = refactoring.file(fileName);
+    Class *klass = outermostClassOf(symbol);
     const InsertionPointLocator locator(refactoring);
     const QList<InsertionLocation> list = locator.methodDefinition(symbol, useSymbolFinder,
                                                                    fileName);
     for (const InsertionLocation &location : list) {
-        if (location.isValid() && location.fileName() == fileName)
+        if (location.isValid() && location.fileName() == fileName
+                && isPlaceForDefinition(location, file, klass, symbol)) {
             return location;
+        }
     }
 
     // Behind the class, when the class is in that file.
-    const CppRefactoringFilePtr file = refactoring.file(fileName);
-    Class *klass = symbol->enclosingClass();
     if (klass && QByteArray(symbol->fileName()) == fileName.toUtf8()) {
         const Document::Ptr doc = file->cppDocument();
         if (doc && doc->translationUnit()) {
@@ -805,6 +1123,12 @@ void InsertDefFromDecl::match(const CppQuickFixInterface &interface, TextEditor:
 
     DeclaratorAST *declAST = simpleDecl->declarator_list->value;
     if (!declAST)
+        return;
+    // A qualified friend redeclares another scope's function, whose
+    // definition the friend cannot give.
+    if (decl->isFriend() && decl->name() && decl->name()->asQualifiedNameId())
+        return;
+    if (!isWrittenDeclaration(simpleDecl, declAST, decl, interface.semanticInfo().doc))
         return;
     // A deleted or defaulted function has no other definition; a pure one
     // may have one, but not in its class.

@@ -20,6 +20,7 @@
 #include <cpptools/cpprefactoringchanges.h>
 #include <cpptools/cpptoolsplugin.h>
 #include <cpptools/cpptoolsreuse.h>
+#include <cpptools/functionutils.h>
 #include <utils/changeset.h>
 #include <utils/orbassert.h>
 
@@ -185,10 +186,15 @@ public:
 
         QString head = movedDefinitionSignature(m_operation, definition, m_fromFile, m_toFile,
                                                 scope);
-        if (m_kind == MoveOutside && isHeaderFile(m_toFile->fileName())
-                && needsInlineKeyword(definition, fromDocument->translationUnit())) {
+        const bool needsInline = m_kind == MoveOutside && isHeaderFile(m_toFile->fileName())
+                && needsInlineKeyword(definition, fromDocument->translationUnit());
+        // Declared inline in its class, a virtual function cannot become the
+        // class's key function, which would move the virtual table into
+        // every file that includes the header.
+        const bool inlineDeclaration = needsInline
+                && FunctionUtils::isVirtualFunction(definition->symbol, m_operation->context());
+        if (needsInline && !inlineDeclaration)
             head.prepend(QLatin1String("inline "));
-        }
         const int declaratorEnd = m_fromFile->endOf(definition->declarator);
         const QString rest = m_fromFile->textOf(declaratorEnd, m_fromFile->endOf(definition));
         const QString text = location.prefix() + head + rest + location.suffix();
@@ -203,8 +209,10 @@ public:
             m_fromFileChangeSet.remove(start, end);
         } else {
             // Specifiers such as virtual and the cv-qualifiers stay.
-            const QString declaration = m_fromFile->textOf(start, declaratorEnd).trimmed()
-                                        + QLatin1Char(';');
+            QString declaration = m_fromFile->textOf(start, declaratorEnd).trimmed()
+                                  + QLatin1Char(';');
+            if (inlineDeclaration)
+                declaration.prepend(QLatin1String("inline "));
             m_fromFileChangeSet.replace(start, end, declaration);
         }
     }

@@ -202,6 +202,40 @@ void tst_InsertDeclDef::offers_data()
     QTest::newRow("free function in a source")
             << Files{quickFixFile("a.cpp", "void @f();\n")}
             << QStringList{"Add Definition Here"} << QStringList{"Add Definition Here"};
+    QTest::newRow("macro spelling override and specifiers")
+            << Files{quickFixFile("a.cpp", "#define OVERRIDE override\n#define API\n"
+                                           "struct B\n{\n    virtual void f();\n};\n"
+                                           "struct A : B\n{\n    API void @f() OVERRIDE;\n};\n")}
+            << QStringList{"Add Definition Outside Class", "Add Definition Inside Class"}
+            << QStringList{"Add Definition Outside Class", "Add Definition Inside Class"};
+    // A qualified friend names a function of another scope, which a
+    // definition here or in the source would not define.
+    QTest::newRow("qualified friend")
+            << Files{quickFixFile("a.h", "namespace N {\nclass B;\nB *get();\n}\n"
+                                         "class A\n{\n    friend N::B *N::@get();\n};\n"),
+                     quickFixFile("a.cpp", "#include \"a.h\"\n")}
+            << QStringList() << QStringList();
+    // What the parser may take for a declaration that is none.
+    QTest::newRow("macro call")
+            << Files{quickFixFile("a.h", "template<class T, class O> class F;\n"
+                                         "#define AS_POINTER(T) template<class O> class F<T *, O> "
+                                         "{ public: static int g(T *v) { return 0; } }\n"
+                                         "@AS_POINTER(char);\n")}
+            << QStringList() << QStringList();
+    // An empty macro between a function's head and its body leaves the
+    // parser reading the body as declarations.
+    QTest::newRow("call statement")
+            << Files{quickFixFile("a.cpp", "#define LOCKS(x)\nvoid retire();\n"
+                                           "void f() LOCKS(m) {\n    retire()@;\n}\n")}
+            << QStringList() << QStringList();
+    QTest::newRow("call after a conditional's colon")
+            << Files{quickFixFile("a.h", "#define LOCKS(x)\ntemplate<class F>\nclass A\n{\npublic:\n"
+                                         "    const F &next(int count) const LOCKS(m)\n    {\n"
+                                         "        return count <= 2\n"
+                                         "                ? *static_cast<const F *>(actions[count - 1])\n"
+                                         "                : repeated@();\n    }\n"
+                                         "    const F &repeated() const;\n    void *actions[2];\n};\n")}
+            << QStringList() << QStringList();
 }
 
 void tst_InsertDeclDef::offers()
@@ -367,6 +401,114 @@ void tst_InsertDeclDef::perform_data()
                                   "A &A::instance()\n{\n    \n    static A value{};\n"
                                   "    return value;\n}\n")}
             << "Add Definition Outside Class";
+    // A value is returned only where the type is known to be made from
+    // "{}"; otherwise the body is left for the user to finish.
+    const QByteArray noDefault = "struct R\n{\n    R(int x);\n};\n";
+    QTest::newRow("class without a default constructor returns nothing")
+            << Files{quickFixFile("a.cpp", noDefault + "struct A\n{\n    R @f();\n};\n",
+                                  noDefault + "struct A\n{\n    R f();\n};\n\n"
+                                  "R A::f()\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("reference to a class without a default constructor")
+            << Files{quickFixFile("a.cpp", noDefault + "struct A\n{\n    const R &@at(int i) const;\n};\n",
+                                  noDefault + "struct A\n{\n    const R &at(int i) const;\n};\n\n"
+                                  "const R &A::at(int i) const\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("typedef of a class without a default constructor")
+            << Files{quickFixFile("a.cpp", noDefault + "typedef R Result;\nResult @f();\n",
+                                  noDefault + "typedef R Result;\nResult f()\n{\n    \n}\n")}
+            << "Add Definition Here";
+    const QByteArray protectedDefault = "class S\n{\nprotected:\n    S();\n};\n";
+    QTest::newRow("protected default constructor")
+            << Files{quickFixFile("a.cpp", protectedDefault + "S @make();\n",
+                                  protectedDefault + "S make()\n{\n    \n}\n")}
+            << "Add Definition Here";
+    QTest::newRow("explicit default constructor")
+            << Files{quickFixFile("a.cpp", "struct S\n{\n    explicit S();\n};\nS @make();\n",
+                                  "struct S\n{\n    explicit S();\n};\nS make()\n{\n    \n}\n")}
+            << "Add Definition Here";
+    QTest::newRow("deleted default constructor")
+            << Files{quickFixFile("a.cpp", "struct S\n{\n    S() = delete;\n};\nS @make();\n",
+                                  "struct S\n{\n    S() = delete;\n};\nS make()\n{\n    \n}\n")}
+            << "Add Definition Here";
+    QTest::newRow("member without a default constructor")
+            << Files{quickFixFile("a.cpp", noDefault + "struct P\n{\n    R r;\n};\nP @make();\n",
+                                  noDefault + "struct P\n{\n    R r;\n};\nP make()\n{\n    \n}\n")}
+            << "Add Definition Here";
+    QTest::newRow("stream reference returns the stream parameter")
+            << Files{quickFixFile("a.cpp", protectedDefault + "S &@operator<<(S &os, int x);\n",
+                                  protectedDefault + "S &operator<<(S &os, int x)\n{\n    \n"
+                                  "    return os;\n}\n")}
+            << "Add Definition Here";
+    QTest::newRow("rvalue reference returns nothing")
+            << Files{quickFixFile("a.cpp", "struct A\n{\n    A &&@take();\n};\n",
+                                  "struct A\n{\n    A &&take();\n};\n\n"
+                                  "A &&A::take()\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("class with a default constructor returns a value")
+            << Files{quickFixFile("a.cpp", "class S\n{\npublic:\n    S(int x = 0);\n};\n"
+                                           "enum E { One };\nstruct A\n{\n    S @f();\n    E g();\n};\n",
+                                  "class S\n{\npublic:\n    S(int x = 0);\n};\n"
+                                  "enum E { One };\nstruct A\n{\n    S f();\n    E g();\n};\n\n"
+                                  "S A::f()\n{\n    \n    return {};\n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("own private default constructor")
+            << Files{quickFixFile("a.cpp", "class A\n{\n    A();\npublic:\n    static A &@instance();\n};\n",
+                                  "class A\n{\n    A();\npublic:\n    static A &instance();\n};\n\n"
+                                  "A &A::instance()\n{\n    \n    static A value{};\n"
+                                  "    return value;\n}\n")}
+            << "Add Definition Outside Class";
+
+    // A constructor sets the const members the class leaves unset.
+    const QByteArray constMembers = "class A\n{\npublic:\n    explicit @A(int code);\nprivate:\n"
+                                    "    const int code_;\n    int *const p_;\n    const int q_ = 1;\n"
+                                    "    int m_;\n    static const int s_;\n};\n";
+    QByteArray constMembersDeclared = constMembers;
+    constMembersDeclared.replace('@', QByteArray());
+    QTest::newRow("constructor sets const members, outside class")
+            << Files{quickFixFile("a.cpp", constMembers,
+                                  constMembersDeclared + "\nA::A(int code) : code_{}, p_{}\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
+    QByteArray constMembersInside = constMembersDeclared;
+    constMembersInside.replace("explicit A(int code);",
+                               "explicit A(int code) : code_{}, p_{}\n    {\n        \n    }");
+    QTest::newRow("constructor sets const members, inside class")
+            << Files{quickFixFile("a.h", constMembers, constMembersInside)}
+            << "Add Definition Inside Class";
+
+    // A member of an explicit specialization is no template's.
+    const QByteArray specialization = "template<class T>\nclass M;\ntemplate<>\nclass M<int>\n{\n"
+                                      "public:\n    M(const char *s);\n};\n";
+    QByteArray specializationMarked = specialization;
+    specializationMarked.replace("M(const", "@M(const");
+    QTest::newRow("outside class, explicit specialization")
+            << Files{quickFixFile("a.h", specializationMarked,
+                                  specialization + "\ninline M<int>::M(const char *s)\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
+
+    // The definition goes behind the class, in no other class or function.
+    QTest::newRow("outside class, neighbour defined in the class")
+            << Files{quickFixFile("a.cpp", "class A\n{\npublic:\n    @A();\n"
+                                           "    template<class T> A &operator<<(const T &v) { return *this; }\n"
+                                           "    A &operator<<(const char *s);\n};\n",
+                                  "class A\n{\npublic:\n    A();\n"
+                                  "    template<class T> A &operator<<(const T &v) { return *this; }\n"
+                                  "    A &operator<<(const char *s);\n};\n\nA::A()\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("outside class, namespace reopened before the class")
+            << Files{quickFixFile("a.h", "namespace N {\nvoid g();\n}\nnamespace N {\nclass A\n{\n"
+                                         "public:\n    void @f();\n};\n}\n",
+                                  "namespace N {\nvoid g();\n}\nnamespace N {\nclass A\n{\n"
+                                  "public:\n    void f();\n};\n\ninline void A::f()\n{\n    \n}\n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("outside class, nested class")
+            << Files{quickFixFile("a.cpp", "class A\n{\n    struct D\n    {\n        @D(int t);\n"
+                                           "        int type;\n    };\n    int m;\n};\n",
+                                  "class A\n{\n    struct D\n    {\n        D(int t);\n"
+                                  "        int type;\n    };\n    int m;\n};\n\n"
+                                  "A::D::D(int t)\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
+
     QTest::newRow("inside class returns a value")
             << Files{quickFixFile("a.h", "class A\n{\npublic:\n    int *@f();\n};\n",
                                   "class A\n{\npublic:\n    int *f()\n    {\n        \n"

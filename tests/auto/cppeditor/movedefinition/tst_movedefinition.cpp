@@ -226,9 +226,55 @@ void tst_MoveDefinition::perform_data()
                           "int A::f() const { return 1; }\n"}}
             << "Move Definition Outside Class";
     QTest::newRow("outside the class in a header gets inline")
-            << Files{File{"b.h", "class A\n{\npublic:\n    virtual int @f() const\n    {\n        return 1;\n    }\n};\n",
-                          "class A\n{\npublic:\n    virtual int f() const;\n};\n\n"
+            << Files{File{"b.h", "class A\n{\npublic:\n    int @f() const\n    {\n        return 1;\n    }\n};\n",
+                          "class A\n{\npublic:\n    int f() const;\n};\n\n"
                           "inline int A::f() const\n{\n    return 1;\n}\n"}}
+            << "Move Definition Outside Class";
+    // Declared inline in the class, a virtual function does not become the
+    // class's key function, which would move its virtual table.
+    QTest::newRow("virtual outside the class in a header")
+            << Files{File{"b.h", "class A\n{\npublic:\n    virtual int @f() const\n    {\n        return 1;\n    }\n};\n",
+                          "class A\n{\npublic:\n    inline virtual int f() const;\n};\n\n"
+                          "int A::f() const\n{\n    return 1;\n}\n"}}
+            << "Move Definition Outside Class";
+    QTest::newRow("override outside the class in a header")
+            << Files{File{"b.h", "struct B\n{\n    virtual void f(int);\n};\n"
+                                 "struct A : B\n{\n    void @f(int) override {}\n};\n",
+                          "struct B\n{\n    virtual void f(int);\n};\n"
+                          "struct A : B\n{\n    inline void f(int) override;\n};\n\n"
+                          "void A::f(int) {}\n"}}
+            << "Move Definition Outside Class";
+    // Behind the outermost class, in the class's namespace, wherever the
+    // locator would put it.
+    QTest::newRow("namespace reopened before the class")
+            << Files{File{"a.cpp", "namespace N {\nvoid g();\n}\nnamespace N {\nclass A\n{\npublic:\n"
+                                   "    @A(int x) : m(x) {}\n    int m;\n};\n}\n",
+                          "namespace N {\nvoid g();\n}\nnamespace N {\nclass A\n{\npublic:\n"
+                          "    A(int x);\n    int m;\n};\n\nA::A(int x) : m(x) {}\n}\n"}}
+            << "Move Definition Outside Class";
+    QTest::newRow("namespace reopened around the class")
+            << Files{File{"a.h", "namespace T {\nnamespace I {\nclass B;\n}\nclass X;\n"
+                                 "namespace I {\nclass C\n{\npublic:\n"
+                                 "    explicit @C(int f) : f_(f) {}\n    int f_;\n};\n}\n"
+                                 "namespace I {\nclass D;\n}\nclass Y;\n}\n",
+                          "namespace T {\nnamespace I {\nclass B;\n}\nclass X;\n"
+                          "namespace I {\nclass C\n{\npublic:\n"
+                          "    explicit C(int f);\n    int f_;\n};\n\ninline C::C(int f) : f_(f) {}\n}\n"
+                          "namespace I {\nclass D;\n}\nclass Y;\n}\n"}}
+            << "Move Definition Outside Class";
+    QTest::newRow("nested class")
+            << Files{File{"a.cpp", "class A\n{\n    struct D\n    {\n        @D(int t) : type(t) {}\n"
+                                   "        int type;\n    };\n    int m;\n};\n",
+                          "class A\n{\n    struct D\n    {\n        D(int t);\n"
+                          "        int type;\n    };\n    int m;\n};\n\nA::D::D(int t) : type(t) {}\n"}}
+            << "Move Definition Outside Class";
+    QTest::newRow("neighbours defined in the class")
+            << Files{File{"a.cpp", "class A\n{\npublic:\n    A &@put(bool b) { return *this; }\n"
+                                   "    template<class T> A &operator<<(const T &v) { return *this; }\n"
+                                   "    A &operator<<(const char *s);\n};\n",
+                          "class A\n{\npublic:\n    A &put(bool b);\n"
+                          "    template<class T> A &operator<<(const T &v) { return *this; }\n"
+                          "    A &operator<<(const char *s);\n};\n\nA &A::put(bool b) { return *this; }\n"}}
             << "Move Definition Outside Class";
     QTest::newRow("already inline stays without a second one")
             << Files{File{"b.h", "class A\n{\n    inline void @f() {}\n};\n",
