@@ -161,6 +161,9 @@ void tst_TarnLexer::tokens_data()
         {QStringLiteral("src:1:3 pairs of '..' not allowed in a path\n")});
     row("trailing-slash", "./a/ x", Skip, "<invalid>(./a/)@1:0 ident(x)@1:5 <eof>@1:6",
         {QStringLiteral("src:1:4 trailing '/' not allowed\n")});
+    // only "//" and "./" are short enough to end with "/"
+    row("trailing-slash-three", "../ x", Skip, "<invalid>(../)@1:0 ident(x)@1:4 <eof>@1:5",
+        {QStringLiteral("src:1:3 trailing '/' not allowed\n")});
     row("short-paths-with-slash", "// ./ . ..\n", Skip,
         "path(//)@1:0 path(./)@1:3 path(.)@1:6 path(..)@1:8 <eof>@2:1", none);
     row("dotdot-without-slash", "..x", Skip, "<invalid>(..)@1:0 ident(x)@1:2 <eof>@1:3",

@@ -277,6 +277,7 @@ void tst_TarnParser::addPath_data()
     QTest::newRow("bare-name") << "//a" << "abc" << 0 << "//a/abc";
     QTest::newRow("empty-rel") << "//a" << "" << 0 << "//a";
     QTest::newRow("root-dir") << "//" << "./x" << 0 << "//x";
+    QTest::newRow("parent-is-root") << "//a" << ".." << 0 << "//";
 }
 
 void tst_TarnParser::addPath()

@@ -105,6 +105,7 @@ private slots:
     void textOfEachLevel();
     void multiLineOrigin();
     void emptyArgument();
+    void partOfParameterName();
     void levelLimit();
     void identifierRunIsNotReadAhead();
     void argumentTextIsMadeOnce();
@@ -248,6 +249,22 @@ void tst_TarnTokenStream::emptyArgument()
     QCOMPARE(s.push("a p b", "lib", TN_LOC(2, 0)), 0);
     QCOMPARE(tn_stackedBind(s, "p", chain(lpar, {})), 0);
     QCOMPARE(s.rest(), QStringLiteral("ident(a)@2:0 ident(b)@2:4 <eof>@1:1"));
+}
+
+// Only an identifier of the parameter's whole name expands.
+void tst_TarnTokenStream::partOfParameterName()
+{
+    QStringList messages;
+    Stream s("( x ) z", &messages);
+    QVERIFY(s);
+    const TNToken lpar = tn_stackedNextToken(s);
+    const TNToken x = tn_stackedNextToken(s);
+    tn_stackedNextToken(s);
+    QCOMPARE(s.push("na name names", "lib", TN_LOC(1, 1)), 0);
+    QCOMPARE(tn_stackedBind(s, "name", chain(lpar, {x})), 0);
+    QCOMPARE(s.rest(),
+             QStringLiteral("ident(na)@1:1 ident(x)@1:0 ident(names)@1:9 ident(z)@1:6 <eof>@1:7"));
+    QVERIFY(messages.isEmpty());
 }
 
 void tst_TarnTokenStream::levelLimit()
