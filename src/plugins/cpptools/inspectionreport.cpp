@@ -327,7 +327,8 @@ void InspectionReport::writeMergedEntities(const ProjectPart::HeaderPaths &merge
 
 QString InspectionReport::toString(const QDateTime &dateTime)
 {
-    return dateTime.toString(QLatin1String("hh:mm:ss dd.MM.yy"));
+    // Documents keep their file's time in UTC; the report shows the local time.
+    return dateTime.toLocalTime().toString(QLatin1String("hh:mm:ss dd.MM.yy"));
 }
 
 QString InspectionReport::toString(unsigned value)

@@ -71,6 +71,18 @@ void tst_InspectionReport::conversions_data()
     using R = InspectionReport;
     QTest::newRow("date-time") << R::toString(QDateTime(QDate(2024, 1, 2), QTime(13, 4, 5)))
                                << "13:04:05 02.01.24";
+    // A file's time, kept in UTC, is shown in local time: three hours east here.
+    {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "XYZ-3");
+        QTest::newRow("utc-date-time")
+                << R::toString(QDateTime(QDate(2024, 1, 2), QTime(23, 4, 5), Qt::UTC))
+                << "02:04:05 03.01.24";
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+    }
     QTest::newRow("unsigned") << R::toString(4294967295u) << "4294967295";
     QTest::newRow("yes") << R::toString(true) << "Yes";
     QTest::newRow("no") << R::toString(false) << "No";
