@@ -5,13 +5,21 @@
 
 #include <cplusplus/ast.h>
 #include <cplusplus/astmatcher.h>
+#include <cplusplus/classornamespace.h>
+#include <cplusplus/control.h>
+#include <cplusplus/createbindings.h>
 #include <cplusplus/literals.h>
+#include <cplusplus/lookupcontext.h>
+#include <cplusplus/lookupitem.h>
 #include <cplusplus/memorypool.h>
 #include <cplusplus/overview.h>
+#include <cplusplus/names.h>
 #include <cplusplus/symbol.h>
+#include <cplusplus/symbols.h>
 #include <cplusplus/token.h>
 #include <cplusplus/translationunit.h>
 #include <cplusplus/typeofexpression.h>
+#include <cplusplus/types.h>
 #include <cpptools/cppcodestylesettings.h>
 #include <cpptools/cpprefactoringchanges.h>
 #include <utils/changeset.h>
@@ -148,11 +156,179 @@ bool hasWrittenEnds(const CppQuickFixInterface &interface, AST *statement)
             && endsAsStatement(*interface.currentFile(), statement->firstToken(), last - 1);
 }
 
+// What a condition declares, as far as moving it in front matters: the
+// object then lives to the end of the block, and a loop's object is
+// assigned instead of made afresh.
+enum class DeclaredKind {
+    Scalar,           // arithmetic, enumeration, pointer
+    TrivialClass,     // destroyed without anything the program sees
+    ObjectReference,  // a reference to a non-const object, which is no temporary
+    Other             // a destructor that may matter, or not known
+};
+
+DeclaredKind kindOfType(const FullySpecifiedType &type, Scope *scope,
+                        const LookupContext &context, int depth);
+
+bool isTriviallyDestructible(const Class *klass, const LookupContext &context, int depth)
+{
+    if (depth > 8)
+        return false;
+    for (int i = 0; i < klass->memberCount(); ++i) {
+        Symbol *member = klass->memberAt(i);
+        if (member->name() && member->name()->isDestructorNameId())
+            return false;
+        // A class template's members depend on its arguments.
+        if (member->asTemplate())
+            continue;
+        if (!member->asDeclaration() || member->isStatic() || member->isTypedef()
+                || member->isFriend() || member->type()->asFunctionType()) {
+            continue;
+        }
+        const DeclaredKind kind = kindOfType(member->type(), member->enclosingScope(), context,
+                                             depth + 1);
+        if (kind != DeclaredKind::Scalar && kind != DeclaredKind::TrivialClass)
+            return false;
+    }
+    for (int i = 0; i < klass->baseClassCount(); ++i) {
+        const BaseClass *base = klass->baseClassAt(i);
+        const DeclaredKind kind = base->name()
+                ? kindOfType(FullySpecifiedType(context.bindings()->control()->namedType(
+                                 base->name())),
+                             klass->enclosingScope(), context, depth + 1)
+                : DeclaredKind::Other;
+        if (kind != DeclaredKind::TrivialClass)
+            return false;
+    }
+    return true;
+}
+
+DeclaredKind kindOfType(const FullySpecifiedType &type, Scope *scope,
+                        const LookupContext &context, int depth)
+{
+    Type *t = type.type();
+    if (!t || depth > 8)
+        return DeclaredKind::Other;
+    if (t->isIntegerType() || t->isFloatType() || t->isPointerType()
+            || t->isPointerToMemberType() || t->isEnumType()) {
+        return DeclaredKind::Scalar;
+    }
+    if (ArrayType *array = t->asArrayType()) {
+        const DeclaredKind kind = kindOfType(array->elementType(), scope, context, depth + 1);
+        return kind == DeclaredKind::Scalar ? DeclaredKind::TrivialClass : kind;
+    }
+    if (Class *klass = t->asClassType()) {
+        return isTriviallyDestructible(klass, context, depth) ? DeclaredKind::TrivialClass
+                                                              : DeclaredKind::Other;
+    }
+    NamedType *named = t->asNamedType();
+    if (!named || !named->name() || !scope)
+        return DeclaredKind::Other;
+    if (ClassOrNamespace *binding = context.lookupType(named->name(), scope)) {
+        bool sawClass = false;
+        for (Symbol *symbol : binding->symbols()) {
+            // A class template's members depend on its arguments.
+            const Class *klass = symbol->asClass();
+            if (!klass || klass->enclosingTemplate()
+                    || !isTriviallyDestructible(klass, context, depth)) {
+                return DeclaredKind::Other;
+            }
+            sawClass = true;
+        }
+        if (sawClass)
+            return DeclaredKind::TrivialClass;
+    }
+    for (const LookupItem &item : context.lookup(named->name(), scope)) {
+        Symbol *symbol = item.declaration();
+        if (symbol && symbol->asEnum())
+            return DeclaredKind::Scalar;
+        if (symbol && symbol->isDeclaration() && symbol->isTypedef())
+            return kindOfType(symbol->type(), symbol->enclosingScope(), context, depth + 1);
+    }
+    return DeclaredKind::Other;
+}
+
+// The kind of the value an "auto" declaration takes from its initializer.
+DeclaredKind kindOfValue(const CppQuickFixInterface &interface, ExpressionAST *initializer,
+                         Scope *scope)
+{
+    if (!initializer)
+        return DeclaredKind::Other;
+    TypeOfExpression typeOfExpression;
+    typeOfExpression.init(interface.semanticInfo().doc, interface.snapshot(),
+                          interface.context().bindings());
+    typeOfExpression.setExpandTemplates(true);
+    const QList<LookupItem> items = typeOfExpression(
+                interface.currentFile()->textOf(initializer).toUtf8(), scope,
+                TypeOfExpression::Preprocess);
+    if (items.isEmpty())
+        return DeclaredKind::Other;
+    return kindOfType(items.first().type(), items.first().scope(), interface.context(), 0);
+}
+
+// The kind of the condition's declaration: from its declarator, its type
+// specifiers or, for "auto", the type of its initializer. A variable to be
+// assigned (a loop's) may be neither const nor a reference.
+DeclaredKind kindOfCondition(const CppQuickFixInterface &interface, ConditionAST *condition,
+                             bool assigned)
+{
+    DeclaratorAST *declarator = condition->declarator;
+    bool referenceToConst = false;
+    if (PtrOperatorListAST *ops = declarator->ptr_operator_list) {
+        PointerAST *pointer = ops->value ? ops->value->asPointer() : nullptr;
+        if (pointer && assigned && pointer->cv_qualifier_list)
+            return DeclaredKind::Other;
+        if (pointer || (ops->value && ops->value->asPointerToMember()))
+            return DeclaredKind::Scalar;
+        ReferenceAST *reference = ops->value ? ops->value->asReference() : nullptr;
+        if (!reference || ops->next || assigned)
+            return DeclaredKind::Other;
+        referenceToConst = tokenKind(interface, reference->reference_token) != T_AMPER;
+    }
+    const CppRefactoringFilePtr file = interface.currentFile();
+    Scope *scope = file->scopeAt(condition->firstToken());
+    const LookupContext &context = interface.context();
+    DeclaredKind kind = DeclaredKind::Other;
+    bool primitive = false;
+    for (SpecifierListAST *it = condition->type_specifier_list; it; it = it->next) {
+        SpecifierAST *specifier = it->value;
+        if (SimpleSpecifierAST *simple = specifier ? specifier->asSimpleSpecifier() : nullptr) {
+            const Token &token = tokenAt(interface, simple->specifier_token);
+            if (token.kind == T_CONST || token.kind == T_VOLATILE) {
+                if (assigned)
+                    return DeclaredKind::Other;
+                referenceToConst = true;
+            } else if (token.kind == T_AUTO) {
+                kind = kindOfValue(interface, declarator->initializer, scope);
+            } else if (token.isPrimitiveType() || token.kind == T_SIGNED
+                       || token.kind == T_UNSIGNED || token.kind == T_SHORT
+                       || token.kind == T_LONG) {
+                primitive = true;
+            } else {
+                return DeclaredKind::Other;
+            }
+        } else if (NamedTypeSpecifierAST *named = specifier ? specifier->asNamedTypeSpecifier()
+                                                            : nullptr) {
+            if (!named->name || !named->name->name)
+                return DeclaredKind::Other;
+            kind = kindOfType(FullySpecifiedType(context.bindings()->control()->namedType(
+                                  named->name->name)),
+                              scope, context, 0);
+        } else {
+            return DeclaredKind::Other;
+        }
+    }
+    if (primitive)
+        kind = DeclaredKind::Scalar;
+    if (declarator->ptr_operator_list && !referenceToConst)
+        return DeclaredKind::ObjectReference;
+    return kind;
+}
+
 // Walks the path outward to the statement whose declared name is under the
 // cursor. A declarator lacking what the operation needs ends the walk.
 template <typename Op, typename Statement>
 void matchDeclarationMover(const CppQuickFixInterface &interface, QuickFixOperations &result,
-                           Statement *(AST::*cast)(), bool needsInitializer)
+                           Statement *(AST::*cast)(), bool loop)
 {
     const QList<AST *> &path = interface.path();
     auto op = std::make_unique<Op>(interface);
@@ -169,7 +345,7 @@ void matchDeclarationMover(const CppQuickFixInterface &interface, QuickFixOperat
         op->core = declarator->core_declarator;
         if (!op->core)
             return;
-        if (needsInitializer && (!declarator->assign_token || !declarator->initializer))
+        if (loop && (!declarator->assign_token || !declarator->initializer))
             return;
         if (interface.isCursorOn(op->core)) {
             // The declaration needs a block to stand in: in front of an
@@ -179,6 +355,12 @@ void matchDeclarationMover(const CppQuickFixInterface &interface, QuickFixOperat
                     || !isEditableUpTo(interface, statement, op->condition)) {
                 return;
             }
+            // Moved out, an object lives to the end of the block (a shared
+            // pointer keeps its object, a guard its lock), and a loop's is
+            // assigned a value that is tested against 0.
+            const DeclaredKind kind = kindOfCondition(interface, op->condition, loop);
+            if (loop ? kind != DeclaredKind::Scalar : kind == DeclaredKind::Other)
+                return;
             op->setPriority(index);
             result.append(QuickFixOperation::Ptr(op.release()));
             return;

@@ -27,7 +27,16 @@ const QByteArray prelude =
         "#define GUARD if (a) s()\n"
         "#define LOOP for (int i = 0; i < v.size(); i++)\n"
         "#define BOTH_AB a && b\n"
-        "#define DECLARE_X int x = f()\n";
+        "#define DECLARE_X int x = f()\n"
+        "struct Guard { ~Guard(); operator bool() const; };\n"
+        "Guard lock();\n"
+        "struct Flag { int on; Foo foo; operator bool() const; };\n"
+        "Flag flag();\n"
+        "struct Held : Guard { operator bool() const; };\n"
+        "Held held();\n"
+        "template <class T> struct Shared { ~Shared(); explicit operator bool() const; };\n"
+        "template <class T> struct Weak { Shared<T> lock() const; };\n"
+        "int &counter();\n";
 
 QByteArray inFunction(const QByteArray &body)
 {
@@ -121,6 +130,51 @@ void tst_StatementQuickFixes::statementFix_data()
                       "    }\n")
         << moveOutOfCondition << QByteArray();
 
+    // Moved in front, the object lives to the end of the block: a destructor
+    // that does something would run later.
+    QTest::newRow("if-declaration-with-destructor")
+        << inFunction("    if (Guard @g = lock())\n"
+                      "        s();\n")
+        << moveOutOfCondition << QByteArray();
+    QTest::newRow("if-declaration-with-base-destructor")
+        << inFunction("    if (Held @h = held())\n"
+                      "        s();\n")
+        << moveOutOfCondition << QByteArray();
+    QTest::newRow("if-declaration-auto-shared-pointer")
+        << inFunction("    Weak<Foo> weak;\n"
+                      "    if (auto @locked = weak.lock())\n"
+                      "        s();\n")
+        << moveOutOfCondition << QByteArray();
+    QTest::newRow("if-declaration-auto-pointer")
+        << inFunction("    if (auto @p = next())\n"
+                      "        p->x = 1;\n")
+        << moveOutOfCondition
+        << inFunction("    auto p = next();\n"
+                      "    if (p)\n"
+                      "        p->x = 1;\n");
+    QTest::newRow("if-declaration-trivial-class")
+        << inFunction("    if (Flag @fl = flag())\n"
+                      "        s();\n")
+        << moveOutOfCondition
+        << inFunction("    Flag fl = flag();\n"
+                      "    if (fl)\n"
+                      "        s();\n");
+    QTest::newRow("if-declaration-object-reference")
+        << inFunction("    if (int &@c = counter())\n"
+                      "        s();\n")
+        << moveOutOfCondition
+        << inFunction("    int &c = counter();\n"
+                      "    if (c)\n"
+                      "        s();\n");
+    // A loop's variable is assigned and tested against 0.
+    QTest::newRow("while-declaration-of-class")
+        << inFunction("    while (Flag @fl = flag())\n"
+                      "        s();\n")
+        << moveOutOfCondition << QByteArray();
+    QTest::newRow("while-declaration-const")
+        << inFunction("    while (const int @x = f())\n"
+                      "        s();\n")
+        << moveOutOfCondition << QByteArray();
     QTest::newRow("while-declaration")
         << inFunction("    while (Foo *@p = next()) {\n"
                       "        p->x = 1;\n"
