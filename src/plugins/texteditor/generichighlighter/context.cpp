@@ -84,6 +84,12 @@ void Context::addRule(const QSharedPointer<Rule> &rule, int index)
     m_ruleCandidatesKnown.reset();
 }
 
+void Context::setRules(const QList<QSharedPointer<Rule>> &rules)
+{
+    m_rules = rules;
+    m_ruleCandidatesKnown.reset();
+}
+
 const QVector<int> &Context::ruleCandidates(QChar c)
 {
     const int asciiCount = 128;

@@ -54,6 +54,7 @@ public:
 
     void addRule(const QSharedPointer<Rule> &rule);
     void addRule(const QSharedPointer<Rule> &rule, int index);
+    void setRules(const QList<QSharedPointer<Rule>> &rules);
     const QList<QSharedPointer<Rule>> &rules() const { return m_rules; }
     // The indexes (in rules()) of the rules that may match where the line
     // holds c, in order; the others certainly fail there. Valid until the

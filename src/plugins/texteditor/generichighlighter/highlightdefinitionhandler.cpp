@@ -8,6 +8,8 @@
 #include "keywordlist.h"
 #include "specificrules.h"
 
+#include <texteditor/filesizelimits.h>
+
 #include <QCoreApplication>
 #include <QIODevice>
 #include <QScopeGuard>
@@ -77,6 +79,12 @@ const int maxElementDepth = 128;
 // A definition that includes another loads it inside its own reading, each
 // with its own chain of includes; real chains are a few definitions long.
 const int maxDefinitionNesting = 16;
+// The largest shipped definitions hold a few thousand rules, included ones
+// counted; a file of this size can hold a few hundred thousand of its own.
+const int maxIncludedRules = 1000000;
+// Entities repeat text: what the parser hands over may grow far beyond the
+// file. A few times the largest file leaves room for real use of entities.
+const qint64 maxTextLength = 2 * MaxDefinitionFileSize;
 thread_local int definitionsBeingRead = 0;
 
 template <class RuleClass>
@@ -224,6 +232,11 @@ bool HighlightDefinitionHandler::startElement(const QString &, const QString &,
                                             "Elements are nested deeper than %1 levels.")
                     .arg(maxElementDepth));
         }
+        qint64 attributesLength = 0;
+        for (int i = 0; i < atts.count(); ++i)
+            attributesLength += atts.value(i).size();
+        if (!takeText(attributesLength))
+            return false;
         startElementOrThrow(qName, atts);
     } catch (const HighlighterException &e) {
         m_errorMessage = e.message;
@@ -282,6 +295,8 @@ bool HighlightDefinitionHandler::endElement(const QString &, const QString &, co
 
 bool HighlightDefinitionHandler::characters(const QString &ch)
 {
+    if (!takeText(ch.size()))
+        return false;
     if (m_processingKeyword)
         m_currentKeyword.append(ch);
     return true;
@@ -313,6 +328,18 @@ bool HighlightDefinitionHandler::fatalError(const QXmlParseException &exception)
     return false;
 }
 QT_WARNING_POP
+
+// Counts text the parser handed over; false, with the error, past the limit.
+bool HighlightDefinitionHandler::takeText(qint64 length)
+{
+    m_textLength += length;
+    if (m_textLength <= maxTextLength)
+        return true;
+    m_errorMessage = QCoreApplication::translate("GenericHighlighter",
+                                                 "The definition expands to more than %1 characters.")
+                         .arg(maxTextLength);
+    return false;
+}
 
 QString HighlightDefinitionHandler::errorString() const
 {
@@ -460,7 +487,16 @@ void HighlightDefinitionHandler::resolveIncludes(const QSharedPointer<Context> &
     m_visited.insert(context.data());
     m_resolving.insert(context.data());
 
-    int included = 0;
+    // The included rules go in before the rule each record was read before,
+    // in record order: built in one pass, as inserting them one by one would
+    // move the rest of the list for each.
+    const QList<QSharedPointer<Rule>> own = context->rules();
+    QList<QSharedPointer<Rule>> rules;
+    int ownTaken = 0;
+    const auto takeOwnRulesUpTo = [&](int count) {
+        for (; ownTaken < count; ++ownTaken)
+            rules.append(own.at(ownTaken));
+    };
     const QList<IncludeRulesRecord> records = context->includeRulesRecords();
     for (const IncludeRulesRecord &record : records) {
         QSharedPointer<Context> source;
@@ -468,6 +504,8 @@ void HighlightDefinitionHandler::resolveIncludes(const QSharedPointer<Context> &
             const QStringList parts = record.sourceContext.split(kDefinitionSeparator);
             if (parts.size() != 2) {
                 // Stops this context for good; its records stay.
+                takeOwnRulesUpTo(own.size());
+                context->setRules(rules);
                 m_resolving.remove(context.data());
                 return;
             }
@@ -489,10 +527,20 @@ void HighlightDefinitionHandler::resolveIncludes(const QSharedPointer<Context> &
             context->setItemData(source->itemData());
             context->setDefinition(source->definition());
         }
-        const QList<QSharedPointer<Rule>> rules = source->rules();
-        for (const QSharedPointer<Rule> &rule : rules)
-            context->addRule(rule, record.indexHint + included++);
+        // Contexts that include one another twice over double their rules at
+        // every step: a small file could ask for more than the memory holds.
+        m_includedRules += source->rules().size();
+        if (m_includedRules > maxIncludedRules) {
+            throw HighlighterException(
+                QCoreApplication::translate("GenericHighlighter",
+                                            "The definition includes more than %1 rules.")
+                    .arg(maxIncludedRules));
+        }
+        takeOwnRulesUpTo(qBound(ownTaken, record.indexHint, own.size()));
+        rules += source->rules();
     }
+    takeOwnRulesUpTo(own.size());
+    context->setRules(rules);
     context->clearIncludeRulesRecords();
     m_resolving.remove(context.data());
 }

@@ -67,6 +67,8 @@ private:
     void ruleElementStarted(const QSharedPointer<Rule> &rule, const QXmlAttributes &atts);
     void includeRulesElementStarted(const QXmlAttributes &atts);
 
+    bool takeText(qint64 length);
+
     QSharedPointer<Rule> createRule(const QString &qName, const QXmlAttributes &atts) const;
 
     void resolveIncludes();
@@ -88,6 +90,8 @@ private:
     // an include cycle inside the definition ends there.
     QSet<const Context *> m_visited;
     QSet<const Context *> m_resolving;
+    int m_includedRules = 0;
+    qint64 m_textLength = 0;
     QString m_errorMessage;
 };
 

@@ -89,6 +89,30 @@ static QByteArray nestedRules(int depth)
                     + QByteArray("</Int>").repeated(depth) + "</context></contexts>");
 }
 
+// Each context includes the one before it twice: a few kilobytes that would
+// ask for 2^levels rules.
+static QByteArray doublingIncludes(int levels)
+{
+    QByteArray contexts = "<context name=\"main\"><IncludeRules context=\"c"
+                          + QByteArray::number(levels) + "\"/></context>"
+                          "<context name=\"c0\"><Int attribute=\"i\"/></context>";
+    for (int i = 1; i <= levels; ++i) {
+        const QByteArray below = "<IncludeRules context=\"c" + QByteArray::number(i - 1) + "\"/>";
+        contexts += "<context name=\"c" + QByteArray::number(i) + "\">" + below + below
+                    + "</context>";
+    }
+    return language("<contexts>" + contexts + "</contexts>");
+}
+
+// An entity of a thousand characters, used count times in one keyword.
+static QByteArray repeatedEntity(int count)
+{
+    return "<?xml version=\"1.0\"?>\n<!DOCTYPE language [<!ENTITY a \""
+           + QByteArray(1000, 'a') + "\">]>\n<language name=\"T\"><highlighting>"
+           "<list name=\"l\"><item>" + QByteArray("&a;").repeated(count) + "</item></list>"
+           "<contexts><context name=\"c\"/></contexts></highlighting></language>\n";
+}
+
 // A context's rules by their "attribute" texts, children in brackets.
 static QString describe(const QList<QSharedPointer<Rule>> &rules)
 {
@@ -178,6 +202,10 @@ void tst_HighlightDefinitionReader::errors_data()
     QTest::newRow("other-elements-200000-deep")
         << language(QByteArray("<x>").repeated(200000) + QByteArray("</x>").repeated(200000))
         << "Elements are nested deeper than 128 levels.";
+    QTest::newRow("includes-doubling-40-times")
+        << doublingIncludes(40) << "The definition includes more than 1000000 rules.";
+    QTest::newRow("entity-repeated-into-20-million-characters")
+        << repeatedEntity(20000) << "The definition expands to more than 16777216 characters.";
 }
 
 void tst_HighlightDefinitionReader::errors()
