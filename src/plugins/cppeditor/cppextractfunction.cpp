@@ -262,8 +262,8 @@ void collectTypeNames(const FullySpecifiedType &type, QList<const Name *> *names
 
 // Whether the class's own file knows every type the new member's
 // declaration names where it goes (as a public member): the source file may
-// include headers its header does not, and the class may declare a nested
-// type only further down.
+// include headers its header does not, and the header may declare a type
+// (nested in the class or not) only further down.
 bool typesKnownInClassFile(Class *klass, const QList<Symbol *> &typed,
                            const Snapshot &snapshot)
 {
@@ -273,24 +273,28 @@ bool typesKnownInClassFile(Class *klass, const QList<Symbol *> &typed,
         return false;
     const LookupContext context(header, snapshot);
     int declarationLine = -1;
+    // Declared in another file (an include) or above the new declaration.
+    const auto seenThere = [&](Symbol *declaration) {
+        if (!declaration || QString::fromUtf8(declaration->fileName()) != fileName)
+            return true;
+        if (declarationLine < 0) {
+            const CppRefactoringChanges refactoring(snapshot);
+            const InsertionLocation location = InsertionPointLocator(refactoring)
+                    .methodDeclarationInClass(fileName, klass, InsertionPointLocator::Public);
+            declarationLine = location.isValid() ? int(location.line()) : 0;
+        }
+        return int(declaration->line()) < declarationLine;
+    };
     for (Symbol *symbol : typed) {
         QList<const Name *> names;
         collectTypeNames(symbol->type(), &names);
         for (const Name *name : qAsConst(names)) {
             const QList<LookupItem> found = context.lookup(name, klass);
-            if (found.isEmpty())
+            if (std::none_of(found.cbegin(), found.cend(), [&](const LookupItem &item) {
+                    return seenThere(item.declaration());
+                })) {
                 return false;
-            Symbol *declaration = found.first().declaration();
-            if (!declaration || declaration->enclosingScope() != klass)
-                continue;
-            if (declarationLine < 0) {
-                const CppRefactoringChanges refactoring(snapshot);
-                const InsertionLocation location = InsertionPointLocator(refactoring)
-                        .methodDeclarationInClass(fileName, klass, InsertionPointLocator::Public);
-                declarationLine = location.isValid() ? int(location.line()) : 0;
             }
-            if (int(declaration->line()) >= declarationLine)
-                return false;
         }
     }
     return true;

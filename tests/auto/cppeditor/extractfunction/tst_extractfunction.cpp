@@ -565,6 +565,10 @@ void tst_ExtractFunction::notOfferedForTypesTheHeaderLacks_data()
                           "void S::f()\n{\n    Item item;\n    @item.v = 1;\n    item.v += 2;@\n}\n")
             << QByteArray("class S\n{\npublic:\n    void f();\n\nprivate:\n"
                           "    struct Item { int v = 0; };\n};\n");
+    QTest::newRow("declared-below-the-class")
+            << QByteArray("#include \"s.h\"\n"
+                          "void S::f()\n{\n    Item item;\n    @item.v = 1;\n    item.v += 2;@\n}\n")
+            << QByteArray("struct S\n{\n    void f();\n};\n\nstruct Item { int v = 0; };\n");
 }
 
 void tst_ExtractFunction::notOfferedForTypesTheHeaderLacks()
