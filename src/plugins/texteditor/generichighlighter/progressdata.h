@@ -2,7 +2,9 @@
 
 #include "keywordlist.h"
 
+#include <QHash>
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 namespace TextEditor {
@@ -73,6 +75,31 @@ public:
         return &m_words[0];
     }
 
+    // The first index at or after from where the line holds c, or -1. Each
+    // character's search goes on where its last one stopped, so the rules
+    // that look for a closing character read the line once, not once per
+    // offset they are tried at.
+    int indexOf(const QString &text, QChar c, int from);
+
+    // A number rule that read the digits from its offset to end and failed
+    // fails at every offset up to end: what follows the digits is the same.
+    void setFailedDigits(int start, int end)
+    {
+        m_failedDigitsStart = start;
+        m_failedDigitsEnd = end;
+    }
+    bool inFailedDigits(int offset) const
+    {
+        return offset >= m_failedDigitsStart && offset < m_failedDigitsEnd;
+    }
+
+    // What a regular expression may read when it is tried at offset: the
+    // line up to windowLength characters past the offset and one character
+    // before it (for "\b"). start is where it begins in the line. Shared by
+    // the rules tried at that offset.
+    static const int windowLength = 1024;
+    const QString &window(const QString &text, int offset, int *start);
+
     void trackRule(RegExprRule *rule);
     // A tracked rule that goes away before the line ends.
     void untrackRule(RegExprRule *rule);
@@ -87,6 +114,18 @@ private:
     bool m_closingBraceBeforeLineEnd = false;
     bool m_willContinueLine = false;
     Word m_words[2];
+    // By character: where its last search started and what it found.
+    struct Search
+    {
+        int from = -1;
+        int found = -1;
+    };
+    QHash<ushort, Search> m_searches;
+    int m_failedDigitsStart = -1;
+    int m_failedDigitsEnd = -1;
+    QString m_window;
+    int m_windowOffset = -1;
+    int m_windowStart = 0;
     QStringList m_captures;
     QList<RegExprRule *> m_trackedRules;
 };

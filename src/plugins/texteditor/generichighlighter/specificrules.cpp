@@ -621,7 +621,10 @@ bool RegExprRule::matchAnchored(const QString &text, ProgressData *progress)
             return true;
         }
     }
-    if (m_anchoredExpression.indexIn(text, offset, QRegExp::CaretAtOffset) != offset)
+    int windowStart = 0;
+    const QString &window = progress->window(text, offset, &windowStart);
+    const int windowOffset = offset - windowStart;
+    if (m_anchoredExpression.indexIn(window, windowOffset, QRegExp::CaretAtOffset) != windowOffset)
         return false;
     const int length = m_anchoredExpression.matchedLength();
     if (length <= 0)
@@ -697,7 +700,8 @@ bool RegExprRule::matchHere(const QString &text, int, ProgressData *progress)
     if (m_startFiltered)
         return matchAnchored(text, progress);
 
-    if (m_cacheValid) {
+    // A search that found nothing says nothing of the line past its window.
+    if (m_cacheValid && (m_cachedOffset != -1 || offset < m_cachedSearchEnd)) {
         if (offset < m_cachedOffset || m_cachedOffset == -1 || m_cachedLength == 0)
             return false;
         if (offset == m_cachedOffset) {
@@ -708,8 +712,15 @@ bool RegExprRule::matchHere(const QString &text, int, ProgressData *progress)
         }
     }
 
-    m_cachedOffset = m_expression.indexIn(text, offset, QRegExp::CaretAtOffset);
+    // QRegExp tries the pattern at each offset it searches from, each try as
+    // long as the text lets it run: over the whole line, a long line cost its
+    // length squared.
+    int windowStart = 0;
+    const QString &window = progress->window(text, offset, &windowStart);
+    const int found = m_expression.indexIn(window, offset - windowStart, QRegExp::CaretAtOffset);
+    m_cachedOffset = found < 0 ? -1 : found + windowStart;
     m_cachedLength = m_expression.matchedLength();
+    m_cachedSearchEnd = windowStart + window.size();
 
     if (offset == m_cachedOffset && m_cachedLength > 0) {
         progress->advance(m_cachedLength);
@@ -804,8 +815,19 @@ bool IntRule::matchHere(const QString &text, int length, ProgressData *progress)
 
 bool FloatRule::matchHere(const QString &text, int length, ProgressData *progress)
 {
+    const int start = progress->offset();
+    if (progress->inFailedDigits(start))
+        return false;
     progress->saveOffset();
     const bool integralPart = matchWhile(text, length, progress, &Rule::isDecimalDigit);
+    const int integralEnd = progress->offset();
+    // The same digits up to the same rest fail from every offset among them.
+    const auto fail = [&] {
+        if (integralPart)
+            progress->setFailedDigits(start, integralEnd);
+        progress->restoreOffset();
+        return false;
+    };
     bool point = false;
     if (progress->offset() < length && text.at(progress->offset()) == QLatin1Char('.')) {
         progress->advance();
@@ -822,16 +844,13 @@ bool FloatRule::matchHere(const QString &text, int length, ProgressData *progres
                 || text.at(progress->offset()) == QLatin1Char('-'))) {
             progress->advance();
         }
-        if (!matchWhile(text, length, progress, &Rule::isDecimalDigit)) {
-            progress->restoreOffset();
-            return false;
-        }
+        if (!matchWhile(text, length, progress, &Rule::isDecimalDigit))
+            return fail();
         exponent = true;
     }
     if ((integralPart || fractionalPart) && (point || exponent))
         return true;
-    progress->restoreOffset();
-    return false;
+    return fail();
 }
 
 // HlCOctRule
@@ -919,13 +938,13 @@ bool RangeDetectRule::matchHere(const QString &text, int length, ProgressData *p
 {
     if (!matchChar(m_char, text, length, progress, true))
         return false;
-    while (progress->offset() < length) {
-        if (matchChar(m_char1, text, length, progress, false))
-            return true;
-        progress->advance();
+    const int end = progress->indexOf(text, m_char1, progress->offset());
+    if (end < 0 || end >= length) {
+        progress->restoreOffset();
+        return false;
     }
-    progress->restoreOffset();
-    return false;
+    progress->setOffset(end + 1);
+    return true;
 }
 
 // LineContinueRule

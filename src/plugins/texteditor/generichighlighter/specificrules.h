@@ -136,6 +136,8 @@ private:
     bool m_cacheValid = false;
     int m_cachedOffset = -1;
     int m_cachedLength = 0;
+    // Where the text the cached search read ended.
+    int m_cachedSearchEnd = 0;
     // The line whose ProgressData tracks this rule, so neither outlives the other unnoticed.
     ProgressData *m_progress = nullptr;
 };

@@ -85,6 +85,9 @@ private slots:
 
     void match_data();
     void match();
+    void walk_data();
+    void walk();
+    void searchesGoOnWhereTheyStopped();
     void conditions_data();
     void conditions();
     void leadingSpacesSurviveDetectSpaces();
@@ -92,6 +95,7 @@ private slots:
     void braceFlags();
     void lineContinueSetsFlag();
     void regExprNeverCountsEmptyMatch();
+    void regExprCacheEndsWithLine_data();
     void regExprCacheEndsWithLine();
     void regExprGoneBeforeLineEnds();
     void regExprAnswersAsFreshSearch_data();
@@ -157,6 +161,7 @@ void tst_HighlightingRules::match_data()
     QTest::newRow("cchar-escape") << "HlCChar" << "" << "" << "'\\n'" << 0 << 4;
     QTest::newRow("cchar-hex-escape") << "HlCChar" << "" << "" << "'\\x41'" << 0 << -1;
     QTest::newRow("cchar-empty") << "HlCChar" << "" << "" << "''" << 0 << -1;
+    QTest::newRow("cchar-apostrophe-unescaped") << "HlCChar" << "" << "" << "'''" << 0 << -1;
     QTest::newRow("cchar-unclosed") << "HlCChar" << "" << "" << "'ab'" << 0 << -1;
     QTest::newRow("cchar-line-end") << "HlCChar" << "" << "" << "'" << 0 << -1;
 
@@ -223,6 +228,72 @@ void tst_HighlightingRules::match()
     progress.setOffset(offset);
     QCOMPARE(rule->tryMatch(text, text.length(), &progress), end != -1);
     QCOMPARE(progress.offset(), end == -1 ? offset : end);
+}
+
+// Rules tried in turn at each offset of one line, as the engine does; no
+// match steps over a character. What one offset learnt of the line must not
+// change the answers at the next ones.
+void tst_HighlightingRules::walk_data()
+{
+    QTest::addColumn<QStringList>("rules"); // element:arg:arg1
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("matches"); // start+length:rule
+
+    QTest::newRow("floats-after-failed-digits")
+        << QStringList{"Float::"} << "000 0.5 12e 3e2 .5x 7" << "4+3:0 12+3:0 16+2:0";
+    QTest::newRow("ranges-sharing-their-end")
+        << QStringList{"RangeDetect:(:)", "RangeDetect:[:)"} << "[ ( ) ( [ ) (" << "0+5:1 6+5:0";
+    QTest::newRow("range-of-one-character")
+        << QStringList{"RangeDetect:\":\""} << "\"a\" \"b\" \"" << "0+3:0 4+3:0";
+}
+
+void tst_HighlightingRules::walk()
+{
+    QFETCH(QStringList, rules);
+    QFETCH(QString, line);
+    QFETCH(QString, matches);
+
+    QList<RulePtr> made;
+    for (const QString &rule : rules) {
+        const QStringList parts = rule.split(':');
+        made.append(makeRule(parts.at(0), parts.at(1), parts.at(2), m_definition));
+        QVERIFY(made.last());
+    }
+    QStringList found;
+    ProgressData progress;
+    while (progress.offset() < line.length()) {
+        const int start = progress.offset();
+        int matched = -1;
+        for (int i = 0; i < made.size() && matched < 0; ++i) {
+            if (made.at(i)->tryMatch(line, line.length(), &progress))
+                matched = i;
+            else
+                QCOMPARE(progress.offset(), start);
+        }
+        if (matched < 0) {
+            progress.advance();
+            continue;
+        }
+        found.append(QString("%1+%2:%3").arg(start).arg(progress.offset() - start).arg(matched));
+    }
+    QCOMPARE(found.join(' '), matches);
+}
+
+// Searches for one character answer from what they found before, also for
+// an offset before the last one.
+void tst_HighlightingRules::searchesGoOnWhereTheyStopped()
+{
+    const QString line = "a)b)c";
+    ProgressData progress;
+    QCOMPARE(progress.indexOf(line, ')', 0), 1);
+    QCOMPARE(progress.indexOf(line, ')', 1), 1);
+    QCOMPARE(progress.indexOf(line, ')', 2), 3);
+    QCOMPARE(progress.indexOf(line, ')', 4), -1);
+    QCOMPARE(progress.indexOf(line, ')', 2), 3);
+    QCOMPARE(progress.indexOf(line, ')', 0), 1);
+    QCOMPARE(progress.indexOf(line, 'c', 3), 4);
+    QCOMPARE(progress.indexOf(line, 'a', 1), -1);
+    QCOMPARE(progress.indexOf(line, 'a', 0), 0);
 }
 
 void tst_HighlightingRules::conditions_data()
@@ -295,6 +366,7 @@ void tst_HighlightingRules::braceFlags_data()
 
     QTest::newRow("opening-first") << "{" << "  {" << false << true << false;
     QTest::newRow("opening-look-ahead") << "{" << "  {" << true << false << false;
+    QTest::newRow("opening-after-text") << "{" << "a {" << false << false << false;
     QTest::newRow("closing-before-text") << "}" << "  } else" << false << false << true;
     QTest::newRow("closing-before-spaces") << "}" << "  }  " << false << false << false;
 }
@@ -312,6 +384,8 @@ void tst_HighlightingRules::braceFlags()
     rule.setLookAhead(lookAhead ? "true" : "false");
     ProgressData progress;
     progress.setOffset(2);
+    // As the engine keeps it while it steps over the text before.
+    progress.setOnlySpacesSoFar(text.left(2).trimmed().isEmpty());
     QVERIFY(rule.tryMatch(text, text.length(), &progress));
     QCOMPARE(progress.isOpeningBraceAtFirstNonSpace(), opening);
     QCOMPARE(progress.isClosingBraceBeforeLineEnd(), closing);
@@ -345,10 +419,19 @@ void tst_HighlightingRules::regExprNeverCountsEmptyMatch()
     }
 }
 
+void tst_HighlightingRules::regExprCacheEndsWithLine_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("tried-at-the-offset") << "b";
+    // "[[]" is a class the start of a match is not worked out for: the rule searches.
+    QTest::newRow("searched") << "b|[[]";
+}
+
 void tst_HighlightingRules::regExprCacheEndsWithLine()
 {
+    QFETCH(QString, pattern);
     RegExprRule rule;
-    rule.setPattern("b");
+    rule.setPattern(pattern);
     {
         const QString line = "ab";
         ProgressData progress;
@@ -416,6 +499,12 @@ void tst_HighlightingRules::regExprAnswersAsFreshSearch_data()
     QTest::newRow("repeated-run-look-ahead") << "[a-z]+(?=\\()" << false << "ab( ab ab(";
     QTest::newRow("repeated-run-line-end") << "[a-z]+$" << false << "ab ab";
     QTest::newRow("repeated-run-non-word-around") << "[:a-z]+::" << false << "a:: a::b (a::)";
+    // Lines longer than what one try reads: matches shorter than that are
+    // found as before, word boundaries at the edge of what is read too.
+    QTest::newRow("long-line-word-boundary") << "\\bint\\b" << false
+                                             << QString("print int ").repeated(300);
+    QTest::newRow("long-line-captures") << "(m_)([a-z]+)|([A-Z]{2,})" << false
+                                        << QString("xm_ab QT ").repeated(300);
 }
 
 // Patterns that cannot match the empty text and hold no caret are matched at
