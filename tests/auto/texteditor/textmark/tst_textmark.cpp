@@ -62,6 +62,8 @@ private slots:
     void markOutsideTheFileIsNotShown_data();
     void markOutsideTheFileIsNotShown();
     void moveTakesMarkToItsNewLine();
+    void moveToItsOwnLineChangesNothing();
+    void newFileNameTakesMarkToThatFile();
     void renameMovesMarks_data();
     void renameMovesMarks();
     void categoryColors();
@@ -197,6 +199,43 @@ void tst_TextMark::moveTakesMarkToItsNewLine()
     QVERIFY(marksOfLine(document, 2).isEmpty());
     QCOMPARE(marksOfLine(document, 4), TextMarks{&mark});
     QCOMPARE(document->marks(), TextMarks{&mark});
+}
+
+void tst_TextMark::moveToItsOwnLineChangesNothing()
+{
+    const QString fileName = writeFile("stay.tmt", 5);
+    TextDocument *document = open(fileName);
+    QVERIFY(document);
+    RecordingMark mark(fileName, 2);
+    const int blockUpdates = mark.blockUpdates;
+    mark.move(2);
+    QCOMPARE(mark.blockUpdates, blockUpdates);
+    QCOMPARE(marksOfLine(document, 2), TextMarks{&mark});
+}
+
+// A mark given another file leaves the first file's document and registry
+// entry and shows in the other file.
+void tst_TextMark::newFileNameTakesMarkToThatFile()
+{
+    const QString first = writeFile("first.tmt", 5);
+    const QString second = writeFile("second.tmt", 5);
+    RecordingMark mark(first, 2);
+    TextDocument *secondDocument = open(second);
+    QVERIFY(secondDocument);
+    QVERIFY(!mark.baseTextDocument());
+
+    mark.updateFileName(second);
+    QCOMPARE(mark.fileName(), second);
+    QCOMPARE(mark.baseTextDocument(), secondDocument);
+    QCOMPARE(marksOfLine(secondDocument, 2), TextMarks{&mark});
+
+    EditorManager::closeAllEditors(false);
+    TextDocument *firstDocument = open(first);
+    QVERIFY(firstDocument);
+    QVERIFY(firstDocument->marks().isEmpty());
+    secondDocument = open(second);
+    QVERIFY(secondDocument);
+    QCOMPARE(secondDocument->marks(), TextMarks{&mark});
 }
 
 void tst_TextMark::renameMovesMarks_data()
