@@ -926,14 +926,25 @@ Class *outermostClassOf(Symbol *symbol)
     return outermost;
 }
 
+// The names of the namespace and of those around it, innermost first; a
+// reopened namespace has the same.
+QList<QByteArray> namespacePath(Scope *scope)
+{
+    QList<QByteArray> names;
+    for (; scope && scope->enclosingScope(); scope = scope->enclosingScope()) {
+        const Identifier *id = scope->name() ? scope->name()->identifier() : nullptr;
+        names << (id ? QByteArray(id->chars(), int(id->size())) : QByteArray());
+    }
+    return names;
+}
+
 bool isBefore(int line, int column, int otherLine, int otherColumn)
 {
     return line < otherLine || (line == otherLine && column < otherColumn);
 }
 
 // Whether a definition may go at the location: in no class or function,
-// and in the class's own file behind the class, in the namespace block
-// that holds the class.
+// and in the class's own file behind the class, in the class's namespace.
 bool isPlaceForDefinition(const InsertionLocation &location, const CppRefactoringFilePtr &file,
                           Class *klass, Symbol *symbol)
 {
@@ -960,7 +971,7 @@ bool isPlaceForDefinition(const InsertionLocation &location, const CppRefactorin
         classScope = classScope->enclosingScope();
     if (!scope || !classScope)
         return true;
-    return scope->startOffset() == classScope->startOffset();
+    return namespacePath(scope) == namespacePath(classScope);
 }
 
 } // anonymous namespace

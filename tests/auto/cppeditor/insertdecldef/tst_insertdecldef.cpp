@@ -501,6 +501,12 @@ void tst_InsertDeclDef::perform_data()
                                   "namespace N {\nvoid g();\n}\nnamespace N {\nclass A\n{\n"
                                   "public:\n    void f();\n};\n\ninline void A::f()\n{\n    \n}\n}\n")}
             << "Add Definition Outside Class";
+    QTest::newRow("outside class, next to a neighbour in the namespace reopened")
+            << Files{quickFixFile("a.h", "namespace N {\nclass A\n{\npublic:\n    void g();\n    void @f();\n};\n}\n"
+                                         "namespace N {\ninline void A::g() {}\n}\n",
+                                  "namespace N {\nclass A\n{\npublic:\n    void g();\n    void f();\n};\n}\n"
+                                  "namespace N {\ninline void A::g() {}\n\ninline void A::f()\n{\n    \n}\n}\n")}
+            << "Add Definition Outside Class";
     QTest::newRow("outside class, nested class")
             << Files{quickFixFile("a.cpp", "class A\n{\n    struct D\n    {\n        @D(int t);\n"
                                            "        int type;\n    };\n    int m;\n};\n",
