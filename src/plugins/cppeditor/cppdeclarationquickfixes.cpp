@@ -67,6 +67,17 @@ bool minimalTypeOf(const CppQuickFixInterface &request, const CppRefactoringFile
     return true;
 }
 
+// Whether a macro's use makes the node: a body's tokens, or an argument the
+// body may copy or place anywhere. Where the editor keeps the use
+// unexpanded, its arguments read as what they are not.
+bool isMadeByMacroUse(const CppQuickFixInterface &interface, const AST *node)
+{
+    const CppRefactoringFilePtr file = interface.currentFile();
+    const Token &first = file->tokenAt(node->firstToken());
+    return first.fromExpansion || first.generatedByExpansion
+            || isInMacroArgument(interface, file->startOf(node));
+}
+
 class SplitSimpleDeclarationOp : public CppQuickFixOperation
 {
 public:
@@ -611,6 +622,9 @@ void AddLocalDeclaration::match(const CppQuickFixInterface &interface,
         SimpleNameAST *nameAST = idExpr->name->asSimpleName();
         if (!nameAST || !nameAST->name)
             continue;
+        // A macro may use its argument twice, or where no declaration goes.
+        if (isMadeByMacroUse(interface, binary))
+            return;
 
         const QList<LookupItem> results
                 = interface.context().lookup(nameAST->name, file->scopeAt(nameAST->firstToken()));
@@ -673,15 +687,10 @@ void RearrangeParamDeclarationList::match(const CppQuickFixInterface &interface,
     ParameterDeclarationClauseAST *paramDeclClause
             = path.at(index - 1)->asParameterDeclarationClause();
     ORB_ASSERT(paramDeclClause && paramDeclClause->parameter_declaration_list, return);
-    // A macro's arguments ("TEST_F(Suite, Name)") may read as parameters
-    // where the editor keeps the use unexpanded; the macro decides what
-    // they are.
-    const CppRefactoringFilePtr file = interface.currentFile();
-    const Token &first = file->tokenAt(paramDecl->firstToken());
-    if (first.fromExpansion || first.generatedByExpansion
-            || isInMacroArgument(interface, file->startOf(paramDecl))) {
+    // A macro's arguments ("TEST_F(Suite, Name)") are what the macro makes
+    // of them, not parameters.
+    if (isMadeByMacroUse(interface, paramDecl))
         return;
-    }
     for (ParameterDeclarationListAST *it = paramDeclClause->parameter_declaration_list; it;
          it = it->next) {
         if (it->value && namesAValue(interface, it->value))
@@ -955,8 +964,10 @@ void AssignToLocalVariable::match(const CppQuickFixInterface &interface,
     if (!findUnusedValue(interface, &outerAST, &nameAST) || !nameAST->name)
         return;
     const CppRefactoringFilePtr file = interface.currentFile();
-    if (!isWholeStatement(interface.path(), outerAST, *file))
+    if (!isWholeStatement(interface.path(), outerAST, *file)
+            || isMadeByMacroUse(interface, outerAST)) {
         return;
+    }
 
     TypeOfExpression typeOfExpression;
     typeOfExpression.init(interface.semanticInfo().doc, interface.snapshot(),

@@ -20,6 +20,7 @@ const char reformatSeveral[] = "Reformat Pointers or References";
 
 // Declarations the bodies below use, so that every name resolves.
 const QByteArray prelude =
+        "#define TWICE(e) e; e\n"
         "struct Value { int size() const; };\n"
         "class Foo\n"
         "{\n"
@@ -298,6 +299,11 @@ void tst_DeclarationQuickFixes::declarationFix_data()
         << inFunction("    return comp@ute();\n") << assignToLocal << QByteArray();
     QTest::newRow("assign-assignment")
         << inFunction("    x = comp@ute();\n") << assignToLocal << QByteArray();
+    // A declaration in a macro's argument would be declared twice.
+    QTest::newRow("assign-in-macro-argument")
+        << inFunction("    TWICE(foo.ge@tX());\n") << assignToLocal << QByteArray();
+    QTest::newRow("add-local-in-macro-argument")
+        << inFunction("    TWICE(@y = foo.getX());\n") << addLocalDeclaration << QByteArray();
     QTest::newRow("assign-argument")
         << inFunction("    takeInt(comp@ute());\n") << assignToLocal << QByteArray();
 
