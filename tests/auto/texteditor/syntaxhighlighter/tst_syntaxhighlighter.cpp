@@ -75,6 +75,7 @@ private slots:
     void commentOpeningRunsUntilStateIsStable();
     void removalExtendsByOneCharacter();
     void extraRangesSurviveAndShift();
+    void extraRangesShiftWhenOwnFormatsStay();
     void explicitRehighlightKeepsExtraRanges();
     void extraRangesClearedFromABlock();
     void equalRangesCauseNoRelayout();
@@ -187,21 +188,23 @@ void tst_SyntaxHighlighter::removalExtendsByOneCharacter()
 
 void tst_SyntaxHighlighter::extraRangesSurviveAndShift()
 {
-    QVector<QTextLayout::FormatRange> ranges{range(8, 2), range(0, 2), range(3, 4)};
+    QVector<QTextLayout::FormatRange> ranges{range(8, 2), range(0, 2), range(5, 1), range(3, 4)};
     m_highlighter->setExtraAdditionalFormats(block(5), ranges);
     QCOMPARE(ranges.first().start, 0); // sorted for the caller
 
     insert(5, 5, "/*abc");
     const QVector<QTextLayout::FormatRange> extras = extraRanges(block(5));
-    QCOMPARE(extras.size(), 3);
+    QCOMPARE(extras.size(), 4);
     QCOMPARE(extras.at(0).start, 0); // before the edit
     QCOMPARE(extras.at(0).length, 2);
     QCOMPARE(extras.at(1).start, 3); // spans the edit and grows
     QCOMPARE(extras.at(1).length, 9);
-    QCOMPARE(extras.at(2).start, 13); // after the edit and moves
-    QCOMPARE(extras.at(2).length, 2);
+    QCOMPARE(extras.at(2).start, 10); // starts at the edit and moves
+    QCOMPARE(extras.at(2).length, 1);
+    QCOMPARE(extras.at(3).start, 13); // after the edit and moves
+    QCOMPARE(extras.at(3).length, 2);
     // The highlighter's own range sits beside them.
-    QCOMPARE(TextDocumentLayout::formats(block(5)).size(), 4);
+    QCOMPARE(TextDocumentLayout::formats(block(5)).size(), 5);
     // Ranges of other blocks are untouched by the edit.
     QVERIFY(extraRanges(block(6)).isEmpty());
 
@@ -209,6 +212,22 @@ void tst_SyntaxHighlighter::extraRangesSurviveAndShift()
     m_highlighter->setExtraAdditionalFormats(block(5), none);
     QVERIFY(extraRanges(block(5)).isEmpty());
     QCOMPARE(TextDocumentLayout::formats(block(5)).size(), 1);
+}
+
+// Typing that leaves the block's own formats as they were still moves the
+// extra ranges after it.
+void tst_SyntaxHighlighter::extraRangesShiftWhenOwnFormatsStay()
+{
+    QVector<QTextLayout::FormatRange> ranges{range(0, 2), range(5, 3)};
+    m_highlighter->setExtraAdditionalFormats(block(5), ranges);
+    insert(5, 2, "xyz");
+    const QVector<QTextLayout::FormatRange> extras = extraRanges(block(5));
+    QCOMPARE(extras.size(), 2);
+    QCOMPARE(extras.at(0).start, 0);
+    QCOMPARE(extras.at(0).length, 2);
+    QCOMPARE(extras.at(1).start, 8);
+    QCOMPARE(extras.at(1).length, 3);
+    QCOMPARE(TextDocumentLayout::formats(block(5)).size(), 2);
 }
 
 void tst_SyntaxHighlighter::explicitRehighlightKeepsExtraRanges()
@@ -529,6 +548,23 @@ void tst_SyntaxHighlighter::documentWithoutLayout()
     highlighter.rehighlight();
     QCOMPARE(highlighter.calls, 2);
     QVERIFY(!TextDocumentLayout::formats(doc.lastBlock()).isEmpty());
+
+    // The same extra ranges again change nothing; laid out, a change asks
+    // for a relayout.
+    doc.documentLayout()->blockBoundingRect(doc.firstBlock());
+    QSignalSpy changes(doc.documentLayout(), &QAbstractTextDocumentLayout::update);
+    QVector<QTextLayout::FormatRange> ranges{range(0, 1)};
+    highlighter.setExtraAdditionalFormats(doc.firstBlock(), ranges);
+    QCOMPARE(changes.count(), 1);
+    QVector<QTextLayout::FormatRange> same{range(0, 1)};
+    highlighter.setExtraAdditionalFormats(doc.firstBlock(), same);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(highlighter.calls, 2);
+
+    // Unbinding takes every range away, the extra ones too.
+    highlighter.setDocument(nullptr);
+    QVERIFY(TextDocumentLayout::formats(doc.firstBlock()).isEmpty());
+    QVERIFY(TextDocumentLayout::formats(doc.lastBlock()).isEmpty());
 }
 
 void tst_SyntaxHighlighter::distinctColors_data()
@@ -542,6 +578,15 @@ void tst_SyntaxHighlighter::distinctColors_data()
                                                "#007f7f", "#007f00", "#00007f", "#000000"};
     QTest::newRow("1 on black") << 1 << QColor(Qt::black)
                                 << QStringList{"#ffffff"};
+    // A component just half a step above the background's still stands out.
+    QStringList aroundDarkGrey;
+    for (const char *red : {"fe", "7f", "00"}) {
+        for (const char *green : {"fe", "7f", "00"}) {
+            for (const char *blue : {"fe", "7f", "00"})
+                aroundDarkGrey.append(QString("#%1%2%3").arg(red, green, blue));
+        }
+    }
+    QTest::newRow("8 on dark grey") << 8 << QColor(64, 64, 64) << aroundDarkGrey;
     QTest::newRow("0 is empty") << 0 << QColor(Qt::white) << QStringList();
     QTest::newRow("negative is empty") << -3 << QColor(Qt::white) << QStringList();
 }
