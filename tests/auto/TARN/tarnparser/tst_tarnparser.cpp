@@ -153,6 +153,7 @@ private slots:
     void convertParam_data();
     void convertParam();
     void builtins();
+    void procedureEffects();
     void resource();
 };
 
@@ -420,6 +421,93 @@ void tst_TarnParser::builtins()
         QVERIFY(!tn_isa(L, -4, -4)); // enumerations are not classes
         lua_close(L);
     }
+}
+
+namespace {
+
+struct LogLine
+{
+    int level;
+    QString file;
+    QString text;
+};
+
+void recordingLogger(int level, void *data, const char *file, uint32_t, const char *format,
+                     va_list args)
+{
+    char buffer[1024];
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    static_cast<QList<LogLine> *>(data)->append(
+        {level, file ? QString::fromUtf8(file) : QString(), QString::fromUtf8(buffer)});
+}
+
+} // namespace
+
+// What the procedures with effects do, seen from the engine's side: the
+// levels and files of "message" and "warning", the compiler defaults that
+// "set_defaults" replaces, and a compile test in a branch not taken.
+void tst_TarnParser::procedureEffects()
+{
+    QTemporaryDir project;
+    QTemporaryDir build;
+    QVERIFY(project.isValid() && build.isValid());
+    QFile file(project.filePath(QStringLiteral("TARN")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("message(\"said\")\n"
+               "warning(\"careful\")\n"
+               "var cfg : Config { .cflags += \"-O3\" }\n"
+               "set_defaults($clang, cfg)\n"
+               "if false { var t = trycompile(\"int main(void) { return 0; }\") }\n");
+    file.close();
+
+    lua_State *L = newEngineState();
+    const auto closeState = qScopeGuard([L] { lua_close(L); });
+    QList<LogLine> log;
+    tn_setLogger(L, recordingLogger, &log);
+    lua_getglobal(L, "require");
+    lua_pushliteral(L, "builtins");
+    lua_call(L, 1, 1); /* b */
+    const int builtins = lua_gettop(L);
+    lua_getfield(L, builtins, "#inst");
+    lua_pushstring(L, normalized(build.path()).toUtf8().constData());
+    lua_setfield(L, -2, "root_build_dir");
+    lua_pop(L, 1);
+
+    lua_pushcfunction(L, tn_parseModule);
+    lua_pushstring(L, normalized(project.path()).toUtf8().constData());
+    lua_newtable(L);
+    lua_pushinteger(L, TN_ModuleDef);
+    lua_setfield(L, -2, "#kind");
+    lua_pushliteral(L, ".");
+    lua_setfield(L, -2, "#rdir");
+    lua_pushliteral(L, ".");
+    lua_setfield(L, -2, "#fsrdir");
+    lua_pushnil(L);
+    QCOMPARE(lua_pcall(L, 3, 1, 0), 0);
+    const int root = lua_gettop(L);
+
+    QStringList said;
+    for (const LogLine &line : qAsConst(log)) {
+        if (line.level == TN_Message || line.level == TN_Warning)
+            said << QStringLiteral("%1 %2 %3").arg(line.level).arg(line.file, line.text);
+    }
+    // "message" names the module's label; "warning" the file in the system's
+    // form when a logger of the IDE's is installed
+    const QString label = QDir(project.path()).dirName();
+    QCOMPARE(said, QStringList({QStringLiteral("%1 %2 said").arg(int(TN_Message)).arg(label),
+                                QStringLiteral("%1 %2 careful").arg(int(TN_Warning))
+                                    .arg(QDir(project.path()).filePath(QStringLiteral("TARN")))}));
+
+    lua_getfield(L, builtins, "#inst");
+    lua_getfield(L, -1, "#ctdefaults");
+    lua_getfield(L, -1, "clang");
+    lua_getfield(L, root, "#inst");
+    lua_getfield(L, -1, "cfg");
+    QVERIFY(lua_rawequal(L, -1, -3));
+    lua_getfield(L, -4, "gcc"); // shared with clang until replaced
+    QVERIFY(lua_istable(L, -1) && !lua_rawequal(L, -1, -2));
+
+    QVERIFY(QDir(build.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 // The Qt resource and the engine's embedded copy are the same text.
