@@ -796,11 +796,20 @@ void Highlighter::foldByIndentation(const QString &text)
         userData->setFoldingIndent(tabSettings.indentationColumn(text));
         return;
     }
-    userData->setFoldingIndent(0);
+    // The blank line after the one highlighted last, in the same text, has
+    // the same neighbours: found again, the walks over a long run of blank
+    // lines cost its length squared.
+    const int revision = document()->revision();
+    const QTextBlock previous = block.previous();
+    if (revision != m_blankRevision || !previous.isValid() || previous != m_blankBlock) {
+        m_blankIndentBefore = neighbourIndent(previous, false);
+        m_blankIndentAfter = neighbourIndent(block.next(), true);
+    }
+    m_blankBlock = block;
+    m_blankRevision = revision;
     // A blank line inside an indented run belongs to it.
-    const int previousIndent = neighbourIndent(block.previous(), false);
-    if (previousIndent > 0 && previousIndent == neighbourIndent(block.next(), true))
-        userData->setFoldingIndent(previousIndent);
+    const bool inside = m_blankIndentBefore > 0 && m_blankIndentBefore == m_blankIndentAfter;
+    userData->setFoldingIndent(inside ? m_blankIndentBefore : 0);
 }
 
 int Highlighter::neighbourIndent(QTextBlock block, bool forward) const

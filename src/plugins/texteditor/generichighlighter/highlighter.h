@@ -8,6 +8,7 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QVector>
 
@@ -153,6 +154,12 @@ private:
     // entries stay put, and to m_whitespaceFormat.
     std::vector<const QTextCharFormat *> m_charFormats;
     QTextCharFormat m_whitespaceFormat;
+    // The blank line folded by indentation last, in the document's revision,
+    // and the indents of the lines around its run.
+    QTextBlock m_blankBlock;
+    int m_blankRevision = -1;
+    int m_blankIndentBefore = 0;
+    int m_blankIndentAfter = 0;
 };
 
 } // namespace TextEditor

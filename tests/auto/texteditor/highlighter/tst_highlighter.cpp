@@ -24,8 +24,10 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <climits>
 #include <condition_variable>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -183,6 +185,8 @@ private slots:
     void states();
     void statesStableInsideComment();
     void continuationFollowsEdits();
+    void continuationSkipsLineEndInstruction();
+    void parenthesesOfEachLine();
     void errorsStopHighlighting_data();
     void errorsStopHighlighting();
     void formats_data();
@@ -192,6 +196,8 @@ private slots:
     void foldingAfterEdits();
     void endsOnLoopingDefinitions_data();
     void endsOnLoopingDefinitions();
+    void workGrowsLinearly_data();
+    void workGrowsLinearly();
     void realDefinitionsByMimeTypeAndName_data();
     void realDefinitionsByMimeTypeAndName();
     void shippedDefinitionsUseKnownStyles();
@@ -361,6 +367,43 @@ void tst_Highlighter::continuationFollowsEdits()
     QCOMPARE(statePattern(), QString("1 2 0"));
 }
 
+// A line that continues keeps its context for the next line: its context's
+// line-end instruction waits for the line that does not continue.
+void tst_Highlighter::continuationSkipsLineEndInstruction()
+{
+    const QString contexts =
+        "<context name=\"Normal\" attribute=\"Normal Text\" lineEndContext=\"#stay\">"
+        "  <DetectChar attribute=\"Function\" context=\"Macro\" char=\"#\"/>"
+        "</context>"
+        "<context name=\"Macro\" attribute=\"Function\" lineEndContext=\"Rest\">"
+        "  <LineContinue attribute=\"Function\" context=\"#stay\"/>"
+        "</context>"
+        "<context name=\"Rest\" attribute=\"Comment\" lineEndContext=\"#stay\"/>";
+    QVERIFY(highlight(language(contexts), "#a \\\nb\nc"));
+    QCOMPARE(statePattern(), QString("1 A A"));
+}
+
+// Every bracket of a line, in text order and whatever its format; a line
+// that loses its brackets loses its list.
+void tst_Highlighter::parenthesesOfEachLine()
+{
+    QVERIFY(highlight(language(kMainContexts), "f(a[1]) \"{\"\n}\n(x)"));
+    const auto describe = [](const QTextBlock &block) {
+        QStringList parts;
+        for (const Parenthesis &parenthesis : TextDocumentLayout::parentheses(block)) {
+            parts.append(QString("%1%2%3").arg(parenthesis.type == Parenthesis::Opened ? "o" : "c")
+                             .arg(parenthesis.chr).arg(parenthesis.pos));
+        }
+        return parts.join(' ');
+    };
+    QCOMPARE(describe(m_document->firstBlock()), QString("o(1 o[3 c]5 c)6 o{9"));
+    QCOMPARE(describe(m_document->findBlockByNumber(1)), QString("c}0"));
+    QTextCursor cursor(m_document->findBlockByNumber(2));
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText("x");
+    QCOMPARE(describe(m_document->findBlockByNumber(2)), QString());
+}
+
 void tst_Highlighter::errorsStopHighlighting_data()
 {
     QTest::addColumn<QString>("contexts");
@@ -503,6 +546,9 @@ void tst_Highlighter::folding_data()
     QTest::newRow("indentation")
         << "<folding indentationsensitive=\"1\"/>"
         << "a\n    b\n\n    c\n\nd" << "0e 4e 4e 4e 0e 0e";
+    QTest::newRow("indentation-blank-runs")
+        << "<folding indentationsensitive=\"1\"/>"
+        << "a\n    b\n\n\n    c\n\n\nd\n\n" << "0e 4e 4e 4e 4e 0e 0e 0e 0e 0e";
 }
 
 void tst_Highlighter::folding()
@@ -549,6 +595,13 @@ void tst_Highlighter::endsOnLoopingDefinitions_data()
         << "<context name=\"Normal\" attribute=\"Normal Text\" lineEndContext=\"#stay\""
            " fallthroughContext=\"Normal\"/>"
         << longLine + "\n" + longLine << "" << "";
+    // The stack stops growing at a bound: the first line ends in the state
+    // of that stack, and popping it empties it on the next line.
+    QTest::newRow("fallthrough-pushing-without-end")
+        << "<context name=\"Normal\" attribute=\"Normal Text\" lineEndContext=\"#stay\""
+           " fallthroughContext=\"Normal\">"
+           "<DetectChar attribute=\"Keyword\" context=\"#pop\" char=\"b\"/></context>"
+        << longLine + "\n" + QString(600, 'b') << "A 0" << "";
     QTest::newRow("look-ahead-staying")
         << "<context name=\"Normal\" attribute=\"Normal Text\" lineEndContext=\"#stay\">"
            "<DetectChar attribute=\"Keyword\" context=\"#stay\" char=\"a\" lookAhead=\"true\"/>"
@@ -598,6 +651,64 @@ void tst_Highlighter::endsOnLoopingDefinitions()
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next())
         QVERIFY2(block.userState() >= 0 && block.userState() < 4096,
                  qPrintable(QString::number(block.userState())));
+}
+
+// CPU time of this thread, which other processes on the machine do not add to.
+static qint64 threadCpuNanoseconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+void tst_Highlighter::workGrowsLinearly_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QString>("general");
+    QTest::addColumn<QString>("unit"); // repeated into the text
+
+    QTest::newRow("range-never-closed")
+        << "<RangeDetect attribute=\"String\" context=\"#stay\" char=\"(\" char1=\")\"/>" << "" << "(";
+    QTest::newRow("float-over-zeros")
+        << "<Float attribute=\"Keyword\" context=\"#stay\"/>"
+           "<Int attribute=\"Keyword\" context=\"#stay\"/>" << "" << "0";
+    QTest::newRow("expression-never-ending")
+        << "<RegExpr attribute=\"String\" context=\"#stay\" String=\"a[a-z]*b\"/>" << "" << "a";
+    // "[[]" is a class the start of a match is not worked out for: the rule searches.
+    QTest::newRow("searched-expression-never-ending")
+        << "<RegExpr attribute=\"String\" context=\"#stay\" String=\"a[a-z]*b|[[]\"/>" << "" << "a";
+    // Each blank line is folded by the lines around its run.
+    QTest::newRow("blank-lines-folded-by-indentation")
+        << "" << "<folding indentationsensitive=\"1\"/>" << "\n";
+}
+
+// A long line, or many lines: rules that look for where their match ends
+// must not look again from every offset, nor let the regular expressions do
+// so, and folding must not walk a run of lines again for each of them.
+void tst_Highlighter::workGrowsLinearly()
+{
+    QFETCH(QString, rules);
+    QFETCH(QString, general);
+    QFETCH(QString, unit);
+    const QByteArray xml = language("<context name=\"Normal\" attribute=\"Normal Text\""
+                                    " lineEndContext=\"#stay\">" + rules + "</context>",
+                                    general);
+    const auto work = [&](int length) {
+        qint64 best = LLONG_MAX;
+        for (int run = 0; run < 3; ++run) {
+            const qint64 start = threadCpuNanoseconds();
+            if (!highlight(xml, unit.repeated(length)))
+                return qint64(-1);
+            best = qMin(best, qMax<qint64>(threadCpuNanoseconds() - start, 1));
+        }
+        return best;
+    };
+    const qint64 small = work(2000);
+    const qint64 large = work(32000);
+    QVERIFY(small > 0 && large > 0);
+    // Sixteen times the text; a scan to its end from every offset or line
+    // makes it some hundred times the work.
+    QVERIFY2(large < 48 * small, qPrintable(QString("%1 / %2").arg(large).arg(small)));
 }
 
 bool tst_Highlighter::registerRealDefinitions()
