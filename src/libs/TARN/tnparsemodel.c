@@ -122,23 +122,37 @@ int tn_isa(lua_State *L, int a, int b)
     return found;
 }
 
+/* List types nest as deep as list literals do: the element types are
+   compared in a loop on two stack slots, not by recursion. */
 int tn_sameType(lua_State *L, int a, int b)
 {
-    int ka, res;
+    int ka, res = 0;
     a = tn_absIndex(L, a);
     b = tn_absIndex(L, b);
     if (lua_rawequal(L, a, b))
         return 1;
-    if (!lua_istable(L, a) || !lua_istable(L, b))
-        return 0;
-    ka = tnP_kindOf(L, a);
-    if (ka != tnP_kindOf(L, b) || ka == TN_ClassDecl || ka == TN_EnumDecl)
-        return 0;
-    if (ka != TN_BaseType && ka != TN_ListType)
-        return 0;
-    lua_getfield(L, a, "#type"); /* ta */
-    lua_getfield(L, b, "#type"); /* ta tb */
-    res = ka == TN_BaseType ? lua_rawequal(L, -1, -2) : tn_sameType(L, -2, -1);
+    luaL_checkstack(L, 5, "nesting too deep");
+    lua_pushvalue(L, a); /* x */
+    lua_pushvalue(L, b); /* x y */
+    for (;;) {
+        if (lua_rawequal(L, -1, -2)) {
+            res = 1;
+            break;
+        }
+        if (!lua_istable(L, -2) || !lua_istable(L, -1))
+            break;
+        ka = tnP_kindOf(L, -2);
+        if (ka != tnP_kindOf(L, -1) || (ka != TN_BaseType && ka != TN_ListType))
+            break;
+        lua_getfield(L, -2, "#type"); /* x y tx */
+        lua_getfield(L, -2, "#type"); /* x y tx ty */
+        lua_remove(L, -3);            /* x tx ty */
+        lua_remove(L, -3);            /* tx ty */
+        if (ka == TN_BaseType) {
+            res = lua_rawequal(L, -1, -2);
+            break;
+        }
+    }
     lua_pop(L, 2);
     return res;
 }

@@ -153,6 +153,7 @@ private slots:
     void convertParam_data();
     void convertParam();
     void builtins();
+    void sameTypeOfDeepLists();
     void procedureEffects();
     void resource();
 };
@@ -421,6 +422,31 @@ void tst_TarnParser::builtins()
         QVERIFY(!tn_isa(L, -4, -4)); // enumerations are not classes
         lua_close(L);
     }
+}
+
+// List literals nest list types as deep as the text does; comparing two
+// such types stays within the room the Lua stack has.
+void tst_TarnParser::sameTypeOfDeepLists()
+{
+    lua_State *L = newEngineState();
+    const auto closeState = qScopeGuard([L] { lua_close(L); });
+    lua_getglobal(L, "require");
+    lua_pushliteral(L, "builtins");
+    lua_call(L, 1, 1); /* b */
+    for (const char *element : { "int", "int", "string" }) {
+        lua_getfield(L, 1, element);
+        for (int depth = 0; depth < 20000; ++depth) {
+            lua_newtable(L);
+            lua_pushinteger(L, TN_ListType);
+            lua_setfield(L, -2, "#kind");
+            lua_insert(L, -2);
+            lua_setfield(L, -2, "#type");
+        }
+    }
+    lua_gc(L, LUA_GCCOLLECT, 0); // a small stack, as after a collection
+    QVERIFY(tn_sameType(L, 2, 3));
+    QVERIFY(!tn_sameType(L, 2, 4));
+    QCOMPARE(lua_gettop(L), 4);
 }
 
 namespace {
