@@ -1,5 +1,6 @@
 // The syntax definition reader on any file, with one other definition that
-// "##" references can reach.
+// "##" references can reach; a definition that reads is then used to
+// highlight the file's own text, which must end whatever its contexts do.
 
 #include "fuzzapplication.h"
 
@@ -7,9 +8,13 @@
 #include <texteditor/generichighlighter/highlightdefinition.h>
 #include <texteditor/generichighlighter/highlightdefinitionhandler.h>
 #include <texteditor/generichighlighter/context.h>
+#include <texteditor/generichighlighter/highlighter.h>
 #include <texteditor/generichighlighter/rule.h>
+#include <texteditor/tabsettings.h>
+#include <texteditor/textdocumentlayout.h>
 
 #include <QBuffer>
+#include <QTextDocument>
 
 #include <cstdint>
 #include <cstdlib>
@@ -71,17 +76,32 @@ int ruleDepth(const HighlightDefinition &definition)
     return deepest;
 }
 
+// The first lines of the input, as a document the definition colours.
+void highlightWith(const QSharedPointer<HighlightDefinition> &definition, const QByteArray &input)
+{
+    static const TextEditor::TabSettings tabSettings;
+    QTextDocument document;
+    document.setDocumentLayout(new TextEditor::TextDocumentLayout(&document));
+    document.setPlainText(QString::fromUtf8(input.left(16384)));
+    TextEditor::Highlighter highlighter;
+    highlighter.setTabSettings(tabSettings);
+    highlighter.setDefaultContext(definition->initialContext());
+    highlighter.setDocument(&document);
+    highlighter.rehighlight();
+    highlighter.setDocument(nullptr);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FuzzSupport::ensureApplication();
+    FuzzSupport::ensureGuiApplication();
     OneOtherDefinition lookup;
     const QSharedPointer<HighlightDefinition> definition
         = readDefinition(QByteArray(reinterpret_cast<const char *>(data), int(size)), &lookup);
-    if (definition && definition->isValid())
-        definition->initialContext();
     if (definition && ruleDepth(*definition) > 100)
         std::abort();
+    if (definition && definition->isValid())
+        highlightWith(definition, QByteArray(reinterpret_cast<const char *>(data), int(size)));
     return 0;
 }
