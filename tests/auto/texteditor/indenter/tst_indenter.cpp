@@ -16,10 +16,11 @@ using namespace TextEditor;
 class FixedIndenter : public Indenter
 {
 public:
-    void indentBlock(QTextDocument *, const QTextBlock &block, const QChar &,
+    void indentBlock(QTextDocument *, const QTextBlock &block, const QChar &typedChar,
                      const TabSettings &tabSettings) override
     {
         calls.append(block.blockNumber());
+        typed.append(typedChar.isNull() ? QChar('0') : typedChar);
         const QString text = block.text();
         if (column >= 0 && TabSettings::firstNonSpaceIndex(text) < text.length())
             tabSettings.indentLine(block, column);
@@ -27,6 +28,7 @@ public:
 
     int column = -1;
     QList<int> calls;
+    QString typed; // '0' for none
 };
 
 class tst_Indenter : public QObject
@@ -39,6 +41,7 @@ private slots:
     void selectionLoops_data();
     void selectionLoops();
     void baseIndenterChangesNothing();
+    void typedCharacterReachesEveryLine();
     void normalIndenter_data();
     void normalIndenter();
 };
@@ -103,6 +106,19 @@ void tst_Indenter::selectionLoops()
 
     QCOMPARE(indenter.calls, calls);
     QCOMPARE(doc.toPlainText(), expected);
+}
+
+void tst_Indenter::typedCharacterReachesEveryLine()
+{
+    QTextDocument doc;
+    const QTextCursor cursor = TestLib::setMarkedText(&doc, "|a\nb\nc|");
+    FixedIndenter indenter;
+    indenter.indent(&doc, cursor, QLatin1Char('}'), spaces());
+    QCOMPARE(indenter.typed, QString("}}}"));
+    // Re-indenting comes from no key.
+    indenter.typed.clear();
+    indenter.reindent(&doc, cursor, spaces());
+    QCOMPARE(indenter.typed, QString("0"));
 }
 
 void tst_Indenter::baseIndenterChangesNothing()

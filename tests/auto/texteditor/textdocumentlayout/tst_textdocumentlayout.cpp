@@ -25,6 +25,8 @@ private slots:
     void foldingToTheEndKeepsLastBlockVisible();
     void unfoldKeepsNestedFoldedBodyHidden();
     void foldValidatorRepairsStaleFold();
+    void foldValidatorHidesLinesInsideFold();
+    void foldValidatorResetForgetsTheFold();
     void match_data();
     void match();
     void find_data();
@@ -188,6 +190,48 @@ void tst_TextDocumentLayout::foldValidatorRepairsStaleFold()
     QCOMPARE(sizeChanged.count(), 1);
 }
 
+void tst_TextDocumentLayout::foldValidatorHidesLinesInsideFold()
+{
+    QTextDocument doc("0 head\n1 a\n1 b\n0 end");
+    auto layout = new TextDocumentLayout(&doc);
+    doc.setDocumentLayout(layout);
+    setIndentsFromText(&doc);
+    TextDocumentLayout::doFoldOrUnfold(doc.firstBlock(), false);
+    // A line of the folded region shown again, as an edit there does.
+    doc.findBlockByNumber(2).setVisible(true);
+    QCOMPARE(visibility(doc), QString("v-vv"));
+
+    TextDocumentLayout::FoldValidator validator;
+    validator.setup(layout);
+    validator.reset();
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        validator.process(block);
+    validator.finalize();
+    QCOMPARE(visibility(doc), QString("v--v"));
+    QVERIFY(TextDocumentLayout::isFolded(doc.firstBlock()));
+}
+
+// A pass that ended inside a fold does not leave the next pass inside it.
+void tst_TextDocumentLayout::foldValidatorResetForgetsTheFold()
+{
+    QTextDocument doc("0 head\n1 a\n0 x\n1 y");
+    auto layout = new TextDocumentLayout(&doc);
+    doc.setDocumentLayout(layout);
+    setIndentsFromText(&doc);
+    TextDocumentLayout::doFoldOrUnfold(doc.firstBlock(), false);
+    QCOMPARE(visibility(doc), QString("v-vv"));
+
+    TextDocumentLayout::FoldValidator validator;
+    validator.setup(layout);
+    validator.reset();
+    validator.process(doc.findBlockByNumber(1));
+    validator.finalize();
+    validator.reset();
+    validator.process(doc.findBlockByNumber(3));
+    validator.finalize();
+    QCOMPARE(visibility(doc), QString("v-vv"));
+}
+
 void tst_TextDocumentLayout::match_data()
 {
     QTest::addColumn<QString>("text");
@@ -198,6 +242,10 @@ void tst_TextDocumentLayout::match_data()
     QTest::addColumn<int>("expectedPosition");
 
     QTest::newRow("forward match") << "(a)" << true << 0 << TextBlockUserData::Match << 0 << 3;
+    QTest::newRow("folding marker against round") << "+a)" << true << 0
+                                                  << TextBlockUserData::Mismatch << 0 << 3;
+    QTest::newRow("forward at a closing one") << "(a))" << true << 2
+                                              << TextBlockUserData::NoMatch << 2 << 2;
     QTest::newRow("round against square") << "(a]" << true << 0 << TextBlockUserData::Mismatch
                                           << 0 << 3;
     QTest::newRow("nested across blocks") << "{(\n)[]\n}" << true << 0 << TextBlockUserData::Match
@@ -256,6 +304,8 @@ void tst_TextDocumentLayout::find_data()
     QTest::newRow("next closing at cursor") << "next" << "a)" << 1 << true << 2;
     QTest::newRow("block previous ignores round") << "blockPrevious" << "{(x" << 3 << true << 0;
     QTest::newRow("block next ignores round") << "blockNext" << "x)\n}" << 0 << true << 4;
+    QTest::newRow("previous selecting") << "previousSelect" << "x(a" << 3 << true << 1;
+    QTest::newRow("next selecting") << "nextSelect" << "a)" << 0 << true << 2;
 }
 
 void tst_TextDocumentLayout::find()
@@ -274,8 +324,12 @@ void tst_TextDocumentLayout::find()
         result = TextBlockUserData::findPreviousOpenParenthesis(&cursor);
     else if (op == "previousInBlock")
         result = TextBlockUserData::findPreviousOpenParenthesis(&cursor, false, true);
+    else if (op == "previousSelect")
+        result = TextBlockUserData::findPreviousOpenParenthesis(&cursor, true);
     else if (op == "next")
         result = TextBlockUserData::findNextClosingParenthesis(&cursor);
+    else if (op == "nextSelect")
+        result = TextBlockUserData::findNextClosingParenthesis(&cursor, true);
     else if (op == "blockPrevious")
         result = TextBlockUserData::findPreviousBlockOpenParenthesis(&cursor);
     else if (op == "blockNext")
@@ -284,6 +338,8 @@ void tst_TextDocumentLayout::find()
         QFAIL("unknown operation");
     QCOMPARE(result, found);
     QCOMPARE(cursor.position(), expectedPosition);
+    // Only a selecting search keeps the anchor where the cursor was.
+    QCOMPARE(cursor.anchor(), op.endsWith("Select") ? position : expectedPosition);
 }
 
 void tst_TextDocumentLayout::braceDepth()
@@ -291,6 +347,9 @@ void tst_TextDocumentLayout::braceDepth()
     BracketDocument bd("({-\nx");
     QTextBlock block = bd.doc.firstBlock();
     QCOMPARE(TextDocumentLayout::braceDepthDelta(block), 0);
+    BracketDocument square("[[+\n]");
+    QCOMPARE(TextDocumentLayout::braceDepthDelta(square.doc.firstBlock()), 3);
+    QCOMPARE(TextDocumentLayout::braceDepthDelta(square.doc.lastBlock()), -1);
 
     QCOMPARE(block.userState(), -1);
     TextDocumentLayout::changeBraceDepth(block, 2);
