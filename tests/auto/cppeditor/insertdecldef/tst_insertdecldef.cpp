@@ -440,6 +440,22 @@ void tst_InsertDeclDef::perform_data()
                                   protectedDefault + "S &operator<<(S &os, int x)\n{\n    \n"
                                   "    return os;\n}\n")}
             << "Add Definition Here";
+    // The shapes of the standard library's string and stream.
+    const QByteArray library = "namespace std {\ntemplate<class C> struct traits;\n"
+            "template<class C, class T = traits<C>>\nclass basic_string\n{\npublic:\n"
+            "    basic_string() noexcept;\n    basic_string(const C *s);\n};\n"
+            "typedef basic_string<char> string;\n"
+            "template<class C, class T = traits<C>>\nclass basic_ostream\n{\nprotected:\n"
+            "    basic_ostream();\npublic:\n    explicit basic_ostream(void *buffer);\n};\n"
+            "typedef basic_ostream<char> ostream;\n}\n";
+    QTest::newRow("typedef of a class template with a default constructor")
+            << Files{quickFixFile("a.cpp", library + "std::string @name();\n",
+                                  library + "std::string name()\n{\n    \n    return {};\n}\n")}
+            << "Add Definition Here";
+    QTest::newRow("reference to a stream")
+            << Files{quickFixFile("a.cpp", library + "std::ostream &@out();\n",
+                                  library + "std::ostream &out()\n{\n    \n}\n")}
+            << "Add Definition Here";
     QTest::newRow("rvalue reference returns nothing")
             << Files{quickFixFile("a.cpp", "struct A\n{\n    A &&@take();\n};\n",
                                   "struct A\n{\n    A &&take();\n};\n\n"
