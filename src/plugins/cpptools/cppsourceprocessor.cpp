@@ -22,6 +22,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -741,13 +742,15 @@ bool CppSourceProcessor::hasPragmaOnce(const QByteArray &contents)
             QStringLiteral("^[ \\t]*#[ \\t]*pragma[ \\t]+once\\b"),
             QRegularExpression::MultilineOption);
     // The directive stands on one line: only the lines holding "once" are
-    // matched, not the whole file made UTF-16.
-    for (int at = contents.indexOf("once"); at != -1; at = contents.indexOf("once", at)) {
-        const int start = contents.lastIndexOf('\n', at) + 1;
-        int end = contents.indexOf('\n', at);
-        if (end == -1)
-            end = contents.size();
-        if (pragmaOnce.match(QString::fromUtf8(contents.constData() + start, end - start))
+    // matched, not the whole file made UTF-16. The search goes through
+    // memchr; QByteArray's looks at every byte.
+    const std::string_view text(contents.constData(), std::size_t(contents.size()));
+    for (std::size_t at = text.find("once"); at != std::string_view::npos;
+         at = text.find("once", at)) {
+        const std::size_t lineBreak = text.rfind('\n', at);
+        const std::size_t start = lineBreak == std::string_view::npos ? 0 : lineBreak + 1;
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        if (pragmaOnce.match(QString::fromUtf8(text.data() + start, int(end - start)))
                 .hasMatch()) {
             return true;
         }
