@@ -477,7 +477,10 @@ bool Bind::visit(TypenameTypeParameterAST *ast)
 // The parameter list of a template template parameter is not bound.
 bool Bind::visit(TemplateTypeParameterAST *ast)
 {
-    return bindTypeParameter(ast);
+    bindTypeParameter(ast);
+    if (ast->symbol)
+        ast->symbol->setTemplateParameter(true);
+    return false;
 }
 
 bool Bind::visit(NamespaceAST *ast)

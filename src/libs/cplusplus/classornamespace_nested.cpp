@@ -371,11 +371,17 @@ private:
 
     bool matchFunction(Function *pattern, Function *function)
     {
-        if (!function || function->argumentCount() != pattern->argumentCount()
+        const int count = pattern->argumentCount();
+        // A last parameter expanding a pack (R(Args...)) takes one or more
+        // parameters; its one deduced type holds only the first of them.
+        const bool pack = count > 0 && pattern->isVariadic()
+                && parameterIndex(m_templ, pattern->argumentAt(count - 1)->type()) >= 0;
+        if (!function || function->argumentCount() < count
+                || (function->argumentCount() != count && !pack)
                 || !match(pattern->returnType(), function->returnType())) {
             return false;
         }
-        for (int i = 0; i < pattern->argumentCount(); ++i) {
+        for (int i = 0; i < count; ++i) {
             if (!match(pattern->argumentAt(i)->type(), function->argumentAt(i)->type()))
                 return false;
         }
@@ -617,7 +623,10 @@ const TemplateNameId *withDefaultArguments(const TemplateNameId *templateId,
                 argument = constantArgument(control, *known);
             }
         }
-        if (parameter->name() && (parameter->asTypenameArgument() || argument.isValid()))
+        const TypenameArgument *typeParameter = parameter->asTypenameArgument();
+        if (parameter->name() && typeParameter)
+            bindTypeParameter(&subst, &cloner, typeParameter, argument);
+        else if (parameter->name() && argument.isValid())
             subst.bind(cloner.copyName(parameter->name(), nullptr), argument);
         arguments.append(argument);
     }
@@ -1056,17 +1065,29 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
         return anonymousNestedType(anonymousName);
 
     resolveTypedef(name);
-    const auto found = m_classOrNamespaces.find(name);
-    if (found == m_classOrNamespaces.end())
-        return nullptr;
+    const TemplateNameId *templateId = name->asTemplateNameId();
+    const bool expandedInstance = !templateId && m_templateId && m_factory->expandTemplates();
+    auto found = m_classOrNamespaces.find(name);
+    bool retypedHere = false;
+    if (found == m_classOrNamespaces.end()) {
+        // The binder finds nothing for a typedef of a template parameter's
+        // instance (Map<Key, T>); the typedef's clone names it.
+        ClassOrNamespace *retyped = expandedInstance ? typedefInstance(this, name, this)
+                                                     : nullptr;
+        if (!retyped)
+            return nullptr;
+        if (retyped == this)
+            return retyped;
+        found = m_classOrNamespaces.emplace(name, retyped).first;
+        retypedHere = true;
+    }
 
     ClassOrNamespace *reference = found->second;
-    const TemplateNameId *templateId = name->asTemplateNameId();
 
     // The binder made a typedef's instance with this template's parameters
     // and typedefs left in; in an expanded instance the typedef's clone
     // names the right one.
-    if (!templateId && m_templateId && m_factory->expandTemplates()) {
+    if (expandedInstance && !retypedHere) {
         if (ClassOrNamespace *retyped = typedefInstance(this, name, reference)) {
             // A typedef naming the instance itself stays out of its own table.
             if (retyped != this)
@@ -1238,6 +1259,10 @@ ClassOrNamespace *ClassOrNamespace::nestedType(const Name *name, ClassOrNamespac
         if (!deduced.isEmpty()) {
             arguments = m_control->templateNameId(templateId->identifier(), false,
                                                   deduced.constData(), deduced.size());
+        } else if (templ->templateParameterCount() > arguments->templateArgumentCount()
+                   && !hasDefault(templ->templateParameterAt(arguments->templateArgumentCount()))) {
+            // The defaults may be given on a forward declaration only.
+            arguments = withDefaultArguments(arguments, reference, m_control.data());
         }
 
         Subst subst(m_control.data());

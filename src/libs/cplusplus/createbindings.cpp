@@ -254,7 +254,7 @@ Symbol *CreateBindings::instantiateFunctionTemplate(const TemplateNameId *templa
         const FullySpecifiedType type = i < argumentCount
                                             ? templateName->templateArgumentAt(i)
                                             : cloner.copyType(parameter->type(), &subst);
-        subst.bind(cloner.copyName(parameter->name(), &subst), type);
+        bindTypeParameter(&subst, &cloner, parameter, type);
     }
     return cloner.copySymbol(specialization, &subst);
 }
@@ -285,7 +285,7 @@ Symbol *CreateBindings::instantiateFunctionTemplate(Template *functionTemplate,
         if (!type.isValid() && typeParameter->type().isValid())
             type = cloner.copyType(typeParameter->type(), &subst);
         if (type.isValid())
-            subst.bind(cloner.copyName(typeParameter->name(), &subst), type);
+            bindTypeParameter(&subst, &cloner, typeParameter, type);
     }
     Symbol *instance = cloner.copySymbol(functionTemplate, &subst);
     m_functionInstances.insert(cacheKey, instance);

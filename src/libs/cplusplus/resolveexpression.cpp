@@ -954,7 +954,18 @@ void ResolveExpression::addCallResults(const QList<LookupItem> &baseResults, int
                               candidate.binding());
             }
         } else if (Class *klass = ty->asClassType()) {
-            addResult(control()->namedType(klass->name()), scope);
+            // Qualified, so that it names the class also where a template
+            // deduced from it is looked into; a local class is found from
+            // the block only.
+            bool local = false;
+            for (Scope *s = klass->enclosingScope(); s && !local; s = s->enclosingScope())
+                local = s->asFunction() || s->asBlock();
+            const Name *name = nullptr;
+            if (!local) {
+                for (const Name *part : LookupContext::fullyQualifiedName(klass))
+                    name = name ? control()->qualifiedNameId(name, part) : part;
+            }
+            addResult(control()->namedType(name ? name : klass->name()), scope);
         } else if (ty->isFunctionType() || ty->isTemplateType()) {
             others.append(base);
         }
@@ -1210,6 +1221,15 @@ ClassOrNamespace *ResolveExpression::bindingFromInstantiationOrigin(
     ClassOrNamespace *origin = binding ? binding->instantiationOrigin() : nullptr;
     if (!origin)
         return nullptr;
+    // The template's own name without arguments, as its members write it
+    // (TypedExpectation &Times(int)), is the instance; from where that was
+    // asked for it would be the template, or a forward declaration of it.
+    const TemplateNameId *own = binding->templateId();
+    const NamedType *named = type.isValid() ? type.simplified()->asNamedType() : nullptr;
+    if (own && own->identifier() && named && named->name()->isNameId()
+            && named->name()->identifier()->match(own->identifier())) {
+        return binding;
+    }
     for (Symbol *symbol : origin->symbols()) {
         if (Scope *scope = symbol->asScope()) {
             if (ClassOrNamespace *found = bindingOfType(type, scope))

@@ -91,9 +91,12 @@ protected:
                                          const QList<QList<LookupItem>> &arguments,
                                          bool braced) const;
     // Element index of a structured binding's initializers: an array's
-    // element, a tuple's argument, else a data member in declaration order.
+    // element, a tuple's argument, what get<index> gives for a class with
+    // one, else a data member in declaration order.
     QList<LookupItem> structuredBindingElements(const QList<LookupItem> &initializers,
                                                 int index) const;
+    QList<LookupItem> tupleLikeElement(ClassOrNamespace *binding, const LookupItem &initializer,
+                                       int index) const;
     // An auto variable initialized with a lambda, not otherwise typed.
     static Declaration *lambdaVariable(const LookupItem &item);
     QList<LookupItem> lambdaCallResults(Declaration *declaration);
@@ -121,6 +124,7 @@ protected:
         int defaults;
         bool isTemplate;
         bool constrained;
+        bool converts = false; // through a user-defined conversion
     };
     struct ConversionSide;
     ConversionSide conversionSide(const FullySpecifiedType &type, Scope *scope,
@@ -251,6 +255,7 @@ private:
     FullySpecifiedType typedefType(Symbol *declaration, const Name *name, Scope *scope) const;
     static QList<LookupItem> localTypedefs(const Name *name, Scope *scope);
     QList<LookupItem> candidates(const Name *name, Scope *scope) const;
+    bool takeInvokeResult(const Name *name, FullySpecifiedType *type, Scope **scope);
 
     const LookupContext &_context;
     ClassOrNamespace *_binding = nullptr;

@@ -239,7 +239,13 @@ Function *ResolveExpression::instantiateForCall(Template *templ,
     Symbol *instance = _context.bindings()->instantiateFunctionTemplate(templ, deduced);
     Template *instanceTemplate = instance ? instance->asTemplate() : nullptr;
     Function *instantiated = templateFunction(instanceTemplate);
-    return instantiated ? instantiated : function;
+    if (!instantiated)
+        return function;
+    // Looked up from as the template is, so that its declaration's names, a
+    // decltype return type's too, are found.
+    if (!instantiated->enclosingScope())
+        instantiated->setEnclosingScope(function->enclosingScope());
+    return instantiated;
 }
 
 namespace {
@@ -494,6 +500,15 @@ bool isDecltypeOrUndefined(const FullySpecifiedType &type)
     return named && named->name() && named->name()->asDecltypeNameId();
 }
 
+bool isConstrainedByParameters(Template *templ)
+{
+    for (int i = 0; i < templ->templateParameterCount(); ++i) {
+        if (typeNamesEnableIf(templ->templateParameterAt(i)->type()))
+            return true;
+    }
+    return false;
+}
+
 // A function template whose return type or template parameters test its
 // arguments with enable_if: a condition the model cannot evaluate.
 bool isConstrained(Template *templ, Function *function)
@@ -504,11 +519,7 @@ bool isConstrained(Template *templ, Function *function)
     // untyped, and it takes only some arguments.
     if (function && isDecltypeOrUndefined(function->returnType()))
         return true;
-    for (int i = 0; i < templ->templateParameterCount(); ++i) {
-        if (typeNamesEnableIf(templ->templateParameterAt(i)->type()))
-            return true;
-    }
-    return false;
+    return isConstrainedByParameters(templ);
 }
 
 // Whether a parameter of a function template keeps a type the deduction
@@ -1143,8 +1154,25 @@ QList<ResolveExpression::RankedCallee> ResolveExpression::rankedCallees(
                 ++candidate.mismatches;
             else
                 candidate.score += score;
+            candidate.converts = candidate.converts
+                    || (score >= UserDefinedScore && score < StandardScore);
         }
         ranked.append(candidate);
+    }
+    // A template testing its arguments in its template parameters is there
+    // to take what the others take only through a user-defined conversion
+    // (a heterogeneous key beside the key type's overload): where it fits
+    // better than such a one, its condition counts as met.
+    for (RankedCallee &candidate : ranked) {
+        Template *templ = candidate.constrained
+                ? candidate.item.type().simplified()->asTemplateType() : nullptr;
+        if (!templ || !isConstrainedByParameters(templ))
+            continue;
+        candidate.constrained = std::none_of(ranked.begin(), ranked.end(),
+                                             [&candidate](const RankedCallee &other) {
+            return !other.constrained && other.converts
+                    && other.mismatches == candidate.mismatches && other.score < candidate.score;
+        });
     }
     // An argument that fits no parameter outweighs everything else; then a
     // template whose enable_if cannot be told goes after what surely

@@ -408,7 +408,87 @@ bool isTemplateNamed(const TemplateNameId *templateId, const char *name)
     return id && int(id->size()) == size && std::strncmp(id->chars(), name, size) == 0;
 }
 
+// The condition of an enable_if a template parameter's type is written with:
+// enable_if_t<C, T> or enable_if<C, T>::type.
+FullySpecifiedType enableIfCondition(const FullySpecifiedType &type)
+{
+    const NamedType *named = type.isValid() ? type->asNamedType() : nullptr;
+    const QualifiedNameId *qualified = named ? named->name()->asQualifiedNameId() : nullptr;
+    const Name *last = qualified ? qualified->name() : named ? named->name() : nullptr;
+    const TemplateNameId *condition = last ? last->asTemplateNameId() : nullptr;
+    if (!isTemplateNamed(condition, "enable_if_t") && qualified && qualified->base()) {
+        const QualifiedNameId *base = qualified->base()->asQualifiedNameId();
+        condition = (base ? base->name() : qualified->base())->asTemplateNameId();
+        if (!isTemplateNamed(condition, "enable_if"))
+            condition = nullptr;
+    } else if (!isTemplateNamed(condition, "enable_if_t")) {
+        condition = nullptr;
+    }
+    return condition && condition->templateArgumentCount() > 0
+            ? condition->templateArgumentAt(0) : FullySpecifiedType();
+}
+
 } // namespace
+
+// Of a class the library made a tuple of, what get<index>(e) gives: the
+// function templates named get beside the class whose first parameter is
+// the index, unless an enable_if on it tells otherwise.
+QList<LookupItem> ResolveExpression::tupleLikeElement(ClassOrNamespace *binding,
+                                                      const LookupItem &initializer,
+                                                      int index) const
+{
+    Control *control = _context.bindings() ? _context.bindings()->control().data() : nullptr;
+    Namespace *ns = nullptr;
+    for (Symbol *symbol : binding->symbols()) {
+        if (symbol->asClass() && (ns = symbol->enclosingNamespace()))
+            break;
+    }
+    ClassOrNamespace *around = ns ? _context.lookupType(static_cast<Symbol *>(ns)) : nullptr;
+    if (!control || !around)
+        return {};
+    // Deduced from the instance, which the initializer's type may name
+    // without arguments (the class's own name in its operator*).
+    LookupItem argument = initializer;
+    if (const TemplateNameId *instance = binding->templateId())
+        argument.setType(control->namedType(instance));
+    const Identifier *getId = control->identifier("get");
+    for (const LookupItem &candidate : around->find(getId)) {
+        Template *templ = candidate.declaration() ? candidate.declaration()->asTemplate() : nullptr;
+        Function *function = templ ? templateFunction(templ) : nullptr;
+        Argument *position = templ && templ->templateParameterCount() > 0
+                ? templ->templateParameterAt(0)->asArgument() : nullptr;
+        if (!function || !position || !position->name() || function->argumentCount() != 1)
+            continue;
+        Subst subst(control);
+        Clone cloner(control);
+        subst.bind(cloner.copyName(position->name(), nullptr), constantArgument(control, index));
+        bool excluded = false;
+        for (int i = 1; i < templ->templateParameterCount() && !excluded; ++i) {
+            const FullySpecifiedType condition
+                    = enableIfCondition(templ->templateParameterAt(i)->type());
+            const std::optional<qint64> value = condition.isValid()
+                    ? constantValue(condition, nullptr, &subst) : std::nullopt;
+            excluded = value && *value == 0;
+        }
+        if (excluded)
+            continue;
+        Function *instance = instantiateForCall(templ, {{argument}});
+        if (!instance || instance == function)
+            continue;
+        const FullySpecifiedType returned = instance->returnType();
+        const NamedType *named = returned.isValid() ? returned->asNamedType() : nullptr;
+        if (const DecltypeNameId *decltypeName = named ? named->name()->asDecltypeNameId()
+                                                       : nullptr) {
+            return decltypeTypes(_context, decltypeName, instance);
+        }
+        LookupItem element;
+        element.setType(returned);
+        element.setScope(instance->enclosingScope() ? instance->enclosingScope()
+                                                    : candidate.scope());
+        return {element};
+    }
+    return {};
+}
 
 QList<LookupItem> ResolveExpression::structuredBindingElements(
         const QList<LookupItem> &initializers, int index) const
@@ -441,6 +521,13 @@ QList<LookupItem> ResolveExpression::structuredBindingElements(
                 elements.append(element);
             }
             continue;
+        }
+        if (!isTemplateNamed(templateId, "pair")) {
+            const QList<LookupItem> got = tupleLikeElement(binding, initializer, index);
+            if (!got.isEmpty()) {
+                elements += got;
+                continue;
+            }
         }
         const QList<const Name *> members = dataMembers(binding);
         if (index >= members.size())
@@ -497,6 +584,8 @@ void TypedefsResolver::resolve(FullySpecifiedType *type, Scope **scope, ClassOrN
             continue;
         }
 
+        if (namedTy == (*type)->asNamedType() && takeInvokeResult(namedTy->name(), type, scope))
+            continue;
         const QList<LookupItem> found = candidates(namedTy->name(), *scope);
         if (debugLookupContext)
             qDebug() << "-- we have" << found.size() << "candidates";
@@ -614,6 +703,91 @@ QList<LookupItem> TypedefsResolver::localTypedefs(const Name *name, Scope *scope
         }
     }
     return found;
+}
+
+namespace {
+
+// How deep invoke results are being followed into the callables they name.
+thread_local int invokeResultDepth = 0;
+
+bool spells(const Name *name, const char *text)
+{
+    const Identifier *id = name ? name->identifier() : nullptr;
+    return id && id->size() == std::strlen(text) && std::strncmp(id->chars(), text,
+                                                                  id->size()) == 0;
+}
+
+// The template-id of invoke_result<F, A...>::type or invoke_result_t<F, A...>.
+const TemplateNameId *invokeResultId(const Name *name)
+{
+    const QualifiedNameId *qualified = name->asQualifiedNameId();
+    const Name *last = qualified ? qualified->name() : name;
+    if (const TemplateNameId *alias = last ? last->asTemplateNameId() : nullptr)
+        return spells(alias, "invoke_result_t") ? alias : nullptr;
+    if (!qualified || !qualified->base() || !spells(last, "type"))
+        return nullptr;
+    const QualifiedNameId *base = qualified->base()->asQualifiedNameId();
+    const TemplateNameId *trait = (base ? base->name() : qualified->base())->asTemplateNameId();
+    return trait && (spells(trait, "invoke_result") || spells(trait, "__invoke_result"))
+            ? trait : nullptr;
+}
+
+} // namespace
+
+// What calling F gives, without telling its arguments' types: a function's
+// or function pointer's return type, or the one all of a class's call
+// operators return (as std::visit requires of a visitor).
+bool TypedefsResolver::takeInvokeResult(const Name *name, FullySpecifiedType *type,
+                                        Scope **scope)
+{
+    constexpr int maxDepth = 4;
+    const TemplateNameId *templateId = invokeResultId(name);
+    if (!templateId || templateId->templateArgumentCount() == 0 || invokeResultDepth >= maxDepth)
+        return false;
+    FullySpecifiedType callable = templateId->templateArgumentAt(0);
+    Scope *callableScope = *scope;
+    ++invokeResultDepth;
+    TypedefsResolver(_context).resolve(&callable, &callableScope, _binding);
+    --invokeResultDepth;
+    callable = callable.simplified();
+    if (ReferenceType *reference = callable->asReferenceType())
+        callable = reference->elementType().simplified();
+    if (PointerType *pointer = callable->asPointerType())
+        callable = pointer->elementType().simplified();
+    if (Function *function = callable->asFunctionType()) {
+        *type = function->returnType();
+        return true;
+    }
+    NamedType *named = callable->asNamedType();
+    ClassOrNamespace *klass = named ? _context.lookupType(named->name(), callableScope, _binding)
+                                    : nullptr;
+    if (!klass && named && callableScope != *scope)
+        klass = _context.lookupType(named->name(), *scope, _binding);
+    if (Class *written = callable->asClassType())
+        klass = _context.lookupType(static_cast<Symbol *>(written), _binding);
+    Control *control = _context.bindings() ? _context.bindings()->control().data() : nullptr;
+    if (!klass || !control)
+        return false;
+    Function *first = nullptr;
+    const Name *callOperator = control->operatorNameId(OperatorNameId::FunctionCallOp);
+    for (const LookupItem &item : klass->find(callOperator)) {
+        Symbol *declaration = item.declaration();
+        Function *function = declaration ? declaration->type()->asFunctionType() : nullptr;
+        if (!function || !function->returnType().isValid()
+                || function->returnType()->isUndefinedType()) {
+            return false;
+        }
+        if (!first)
+            first = function;
+        else if (!(function->returnType() == first->returnType()))
+            return false;
+    }
+    if (!first)
+        return false;
+    *type = first->returnType();
+    if (first->enclosingScope())
+        *scope = first->enclosingScope();
+    return true;
 }
 
 QList<LookupItem> TypedefsResolver::candidates(const Name *name, Scope *scope) const

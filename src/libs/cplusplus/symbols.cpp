@@ -253,6 +253,7 @@ Argument::Argument(Clone *clone, Subst *subst, Argument *original)
 TypenameArgument::TypenameArgument(Clone *clone, Subst *subst, TypenameArgument *original)
     : Symbol(clone, subst, original)
     , m_type(clone->copyType(original->m_type, subst))
+    , m_templateParameter(original->m_templateParameter)
 {}
 
 BaseClass::BaseClass(Clone *clone, Subst *subst, BaseClass *original)

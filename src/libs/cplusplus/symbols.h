@@ -81,6 +81,10 @@ public:
     void setType(const FullySpecifiedType &type) { m_type = type; }
     FullySpecifiedType type() const override { return m_type; }
 
+    // A template template parameter: its name takes template arguments.
+    bool isTemplateParameter() const { return m_templateParameter; }
+    void setTemplateParameter(bool templateParameter) { m_templateParameter = templateParameter; }
+
     TypenameArgument *asTypenameArgument() override { return this; }
     const TypenameArgument *asTypenameArgument() const override { return this; }
 
@@ -89,6 +93,7 @@ protected:
 
 private:
     FullySpecifiedType m_type;
+    bool m_templateParameter = false;
 };
 
 class BaseClass : public Symbol

@@ -50,6 +50,43 @@ FullySpecifiedType Subst::typeFor(const Name *name) const
     return FullySpecifiedType();
 }
 
+void Subst::bindTemplate(const Name *name, const FullySpecifiedType &type)
+{
+    bind(name, type);
+    m_templates.insert(name);
+}
+
+bool Subst::bindsTemplate(const Name *name) const
+{
+    if (m_bindings.count(name))
+        return m_templates.count(name) != 0;
+    return m_previous && m_previous->bindsTemplate(name);
+}
+
+namespace {
+
+// The template the named type names, with the template-id's arguments:
+// Map<K, V> with Map bound to std::map is std::map<K, V>. Null where the
+// bound type names no plain template.
+const Name *instanceOfBound(const FullySpecifiedType &bound, const TemplateNameId *templateId,
+                            Control *control)
+{
+    const NamedType *named = bound->asNamedType();
+    if (!named)
+        return nullptr;
+    const Name *name = named->name();
+    const QualifiedNameId *qualified = name->asQualifiedNameId();
+    const Name *last = qualified ? qualified->name() : name;
+    const Identifier *id = last ? last->asNameId() : nullptr;
+    if (!id)
+        return nullptr;
+    const Name *instance = control->templateNameId(id, false, templateId->firstTemplateArgument(),
+                                                   templateId->templateArgumentCount());
+    return qualified ? control->qualifiedNameId(qualified->base(), instance) : instance;
+}
+
+} // namespace
+
 CloneType::CloneType(Clone *clone) : m_clone(clone), m_control(clone->control()) {}
 
 FullySpecifiedType CloneType::operator()(const FullySpecifiedType &type, Subst *subst)
@@ -121,6 +158,10 @@ void CloneType::visit(NamedType *type)
     FullySpecifiedType bound;
     if (m_subst)
         bound = m_clone->copyType(m_subst->typeFor(name), nullptr);
+    if (bound.isValid() && name->asTemplateNameId() && m_subst->bindsTemplate(name)) {
+        if (const Name *instance = instanceOfBound(bound, name->asTemplateNameId(), m_control))
+            bound.setType(m_control->namedType(instance));
+    }
     // The bound type's own flags are not carried: const T with T = int
     // stays const, T with T = const int is plain int.
     if (bound.isValid())
@@ -332,6 +373,16 @@ Symbol *Clone::copySymbol(Symbol *symbol, Subst *subst)
     return level.exceeded() ? nullptr : m_symbol(symbol, subst);
 }
 
+void bindTypeParameter(Subst *subst, Clone *cloner, const TypenameArgument *parameter,
+                       const FullySpecifiedType &type)
+{
+    const Name *name = cloner->copyName(parameter->name(), nullptr);
+    if (parameter->isTemplateParameter())
+        subst->bindTemplate(name, type);
+    else
+        subst->bind(name, type);
+}
+
 void bindTemplateArguments(Subst *subst, Clone *cloner, Template *templ,
                            const TemplateNameId *templateId)
 {
@@ -356,7 +407,7 @@ void bindTemplateArguments(Subst *subst, Clone *cloner, Template *templ,
             continue;
         const FullySpecifiedType type = i < argumentCount
                 ? templateId->templateArgumentAt(i) : cloner->copyType(parameter->type(), subst);
-        subst->bind(cloner->copyName(parameter->name(), nullptr), type);
+        bindTypeParameter(subst, cloner, parameter, type);
     }
 }
 
@@ -685,7 +736,9 @@ private:
             return 1;
         if (!global && token.text == "false")
             return 0;
-        Control *control = m_from ? m_from->control().data() : nullptr;
+        // Without a binding to look from, the substitution's names still count.
+        Control *control = m_from ? m_from->control().data()
+                                  : m_subst ? m_subst->control() : nullptr;
         if (!control)
             return {};
         const Name *name = control->identifier(token.text.constData(), token.text.size());

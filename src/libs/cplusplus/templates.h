@@ -39,6 +39,10 @@ public:
 
     bool contains(const Name *name) const { return m_bindings.count(name) != 0; }
     void bind(const Name *name, const FullySpecifiedType &type) { m_bindings[name] = type; }
+    // A template template parameter's name stands for a template: its
+    // template-ids keep their arguments on what it is bound to.
+    void bindTemplate(const Name *name, const FullySpecifiedType &type);
+    bool bindsTemplate(const Name *name) const;
     FullySpecifiedType &operator[](const Name *name) { return m_bindings[name]; }
     int bindingCount() const { return int(m_bindings.size()); }
 
@@ -46,6 +50,7 @@ private:
     Control *m_control;
     Subst *m_previous;
     std::map<const Name *, FullySpecifiedType, Name::Compare> m_bindings;
+    std::set<const Name *, Name::Compare> m_templates;
 };
 
 class CloneType : protected TypeVisitor
@@ -184,6 +189,9 @@ private:
     CloneSymbol m_symbol;
 };
 
+// Binds the type parameter's name, copied without substitution.
+void bindTypeParameter(Subst *subst, Clone *cloner, const TypenameArgument *parameter,
+                       const FullySpecifiedType &type);
 // Binds the template's type parameters to the template-id's arguments, the
 // parameters it leaves out to their default types.
 void bindTemplateArguments(Subst *subst, Clone *cloner, Template *templ,

@@ -417,6 +417,30 @@ void tst_ResolveExpression::instances_data()
     QTest::newRow("qualified-dependent-base") << QByteArray("uz.z.m") << m;
     QTest::newRow("instance-argument") << QByteArray("oos.in.t") << QStringList{"O<S> t"};
     QTest::newRow("instance-named-in-nested-class") << QByteArray("oos.in.t.in.t.m") << m;
+    // Defaults given on a forward declaration hold for the definition too.
+    QTest::newRow("default-on-forward-declaration") << QByteArray("fs.u.m") << m;
+    QTest::newRow("default-on-forward-declaration-typedef") << QByteArray("ft.m") << m;
+    QTest::newRow("all-defaults-on-forward-declaration") << QByteArray("gs.g.m") << m;
+    QTest::newRow("template-template-default") << QByteArray("jk.m") << m;
+    QTest::newRow("template-template-default-member") << QByteArray("jj.key().m") << m;
+    QTest::newRow("template-template-given") << QByteArray("jm.m") << m;
+    QTest::newRow("template-template-member") << QByteArray("jd.ob.kk")
+                                              << QStringList{"S kk"};
+    // A member's type written as the template's own name is the instance,
+    // a partial specialization's too.
+    QTest::newRow("own-name-in-partial-specialization") << QByteArray("pe.self().m")
+                                                        << QStringList{"S m"};
+    QTest::newRow("own-name-in-template") << QByteArray("pq.self().m") << QStringList{"S m"};
+    QTest::newRow("own-name-in-function-type-specialization")
+            << QByteArray("te.times(1).m") << QStringList{"int m"};
+    // A pack in a function type (R(Args...)) takes several parameters.
+    QTest::newRow("function-type-specialization-of-two-parameters")
+            << QByteArray("te2.times(1).m") << QStringList{"int m"};
+    // As a mocking library's expectation macro writes it.
+    QTest::newRow("mock-expectation-chain")
+            << QByteArray("((mock).gmock_save(\"k\", \"v\"))(GetWithoutMatchers(), nullptr)"
+                          ".expectedAt(\"f\", 1).times(1).m")
+            << QStringList{"int m"};
 }
 
 void tst_ResolveExpression::instances()
@@ -434,9 +458,48 @@ void tst_ResolveExpression::instances()
                        "template <class T> struct W : O<T>::I {};\n"
                        "namespace N { template <class T> struct Z { T z; }; }\n"
                        "template <class T> struct UZ : N::Z<T> {};\n"
+                       "template <class T, class U = T> struct F;\n"
+                       "template <class T, class U> struct F { U u; typedef U type; };\n"
+                       "template <class T = S> struct G;\n"
+                       "template <class T> struct G { T g; };\n"
+                       "using GS = G<>;\n"
+                       "template <class K, class V> struct M { typedef K key_type; K kk; };\n"
+                       "template <template <class, class> class Map = M, class Str = S> struct J;\n"
+                       "template <template <class, class> class Map, class Str> struct J {\n"
+                       "  using object_t = Map<Str, J>;\n"
+                       "  const typename object_t::key_type &key() const; object_t ob;\n"
+                       "};\n"
+                       "using JJ = J<>;\n"
+                       "template <class T> struct PE;\n"
+                       "template <class T> struct PE<T *> { PE &self(); T m; };\n"
+                       "template <class T> struct PQ { PQ &self(); T m; };\n"
+                       "template <class F> struct TE;\n"
+                       "template <class R, class... Args> struct TE<R(Args...)> {\n"
+                       "  TE &times(int n); int m;\n"
+                       "};\n"
+                       "struct WithoutMatchers {};\n"
+                       "WithoutMatchers GetWithoutMatchers();\n"
+                       "template <class T> struct Matcher { Matcher(const char *s); };\n"
+                       "template <class F> struct MockSpec {\n"
+                       "  TE<F> &expectedAt(const char *file, int line);\n"
+                       "  MockSpec<F> &operator()(const WithoutMatchers &, void *const);\n"
+                       "};\n"
+                       "struct Mock {\n"
+                       "  MockSpec<bool(int, int)> gmock_save(const Matcher<int> &a,\n"
+                       "                                      const Matcher<int> &b);\n"
+                       "  MockSpec<bool(int, int)> gmock_save(const WithoutMatchers &,\n"
+                       "                                      const int *);\n"
+                       "  MockSpec<int(int)> gmock_load(const Matcher<int> &a) const;\n"
+                       "  MockSpec<int(int)> gmock_load(const WithoutMatchers &,\n"
+                       "                                const int *) const;\n"
+                       "};\n"
                        "void f() {\n"
                        "  A<S *> aps; A<int> ai; D<X> dx; O<S>::I oi; O<S> os; O<S>::type ot;\n"
                        "  P<S> ps; W<S> ws; O<O<S> > oos; UZ<S> uz;\n"
+                       "  F<S> fs; F<S>::type ft; GS gs; JJ::object_t::key_type jk; JJ jj;\n"
+                       "  J<M, S>::object_t::key_type jm; J<M, S> jd;\n"
+                       "  PE<S *> pe; TE<int(char)> te; PQ<S> pq; Mock mock;\n"
+                       "  TE<int(char, char)> te2;\n"
                        "  $\n"
                        "}\n",
                        expression, true);
@@ -528,6 +591,19 @@ const char libraryDeclarations[] =
     "};\n"
     "template <typename T> reference_wrapper<T> ref(T &t);\n"
     "template <typename T> reference_wrapper<const T> cref(const T &t);\n"
+    "template <typename F, typename... A> struct __invoke_result {};\n"
+    "template <typename F, typename... A> struct invoke_result : __invoke_result<F, A...> {};\n"
+    "template <typename F, typename... A>\n"
+    "using invoke_result_t = typename invoke_result<F, A...>::type;\n"
+    "namespace __detail {\n"
+    "template <typename V, typename... Vs> using __visit_result_t = invoke_result_t<V, Vs...>;\n"
+    "}\n"
+    "template <typename V, typename... Vs>\n"
+    "__detail::__visit_result_t<V, Vs...> visit(V &&visitor, Vs &&...variants);\n"
+    "}\n"
+    "namespace shapes {\n"
+    "struct Describe { Foo operator()(int) const; Foo operator()(double) const; };\n"
+    "struct Mixed { Foo operator()(int) const; Bar operator()(double) const; };\n"
     "}\n"
     "namespace __gnu_cxx {\n"
     "template <typename A> struct __alloc_traits : std::allocator_traits<A> {\n"
@@ -679,6 +755,23 @@ void tst_ResolveExpression::libraryShapes_data()
     const QStringList other{"int other()"};
     // A body may close f and go on in a member function.
     QTest::newRow("vector-subscript") << locals << QByteArray("v[0].value") << value;
+    // What calling a visitor gives where all its call operators agree.
+    QTest::newRow("visit-result")
+            << locals << QByteArray("std::visit(shapes::Describe{}, 1).value") << value;
+    QTest::newRow("visit-result-of-variable")
+            << locals + "shapes::Describe d;\n" << QByteArray("std::visit(d, 1).value") << value;
+    QTest::newRow("local-class-constructed-in-member")
+            << QByteArray("}\nvoid Picker::inPlain() {\nstruct L { Foo m; };\n")
+            << QByteArray("L{}.m.value") << value;
+    QTest::newRow("invoke-result")
+            << locals + "std::invoke_result_t<shapes::Describe, int> r;\n"
+            << QByteArray("r.value") << value;
+    QTest::newRow("invoke-result-of-function-pointer")
+            << locals + "Bar (*fp)(int); std::invoke_result_t<decltype(fp), int> r;\n"
+            << QByteArray("r.other") << other;
+    QTest::newRow("invoke-result-call-operators-disagree")
+            << locals + "std::invoke_result_t<shapes::Mixed, int> r;\n"
+            << QByteArray("r.value") << QStringList();
     QTest::newRow("vector-const-subscript") << locals << QByteArray("cv[0].value") << value;
     QTest::newRow("vector-iterator-arrow") << locals << QByteArray("v.begin()->value")
                                            << value;
@@ -972,6 +1065,7 @@ const char overloadDeclarations[] =
     "template <bool B, typename T = void> struct enable_if {};\n"
     "template <typename T> struct enable_if<true, T> { typedef T type; };\n"
     "template <typename T> struct is_convertible { static const bool value = false; };\n"
+    "template <typename T> struct is_key;\n"
     "}\n"
     "typedef double qreal;\n"
     "typedef long long qint64;\n"
@@ -1048,6 +1142,14 @@ const char overloadDeclarations[] =
     "  void changed(const QString &text);\n"
     "  void changed(int index);\n"
     "  static void make(int);\n"
+    "};\n"
+    "class QJson {\n"
+    "public:\n"
+    "  int at(const QString &key) const;\n"
+    "  template <class K, typename std::enable_if<std::is_key<K>::value, int>::type = 0>\n"
+    "  long at(K &&key) const;\n"
+    "  int find(const QString &key) const;\n"
+    "  template <class K> auto find(const K &key) const -> decltype(key.size());\n"
     "};\n";
 
 } // namespace
@@ -1119,6 +1221,15 @@ void tst_ResolveExpression::overloads_data()
             << "bool connect(const Func1::Object *, Func1, const Func2::Object *, Func2)";
     QTest::newRow("pointer-to-member-function")
             << QByteArray("QOverload<int>::of(&QCombo::changed)") << "bool of(R (T::*)(int...))";
+    // A template whose template parameters test the argument is written to
+    // take what would otherwise convert; one tested through its return
+    // type may well not.
+    QTest::newRow("enable-if-parameter-before-conversion")
+            << QByteArray("json.at(\"title\")") << "long at(K &&) const";
+    QTest::newRow("enable-if-parameter-after-exact")
+            << QByteArray("json.at(s)") << "int at(const QString &) const";
+    QTest::newRow("decltype-constrained-after-conversion")
+            << QByteArray("json.find(\"title\")") << "int find(const QString &) const";
 }
 
 void tst_ResolveExpression::overloads()
@@ -1131,6 +1242,7 @@ void tst_ResolveExpression::overloads()
                                  "  QString s(\"%1\"); qreal r; unsigned u; bool flag;\n"
                                  "  QPainter painter; QLinearGradient gradient; QVariant variant;\n"
                                  "  QBox box; QButton *button; QDialog *dialog; QObject *object;\n"
+                                 "  QJson json;\n"
                                  "  $\n"
                                  "}\n",
                        expression, first);
@@ -1480,6 +1592,14 @@ void tst_ResolveExpression::structuredBindings_data()
             << QStringList{"const Foo a"};
     QTest::newRow("range-for-over-an-array")
             << QByteArray("for (auto [f, b] : points) {") << QByteArray("f.value") << value;
+    // A class with get<N>() found by argument-dependent lookup is taken as
+    // a tuple, each get chosen by its enable_if on N.
+    QTest::newRow("tuple-like-first")
+            << QByteArray("for (const auto &[k, v] : items) {") << QByteArray("k.value") << value;
+    QTest::newRow("tuple-like-second")
+            << QByteArray("for (const auto &[k, v] : items) {") << QByteArray("v.other") << other;
+    QTest::newRow("tuple-like-not-by-data-members")
+            << QByteArray("auto [k, v] = *items.begin();") << QByteArray("k.value") << value;
 }
 
 void tst_ResolveExpression::structuredBindings()
@@ -1502,7 +1622,25 @@ void tst_ResolveExpression::structuredBindings()
                        "  struct iterator { pair<const K, V> &operator*() const; };\n"
                        "  iterator begin();\n"
                        "};\n"
+                       "template <bool B, typename T = void> struct enable_if {};\n"
+                       "template <typename T> struct enable_if<true, T> { typedef T type; };\n"
+                       "template <bool B, typename T = void>\n"
+                       "using enable_if_t = typename enable_if<B, T>::type;\n"
                        "}\n"
+                       "namespace js {\n"
+                       "template <typename I> struct proxy_value {\n"
+                       "  I anchor; int index;\n"
+                       "  const proxy_value &operator*() const;\n"
+                       "  const Foo &key() const;\n"
+                       "  Bar &value() const;\n"
+                       "};\n"
+                       "template <unsigned long N, typename I, std::enable_if_t<N == 0, int> = 0>\n"
+                       "auto get(const proxy_value<I> &i) -> decltype(i.key());\n"
+                       "template <unsigned long N, typename I, std::enable_if_t<N == 1, int> = 0>\n"
+                       "auto get(const proxy_value<I> &i) -> decltype(i.value());\n"
+                       "template <typename C> struct proxy { proxy_value<C> begin() const; };\n"
+                       "}\n"
+                       "js::proxy<Point> items;\n"
                        "std::pair<Foo, Bar> makePair();\n"
                        "Point points[2];\n"
                        "void f() {\n"

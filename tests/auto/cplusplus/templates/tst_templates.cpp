@@ -57,12 +57,14 @@ QString spelling(const Name *name)
     return Overview().prettyName(name);
 }
 
-// "T=Int,U=CharPtr": each name bound to the type of a global declaration.
+// "T=Int,U=CharPtr": each name bound to the type of a global declaration;
+// "template W=AVec" binds W as a template template parameter.
 void bindAll(Subst *subst, const CppSnippet &snippet, const QString &bindings)
 {
     for (const QString &binding : bindings.split(',', Qt::SkipEmptyParts)) {
         const QStringList sides = binding.split('=');
-        const QByteArray name = sides.at(0).toLatin1();
+        const bool asTemplate = sides.at(0).startsWith(QLatin1String("template "));
+        const QByteArray name = sides.at(0).mid(asTemplate ? 9 : 0).toLatin1();
         const Identifier *id = subst->control()->identifier(name.constData(), quint32(name.size()));
         if (sides.at(1) == QLatin1String("int")) {
             subst->bind(id, FullySpecifiedType(subst->control()->integerType(IntegerType::Int)));
@@ -70,7 +72,10 @@ void bindAll(Subst *subst, const CppSnippet &snippet, const QString &bindings)
         }
         Symbol *bound = findSymbol(snippet, sides.at(1).toLatin1());
         QVERIFY2(bound, qPrintable(binding));
-        subst->bind(id, bound->type());
+        if (asTemplate)
+            subst->bindTemplate(id, bound->type());
+        else
+            subst->bind(id, bound->type());
     }
 }
 
@@ -129,6 +134,11 @@ void tst_Templates::cloneType_data()
                                    << "Vec::value_type";
     QTest::newRow("template-id of a bound name") << QByteArray("W<int> v;") << "W=AVec" << ""
                                                  << "Vec";
+    QTest::newRow("template-id of a bound template") << QByteArray("W<int> v;")
+                                                     << "template W=AVec" << "" << "Vec<int>";
+    QTest::newRow("bound template of an outer level")
+            << QByteArray("const W<T> *v;") << "T=CharPtr" << "template W=AVec"
+            << "const Vec<char *> *";
     QTest::newRow("outer level") << QByteArray("U v;") << "T=ConstInt" << "U=CharPtr"
                                  << "char *";
     QTest::newRow("inner level first") << QByteArray("T v;") << "T=CharPtr" << "T=Int"
