@@ -966,7 +966,9 @@ TNToken tn_stackedPeekToken(TNStackedLexer *stream, int off)
             if (++queued == off)
                 break;
         }
-        if (queued < off) {
+        if (queued == off && (node != stream->queued || !stream->open))
+            return node->token;
+        if (!stream->open) {
             next = readRaw(stream, &text);
             if (next.tok == Tok_Invalid)
                 return next;
@@ -976,8 +978,7 @@ TNToken tn_stackedPeekToken(TNStackedLexer *stream, int off)
         /* an identifier is complete once its follower is known not to be
            "&"; only the follower is read, so a run of identifiers is not
            read ahead */
-        if (node != stream->queued || !stream->open)
-            return node->token;
+        node = stream->queued;
         stream->open = 0;
         next = readRaw(stream, &text);
         if (next.tok == Tok_Invalid)

@@ -108,6 +108,7 @@ private slots:
     void partOfParameterName();
     void levelLimit();
     void identifierRunIsNotReadAhead();
+    void peekFarAcrossJoins();
     void argumentTextIsMadeOnce();
     void expansionLimit();
     void pushedLevelsLogThroughLevelZero();
@@ -307,6 +308,18 @@ void tst_TarnTokenStream::identifierRunIsNotReadAhead()
     }
     QCOMPARE(identifiers, 1001);
     QCOMPARE(t.tok, Tok_Eof);
+    QVERIFY(messages.isEmpty());
+}
+
+// A look-ahead of several tokens joins identifiers as reading one by one does.
+void tst_TarnTokenStream::peekFarAcrossJoins()
+{
+    QStringList messages;
+    Stream s("a&b c&d e", &messages);
+    QVERIFY(s);
+    QCOMPARE(describe(tn_stackedPeekToken(s, 3)), QStringLiteral("ident(e)@1:8"));
+    QCOMPARE(describe(tn_stackedPeekToken(s, 2)), QStringLiteral("ident(cd)@1:4"));
+    QCOMPARE(s.rest(), QStringLiteral("ident(ab)@1:0 ident(cd)@1:4 ident(e)@1:8 <eof>@1:9"));
     QVERIFY(messages.isEmpty());
 }
 
