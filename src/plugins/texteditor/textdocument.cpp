@@ -485,6 +485,21 @@ bool TextDocument::save(QString *errorString, const QString &saveFileName, bool 
         return false;
     }
 
+    // Replacement characters stand for the bytes that could not be decoded:
+    // writing them would lose those bytes on lines nobody changed. The editor
+    // is read-only then, but refactorings and replacements change the text.
+    if (!autoSave && hasDecodingError() && !d->lossySaveAccepted) {
+        if (errorString) {
+            const QString fName = saveFileName.isEmpty() ? filePath().toString() : saveFileName;
+            *errorString = tr("The file \"%1\" was not written: it could not be decoded with "
+                              "the encoding \"%2\", and saving it would lose what could not "
+                              "be decoded.")
+                               .arg(QDir::toNativeSeparators(fName),
+                                    codec() ? QString::fromLatin1(codec()->name()) : QString());
+        }
+        return false;
+    }
+
     QTextCursor cursor(&d->document);
 
     const int undos = d->document.availableUndoSteps();

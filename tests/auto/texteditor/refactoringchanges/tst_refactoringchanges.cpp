@@ -114,6 +114,7 @@ private slots:
     void readOnlyFileDialog_data();
     void readOnlyFileDialog();
     void undecodableFileIsNotChanged();
+    void undecodableOpenFileIsNotSavedOver();
     void openedEditorIsCurrentOnlyWhenAsked_data();
     void openedEditorIsCurrentOnlyWhenAsked();
     void editorClosedAfterApplyIsNotReopened();
@@ -539,6 +540,28 @@ void tst_RefactoringChanges::undecodableFileIsNotChanged()
     QVERIFY(file->document()->isEmpty());
     file->setChangeSet(insertion(0, "x"));
     QVERIFY(file->apply());
+    QCOMPARE(contentsOf(fileName), QByteArray("caf\xe9\n"));
+}
+
+// Open in an editor, which is read-only for it, the file still takes the change
+// in the document; saving must not write replacement characters over its bytes.
+void tst_RefactoringChanges::undecodableOpenFileIsNotSavedOver()
+{
+    const QString fileName = path("undecodable-open.rf");
+    QVERIFY(writeBytes(fileName, "caf\xe9\n"));
+    auto editor = qobject_cast<BaseTextEditor *>(Core::EditorManager::openEditor(fileName));
+    QVERIFY(editor);
+    QVERIFY(editor->editorWidget()->isReadOnly());
+    RefactoringChanges changes;
+    RefactoringFilePtr file = changes.file(fileName);
+    QCOMPARE(file->editor(), editor->editorWidget());
+    file->setChangeSet(insertion(0, "x"));
+    QVERIFY(file->apply());
+    QVERIFY(editor->document()->isModified());
+
+    QString error;
+    QVERIFY(!editor->document()->save(&error));
+    QVERIFY2(error.contains("could not be decoded"), qPrintable(error));
     QCOMPARE(contentsOf(fileName), QByteArray("caf\xe9\n"));
 }
 

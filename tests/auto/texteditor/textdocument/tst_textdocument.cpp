@@ -119,6 +119,7 @@ private slots:
     void reloadOfEmptiedFile();
     void openMissingFileFails();
     void decodingErrorOpensWithNotice();
+    void undecodedTextRefusesSave();
     void tooLargeText_data();
     void tooLargeText();
     void tooLargeTextRefusesSave();
@@ -507,6 +508,38 @@ void tst_TextDocument::decodingErrorOpensWithNotice()
     QVERIFY(document.plainText().startsWith("ok\n"));
     QVERIFY(document.plainText().contains(QChar::ReplacementCharacter));
     QVERIFY(!document.isModified());
+}
+
+// What could not be decoded stands as replacement characters: writing them
+// would lose those bytes, on lines nobody changed.
+void tst_TextDocument::undecodedTextRefusesSave()
+{
+    const QString fileName = path("undecoded.txt");
+    const QByteArray latin1 = "caf\xe9\nna\xefve\n";
+    QVERIFY(writeAll(fileName, latin1));
+    TextDocument document;
+    QString error;
+    QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+    QVERIFY(document.hasDecodingError());
+    // Changed by a refactoring or a replace in files, not by typing: the
+    // editor of such a document is read-only.
+    QTextCursor(document.document()).insertText("x");
+
+    error.clear();
+    QVERIFY(!document.save(&error));
+    QCOMPARE(error, QString("The file \"%1\" was not written: it could not be decoded with the "
+                            "encoding \"UTF-8\", and saving it would lose what could not be "
+                            "decoded.").arg(fileName));
+    QCOMPARE(readAll(fileName), latin1);
+    QVERIFY(document.isModified());
+    // An automatic save writes the IDE's own copy.
+    QVERIFY2(document.save(&error, fileName + ".autosave", true), qPrintable(error));
+    QCOMPARE(readAll(fileName), latin1);
+
+    // A confirmed loss is written.
+    document.acceptLossyNextSave();
+    QVERIFY2(document.save(&error), qPrintable(error));
+    QVERIFY(readAll(fileName).startsWith("xcaf\xef\xbf\xbd"));
 }
 
 void tst_TextDocument::tooLargeText_data()
