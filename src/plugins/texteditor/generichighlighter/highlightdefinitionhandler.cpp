@@ -85,6 +85,39 @@ const int maxIncludedRules = 1000000;
 // Entities repeat text: what the parser hands over may grow far beyond the
 // file. A few times the largest file leaves room for real use of entities.
 const qint64 maxTextLength = 2 * MaxDefinitionFileSize;
+// Qt bounds what one entity reference expands into (4096 characters), not
+// how often a file refers to entities; the parser expands a whole text or
+// attribute before handing it over. Real files refer to them a few hundred
+// times.
+const int maxEntityReferences = 4096;
+
+bool isPredefinedEntity(QStringView name)
+{
+    return name == QLatin1String("lt") || name == QLatin1String("gt")
+           || name == QLatin1String("amp") || name == QLatin1String("apos")
+           || name == QLatin1String("quot");
+}
+
+// References to declared entities: "&name;" except the predefined ones and
+// character references.
+int entityReferences(const QString &text)
+{
+    int count = 0;
+    for (int at = text.indexOf(QLatin1Char('&')); at >= 0;
+         at = text.indexOf(QLatin1Char('&'), at + 1)) {
+        int end = at + 1;
+        while (end < text.size() && text.at(end) != QLatin1Char(';')
+               && text.at(end) != QLatin1Char('&') && !text.at(end).isSpace()) {
+            ++end;
+        }
+        if (end >= text.size() || text.at(end) != QLatin1Char(';') || end == at + 1)
+            continue;
+        const QStringView name = QStringView(text).mid(at + 1, end - at - 1);
+        if (!name.startsWith(QLatin1Char('#')) && !isPredefinedEntity(name))
+            ++count;
+    }
+    return count;
+}
 thread_local int definitionsBeingRead = 0;
 
 template <class RuleClass>
@@ -199,10 +232,21 @@ bool HighlightDefinitionHandler::parse(QIODevice *device,
                                        const QSharedPointer<HighlightDefinition> &definition,
                                        DefinitionLookup *lookup, QString *errorMessage)
 {
+    // Decoded whole, as the parser would read it, to count the references first.
+    QXmlInputSource source;
+    source.setData(device->readAll());
+    if (entityReferences(source.data()) > maxEntityReferences) {
+        if (errorMessage) {
+            *errorMessage = QCoreApplication::translate(
+                                "GenericHighlighter",
+                                "The definition refers to entities more than %1 times.")
+                                .arg(maxEntityReferences);
+        }
+        return false;
+    }
     HighlightDefinitionHandler handler(definition, lookup);
     ++definitionsBeingRead;
     const auto done = qScopeGuard([] { --definitionsBeingRead; });
-    QXmlInputSource source(device);
     QXmlSimpleReader reader;
     reader.setContentHandler(&handler);
     // Without an error handler the parser's own message would be lost.

@@ -104,11 +104,11 @@ static QByteArray doublingIncludes(int levels)
     return language("<contexts>" + contexts + "</contexts>");
 }
 
-// An entity of a thousand characters, used count times in one keyword.
-static QByteArray repeatedEntity(int count)
+// An entity of length characters, used count times in one keyword.
+static QByteArray repeatedEntity(int count, int length)
 {
     return "<?xml version=\"1.0\"?>\n<!DOCTYPE language [<!ENTITY a \""
-           + QByteArray(1000, 'a') + "\">]>\n<language name=\"T\"><highlighting>"
+           + QByteArray(length, 'a') + "\">]>\n<language name=\"T\"><highlighting>"
            "<list name=\"l\"><item>" + QByteArray("&a;").repeated(count) + "</item></list>"
            "<contexts><context name=\"c\"/></contexts></highlighting></language>\n";
 }
@@ -204,8 +204,10 @@ void tst_HighlightDefinitionReader::errors_data()
         << "Elements are nested deeper than 128 levels.";
     QTest::newRow("includes-doubling-40-times")
         << doublingIncludes(40) << "The definition includes more than 1000000 rules.";
-    QTest::newRow("entity-repeated-into-20-million-characters")
-        << repeatedEntity(20000) << "The definition expands to more than 16777216 characters.";
+    QTest::newRow("entity-repeated-20000-times")
+        << repeatedEntity(20000, 1000) << "The definition refers to entities more than 4096 times.";
+    QTest::newRow("entity-repeated-into-16-million-characters")
+        << repeatedEntity(4096, 4096) << "The definition expands to more than 16777216 characters.";
 }
 
 void tst_HighlightDefinitionReader::errors()
