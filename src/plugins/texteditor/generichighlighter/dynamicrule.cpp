@@ -5,6 +5,11 @@
 namespace TextEditor {
 namespace Internal {
 
+// A text may name a long capture many times over, and a pattern made of it
+// is compiled on every entry into its context: past this much inserted
+// text, further references stay as written.
+static const int maxInsertedCaptures = 4096;
+
 void DynamicRule::setDynamic(const QString &dynamic)
 {
     m_dynamic = toBool(dynamic);
@@ -25,6 +30,7 @@ QString DynamicRule::substituteCaptures(const QString &text, const QStringList &
 {
     QString result = text;
     int from = 0;
+    int inserted = 0;
     while ((from = result.indexOf(QLatin1Char('%'), from)) != -1) {
         int end = from + 1;
         while (end < result.size() && result.at(end).isDigit()
@@ -38,6 +44,11 @@ QString DynamicRule::substituteCaptures(const QString &text, const QStringList &
             continue;
         }
         const QString capture = transform ? transform(captures.at(number)) : captures.at(number);
+        if (inserted + capture.size() > maxInsertedCaptures) {
+            from = end;
+            continue;
+        }
+        inserted += capture.size();
         result.replace(from, end - from, capture);
         from += capture.size();
     }

@@ -553,6 +553,12 @@ void tst_HighlightingRules::captures_data()
     QTest::newRow("percent-at-end") << "%1%" << QStringList{"x", "y"} << "y%";
     QTest::newRow("huge-number") << "%99999999999%1" << QStringList{"x", "y"} << "%99999999999y";
     QTest::newRow("regexp-characters-literal") << "%1" << QStringList{"x", "a+b"} << "a+b";
+    // Forty long captures fill what may be inserted; the references after
+    // them stay, a short capture still fits.
+    QTest::newRow("references-past-the-bound")
+        << QString("%1").repeated(100) + "%2"
+        << QStringList{"x", QString(100, 'c'), "d"}
+        << QString(4000, 'c') + QString("%1").repeated(60) + "d";
 }
 
 void tst_HighlightingRules::captures()
