@@ -65,6 +65,9 @@ public:
     bool lossySaveAccepted = false;
     QString readText;
     int readTextRevision = -1;
+    // Set while a load inserts its pieces and lets the event loop run.
+    bool loading = false;
+    bool reloadAgain = false;
 };
 
 QTextCursor TextDocumentPrivate::indentOrUnindent(const QTextCursor &textCursor, bool doIndent,
@@ -626,6 +629,12 @@ Core::IDocument::OpenResult TextDocument::open(QString *errorString, const QStri
 {
     emit aboutToOpen(fileName, realFileName);
     const OpenResult success = openImpl(errorString, fileName, realFileName, /*reload=*/false);
+    // The file changed while it was being opened; an automatic-save copy
+    // that was opened instead stays what the document shows.
+    if (std::exchange(d->reloadAgain, false) && success == OpenResult::Opened
+            && fileName == realFileName) {
+        reload(errorString);
+    }
     if (success == OpenResult::Opened) {
         Utils::MimeDatabase mdb;
         setMimeType(mdb.mimeTypeForFile(fileName).name());
@@ -749,6 +758,7 @@ Core::IDocument::OpenResult TextDocument::openImpl(QString *errorString, const Q
                                                std::numeric_limits<int>::max() / 2)));
     }
     ChunkLoader loader(&d->document, reload, expectedChunkCount(realFileName));
+    const bool wasLoading = std::exchange(d->loading, true);
     const auto insert = [this, &loader, keepText](const QString &text) {
         loader.insert(text);
         if (keepText)
@@ -772,6 +782,7 @@ Core::IDocument::OpenResult TextDocument::openImpl(QString *errorString, const Q
             || readResult == Utils::TextFileFormat::ReadMemoryAllocationError;
     if (crPending && !readFailed)
         insert(QString(QLatin1Char('\r')));
+    d->loading = wasLoading;
     if (readFailed) {
         d->readText = QString();
         loader.discard();
@@ -804,6 +815,22 @@ bool TextDocument::reload(QString *errorString, const QTextCodec *codec)
 }
 
 bool TextDocument::reload(QString *errorString)
+{
+    // A reload asked for while a load lets the event loop run would mix its
+    // text into that load's: it is done after it, from the file as it is then.
+    if (d->loading) {
+        d->reloadAgain = true;
+        return true;
+    }
+    bool success = false;
+    do {
+        d->reloadAgain = false;
+        success = reloadFromFile(errorString);
+    } while (d->reloadAgain);
+    return success;
+}
+
+bool TextDocument::reloadFromFile(QString *errorString)
 {
     emit aboutToReload();
     auto documentLayout = qobject_cast<TextDocumentLayout *>(d->document.documentLayout());

@@ -145,6 +145,7 @@ protected slots:
 private:
     OpenResult openImpl(QString *errorString, const QString &fileName,
                         const QString &realFileName, bool reload);
+    bool reloadFromFile(QString *errorString);
     void cleanWhitespace(QTextCursor &cursor, bool cleanIndentation, bool inEntireDocument);
     void ensureFinalNewLine(QTextCursor &cursor);
     void modificationChanged(bool modified);

@@ -144,6 +144,8 @@ private slots:
     void blockSelectionIndent();
     void widerMarkRelayouts();
     void openSetsMimeType();
+    void reloadDuringLoad_data();
+    void reloadDuringLoad();
     void reloadedLinesCountAsSaved_data();
     void reloadedLinesCountAsSaved();
     void textAt_data();
@@ -988,6 +990,47 @@ void tst_TextDocument::openSetsMimeType()
     QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
     QCOMPARE(document.mimeType(), QString("text/x-tdfake"));
     QCOMPARE(opened.count(), 1);
+}
+
+void tst_TextDocument::reloadDuringLoad_data()
+{
+    QTest::addColumn<bool>("duringOpen");
+
+    QTest::newRow("during-reload") << false;
+    QTest::newRow("during-open") << true;
+}
+
+// A big file lets the event loop run between its pieces; a reload asked for
+// meanwhile (the file changed again) must not mix the two texts.
+void tst_TextDocument::reloadDuringLoad()
+{
+    QFETCH(bool, duringOpen);
+    const QString fileName = path("twice.txt");
+    QVERIFY(writeAll(fileName, "old\n"));
+    TextDocument document;
+    QString error;
+    if (!duringOpen)
+        QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+
+    const QByteArray first = numberedLines(20000, "\n");
+    const QByteArray second = numberedLines(30000, " again\n");
+    QVERIFY(writeAll(fileName, first));
+    bool nestedResult = false;
+    int nested = 0;
+    QTimer::singleShot(0, &document, [&] {
+        ++nested;
+        QVERIFY(writeAll(fileName, second));
+        QString nestedError;
+        nestedResult = document.reload(&nestedError);
+    });
+    if (duringOpen)
+        QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+    else
+        QVERIFY(document.reload(&error));
+    QCOMPARE(nested, 1);
+    QVERIFY(nestedResult);
+    QCOMPARE(document.plainText().toUtf8(), second);
+    QVERIFY(!document.isModified());
 }
 
 void tst_TextDocument::reloadedLinesCountAsSaved_data()
