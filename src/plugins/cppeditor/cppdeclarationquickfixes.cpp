@@ -20,6 +20,7 @@
 #include <cpptools/cppcodestylesettings.h>
 #include <cpptools/cpppointerdeclarationformatter.h>
 #include <cpptools/cpprefactoringchanges.h>
+#include <cpptools/functionutils.h>
 #include <texteditor/texteditorwidget.h>
 #include <utils/changeset.h>
 #include <utils/orbassert.h>
@@ -669,6 +670,31 @@ static bool namesAValue(const CppQuickFixInterface &interface, ParameterDeclarat
     return false;
 }
 
+// Whether calls the change cannot reach fix the parameters' order: a
+// lambda's caller (an algorithm), main's, and a virtual function's
+// overrides and base, which would no longer match.
+static bool hasCallersElsewhere(const CppQuickFixInterface &interface, const QList<AST *> &path,
+                                int clauseIndex)
+{
+    if (clauseIndex < 1)
+        return false;
+    AST *declarator = path.at(clauseIndex - 1);
+    if (declarator->asLambdaDeclarator())
+        return true;
+    FunctionDeclaratorAST *functionDeclarator = declarator->asFunctionDeclarator();
+    Function *function = functionDeclarator ? functionDeclarator->symbol : nullptr;
+    if (!function)
+        return false;
+    const Identifier *id = function->name() ? function->name()->identifier() : nullptr;
+    if (id && !function->name()->asQualifiedNameId() && function->enclosingNamespace()
+            && !function->enclosingNamespace()->enclosingScope() && id->size() == 4
+            && !qstrncmp(id->chars(), "main", 4)) {
+        return true;
+    }
+    return function->enclosingClass()
+            && FunctionUtils::isVirtualFunction(function, interface.context());
+}
+
 void RearrangeParamDeclarationList::match(const CppQuickFixInterface &interface,
                                           QuickFixOperations &result)
 {
@@ -689,7 +715,7 @@ void RearrangeParamDeclarationList::match(const CppQuickFixInterface &interface,
     ORB_ASSERT(paramDeclClause && paramDeclClause->parameter_declaration_list, return);
     // A macro's arguments ("TEST_F(Suite, Name)") are what the macro makes
     // of them, not parameters.
-    if (isMadeByMacroUse(interface, paramDecl))
+    if (isMadeByMacroUse(interface, paramDecl) || hasCallersElsewhere(interface, path, index - 1))
         return;
     for (ParameterDeclarationListAST *it = paramDeclClause->parameter_declaration_list; it;
          it = it->next) {

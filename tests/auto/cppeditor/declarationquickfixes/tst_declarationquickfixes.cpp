@@ -342,6 +342,21 @@ void tst_DeclarationQuickFixes::declarationFix_data()
                       "struct Fixture {}; struct Name {};\n"
                       "RUNNER(Fix@ture, Name);\n")
         << switchNext << QByteArray();
+    // Callers out of the change's reach fix the order.
+    QTest::newRow("switch-lambda-parameters")
+        << QByteArray("template <class F> int apply(F f) { return f(1, 'c'); }\n"
+                      "int g() { return apply([](int @a, char b) { return a + b; }); }\n")
+        << switchNext << QByteArray();
+    QTest::newRow("switch-main-parameters")
+        << QByteArray("int main(int @argc, char **argv) { return argc; }\n")
+        << switchNext << QByteArray();
+    QTest::newRow("switch-override-parameters")
+        << QByteArray("struct Base { virtual void run(int a, char b); };\n"
+                      "struct Derived : Base { void run(int @a, char b) override; };\n")
+        << switchNext << QByteArray();
+    QTest::newRow("switch-virtual-parameters")
+        << QByteArray("struct Base { virtual void run(int @a, char b); };\n")
+        << switchNext << QByteArray();
     QTest::newRow("switch-local-function-declaration")
         << QByteArray("struct T {}; struct U {};\n"
                       "void g() { void h(T @t, U u); }\n")
