@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -84,6 +85,8 @@ private:
     CompletionAssistProvider *activationProvider() const;
     bool blockSelectionActive() const;
     QString typedPrefix() const;
+    void anchorRequest(int position);
+    bool requestStillInPlace() const;
     void retireProcessor(IAssistProcessor *processor);
 
     void onRunnerFinished();
@@ -111,6 +114,10 @@ private:
     // An asynchronous processor that delivered is still on the stack; it goes
     // on the next turn of the event loop.
     std::vector<std::unique_ptr<IAssistProcessor>> m_retiredProcessors;
+    // Follows the position of a pending request through edits: when text
+    // before it changed, the answer's base points at other text.
+    QTextCursor m_requestAnchor;
+    int m_requestPosition = -1;
     // Every runner still alive, cancelled ones too: shut-down waits for them.
     QList<QPointer<ProcessorRunner>> m_runners;
 };
@@ -255,6 +262,7 @@ void CodeAssistantPrivate::requestProposal(AssistReason reason, AssistKind kind,
 void CodeAssistantPrivate::runAsynchronous(IAssistProcessor *processor,
                                            AssistInterface *interface, AssistReason reason)
 {
+    anchorRequest(interface->position());
     const quint64 request = ++m_asyncRequest;
     const QPointer<CodeAssistantPrivate> self(this);
     processor->setAsyncCompletionAvailableHandler(
@@ -286,6 +294,7 @@ void CodeAssistantPrivate::runThreaded(IAssistProvider *provider, IAssistProcess
 {
     displayProposal(processor->immediateProposal(interface), reason);
 
+    anchorRequest(interface->position());
     m_requestProvider = provider;
     auto runner = new ProcessorRunner;
     m_requestRunner = runner;
@@ -312,8 +321,12 @@ void CodeAssistantPrivate::asyncProposalAvailable(IAssistProposal *newProposal,
 {
     ORB_ASSERT(newProposal, return);
     retireProcessor(m_asyncProcessor);
+    const bool inPlace = requestStillInPlace();
     clearRequest();
-    displayProposal(newProposal, reason);
+    if (inPlace)
+        displayProposal(newProposal, reason);
+    else
+        destroyProposal(newProposal);
     emit q->finished();
 }
 
@@ -423,6 +436,23 @@ void CodeAssistantPrivate::clearRequest()
     m_asyncProcessor = nullptr;
     m_requestRunner = nullptr;
     m_requestProvider = nullptr;
+    m_requestAnchor = QTextCursor();
+    m_requestPosition = -1;
+}
+
+void CodeAssistantPrivate::anchorRequest(int position)
+{
+    m_requestAnchor = QTextCursor(m_editorWidget->document());
+    m_requestAnchor.setPosition(qBound(0, position, m_editorWidget->document()->characterCount() - 1));
+    // Text typed at the cursor while waiting is what the popup filters by.
+    m_requestAnchor.setKeepPositionOnInsert(true);
+    m_requestPosition = m_requestAnchor.position();
+}
+
+bool CodeAssistantPrivate::requestStillInPlace() const
+{
+    return m_requestAnchor.document() == m_editorWidget->document()
+            && m_requestAnchor.position() == m_requestPosition;
 }
 
 void CodeAssistantPrivate::onRunnerFinished()
@@ -432,8 +462,12 @@ void CodeAssistantPrivate::onRunnerFinished()
         return;
     IAssistProposal *proposal = m_requestRunner->proposal();
     const AssistReason reason = m_requestRunner->reason();
+    const bool inPlace = requestStillInPlace();
     clearRequest();
-    displayProposal(proposal, reason);
+    if (inPlace)
+        displayProposal(proposal, reason);
+    else
+        destroyProposal(proposal);
 }
 
 void CodeAssistantPrivate::finalizeProposal()

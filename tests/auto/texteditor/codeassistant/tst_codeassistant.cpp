@@ -315,6 +315,8 @@ private slots:
     void secondRequestCancelsFirstThreaded();
     void typingWhileWaiting_data();
     void typingWhileWaiting();
+    void textMovedWhileWaiting_data();
+    void textMovedWhileWaiting();
     void cancelledAsyncProcessorIsDestroyed();
     void asyncDeliveryShowsAndFinishes();
     void nothingInBlockSelection();
@@ -573,6 +575,59 @@ void tst_CodeAssistant::typingWhileWaiting()
     if (shown)
         QCOMPARE(TestPopup::current->synchronized, synchronized);
     editor.assistant->dismiss();
+}
+
+void tst_CodeAssistant::textMovedWhileWaiting_data()
+{
+    QTest::addColumn<int>("runType");
+    QTest::addColumn<int>("changeAt");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<bool>("shown");
+    for (int runType : {int(IAssistProvider::Asynchronous), int(IAssistProvider::Threaded)}) {
+        const QByteArray type = runType == IAssistProvider::Threaded ? "threaded-" : "async-";
+        // An undo, a reload or a refactoring changed the text before the
+        // request: its base would point at other text.
+        QTest::newRow(type + "inserted-before") << runType << 0 << 0 << "int " << false;
+        QTest::newRow(type + "removed-before") << runType << 0 << 1 << "" << false;
+        QTest::newRow(type + "removed-across") << runType << 4 << 2 << "" << false;
+        QTest::newRow(type + "added-at-cursor") << runType << 6 << 0 << "t" << true;
+    }
+}
+
+void tst_CodeAssistant::textMovedWhileWaiting()
+{
+    QFETCH(int, runType);
+    QFETCH(int, changeAt);
+    QFETCH(int, removed);
+    QFETCH(QString, added);
+    QFETCH(bool, shown);
+    TestProvider provider{IAssistProvider::RunType(runType)};
+    QSemaphore gate;
+    provider.state.gate = &gate;
+    Editor editor(&provider, CompletionSettings::ManualCompletion);
+    QSignalSpy finished(editor.assistant.get(), &CodeAssistant::finished);
+    QTest::keyClicks(&editor, "a = ge");
+    editor.assistant->invoke(Completion);
+    QVERIFY(editor.assistant->isActive());
+
+    QTextCursor cursor(editor.QPlainTextEdit::document());
+    cursor.setPosition(changeAt);
+    cursor.setPosition(changeAt + removed, QTextCursor::KeepAnchor);
+    cursor.insertText(added);
+
+    gate.release();
+    if (runType == IAssistProvider::Asynchronous)
+        provider.asyncProcessors.first()->deliver();
+    QTRY_COMPARE(finished.count(), 1);
+    QTest::qWait(20);
+    QCOMPARE(!TestPopup::current.isNull(), shown);
+    QCOMPARE(editor.assistant->isActive(), shown);
+    if (shown) {
+        QCOMPARE(TestPopup::current->base, 4);
+        QCOMPARE(TestPopup::current->prefix, QString("get"));
+        editor.assistant->dismiss();
+    }
 }
 
 void tst_CodeAssistant::cancelledAsyncProcessorIsDestroyed()
