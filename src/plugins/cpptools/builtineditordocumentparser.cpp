@@ -282,11 +282,19 @@ void BuiltinEditorDocumentParser::updateHelper(const InMemoryInfo &info)
     else
         invalidateSnapshot = true;
 
-    const CPlusPlus::Snapshot globalSnapshot = modelManager->snapshot();
+    quint64 globalRevision = 0;
+    const CPlusPlus::Snapshot globalSnapshot = modelManager->snapshotWithRevision(&globalRevision);
+    QHash<Utils::FileName, unsigned> revisions;
+    for (auto it = workingCopy.elements().cbegin(), end = workingCopy.elements().cend(); it != end;
+         ++it) {
+        revisions.insert(it.key(), it.value().second);
+    }
 
     if (invalidateSnapshot) {
         state.snapshot = CPlusPlus::Snapshot();
-    } else {
+    } else if (!state.staleChecked || state.checkedGlobalRevision != globalRevision
+               || state.checkedRevisions != revisions) {
+        ++m_staleFileLookups;
         const QSet<Utils::FileName> toRemove
                 = staleFiles(state.snapshot, globalSnapshot, workingCopy, ownFile);
         if (!toRemove.isEmpty()) {
@@ -295,6 +303,10 @@ void BuiltinEditorDocumentParser::updateHelper(const InMemoryInfo &info)
                 state.snapshot.remove(fileName);
         }
     }
+    // A rebuilt snapshot is looked through again the next time.
+    state.staleChecked = !invalidateSnapshot;
+    state.checkedGlobalRevision = globalRevision;
+    state.checkedRevisions = revisions;
 
     if (invalidateSnapshot) {
         const QString configurationFileName = CppModelManager::configurationFileName();

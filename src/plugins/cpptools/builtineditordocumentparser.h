@@ -5,8 +5,11 @@
 #include <cplusplus/document.h>
 #include <cplusplus/snapshot.h>
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
+
+#include <atomic>
 
 namespace CppTools {
 
@@ -40,6 +43,11 @@ public:
             const ProjectPart::HeaderPaths &headerPaths, const WorkingCopy &workingCopy);
     CPlusPlus::Snapshot::IncludeResolver includeResolver(const WorkingCopy &workingCopy) const;
 
+    // How often an update looked through the private snapshot for stale
+    // files; an update that finds the global snapshot and the editors'
+    // revisions as the last look left them does not look again.
+    int staleFileLookups() const { return m_staleFileLookups; }
+
 signals:
     // On the updating thread, after an update that rebuilt the snapshot.
     void finished(CPlusPlus::Document::Ptr document, CPlusPlus::Snapshot snapshot);
@@ -52,6 +60,11 @@ private:
         QString projectConfigFile;
         QStringList precompiledHeaders;
         CPlusPlus::Snapshot snapshot;
+        // What the last look for stale files that found none saw: with the
+        // same global snapshot and editor revisions it finds none again.
+        bool staleChecked = false;
+        quint64 checkedGlobalRevision = 0;
+        QHash<Utils::FileName, unsigned> checkedRevisions;
     };
 
     void updateHelper(const InMemoryInfo &info) override;
@@ -64,6 +77,7 @@ private:
     void setExtraState(const ExtraState &extraState);
 
     bool m_releaseSourceAndAst = true;
+    std::atomic<int> m_staleFileLookups{0};
     ExtraState m_extraState;
 };
 

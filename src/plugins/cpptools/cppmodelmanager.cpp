@@ -69,6 +69,7 @@ void reportMisuse(const char *condition, int line)
 template <typename Change>
 void changeSnapshot(CppModelManagerPrivate *d, Change change)
 {
+    ++d->m_snapshotRevision;
     if (!d->m_snapshotHandedOut) {
         change(d->m_snapshot);
         return;
@@ -194,6 +195,14 @@ CPlusPlus::Snapshot CppModelManager::snapshot() const
 {
     std::lock_guard<std::mutex> locker(d->m_snapshotMutex);
     d->m_snapshotHandedOut = true;
+    return d->m_snapshot;
+}
+
+CPlusPlus::Snapshot CppModelManager::snapshotWithRevision(quint64 *revision) const
+{
+    std::lock_guard<std::mutex> locker(d->m_snapshotMutex);
+    d->m_snapshotHandedOut = true;
+    *revision = d->m_snapshotRevision;
     return d->m_snapshot;
 }
 

@@ -56,6 +56,9 @@ public:
 
     // Snapshot and documents; any thread.
     CPlusPlus::Snapshot snapshot() const override;
+    // The snapshot with the count of its changes so far: an equal count, an
+    // equal snapshot.
+    CPlusPlus::Snapshot snapshotWithRevision(quint64 *revision) const;
     Document::Ptr document(const QString &fileName) const;
     // Refuses a document older than the one it would replace; an equal
     // revision or revision 0 replaces.

@@ -28,6 +28,8 @@ public:
     // Whether m_snapshot's table went out in a copy since it was last made
     // anew: then it is not written in place (see changeSnapshot).
     bool m_snapshotHandedOut = false;
+    // Counts the changes of m_snapshot.
+    quint64 m_snapshotRevision = 0;
 
     mutable std::mutex m_projectMutex;
     QMap<ProjectExplorer::Project *, ProjectInfo> m_projectInfos;

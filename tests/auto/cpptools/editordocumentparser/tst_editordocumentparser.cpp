@@ -128,6 +128,7 @@ private slots:
     void projectPart_data();
     void projectPart();
     void headerEditedInAnotherEditor();
+    void staleFilesLookedForAfterChangesOnly();
     void ownRevision_data();
     void ownRevision();
     void precompiledHeaders_data();
@@ -500,6 +501,49 @@ void tst_EditorDocumentParser::headerEditedInAnotherEditor()
     const Run unchanged = update(parser);
     QCOMPARE(unchanged.published, QStringList());
     QCOMPARE(unchanged.finished, 0);
+}
+
+// Completion asks for an update on each request: the private snapshot is
+// looked through for stale files only after the global snapshot or an
+// editor's revision changed since the last look.
+void tst_EditorDocumentParser::staleFilesLookedForAfterChangesOnly()
+{
+    const QString main = write("main.cpp", "#include \"a.h\"\nint fromMain;\n");
+    const QString header = write("a.h", "int fromA;\n");
+    addProject({{"A", {"main.cpp"}, "#define A\n", {}}});
+    BuiltinEditorDocumentParser parser(main);
+    QCOMPARE(update(parser).finished, 1);
+    QCOMPARE(parser.staleFileLookups(), 0);
+    // The rebuild published documents: one look, then none.
+    QCOMPARE(update(parser).finished, 0);
+    QCOMPARE(parser.staleFileLookups(), 1);
+    QCOMPARE(update(parser).finished, 0);
+    QCOMPARE(parser.staleFileLookups(), 1);
+
+    const Document::Ptr other = Document::create(write("other.h", "int other;\n"));
+    QVERIFY(m_manager->replaceDocument(other));
+    QCOMPARE(update(parser).finished, 0);
+    QCOMPARE(parser.staleFileLookups(), 2);
+    QCOMPARE(update(parser).finished, 0);
+    QCOMPARE(parser.staleFileLookups(), 2);
+
+    m_handles.emplace_back(new TestLib::FakeCppEditorHandle(header));
+    m_handles.back()->type("int fromA2;\n", 1);
+    m_manager->registerCppEditorDocument(m_handles.back().get());
+    const Run edited = update(parser);
+    QCOMPARE(edited.finished, 1);
+    QCOMPARE(edited.published, QStringList({"a.h", "main.cpp"}));
+    QCOMPARE(parser.staleFileLookups(), 3);
+    QCOMPARE(globalNames(parser.snapshot().document(header)), QStringList({"fromA2"}));
+    QCOMPARE(update(parser).finished, 0);
+    QCOMPARE(parser.staleFileLookups(), 4);
+    QCOMPARE(update(parser).finished, 0);
+    QCOMPARE(parser.staleFileLookups(), 4);
+
+    m_handles.back()->type("int fromA3;\n", 2);
+    QCOMPARE(update(parser).published, QStringList({"a.h", "main.cpp"}));
+    QCOMPARE(globalNames(parser.snapshot().document(header)), QStringList({"fromA3"}));
+    QCOMPARE(parser.staleFileLookups(), 5);
 }
 
 // The file's own document always counts up from its last private one, so
