@@ -503,8 +503,14 @@ void tst_HighlightingRules::regExprAnswersAsFreshSearch_data()
     // found as before, word boundaries at the edge of what is read too.
     QTest::newRow("long-line-word-boundary") << "\\bint\\b" << false
                                              << QString("print int ").repeated(300);
+    QTest::newRow("long-line-word-boundary-insensitive") << "\\bint\\b" << true
+                                                         << QString("print INT ").repeated(300);
     QTest::newRow("long-line-captures") << "(m_)([a-z]+)|([A-Z]{2,})" << false
                                         << QString("xm_ab QT ").repeated(300);
+    // "[[]" makes the rule search; the search that finds nothing in what it
+    // reads must not answer for the rest of the line.
+    QTest::newRow("long-line-searched-past-what-is-read") << "int|[[]" << false
+                                                          << QString(2000, 'a') + " int";
 }
 
 // Patterns that cannot match the empty text and hold no caret are matched at
