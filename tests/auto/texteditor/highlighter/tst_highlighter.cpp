@@ -191,6 +191,7 @@ private slots:
     void errorsStopHighlighting();
     void formats_data();
     void formats();
+    void childRulesTakeTheirParentsFormat();
     void folding_data();
     void folding();
     void foldingAfterEdits();
@@ -517,6 +518,28 @@ static QString foldingPattern(const QTextDocument &document)
                      + (data->foldingEndIncluded() ? "e" : ""));
     }
     return lines.join(' ');
+}
+
+// A child's text is covered by its parent's format, and a look-ahead parent
+// formats nothing, its children neither.
+void tst_Highlighter::childRulesTakeTheirParentsFormat()
+{
+    const QString contexts =
+        "<context name=\"Normal\" attribute=\"Normal Text\" lineEndContext=\"#stay\">"
+        "  <DetectChar attribute=\"Keyword\" context=\"#stay\" char=\"x\" lookAhead=\"true\">"
+        "    <DetectChar attribute=\"String\" context=\"#stay\" char=\"x\"/></DetectChar>"
+        "  <DetectChar attribute=\"Function\" context=\"#stay\" char=\"y\">"
+        "    <DetectChar attribute=\"String\" context=\"#stay\" char=\"z\"/></DetectChar>"
+        "</context>";
+    QVERIFY(highlight(language(contexts), "xa yz"));
+    bool found = false;
+    formatAt(m_document->firstBlock(), 0, &found);
+    QVERIFY(!found);
+    const QTextCharFormat function = m_highlighter->formatForCategory(12);
+    QCOMPARE(formatAt(m_document->firstBlock(), 3, &found), function);
+    QVERIFY(found);
+    QCOMPARE(formatAt(m_document->firstBlock(), 4, &found), function);
+    QVERIFY(found);
 }
 
 static void typeAt(QTextDocument *document, int blockNumber, bool atEnd, const QString &text)
