@@ -800,6 +800,33 @@ FullySpecifiedType withResolvedArguments(const FullySpecifiedType &type,
     return result;
 }
 
+FullySpecifiedType typedefTarget(FullySpecifiedType type, ClassOrNamespace *from);
+
+// How deep the elements of typedefs' references and pointers are followed.
+thread_local int typedefElementDepth = 0;
+
+// A reference or pointer type with its element followed through typedefs
+// from the binding; anything else as it is.
+FullySpecifiedType withElementFollowed(const FullySpecifiedType &type, ClassOrNamespace *from)
+{
+    constexpr int maxDepth = 4;
+    const ReferenceType *reference = type->asReferenceType();
+    const PointerType *pointer = type->asPointerType();
+    if ((!reference && !pointer) || typedefElementDepth >= maxDepth)
+        return type;
+    Control *control = from->control().data();
+    ++typedefElementDepth;
+    const FullySpecifiedType element = typedefTarget(
+            reference ? reference->elementType() : pointer->elementType(), from);
+    --typedefElementDepth;
+    FullySpecifiedType result = type;
+    if (reference)
+        result.setType(control->referenceType(element, reference->isRvalueReference()));
+    else
+        result.setType(control->pointerType(element));
+    return result;
+}
+
 // The type a typedef-named template argument stands for, followed from the
 // binding that wrote it: inside an instance such a name means something only
 // there, so as a key or for choosing a specialization it must be replaced.
@@ -850,6 +877,12 @@ FullySpecifiedType typedefTarget(FullySpecifiedType type, ClassOrNamespace *from
         }
         if (!typedefDeclaration || visited.contains(typedefDeclaration))
             break;
+        // A reference or pointer names its element as the typedef's scope
+        // sees it (value_type &): that is followed from there.
+        if (!validNamedType(typedefDeclaration->type())) {
+            type = withElementFollowed(typedefDeclaration->type(), found ? found : from);
+            break;
+        }
         visited.insert(typedefDeclaration);
         type = typedefDeclaration->type();
         if (found)

@@ -433,6 +433,12 @@ void tst_ResolveExpression::instances_data()
     QTest::newRow("own-name-in-template") << QByteArray("pq.self().m") << QStringList{"S m"};
     QTest::newRow("own-name-in-function-type-specialization")
             << QByteArray("te.times(1).m") << QStringList{"int m"};
+    // A typedef of a reference (value_type &) as a template argument is
+    // followed from where it is declared.
+    QTest::newRow("typedef-of-a-reference-as-argument") << QByteArray("ir.size")
+                                                        << QStringList{"int size() const"};
+    QTest::newRow("member-of-that-type") << QByteArray("iv.value().size")
+                                         << QStringList{"int size() const"};
     // A pack in a function type (R(Args...)) takes several parameters.
     QTest::newRow("function-type-specialization-of-two-parameters")
             << QByteArray("te2.times(1).m") << QStringList{"int m"};
@@ -477,6 +483,27 @@ void tst_ResolveExpression::instances()
                        "template <class R, class... Args> struct TE<R(Args...)> {\n"
                        "  TE &times(int n); int m;\n"
                        "};\n"
+                       "namespace std {\n"
+                       "template <bool B, class T, class F> struct conditional {\n"
+                       "  typedef T type;\n"
+                       "};\n"
+                       "template <class T, class F> struct conditional<false, T, F> {\n"
+                       "  typedef F type;\n"
+                       "};\n"
+                       "template <class T> struct is_const {\n"
+                       "  static constexpr bool value = false;\n"
+                       "};\n"
+                       "template <class T> struct is_const<const T> {\n"
+                       "  static constexpr bool value = true;\n"
+                       "};\n"
+                       "}\n"
+                       "struct Js { typedef Js value_type; typedef value_type &reference;\n"
+                       "  typedef const value_type &const_reference; int size() const; };\n"
+                       "template <class B> struct Iter {\n"
+                       "  using reference = typename std::conditional<std::is_const<B>::value,\n"
+                       "    typename B::const_reference, typename B::reference>::type;\n"
+                       "  reference value() const;\n"
+                       "};\n"
                        "struct WithoutMatchers {};\n"
                        "WithoutMatchers GetWithoutMatchers();\n"
                        "template <class T> struct Matcher { Matcher(const char *s); };\n"
@@ -499,7 +526,7 @@ void tst_ResolveExpression::instances()
                        "  F<S> fs; F<S>::type ft; GS gs; JJ::object_t::key_type jk; JJ jj;\n"
                        "  J<M, S>::object_t::key_type jm; J<M, S> jd;\n"
                        "  PE<S *> pe; TE<int(char)> te; PQ<S> pq; Mock mock;\n"
-                       "  TE<int(char, char)> te2;\n"
+                       "  TE<int(char, char)> te2; Iter<Js>::reference ir; Iter<Js> iv;\n"
                        "  $\n"
                        "}\n",
                        expression, true);
