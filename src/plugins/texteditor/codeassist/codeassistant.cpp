@@ -591,6 +591,9 @@ CodeAssistant::CodeAssistant()
 CodeAssistant::~CodeAssistant()
 {
     dismiss();
+    // A pending request goes first: a popup shown meanwhile is still up, and
+    // it points at the editor and at us.
+    dismiss();
     delete d;
 }
 

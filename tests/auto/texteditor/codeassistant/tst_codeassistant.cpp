@@ -322,6 +322,7 @@ private slots:
     void nothingInBlockSelection();
     void activationSequencePaddedAtDocumentStart();
     void shutDownWaitsForRunners();
+    void shutDownClosesPopupShownWhileWaiting();
 
 private:
     QTemporaryDir m_dir;
@@ -719,6 +720,34 @@ void tst_CodeAssistant::shutDownWaitsForRunners()
     QCOMPARE(liveProcessors.load(), 0);
     QCOMPARE(liveProposals.load(), 0);
     QCOMPARE(liveModels.load(), 0);
+}
+
+void tst_CodeAssistant::shutDownClosesPopupShownWhileWaiting()
+{
+    TestProvider provider(IAssistProvider::Threaded);
+    provider.state.fragile = true;
+    QSemaphore gate;
+    provider.state.gate = &gate;
+    auto editor = std::make_unique<Editor>(&provider, CompletionSettings::TriggeredCompletion);
+
+    QTest::keyClicks(editor.get(), "a.");
+    gate.release();
+    QTRY_VERIFY(TestPopup::current);
+    QPointer<TestPopup> popup = TestPopup::current;
+    // A fragile popup stays up while the next request runs.
+    QTest::keyClicks(editor.get(), "b.");
+    QVERIFY(editor->assistant->isActive());
+    QCOMPARE(TestPopup::current, popup);
+
+    std::thread releaser([&gate] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        gate.release();
+    });
+    editor.reset();
+    releaser.join();
+    // The popup would otherwise stay open with pointers to the editor and
+    // its assistant.
+    QTRY_VERIFY(!popup);
 }
 
 QTEST_MAIN(tst_CodeAssistant)
