@@ -186,6 +186,7 @@ private slots:
     void statesStableInsideComment();
     void continuationFollowsEdits();
     void continuationSkipsLineEndInstruction();
+    void continuationEndsForTheLinesAfter();
     void parenthesesOfEachLine();
     void errorsStopHighlighting_data();
     void errorsStopHighlighting();
@@ -382,6 +383,35 @@ void tst_Highlighter::continuationSkipsLineEndInstruction()
         "<context name=\"Rest\" attribute=\"Comment\" lineEndContext=\"#stay\"/>";
     QVERIFY(highlight(language(contexts), "#a \\\nb\nc"));
     QCOMPARE(statePattern(), QString("1 A A"));
+}
+
+static QTextCharFormat formatAt(const QTextBlock &block, int position, bool *found);
+
+// A line that continues a continued line: when the first one stops
+// continuing, the second still continues, but into other contexts, so the
+// line after it is highlighted again.
+void tst_Highlighter::continuationEndsForTheLinesAfter()
+{
+    const QString contexts =
+        "<context name=\"Normal\" attribute=\"Normal Text\" lineEndContext=\"#stay\">"
+        "  <DetectChar attribute=\"Function\" context=\"Macro\" char=\"#\"/>"
+        "  <LineContinue attribute=\"Normal Text\" context=\"#stay\"/>"
+        "</context>"
+        "<context name=\"Macro\" attribute=\"Function\" lineEndContext=\"#pop\">"
+        "  <LineContinue attribute=\"Function\" context=\"#stay\"/>"
+        "</context>";
+    QVERIFY(highlight(language(contexts), "#a \\\nb \\\nc"));
+    QCOMPARE(statePattern(), QString("1 1 2"));
+    bool found = false;
+    formatAt(m_document->lastBlock(), 0, &found);
+    QVERIFY(found);
+
+    QTextCursor cursor(m_document->firstBlock());
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.deletePreviousChar();
+    QCOMPARE(statePattern(), QString("0 1 2"));
+    formatAt(m_document->lastBlock(), 0, &found);
+    QVERIFY(!found);
 }
 
 // Every bracket of a line, in text order and whatever its format; a line
