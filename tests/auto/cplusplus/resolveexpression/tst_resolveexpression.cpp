@@ -121,6 +121,7 @@ private slots:
     void membersOfInstances();
     void libraryShapes_data();
     void libraryShapes();
+    void instanceSharedWithAnotherTemplate();
     void refQualifiedCallee_data();
     void refQualifiedCallee();
     void classTemplateDeduction_data();
@@ -679,6 +680,21 @@ const char libraryDeclarations[] =
     "  const_reference operator[](unsigned long n) const;\n"
     "};\n"
     "}\n"
+    "namespace std {\n"
+    "template <typename T, typename A> struct _List_base {\n"
+    "  typedef typename __gnu_cxx::__alloc_traits<A>::template rebind<T>::other\n"
+    "    _Tp_alloc_type;\n"
+    "  typedef __gnu_cxx::__alloc_traits<_Tp_alloc_type> _Tp_alloc_traits;\n"
+    "};\n"
+    "template <typename T, typename A = allocator<T> >\n"
+    "class list : protected _List_base<T, A> {\n"
+    "  typedef _List_base<T, A> _Base;\n"
+    "  typedef typename _Base::_Tp_alloc_traits _Tp_alloc_traits;\n"
+    "public:\n"
+    "  typedef typename _Tp_alloc_traits::reference reference;\n"
+    "  reference front();\n"
+    "};\n"
+    "}\n"
     "template <typename T> typename std::add_const<T>::type &qAsConst(T &t) { return t; }\n"
     "template <typename T> struct QList {\n"
     "  T &first(); const T &first() const;\n"
@@ -800,6 +816,8 @@ void tst_ResolveExpression::libraryShapes_data()
             << locals + "std::invoke_result_t<shapes::Mixed, int> r;\n"
             << QByteArray("r.value") << QStringList();
     QTest::newRow("vector-const-subscript") << locals << QByteArray("cv[0].value") << value;
+    QTest::newRow("list-front-through-allocator-traits")
+            << locals + "std::list<Foo> l;\n" << QByteArray("l.front().value") << value;
     QTest::newRow("vector-iterator-arrow") << locals << QByteArray("v.begin()->value")
                                            << value;
     QTest::newRow("vector-const-iterator-arrow") << locals << QByteArray("cv.begin()->value")
@@ -895,6 +913,32 @@ void tst_ResolveExpression::libraryShapes()
     QVERIFY2(r.snippet().diagnostics().isEmpty(),
              qPrintable(r.snippet().diagnostics().join('\n')));
     QCOMPARE(printed(r.resolve()).join(" | "), expected.join(" | "));
+}
+
+// An instance two templates use (the allocator traits of vector<Foo> and
+// list<Foo>) serves the second as it served the first.
+void tst_ResolveExpression::instanceSharedWithAnotherTemplate()
+{
+    const Resolution r(QByteArray(libraryDeclarations)
+                               + "void f() {\nstd::vector<Foo> v; std::list<Foo> l;\n$\n}\n",
+                       "v[0].value", true);
+    QCOMPARE(printed(r.resolve()), QStringList{"int value()"});
+    const Document::Ptr second = Document::create(QStringLiteral("<completion>"));
+    second->setUtf8Source("l.front().value");
+    second->parse(Document::ParseExpression);
+    second->check();
+    LookupContext context(second, r.snippet().document(), r.snippet().snapshot(),
+                          r.context().bindings());
+    context.setExpandTemplates(true);
+    AST *ast = second->translationUnit()->ast();
+    ResolveExpression resolver(context);
+    // A nested class template none of whose members names a parameter
+    // (__alloc_traits' rebind) is one binding for every instance, parented
+    // to the first: its instances look up the first instance's typedefs.
+    QEXPECT_FAIL("", "a nested template is shared by the enclosing template's instances",
+                 Continue);
+    QCOMPARE(printed(resolver(ast ? ast->asExpression() : nullptr, r.scope())),
+             QStringList{"int value()"});
 }
 
 // F2 on a call of a ref-qualified member goes to the overload the object's
