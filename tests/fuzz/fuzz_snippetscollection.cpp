@@ -1,6 +1,7 @@
 // The user's snippet file, loaded by the collection, saved and loaded again:
 // every active row sorted and unflagged, every later row flagged removed, and
-// a save followed by a reload keeps every snippet it read.
+// a save followed by a reload keeps every snippet it read; a file the load
+// could not read whole is left as it was.
 
 #include "fuzzapplication.h"
 
@@ -103,8 +104,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             kept.append(snippet);
     }
     QString error;
-    if (!collection.saveUserSnippets(&error))
-        fail("saving failed", error);
+    if (!collection.saveUserSnippets(&error)) {
+        // Only a file the load could not read whole is refused, and kept as it was.
+        QFile saved(collection.userSnippetsFile());
+        if (!error.startsWith(QLatin1String("Cannot save snippets over "))
+            || !saved.open(QIODevice::ReadOnly)
+            || saved.readAll() != QByteArray(reinterpret_cast<const char *>(data), int(size))) {
+            fail("saving failed", error);
+        }
+        return 0;
+    }
     const QList<Snippet> reread = collection.readXML(collection.userSnippetsFile());
     if (reread.size() != kept.size())
         fail("a save and reload lost or added snippets", QString());

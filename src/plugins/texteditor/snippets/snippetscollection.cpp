@@ -97,12 +97,11 @@ public:
 
 Q_GLOBAL_STATIC(InstalledSnippetsCollection, theCollection)
 
-enum class ContentEnd { FirstEndTag, OwnEndTag };
-
 // Reads a snippet element's content: the character data up to the first end
-// tag, which ends the element, or with OwnEndTag is followed up to the
-// element's own end tag. False when the document ends first.
-bool readContent(QXmlStreamReader *xml, ContentEnd end, QString *content)
+// tag, which ends the content. The rest of the element is passed over up to
+// its own end tag, so that its later siblings are read. False when the
+// document ends before the content does.
+bool readContent(QXmlStreamReader *xml, QString *content)
 {
     bool contentEnded = false;
     int depth = 0;
@@ -115,12 +114,12 @@ bool readContent(QXmlStreamReader *xml, ContentEnd end, QString *content)
                 content->append(xml->text());
         } else if (xml->isEndElement()) {
             contentEnded = true;
-            if (end == ContentEnd::FirstEndTag || depth == 0)
+            if (depth == 0)
                 return true;
             --depth;
         }
     }
-    return false;
+    return contentEnded;
 }
 
 bool isTrue(const QXmlStreamAttributes &attributes, const char *name)
@@ -384,11 +383,13 @@ void SnippetsCollection::reload()
     // The files are read before the lock is taken: completion waits only for
     // the rebuild.
     const QList<Snippet> builtIns = builtInSnippets();
+    bool userFileReadWhole = true;
     const QList<Snippet> userSnippets = readSnippetFile(userSnippetsFile(), QString(),
-                                                        GroupFilter::Any);
+                                                        GroupFilter::Any, &userFileReadWhole);
 
     WriteLocker locker(&m_lock);
     clearGroups();
+    m_userFileUnread = !userFileReadWhole;
 
     std::map<QString, Snippet> builtInById;
     for (const Snippet &snippet : builtIns)
@@ -434,6 +435,18 @@ bool SnippetsCollection::saveUserSnippets(QString *errorString)
         return false;
     }
 
+    // What the last load could not read would be gone with the file.
+    const QFileInfo userFile(userSnippetsFile());
+    if (m_userFileUnread && (userFile.exists() || userFile.isSymLink())) {
+        if (errorString) {
+            *errorString = tr("Cannot save snippets over %1: the file could not be read "
+                              "completely, and saving would lose the snippets it holds. "
+                              "Repair or move the file and try again.")
+                               .arg(QDir::toNativeSeparators(userFile.filePath()));
+        }
+        return false;
+    }
+
     Utils::FileSaver saver(userSnippetsFile());
     if (!saver.hasError()) {
         QXmlStreamWriter writer(saver.file());
@@ -467,15 +480,19 @@ QList<Snippet> SnippetsCollection::readXML(const QString &fileName,
 
 QList<Snippet> SnippetsCollection::readSnippetFile(const QString &fileName,
                                                    const QString &snippetId,
-                                                   GroupFilter filter) const
+                                                   GroupFilter filter, bool *readWhole) const
 {
     QList<Snippet> snippets;
+    if (readWhole)
+        *readWhole = true;
     if (!QFileInfo::exists(fileName))
         return snippets;
     Utils::FileReader reader;
     QString error;
     if (!reader.fetch(fileName, QIODevice::NotOpen, Internal::MaxStyleFileSize, &error)) {
         qWarning().noquote() << error;
+        if (readWhole)
+            *readWhole = false;
         return snippets;
     }
 
@@ -501,12 +518,9 @@ QList<Snippet> SnippetsCollection::readSnippetFile(const QString &fileName,
             snippet.setComplement(attributes.value(QLatin1String(kComplement)).toString());
             snippet.setRemoved(isTrue(attributes, kRemoved));
             snippet.setModified(isTrue(attributes, kModified));
-            // A snippet of an unknown group is kept only to be written back;
-            // the reading goes on where skipping it would have, so the known
-            // groups read the same either way.
+            // A snippet of an unknown group is kept only to be written back.
             QString content;
-            if (readContent(&xml, known ? ContentEnd::FirstEndTag : ContentEnd::OwnEndTag,
-                            &content)) {
+            if (readContent(&xml, &content)) {
                 snippet.setContent(content);
                 snippets.append(snippet);
             }
@@ -520,6 +534,9 @@ QList<Snippet> SnippetsCollection::readSnippetFile(const QString &fileName,
         qWarning().nospace() << "Error reading snippet file " << fileName << ": "
                              << xml.errorString() << " (line " << xml.lineNumber()
                              << ", column " << xml.columnNumber() << ")";
+        // A blank file holds nothing that a save could lose.
+        if (readWhole && !reader.data().trimmed().isEmpty())
+            *readWhole = false;
     }
     return snippets;
 }

@@ -93,8 +93,10 @@ private:
 
     enum class GroupFilter { KnownOnly, Any };
 
+    // readWhole: false when the file could not be read or an XML error cut
+    // the reading short.
     QList<Snippet> readSnippetFile(const QString &fileName, const QString &snippetId,
-                                   GroupFilter filter) const;
+                                   GroupFilter filter, bool *readWhole = nullptr) const;
     void writeSnippetElement(const Snippet &snippet, QXmlStreamWriter *writer) const;
 
     // Unlocked; the callers hold the write lock where they change something.
@@ -112,6 +114,8 @@ private:
     std::vector<Group> m_groups;
     // User snippets of groups no provider registered this time: written back as read.
     QList<Snippet> m_unknownGroupSnippets;
+    // The user file was there but not read whole: a save must not replace it.
+    bool m_userFileUnread = false;
 
     mutable QReadWriteLock m_lock;
 };

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -127,6 +129,8 @@ private slots:
     void saveWritesChangesOnly();
     void saveOddCharacters_data();
     void saveOddCharacters();
+    void saveKeepsUnreadUserFile_data();
+    void saveKeepsUnreadUserFile();
     void saveCannotCreateFolder();
     void saveFileFails();
     void installedFiles();
@@ -250,6 +254,18 @@ void tst_SnippetsCollection::loading_data()
                        + snippetXml("Text", "inner", "", "i") + "</snippet>\n"
                        + snippetXml("Text", "after", "", "a"))
         << QStringList{"after =a"} << QStringList() << 0;
+    // The content ends at the first end tag; the snippets after it still count.
+    QTest::newRow("nested-element-keeps-later-snippets")
+        << QString() << QString()
+        << snippetsXml("<snippet group=\"Text\" trigger=\"a\">x<b>y</b>z<c/></snippet>\n"
+                       + snippetXml("Text", "b", "", "2"))
+        << QStringList{"a =xy", "b =2"} << QStringList() << 0;
+    QTest::newRow("nested-snippet-in-known-group")
+        << QString() << QString()
+        << snippetsXml("<snippet group=\"Text\" trigger=\"outer\">x"
+                       + snippetXml("Text", "inner", "", "i") + "y</snippet>\n"
+                       + snippetXml("Text", "after", "", "a"))
+        << QStringList{"after =a", "outer =xi"} << QStringList() << 0;
     QTest::newRow("root-not-snippets")
         << QString() << QString()
         << "<snips>" + snippetXml("Text", "for", "", "mine") + "</snips>"
@@ -546,6 +562,54 @@ void tst_SnippetsCollection::saveOddCharacters()
              QStringList({"a =1", "b" + readBack + " c" + readBack + "=2" + readBack, "d =3"}));
 }
 
+void tst_SnippetsCollection::saveKeepsUnreadUserFile_data()
+{
+    QTest::addColumn<QByteArray>("userFile");
+    QTest::addColumn<bool>("saves");
+
+    QTest::newRow("error-after-the-first-snippet")
+        << snippetsXml(snippetXml("Text", "one", "", "1") + "<snippet group=\"Text\" trigger=\"two\">2 & 3</snippet>"
+                       + snippetXml("Text", "three", "", "3")).toUtf8()
+        << false;
+    QTest::newRow("unclosed-root")
+        << QByteArray("<snippets>") + snippetXml("Text", "one", "", "1").toUtf8() << false;
+    QTest::newRow("blank-file") << QByteArray(" \n") << true;
+    QTest::newRow("well-formed") << snippetsXml(snippetXml("Text", "one", "", "1")).toUtf8() << true;
+}
+
+// A save writes what was loaded; snippets a broken file holds past the error
+// were never loaded and would be lost with it.
+void tst_SnippetsCollection::saveKeepsUnreadUserFile()
+{
+    QFETCH(QByteArray, userFile);
+    QFETCH(bool, saves);
+
+    const QString path = userFolder() + "snippets.xml";
+    QVERIFY(writeFile(path, userFile));
+    const auto collection = makeCollection(QString());
+    const Snippet added = userSnippet("Text", "added =x");
+    collection->insertSnippet(added, collection->insertionHint(added));
+    const QStringList before = describe(*collection, "Text", collection->activeSnippetCount("Text"));
+
+    QString error;
+    QCOMPARE(collection->saveUserSnippets(&error), saves);
+    if (saves) {
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(readFile(path).contains("trigger=\"added\""));
+        return;
+    }
+    QCOMPARE(error, QString("Cannot save snippets over %1: the file could not be read completely, "
+                            "and saving would lose the snippets it holds. Repair or move the file "
+                            "and try again.").arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(readFile(path), userFile);
+    QCOMPARE(describe(*collection, "Text", before.size()), before);
+
+    // Once the file is moved away, the next try saves.
+    QVERIFY(QFile::rename(path, path + ".broken"));
+    QVERIFY2(collection->saveUserSnippets(&error), qPrintable(error));
+    QCOMPARE(describe(*collection, "Text", before.size()), before);
+}
+
 void tst_SnippetsCollection::saveCannotCreateFolder()
 {
     QVERIFY(writeFile(m_case + "/blocker", "a file"));
@@ -671,6 +735,22 @@ void tst_SnippetsCollection::hostileUserFile()
                  QStringList(QString("Cannot open %1 for reading: it is not a regular file")
                                  .arg(userFile)));
     }
+    // Read before or after it grew: either may hold nothing yet. A save through
+    // the link would replace the device it names, should this check ever fail.
+    if (kind == TestLib::HostileFile::Growing || kind == TestLib::HostileFile::ZeroLink)
+        return;
+
+    // What was not read is not replaced by a save.
+    struct stat before;
+    QCOMPARE(::lstat(QFile::encodeName(userFile).constData(), &before), 0);
+    QString error;
+    QVERIFY(!collection.saveUserSnippets(&error));
+    QVERIFY(error.startsWith("Cannot save snippets over "));
+    struct stat after;
+    QCOMPARE(::lstat(QFile::encodeName(userFile).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_size, before.st_size);
 }
 
 QTEST_GUILESS_MAIN(tst_SnippetsCollection)
