@@ -73,9 +73,11 @@ QTextDocument *RefactoringFile::mutableDocument() const
         const Utils::TextFileFormat::ReadResult result = Utils::TextFileFormat::readFile(
             m_fileName, Core::EditorManager::defaultTextCodec(), &fileContents,
             &m_textFileFormat, &error, nullptr, maxReadSize());
+        m_readError.clear();
         if (result != Utils::TextFileFormat::ReadSuccess) {
             qWarning("%s", qPrintable(QLatin1String("Could not read ") + m_fileName
                                       + QLatin1String(". Error: ") + error));
+            m_readError = error;
             // Without a codec, apply() never writes the text back.
             m_textFileFormat.codec = nullptr;
             fileContents.clear();
@@ -217,6 +219,14 @@ bool RefactoringFile::apply()
         m_openEditor = false;
         m_activateEditor = false;
         m_editorCursorPosition = -1;
+    }
+
+    // The edits would go to an empty document and nowhere else: a caller
+    // that moves text into this file must not take it away elsewhere.
+    if (m_data && hasEdits && !m_editor && !m_fileName.isEmpty() && mutableDocument()
+        && !m_textFileFormat.codec) {
+        reportFailure(m_fileName, m_readError);
+        return false;
     }
 
     bool written = true;

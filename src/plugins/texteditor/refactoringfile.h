@@ -64,8 +64,9 @@ public:
     void setOpenEditor(bool activate = false, int position = -1);
 
     // Repeated calls join one undo step in an editor. False when the user
-    // cancelled making the file writable, the file could not be written, or
-    // it was read from disk and changed there since: then it is left as is.
+    // cancelled making the file writable, the file could not be read or
+    // written, or it was read from disk and changed there since: then it is
+    // left as is.
     bool apply();
 
 protected:
@@ -83,6 +84,8 @@ protected:
     mutable Utils::TextFileFormat m_textFileFormat;
     // The text as last read from or written to disk.
     mutable QString m_diskText;
+    // Why the file could not be read; empty when it was.
+    mutable QString m_readError;
     mutable std::unique_ptr<QTextDocument> m_document;
     // An editor closed meanwhile counts as none.
     QPointer<TextEditorWidget> m_editor;

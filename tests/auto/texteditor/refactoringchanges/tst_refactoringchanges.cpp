@@ -539,8 +539,16 @@ void tst_RefactoringChanges::undecodableFileIsNotChanged()
     RefactoringFilePtr file = changes.file(fileName);
     QVERIFY(file->document()->isEmpty());
     file->setChangeSet(insertion(0, "x"));
-    QVERIFY(file->apply());
+    // Nothing was written: a caller that moves text there must keep its own.
+    const QString message = "Could not apply changes to " + QDir::toNativeSeparators(fileName)
+                            + ". Error: An encoding error was encountered.";
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(message));
+    const QString before = generalMessages();
+    QVERIFY(!file->apply());
     QCOMPARE(contentsOf(fileName), QByteArray("caf\xe9\n"));
+    QVERIFY2(generalMessages().mid(before.size()).contains(message),
+             qPrintable(generalMessages()));
+    QVERIFY(m_data->changedFiles.isEmpty());
 }
 
 // Open in an editor, which is read-only for it, the file still takes the change
@@ -643,7 +651,10 @@ void tst_RefactoringChanges::hostileFileIsNotChanged()
     }
     QVERIFY(file->document()->isEmpty());
     file->setChangeSet(insertion(0, "x"));
-    file->apply();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
+                             "^" + QRegularExpression::escape("Could not apply changes to "
+                                                              + fileName + ". Error: ")));
+    QVERIFY(!file->apply());
     if (kind == TestLib::HostileFile::Sparse)
         QCOMPARE(QFileInfo(fileName).size(), limit + 1);
 }
