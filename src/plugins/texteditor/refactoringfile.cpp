@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTextCodec>
 #include <QTextDocument>
 #include <QtDebug>
 
@@ -226,6 +227,17 @@ bool RefactoringFile::apply()
     if (m_data && hasEdits && !m_editor && !m_fileName.isEmpty() && mutableDocument()
         && !m_textFileFormat.codec) {
         reportFailure(m_fileName, m_readError);
+        return false;
+    }
+    // Its editor is read-only, and the document cannot be saved.
+    const TextDocument *editorDocument = m_editor ? m_editor->textDocument() : nullptr;
+    if (m_data && hasEdits && editorDocument && editorDocument->hasDecodingError()) {
+        reportFailure(m_fileName, QCoreApplication::translate(
+                                      "RefactoringFile::apply",
+                                      "The file could not be decoded with the encoding \"%1\".")
+                                      .arg(editorDocument->codec()
+                                               ? QString::fromLatin1(editorDocument->codec()->name())
+                                               : QString()));
         return false;
     }
 

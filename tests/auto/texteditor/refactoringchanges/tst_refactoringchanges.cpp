@@ -551,8 +551,9 @@ void tst_RefactoringChanges::undecodableFileIsNotChanged()
     QVERIFY(m_data->changedFiles.isEmpty());
 }
 
-// Open in an editor, which is read-only for it, the file still takes the change
-// in the document; saving must not write replacement characters over its bytes.
+// Open in an editor, which is read-only for it, the file takes no change
+// (its document could not be saved), and a document changed otherwise is not
+// saved with replacement characters over its bytes.
 void tst_RefactoringChanges::undecodableOpenFileIsNotSavedOver()
 {
     const QString fileName = path("undecodable-open.rf");
@@ -560,13 +561,19 @@ void tst_RefactoringChanges::undecodableOpenFileIsNotSavedOver()
     auto editor = qobject_cast<BaseTextEditor *>(Core::EditorManager::openEditor(fileName));
     QVERIFY(editor);
     QVERIFY(editor->editorWidget()->isReadOnly());
-    RefactoringChanges changes;
+    m_data.reset(new RecordingData);
+    RefactoringChanges changes(m_data);
     RefactoringFilePtr file = changes.file(fileName);
     QCOMPARE(file->editor(), editor->editorWidget());
     file->setChangeSet(insertion(0, "x"));
-    QVERIFY(file->apply());
-    QVERIFY(editor->document()->isModified());
+    const QString message = "Could not apply changes to " + QDir::toNativeSeparators(fileName)
+                            + ". Error: The file could not be decoded with the encoding \"UTF-8\".";
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(message));
+    QVERIFY(!file->apply());
+    QVERIFY(!editor->document()->isModified());
+    QVERIFY(m_data->changedFiles.isEmpty());
 
+    QTextCursor(editor->editorWidget()->document()).insertText("x");
     QString error;
     QVERIFY(!editor->document()->save(&error));
     QVERIFY2(error.contains("could not be decoded"), qPrintable(error));
