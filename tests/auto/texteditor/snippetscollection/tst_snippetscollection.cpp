@@ -132,6 +132,7 @@ private slots:
     void saveKeepsUnreadUserFile_data();
     void saveKeepsUnreadUserFile();
     void saveCannotCreateFolder();
+    void saveFileFails_data();
     void saveFileFails();
     void installedFiles();
     void readsRaceWrites();
@@ -266,6 +267,10 @@ void tst_SnippetsCollection::loading_data()
                        + snippetXml("Text", "inner", "", "i") + "y</snippet>\n"
                        + snippetXml("Text", "after", "", "a"))
         << QStringList{"after =a", "outer =xi"} << QStringList() << 0;
+    QTest::newRow("ends-after-content-inside-snippet")
+        << QString() << QString()
+        << "<snippets>" + snippetXml("Text", "one", "", "1") + "<snippet group=\"Text\" trigger=\"two\">2<b></b>"
+        << QStringList{"one =1", "two =2"} << QStringList() << 1;
     QTest::newRow("root-not-snippets")
         << QString() << QString()
         << "<snips>" + snippetXml("Text", "for", "", "mine") + "</snips>"
@@ -312,6 +317,16 @@ void tst_SnippetsCollection::groupsInProviderOrder()
     QVERIFY(collection->isGroupKnown("C++"));
     QVERIFY(!collection->isGroupKnown("Tarn"));
     QCOMPARE(collection->groupIndex("Tarn"), 0);
+
+    // A second provider of a group adds no group of its own.
+    TestSnippetProvider second("Text");
+    PluginManager::addObject(&second);
+    const auto withSecond = makeCollection(
+        snippetsXml(snippetXml("Text", "mine", "", "m") + snippetXml("C++", "for", "", "f")));
+    PluginManager::removeObject(&second);
+    QCOMPARE(withSecond->groupIndex("Text"), 0);
+    QCOMPARE(withSecond->groupIndex("C++"), 1);
+    QCOMPARE(describe(*withSecond, "Text", 1), QStringList("mine =m"));
 }
 
 void tst_SnippetsCollection::order_data()
@@ -326,6 +341,11 @@ void tst_SnippetsCollection::order_data()
     QTest::newRow("locale-collation")
         << QStringList{"zeta =1", "\u00e9clair =2", "fig =3"}
         << QStringList{"\u00e9clair =2", "fig =3", "zeta =1"};
+    // Whichever way the collation orders cases, equal complements keep their order.
+    QTest::newRow("complement-case-ignored-lower-first")
+        << QStringList{"a x=1", "a X=2"} << QStringList{"a x=1", "a X=2"};
+    QTest::newRow("complement-case-ignored-upper-first")
+        << QStringList{"a X=1", "a x=2"} << QStringList{"a X=1", "a x=2"};
     QTest::newRow("empty-trigger-first")
         << QStringList{"b =1", " =2"} << QStringList{" =2", "b =1"};
 }
@@ -482,6 +502,13 @@ void tst_SnippetsCollection::builtInOriginal()
     QCOMPARE(describe(*collection, "Text", 3),
              QStringList({"for loop=original*", "other =x", "own =no file has it"}));
 
+    // A file holding the id twice gives its first (this one replaces "a.xml").
+    const auto twice = makeCollection(
+        QString(), snippetsXml(snippetXml("Text", "x", "t5", "first") + snippetXml("Text", "y", "t5", "second")));
+    QCOMPARE(describe(*twice, "Text", 3),
+             QStringList({"for loop=original", "own =no file has it", "y =second"}));
+    QCOMPARE(twice->builtInOriginal(2, "Text").content(), QString("first"));
+
     const Snippet missing = collection->builtInOriginal(2, "Text");
     QVERIFY(missing.id().isEmpty());
     QCOMPARE(missing.groupId(), QString("Text"));
@@ -626,11 +653,23 @@ void tst_SnippetsCollection::saveCannotCreateFolder()
     QCOMPARE(describe(*collection, "Text", 1), QStringList({"for =f"}));
 }
 
+void tst_SnippetsCollection::saveFileFails_data()
+{
+    QTest::addColumn<bool>("beforeLoad");
+    QTest::newRow("folder-there-at-load") << true;
+    QTest::newRow("folder-made-after-load") << false;
+}
+
 void tst_SnippetsCollection::saveFileFails()
 {
+    QFETCH(bool, beforeLoad);
+
     // A folder where the file belongs cannot be replaced by the saver.
-    QVERIFY(QDir().mkpath(userFolder() + "snippets.xml/inside"));
+    if (beforeLoad)
+        QVERIFY(QDir().mkpath(userFolder() + "snippets.xml/inside"));
     const auto collection = makeCollection(QString());
+    if (!beforeLoad)
+        QVERIFY(QDir().mkpath(userFolder() + "snippets.xml/inside"));
     const Snippet snippet = userSnippet("Text", "for =f");
     collection->insertSnippet(snippet, collection->insertionHint(snippet));
 
