@@ -1182,15 +1182,8 @@ ClassOrNamespace *ResolveExpression::arrowBinding(const LookupItem &result,
             if (ClassOrNamespace *found = bindingOfType(returnTy, scope))
                 return found;
         }
-        if (ClassOrNamespace *origin = binding->instantiationOrigin()) {
-            for (Symbol *originSymbol : origin->symbols()) {
-                Scope *originScope = originSymbol->asScope();
-                if (!originScope || originScope == scope || originScope == functionScope)
-                    continue;
-                if (ClassOrNamespace *found = bindingOfType(returnTy, originScope))
-                    return found;
-            }
-        }
+        if (ClassOrNamespace *found = bindingFromInstantiationOrigin(binding, returnTy))
+            return found;
     }
     return nullptr;
 }
@@ -1219,6 +1212,14 @@ ClassOrNamespace *ResolveExpression::bindingFromInstantiationOrigin(
         ClassOrNamespace *binding, const FullySpecifiedType &type) const
 {
     ClassOrNamespace *origin = binding ? binding->instantiationOrigin() : nullptr;
+    // A nested class's instance has the class in the template as origin; the
+    // instance enclosing it has the one the arguments were written in.
+    for (ClassOrNamespace *outer = binding ? binding->parent() : nullptr;
+         outer && origin && !origin->instantiationOrigin() && outer->templateId();
+         outer = outer->parent()) {
+        if (outer->instantiationOrigin())
+            origin = outer->instantiationOrigin();
+    }
     if (!origin)
         return nullptr;
     // The template's own name without arguments, as its members write it
@@ -1230,11 +1231,17 @@ ClassOrNamespace *ResolveExpression::bindingFromInstantiationOrigin(
             && named->name()->identifier()->match(own->identifier())) {
         return binding;
     }
-    for (Symbol *symbol : origin->symbols()) {
-        if (Scope *scope = symbol->asScope()) {
-            if (ClassOrNamespace *found = bindingOfType(type, scope))
-                return found;
+    // An instance made for another (a container's iterator for its tree)
+    // has that one as origin: the arguments were written further out.
+    constexpr int maxOrigins = 8;
+    for (int depth = 0; origin && depth < maxOrigins; ++depth) {
+        for (Symbol *symbol : origin->symbols()) {
+            if (Scope *scope = symbol->asScope()) {
+                if (ClassOrNamespace *found = bindingOfType(type, scope))
+                    return found;
+            }
         }
+        origin = origin->instantiationOrigin();
     }
     return nullptr;
 }

@@ -533,10 +533,6 @@ void tst_ResolveExpression::instances()
                        expression, true);
     QVERIFY2(r.snippet().diagnostics().isEmpty(),
              qPrintable(r.snippet().diagnostics().join('\n')));
-    // Inside O<T>, where the nested instance was made, any O<...> is taken
-    // for the template itself, so O<S> there reaches O<T>'s I.
-    QEXPECT_FAIL("instance-named-in-nested-class",
-                 "an instance named inside the template's own scope is the template", Continue);
     QCOMPARE(printed(r.resolve()), expected);
 }
 
@@ -816,6 +812,12 @@ void tst_ResolveExpression::libraryShapes_data()
             << locals + "std::invoke_result_t<shapes::Mixed, int> r;\n"
             << QByteArray("r.value") << QStringList();
     QTest::newRow("vector-const-subscript") << locals << QByteArray("cv[0].value") << value;
+    // The element type is written where the container is, not where its
+    // iterator was made for it.
+    QTest::newRow("iterator-of-a-class-in-a-namespace")
+            << QByteArray("}\nnamespace ns {\nstruct In { int value(); };\nvoid g() {\n"
+                          "std::vector<In> vi;\n")
+            << QByteArray("vi.begin()->value") << value;
     QTest::newRow("list-front-through-allocator-traits")
             << locals + "std::list<Foo> l;\n" << QByteArray("l.front().value") << value;
     QTest::newRow("vector-iterator-arrow") << locals << QByteArray("v.begin()->value")
