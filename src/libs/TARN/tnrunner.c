@@ -786,7 +786,7 @@ static void runList(lua_State *L, int list)
     lua_pushvalue(L, list);                 /* f list */
     lua_pushnil(L);                         /* f list nil */
     lua_newtable(L);                        /* f list nil times */
-    const int status = lua_pcall(L, 3, 0, 0);
+    const int status = tn_pcallVisit(L, 3);
     if (status == 0)
         return;
     /* What failed half way is not built: the next run starts it again. */

@@ -746,10 +746,46 @@ void tn_enterProduct(lua_State *L, int inst, int parent)
     lua_setfield(L, inst, "#visiting");
 }
 
+/* Registry key of the set of products finished in the running visit. Copy
+   and LuaScriptForeach products keep no result, so without it each path to
+   one would walk it and its dependencies again: exponential in a chain of
+   products that each depend twice on the one before. */
+static const char s_finishedKey = 0;
+
+static void pushFinished(lua_State *L)
+{
+    lua_pushlightuserdata(L, (void *)&s_finishedKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+}
+
 void tn_leaveProduct(lua_State *L, int inst)
 {
+    inst = tn_absIndex(L, inst);
     lua_pushnil(L);
-    lua_setfield(L, tn_absIndex(L, inst), "#visiting");
+    lua_setfield(L, inst, "#visiting");
+    pushFinished(L); /* finished */
+    if (lua_istable(L, -1)) {
+        lua_pushvalue(L, inst);
+        lua_pushboolean(L, 1);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+}
+
+int tn_pcallVisit(lua_State *L, int nargs)
+{
+    const int function = lua_gettop(L) - nargs;
+    pushFinished(L);                /* f args... outer */
+    lua_insert(L, function);        /* outer f args... */
+    lua_pushlightuserdata(L, (void *)&s_finishedKey);
+    lua_newtable(L);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    const int status = lua_pcall(L, nargs, 0, 0); /* outer [err] */
+    lua_pushlightuserdata(L, (void *)&s_finishedKey);
+    lua_pushvalue(L, function);
+    lua_rawset(L, LUA_REGISTRYINDEX); /* a nested visit gives the outer set back */
+    lua_remove(L, function);          /* [err] */
+    return status;
 }
 
 void tn_abandonProduct(lua_State *L, int inst, int dropResults)
@@ -1125,6 +1161,17 @@ int tn_visitDeps(lua_State *L, int inst, int parent, TNDepFunc f, void *data)
     lua_pop(L, 1);
     if (done)
         return 0;
+    pushFinished(L); /* finished */
+    if (lua_istable(L, -1)) {
+        lua_pushvalue(L, inst);
+        lua_rawget(L, -2); /* finished f */
+        const int finished = lua_toboolean(L, -1);
+        lua_pop(L, 2);
+        if (finished)
+            return 0;
+    } else {
+        lua_pop(L, 1);
+    }
     const int base = lua_gettop(L);
     tn_enterProduct(L, inst, parent);
     lua_getfield(L, inst, "deps"); /* deps */
@@ -1220,7 +1267,7 @@ int tn_visitProduct(lua_State *L)
     lua_pushvalue(L, 1);                  /* inst cb f inst */
     lua_pushvalue(L, 2);                  /* inst cb f inst cb */
     lua_pushnil(L);                       /* inst cb f inst cb nil: no parent */
-    if (lua_pcall(L, 3, 0, 0) != 0) {     /* inst cb err */
+    if (tn_pcallVisit(L, 3) != 0) {       /* inst cb err */
         /* The results stay until the next reset; only the marks must go. */
         tn_abandonProduct(L, 1, 0);
         return lua_error(L);

@@ -183,6 +183,9 @@ void tn_pushQtTool(lua_State *L, TNProduct *p, const char *tool);
 /* Marks inst as being visited; raises when it already is (a cycle). */
 void tn_enterProduct(lua_State *L, int inst, int parent);
 void tn_leaveProduct(lua_State *L, int inst);
+/* lua_pcall of the function below its nargs arguments, with no results, as
+   one visit: a product finished in it is not walked again in it. */
+int tn_pcallVisit(lua_State *L, int nargs);
 /* After a failed build from inst: clears the mark of every product still
    marked on the way down; with dropResults also their unfinished "#out". */
 void tn_abandonProduct(lua_State *L, int inst, int dropResults);

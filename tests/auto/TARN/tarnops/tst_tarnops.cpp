@@ -38,6 +38,8 @@ private slots:
     void errors();
     void library_data();
     void library();
+    void walkedOncePerVisit_data();
+    void walkedOncePerVisit();
 };
 
 void tst_TarnOps::stream_data()
@@ -163,6 +165,51 @@ void tst_TarnOps::library()
     QCOMPARE(portable(r.out, tmp.path()), out);
     const QByteArray e = portable(r.err, tmp.path());
     QCOMPARE(e.left(e.indexOf('\n')), err);
+}
+
+void tst_TarnOps::walkedOncePerVisit_data()
+{
+    QTest::addColumn<QString>("klass");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QByteArray>("line");
+
+    const QString copy = ".sources += [ ./r.txt ]\n .outputs += [ ./o%1/{{source_file_part}} ]\n";
+    const QString each = ".script = ./s.lua\n .sources += [ ./r.txt ]\n";
+    const QString generate = "TARN.generate('test', TARN.compile('src', 'build'))";
+    const QString execute = "TARN.execute(TARN.compile('src', 'build'))";
+    QTest::newRow("copy-generate") << "Copy" << copy << generate << QByteArray("COPY: ");
+    QTest::newRow("foreach-generate") << "LuaScriptForeach" << each << generate << QByteArray("LUA: ");
+    QTest::newRow("copy-execute") << "Copy" << copy << execute << QByteArray("# building Copy ");
+    QTest::newRow("foreach-execute") << "LuaScriptForeach" << each << execute
+                                     << QByteArray("# building LuaScriptForeach ");
+}
+
+// Copies and per-source scripts keep no result, yet one visit walks each once:
+// a chain of products each depending twice on the one before doubled the work.
+void tst_TarnOps::walkedOncePerVisit()
+{
+    QFETCH(QString, klass);
+    QFETCH(QString, body);
+    QFETCH(QString, script);
+    QFETCH(QByteArray, line);
+    const int n = 8;
+    QByteArray tarn;
+    for (int k = 0; k < n; ++k) {
+        const QString deps = k ? QString(" .deps += [ p%1 p%1 ]\n").arg(k - 1) : QString();
+        tarn += QString("let p%1 : %2 {\n %3%4}\n").arg(k).arg(klass, QString(body).replace("%1", QString::number(k)), deps).toUtf8();
+    }
+    tarn += QString("let top! : Group {\n .deps += [ p%1 p%1 ]\n}\n").arg(n - 1).toUtf8();
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    QVERIFY(writeFile(tmp.path() + "/src/TARN", tarn));
+    QVERIFY(writeFile(tmp.path() + "/src/r.txt", "r\n"));
+    QVERIFY(writeFile(tmp.path() + "/src/s.lua", "\n"));
+
+    const Run r = runTarn(tmp.path(), script);
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(int(r.out.count("\n" + line)), n);
 }
 
 QTEST_GUILESS_MAIN(tst_TarnOps)
