@@ -3,8 +3,9 @@
 #include "../filesizelimits.h"
 
 #include <utils/filereader.h>
+#include <utils/xmlentityreferences.h>
 
-#include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegExp>
 #include <QXmlStreamReader>
@@ -17,34 +18,19 @@ static QStringList splitList(const QStringRef &text)
     return text.toString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
 }
 
-DefinitionMetaDataPtr DefinitionMetaData::read(const QFileInfo &fileInfo)
+DefinitionMetaDataPtr DefinitionMetaData::read(const QFileInfo &fileInfo, QString *errorMessage)
 {
-    QFile file(fileInfo.absoluteFilePath());
-    if (!Utils::FileReader::openRegularFile(&file, QIODevice::Text, nullptr)
-        || file.size() > MaxDefinitionFileSize) {
+    const QString fileName = fileInfo.absoluteFilePath();
+    Utils::FileReader file;
+    if (!file.fetch(fileName, QIODevice::Text, MaxDefinitionFileSize, errorMessage)
+        || !Utils::XmlEntityReferences::check(file.data(), fileName, errorMessage)) {
         return {};
     }
 
     auto metaData = DefinitionMetaDataPtr::create();
-    // Fed a piece at a time: the language element is near the start, and a
-    // file that grows meanwhile is read no further than the limit.
-    QXmlStreamReader reader;
-    qint64 fed = 0;
-    while (!reader.atEnd() || reader.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::Invalid) {
-            if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-                break;
-            const QByteArray piece = file.read(65536);
-            if (piece.isEmpty())
-                break;
-            fed += piece.size();
-            if (fed > MaxDefinitionFileSize)
-                return {};
-            reader.addData(piece);
-            continue;
-        }
-        if (token != QXmlStreamReader::StartElement
+    QXmlStreamReader reader(file.data());
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement
             || reader.name() != QLatin1String("language")) {
             continue;
         }
@@ -61,10 +47,23 @@ DefinitionMetaDataPtr DefinitionMetaData::read(const QFileInfo &fileInfo)
     return metaData;
 }
 
-QList<DefinitionMetaDataPtr> DefinitionMetaData::readDownloadList(QIODevice *device)
+QList<DefinitionMetaDataPtr> DefinitionMetaData::readDownloadList(QIODevice *device,
+                                                                   QString *errorMessage)
 {
     QList<DefinitionMetaDataPtr> entries;
-    QXmlStreamReader reader(device);
+    // The caller bounds what the server sent.
+    const QByteArray list = device->readAll();
+    const QString name = QCoreApplication::translate("GenericHighlighter",
+                                                     "The list of definitions");
+    QString refusal;
+    if (!Utils::XmlEntityReferences::check(list, name, &refusal)) {
+        if (errorMessage)
+            *errorMessage = refusal;
+        else
+            qWarning("%s", qPrintable(refusal));
+        return entries;
+    }
+    QXmlStreamReader reader(list);
     while (!reader.atEnd() && !reader.hasError()) {
         if (reader.readNext() != QXmlStreamReader::StartElement
             || reader.name() != QLatin1String("Definition")) {

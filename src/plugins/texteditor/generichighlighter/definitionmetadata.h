@@ -20,12 +20,17 @@ namespace Internal {
 class DefinitionMetaData
 {
 public:
-    // Null when the file cannot be opened; all fields empty when it holds no
+    // Null, with *errorMessage telling why, when the file cannot be read or
+    // refers to its entities too often; all fields empty when it holds no
     // "language" element.
-    static QSharedPointer<DefinitionMetaData> read(const QFileInfo &fileInfo);
+    static QSharedPointer<DefinitionMetaData> read(const QFileInfo &fileInfo,
+                                                   QString *errorMessage = nullptr);
     // Every "Definition" element of a downloadable-definitions list, in
-    // document order; a read error ends the list.
-    static QList<QSharedPointer<DefinitionMetaData>> readDownloadList(QIODevice *device);
+    // document order; a read error ends the list. A list that refers to its
+    // entities too often gives none, with *errorMessage set (a warning
+    // without it).
+    static QList<QSharedPointer<DefinitionMetaData>> readDownloadList(
+        QIODevice *device, QString *errorMessage = nullptr);
 
     // Whether a pattern matches the whole file name, case-sensitively.
     bool matchesFileName(const QString &fileName) const;

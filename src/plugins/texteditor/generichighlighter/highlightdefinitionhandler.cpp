@@ -9,6 +9,7 @@
 #include "specificrules.h"
 
 #include <texteditor/filesizelimits.h>
+#include <utils/xmlentityreferences.h>
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -85,39 +86,6 @@ const int maxIncludedRules = 1000000;
 // Entities repeat text: what the parser hands over may grow far beyond the
 // file. A few times the largest file leaves room for real use of entities.
 const qint64 maxTextLength = 2 * MaxDefinitionFileSize;
-// Qt bounds what one entity reference expands into (4096 characters), not
-// how often a file refers to entities; the parser expands a whole text or
-// attribute before handing it over. Real files refer to them a few hundred
-// times.
-const int maxEntityReferences = 4096;
-
-bool isPredefinedEntity(QStringView name)
-{
-    return name == QLatin1String("lt") || name == QLatin1String("gt")
-           || name == QLatin1String("amp") || name == QLatin1String("apos")
-           || name == QLatin1String("quot");
-}
-
-// References to declared entities: "&name;" except the predefined ones and
-// character references.
-int entityReferences(const QString &text)
-{
-    int count = 0;
-    for (int at = text.indexOf(QLatin1Char('&')); at >= 0;
-         at = text.indexOf(QLatin1Char('&'), at + 1)) {
-        int end = at + 1;
-        while (end < text.size() && text.at(end) != QLatin1Char(';')
-               && text.at(end) != QLatin1Char('&') && !text.at(end).isSpace()) {
-            ++end;
-        }
-        if (end >= text.size() || text.at(end) != QLatin1Char(';') || end == at + 1)
-            continue;
-        const QStringView name = QStringView(text).mid(at + 1, end - at - 1);
-        if (!name.startsWith(QLatin1Char('#')) && !isPredefinedEntity(name))
-            ++count;
-    }
-    return count;
-}
 thread_local int definitionsBeingRead = 0;
 
 template <class RuleClass>
@@ -235,12 +203,13 @@ bool HighlightDefinitionHandler::parse(QIODevice *device,
     // Decoded whole, as the parser would read it, to count the references first.
     QXmlInputSource source;
     source.setData(device->readAll());
-    if (entityReferences(source.data()) > maxEntityReferences) {
+    if (Utils::XmlEntityReferences::count(source.data())
+        > Utils::XmlEntityReferences::maxReferences) {
         if (errorMessage) {
             *errorMessage = QCoreApplication::translate(
                                 "GenericHighlighter",
                                 "The definition refers to entities more than %1 times.")
-                                .arg(maxEntityReferences);
+                                .arg(Utils::XmlEntityReferences::maxReferences);
         }
         return false;
     }

@@ -1,8 +1,10 @@
 #include <texteditor/generichighlighter/definitiondownloader.h>
+#include <texteditor/generichighlighter/definitionmetadata.h>
 #include <texteditor/generichighlighter/manager.h>
 #include <texteditor/generichighlighter/multidefinitiondownloader.h>
 
 #include <extensionsystem/pluginmanager.h>
+#include <testlib/entityreferences.h>
 #include <testlib/httptestserver.h>
 
 #include <QBuffer>
@@ -31,6 +33,8 @@ private slots:
 
     void readAvailableDefinitions_data();
     void readAvailableDefinitions();
+    void listEntityReferences_data();
+    void listEntityReferences();
     void availableDefinitionsUrl();
     void requestAvailableDefinitions();
     void redirectTarget_data();
@@ -147,6 +151,37 @@ void tst_DefinitionDownloads::readAvailableDefinitions()
     actual.sort();
     QCOMPARE(actual, expected);
     QVERIFY(!Manager::instance()->availableDefinition("Old"));
+}
+
+void tst_DefinitionDownloads::listEntityReferences_data()
+{
+    TestLib::addEntityReferenceRows();
+}
+
+void tst_DefinitionDownloads::listEntityReferences()
+{
+    QFETCH(int, references);
+
+    QByteArray list = TestLib::referringDocument(
+        "Definitions", "<Definitions><Definition url=\"http://h/c.xml\" name=\"", references,
+        "\"/></Definitions>");
+    QBuffer buffer(&list);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QString error;
+    const QList<DefinitionMetaDataPtr> entries = DefinitionMetaData::readDownloadList(&buffer,
+                                                                                      &error);
+    if (TestLib::entityReferencesRefused(references)) {
+        QVERIFY(entries.isEmpty());
+        QCOMPARE(error, TestLib::entityReferencesRefusal("The list of definitions"));
+        // Without a place for the message, it is a warning.
+        buffer.seek(0);
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(error));
+        QVERIFY(Manager::instance()->readAvailableDefinitions(&buffer).isEmpty());
+        return;
+    }
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first()->name, TestLib::referredEntityText().repeated(references));
+    QCOMPARE(error, QString());
 }
 
 void tst_DefinitionDownloads::availableDefinitionsUrl()

@@ -1,4 +1,5 @@
 #include <texteditor/filesizelimits.h>
+#include <texteditor/generichighlighter/definitionmetadata.h>
 #include <texteditor/generichighlighter/highlightdefinition.h>
 #include <texteditor/generichighlighter/manager.h>
 
@@ -7,6 +8,7 @@
 #include <core/messagemanager.h>
 #include <core/outputwindow.h>
 #include <extensionsystem/pluginmanager.h>
+#include <testlib/entityreferences.h>
 #include <testlib/hostilefiles.h>
 #include <utils/mimetypes/mimedatabase.h>
 #include <utils/mimetypes/mimetype.h>
@@ -65,6 +67,8 @@ private slots:
     void lookups();
     void readDefinitionMetaData_data();
     void readDefinitionMetaData();
+    void metaDataEntityReferences_data();
+    void metaDataEntityReferences();
     void requestsDuringScanCollapse();
     void definitionsAreCached();
     void unreadableFileIsTriedAgain();
@@ -287,6 +291,32 @@ void tst_HighlightDefinitionManager::readDefinitionMetaData()
     QCOMPARE(metaData->id, found ? QFileInfo(path("user/meta.xml")).absoluteFilePath() : QString());
 
     QVERIFY(!Manager::readDefinitionMetaData(QFileInfo(path("user/missing.xml"))));
+}
+
+void tst_HighlightDefinitionManager::metaDataEntityReferences_data()
+{
+    TestLib::addEntityReferenceRows();
+}
+
+void tst_HighlightDefinitionManager::metaDataEntityReferences()
+{
+    QFETCH(int, references);
+
+    QVERIFY(writeFile("user/meta.xml",
+                      TestLib::referringDocument("language", "<language name=\"", references,
+                                                 "\"/>\n")));
+    QString error;
+    const DefinitionMetaDataPtr metaData
+        = DefinitionMetaData::read(QFileInfo(path("user/meta.xml")), &error);
+    if (TestLib::entityReferencesRefused(references)) {
+        QVERIFY(!metaData);
+        QCOMPARE(error, TestLib::entityReferencesRefusal(QFileInfo(path("user/meta.xml"))
+                                                             .absoluteFilePath()));
+        return;
+    }
+    QVERIFY(metaData);
+    QCOMPARE(metaData->name, TestLib::referredEntityText().repeated(references));
+    QCOMPARE(error, QString());
 }
 
 void tst_HighlightDefinitionManager::requestsDuringScanCollapse()

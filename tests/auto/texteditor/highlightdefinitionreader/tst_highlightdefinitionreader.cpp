@@ -206,6 +206,8 @@ void tst_HighlightDefinitionReader::errors_data()
         << doublingIncludes(40) << "The definition includes more than 1000000 rules.";
     QTest::newRow("entity-repeated-20000-times")
         << repeatedEntity(20000, 1000) << "The definition refers to entities more than 4096 times.";
+    QTest::newRow("entity-repeated-4097-times")
+        << repeatedEntity(4097, 1) << "The definition refers to entities more than 4096 times.";
     QTest::newRow("entity-repeated-into-16-million-characters")
         << repeatedEntity(4096, 4096) << "The definition expands to more than 16777216 characters.";
 }
