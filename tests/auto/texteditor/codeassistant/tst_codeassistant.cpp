@@ -6,6 +6,7 @@
 #include <texteditor/codeassist/iassistproposal.h>
 #include <texteditor/codeassist/iassistproposalmodel.h>
 #include <texteditor/codeassist/iassistproposalwidget.h>
+#include <texteditor/codeassist/quickfixassistprovider.h>
 #include <texteditor/completionsettings.h>
 #include <texteditor/textdocument.h>
 #include <texteditor/texteditorwidget.h>
@@ -261,6 +262,27 @@ private:
     RunType m_runType;
 };
 
+// A quick-fix provider in the object pool, for the editors it supports.
+class TestQuickFixProvider : public QuickFixAssistProvider
+{
+public:
+    explicit TestQuickFixProvider(const char *editorId) : m_editorId(editorId) {}
+
+    RunType runType() const override { return Synchronous; }
+    bool supportsEditor(Core::Id id) const override { return id == Core::Id(m_editorId); }
+    IAssistProcessor *createProcessor() const override
+    {
+        ++created;
+        return new TestProcessor(&state);
+    }
+
+    mutable ProviderState state;
+    mutable int created = 0;
+
+private:
+    const char *m_editorId;
+};
+
 // What the editor widget does for its assistant: owns it, binds it and lets
 // it look at each printable key.
 class Editor : public TextEditorWidget
@@ -315,6 +337,12 @@ private slots:
     void secondRequestCancelsFirstThreaded();
     void typingWhileWaiting_data();
     void typingWhileWaiting();
+    void firstKeyAfterQuickFixStartsNothing();
+    void quickFixFromSupportingProvider();
+    void explicitRequestReplacesFragile();
+    void appliedItemIsFollowedByProcess();
+    void expandedPrefixReplacesTypedPrefix();
+    void continuationActivationCancelsPending();
     void textMovedWhileWaiting_data();
     void textMovedWhileWaiting();
     void cancelledAsyncProcessorIsDestroyed();
@@ -554,6 +582,10 @@ void tst_CodeAssistant::typingWhileWaiting_data()
     QTest::addColumn<bool>("synchronized");
     QTest::newRow("continuation") << "x" << true << false;
     QTest::newRow("other-character") << " " << false << false;
+    // Keys without text: Shift alone keeps the request, others end it.
+    QTest::newRow("shift") << "<shift>" << true << true;
+    QTest::newRow("arrow") << "<left>" << false << false;
+    QTest::newRow("focus-out") << "<focus-out>" << false << false;
 }
 
 void tst_CodeAssistant::typingWhileWaiting()
@@ -568,13 +600,139 @@ void tst_CodeAssistant::typingWhileWaiting()
     QSignalSpy finished(editor.assistant.get(), &CodeAssistant::finished);
 
     QTest::keyClicks(&editor, "a.");
-    QTest::keyClicks(&editor, typed);
+    if (typed == "<shift>") {
+        QTest::keyClick(&editor, Qt::Key_Shift);
+    } else if (typed == "<left>") {
+        QTest::keyClick(&editor, Qt::Key_Left);
+    } else if (typed == "<focus-out>") {
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(&editor, &focusOut);
+    } else {
+        QTest::keyClicks(&editor, typed);
+    }
     gate.release();
     QTRY_COMPARE(finished.count(), 1);
     QTest::qWait(20);
     QCOMPARE(!TestPopup::current.isNull(), shown);
     if (shown)
         QCOMPARE(TestPopup::current->synchronized, synchronized);
+    editor.assistant->dismiss();
+}
+
+void tst_CodeAssistant::firstKeyAfterQuickFixStartsNothing()
+{
+    TestProvider provider(IAssistProvider::Synchronous);
+    Editor editor(&provider, CompletionSettings::TriggeredCompletion);
+    editor.assistant->invoke(QuickFix, &provider);
+    QVERIFY(TestPopup::current);
+    QCOMPARE(TestPopup::current->kind, QuickFix);
+    editor.assistant->dismiss();
+    QTRY_VERIFY(!TestPopup::current);
+
+    QTest::keyClicks(&editor, ".");
+    QVERIFY(!TestPopup::current);
+    QTest::keyClicks(&editor, ".");
+    QVERIFY(TestPopup::current);
+    QCOMPARE(TestPopup::current->kind, Completion);
+    editor.assistant->dismiss();
+}
+
+void tst_CodeAssistant::quickFixFromSupportingProvider()
+{
+    TestQuickFixProvider other("Other.Editor");
+    TestQuickFixProvider supporting("Test.Editor");
+    // Out of the pool again however the test ends.
+    struct Pooled
+    {
+        explicit Pooled(QObject *object) : object(object) { ExtensionSystem::PluginManager::addObject(object); }
+        ~Pooled() { ExtensionSystem::PluginManager::removeObject(object); }
+        QObject *object;
+    };
+    const Pooled pooledOther(&other);
+    const Pooled pooledSupporting(&supporting);
+    TestProvider provider(IAssistProvider::Synchronous);
+    Editor editor(&provider, CompletionSettings::ManualCompletion);
+    editor.assistant->invoke(QuickFix);
+    QVERIFY(TestPopup::current);
+    QCOMPARE(TestPopup::current->kind, QuickFix);
+    QCOMPARE(other.created, 0);
+    QCOMPARE(supporting.created, 1);
+    editor.assistant->dismiss();
+}
+
+void tst_CodeAssistant::explicitRequestReplacesFragile()
+{
+    TestProvider provider(IAssistProvider::Synchronous);
+    provider.state.fragile = true;
+    Editor editor(&provider, CompletionSettings::ManualCompletion);
+    QTest::keyClicks(&editor, "x g");
+    editor.assistant->invoke(Completion);
+    QPointer<TestPopup> first = TestPopup::current;
+    QVERIFY(first);
+    // A fragile proposal is asked for anew, not refiltered.
+    editor.assistant->invoke(Completion);
+    QTRY_VERIFY(!first);
+    QVERIFY(TestPopup::current);
+    QCOMPARE(TestPopup::current->updates, 0);
+    editor.assistant->dismiss();
+}
+
+void tst_CodeAssistant::appliedItemIsFollowedByProcess()
+{
+    TestProvider provider(IAssistProvider::Synchronous);
+    Editor editor(&provider, CompletionSettings::AutomaticCompletion, 50);
+    QTest::keyClicks(&editor, "x g");
+    QTRY_VERIFY(TestPopup::current);
+    const int serial = TestPopup::current->serial;
+    TestPopup::current->choose("name1");
+    QCOMPARE(editor.toPlainText(), QString("x name1"));
+    // The applied text counts as typed: the next pause asks again.
+    QTRY_VERIFY(TestPopup::current && TestPopup::current->serial != serial);
+    QCOMPARE(TestPopup::current->prefix, QString("name1"));
+    editor.assistant->dismiss();
+}
+
+void tst_CodeAssistant::expandedPrefixReplacesTypedPrefix()
+{
+    TestProvider provider(IAssistProvider::Synchronous);
+    Editor editor(&provider, CompletionSettings::ManualCompletion);
+    QTest::keyClicks(&editor, "x gA");
+    editor.assistant->invoke(Completion);
+    QPointer<TestPopup> popup = TestPopup::current;
+    QVERIFY(popup);
+    emit popup->prefixExpanded("getAction");
+    QCOMPARE(editor.toPlainText(), QString("x getAction"));
+    QCOMPARE(editor.textCursor().position(), 11);
+    QCOMPARE(popup->prefix, QString("getAction"));
+    editor.assistant->dismiss();
+}
+
+void tst_CodeAssistant::continuationActivationCancelsPending()
+{
+    // Activates on a letter, which the key filter lets through.
+    struct LetterProvider : TestProvider
+    {
+        LetterProvider() : TestProvider(Threaded) {}
+        bool isActivationCharSequence(const QString &sequence) const override
+        {
+            return sequence == "x";
+        }
+    } provider;
+    QSemaphore gate;
+    provider.state.gate = &gate;
+    Editor editor(&provider, CompletionSettings::TriggeredCompletion);
+    QSignalSpy finished(editor.assistant.get(), &CodeAssistant::finished);
+
+    const int serialBefore = proposalSerial;
+    QTest::keyClicks(&editor, "ax");
+    QVERIFY(editor.assistant->isActive());
+    QTest::keyClicks(&editor, "x");
+    gate.release(2);
+    QTRY_COMPARE(finished.count(), 2);
+    QTRY_VERIFY(TestPopup::current);
+    // Both ran; the older one was cancelled and its answer destroyed.
+    QCOMPARE(proposalSerial.load(), serialBefore + 2);
+    QCOMPARE(liveProposals.load(), 1);
     editor.assistant->dismiss();
 }
 
@@ -593,6 +751,8 @@ void tst_CodeAssistant::textMovedWhileWaiting_data()
         QTest::newRow(type + "removed-before") << runType << 0 << 1 << "" << false;
         QTest::newRow(type + "removed-across") << runType << 4 << 2 << "" << false;
         QTest::newRow(type + "added-at-cursor") << runType << 6 << 0 << "t" << true;
+        // No text changed, but the cursor went before the base.
+        QTest::newRow(type + "cursor-before-base") << runType << 3 << 0 << "" << false;
     }
 }
 
@@ -616,6 +776,8 @@ void tst_CodeAssistant::textMovedWhileWaiting()
     cursor.setPosition(changeAt);
     cursor.setPosition(changeAt + removed, QTextCursor::KeepAnchor);
     cursor.insertText(added);
+    if (removed == 0 && added.isEmpty())
+        editor.setTextCursor(cursor);
 
     gate.release();
     if (runType == IAssistProvider::Asynchronous)
@@ -659,10 +821,17 @@ void tst_CodeAssistant::asyncDeliveryShowsAndFinishes()
 
     QTest::keyClicks(&editor, "a.");
     QCOMPARE(provider.asyncProcessors.size(), 1);
-    provider.asyncProcessors.first()->deliver();
+    AsyncProcessor *processor = provider.asyncProcessors.first();
+    processor->deliver();
     QVERIFY(TestPopup::current);
     QCOMPARE(TestPopup::current->reason, ActivationSequence);
     QCOMPARE(finished.count(), 1);
+    // An answer from a request that already answered is dropped.
+    QPointer<TestPopup> popup = TestPopup::current;
+    processor->deliver();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(TestPopup::current, popup);
+    QCOMPARE(liveProposals.load(), 1);
     // The processor that answered goes once its call returned.
     QTRY_VERIFY(provider.asyncProcessors.isEmpty());
     editor.assistant->dismiss();
