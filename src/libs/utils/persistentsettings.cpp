@@ -3,6 +3,7 @@
 #include "filereader.h"
 #include "filesaver.h"
 #include "orbassert.h"
+#include "xmlentityreferences.h"
 #include "xmltextwriter.h"
 
 #include <QCoreApplication>
@@ -288,8 +289,10 @@ bool PersistentSettingsReader::load(const FileName &fileName)
     m_errorString.clear();
 
     FileReader reader;
-    if (!reader.fetch(fileName.toString(), QIODevice::Text, maxFileSize, &m_errorString))
+    if (!reader.fetch(fileName.toString(), QIODevice::Text, maxFileSize, &m_errorString)
+        || !XmlEntityReferences::check(reader.data(), fileName.toString(), &m_errorString)) {
         return false;
+    }
     ParseContext ctx;
     const bool ok = ctx.parse(reader.data(), fileName.toString(), &m_valueMap);
     m_errorString = ctx.errorString();

@@ -4,6 +4,7 @@
 
 #include "../filereader.h"
 #include "../runsidebyside.h"
+#include "../xmlentityreferences.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -465,8 +466,10 @@ MimeDefinitions MimeDefinitions::read(const QString &fileName)
 {
     MimeDefinitions result;
     FileReader reader;
-    if (!reader.fetch(fileName, QIODevice::NotOpen, maxFileSize, &result.errorMessage))
+    if (!reader.fetch(fileName, QIODevice::NotOpen, maxFileSize, &result.errorMessage)
+        || !XmlEntityReferences::check(reader.data(), fileName, &result.errorMessage)) {
         return result;
+    }
     const QByteArray data = reader.data();
 
     // A shared database is a few megabytes: its pieces are read side by side.

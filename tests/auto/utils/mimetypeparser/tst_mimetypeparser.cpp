@@ -1,3 +1,4 @@
+#include <testlib/entityreferences.h>
 #include <testlib/hostilefiles.h>
 #include "../mimetestsupport/mimedescription.h"
 #include "../mimetestsupport/mimetestsupport.h"
@@ -86,6 +87,8 @@ private slots:
     void largeFileReadAsAWhole();
     void hostileFile_data();
     void hostileFile();
+    void entityReferences_data();
+    void entityReferences();
     void resourceFile();
 };
 
@@ -474,6 +477,39 @@ void tst_MimeTypeParser::hostileFile()
         QCOMPARE(read.errorMessage, TestLib::hostileFileRefusal(kind, fileName, limit));
     else
         QVERIFY(!read.errorMessage.isEmpty());
+}
+
+void tst_MimeTypeParser::entityReferences_data()
+{
+    TestLib::addEntityReferenceRows();
+}
+
+void tst_MimeTypeParser::entityReferences()
+{
+    QFETCH(int, references);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fileName = dir.filePath("entities.xml");
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(TestLib::referringDocument(
+        "mime-info",
+        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">"
+        "<mime-type type=\"text/x-entities\"><comment>",
+        references, "</comment></mime-type></mime-info>\n"));
+    file.close();
+
+    const MimeDefinitions read = MimeDefinitions::read(fileName);
+    if (TestLib::entityReferencesRefused(references)) {
+        QVERIFY(!read.ok);
+        QVERIFY(read.definitions.empty());
+        QCOMPARE(read.errorMessage, TestLib::entityReferencesRefusal(fileName));
+        return;
+    }
+    QVERIFY2(read.ok, qPrintable(read.errorMessage));
+    QCOMPARE(read.definitions.size(), size_t(1));
+    QCOMPARE(read.definitions.front().type.comment(),
+             TestLib::referredEntityText().repeated(references));
 }
 
 // The program's own definitions are compiled in; they are no file to check.

@@ -3,6 +3,7 @@
 #include <utils/persistentsettings.h>
 
 #include <testlib/backdate.h>
+#include <testlib/entityreferences.h>
 #include <testlib/settingsfile.h>
 
 #include <QAbstractButton>
@@ -98,6 +99,8 @@ private slots:
     void nesting();
     void hostileFile_data();
     void hostileFile();
+    void entityReferences_data();
+    void entityReferences();
 
 private:
     FileName path(const QString &name) const { return FileName::fromString(m_dir.filePath(name)); }
@@ -563,6 +566,32 @@ void tst_PersistentSettings::hostileFile()
         QCOMPARE(reader.errorString(), TestLib::hostileFileRefusal(kind, file.toString(), limit));
     else
         QVERIFY(!reader.errorString().isEmpty());
+}
+
+void tst_PersistentSettings::entityReferences_data()
+{
+    TestLib::addEntityReferenceRows();
+}
+
+void tst_PersistentSettings::entityReferences()
+{
+    QFETCH(int, references);
+
+    const FileName file = path("entities.xml");
+    QVERIFY(writeData(file.toString(),
+                      TestLib::referringDocument(
+                          "vortane", "<vortane><data><variable>Text</variable><value type=\"QString\">",
+                          references, "</value></data></vortane>\n")));
+    PersistentSettingsReader reader;
+    const bool refused = TestLib::entityReferencesRefused(references);
+    QCOMPARE(reader.load(file), !refused);
+    if (refused) {
+        QCOMPARE(reader.errorString(), TestLib::entityReferencesRefusal(file.toString()));
+        QVERIFY(reader.restoreValues().isEmpty());
+    } else {
+        QCOMPARE(reader.restoreValue("Text").toString(),
+                 TestLib::referredEntityText().repeated(references));
+    }
 }
 
 QTEST_MAIN(tst_PersistentSettings)
