@@ -130,7 +130,8 @@ QTextCharFormat FontSettings::toTextCharFormat(TextStyle category) const
 
     if (category == C_TEXT) {
         tf.setFontFamily(m_family);
-        tf.setFontPointSize(m_fontSize * m_fontZoom / 100.0);
+        // In floating point: sizes and zooms come from the settings file.
+        tf.setFontPointSize(qreal(m_fontSize) * m_fontZoom / 100.0);
         tf.setFontStyleStrategy(m_antialias ? QFont::PreferAntialias : QFont::NoAntialias);
     }
 

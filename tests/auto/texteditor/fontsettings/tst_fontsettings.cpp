@@ -3,6 +3,8 @@
 
 #include <core/icore.h>
 
+#include <testlib/modalbox.h>
+
 #include <QFontMetricsF>
 #include <QtTest>
 
@@ -21,11 +23,19 @@ private slots:
     void backgroundEqualToTextIsUnset();
     void weightAndSlantAlwaysSet();
     void cacheEmptiedBySettersOnly();
+    void cacheEmptiedByEachSetter_data();
+    void cacheEmptiedByEachSetter();
+    void largeSizeAndZoom();
+    void equality_data();
+    void equality();
     void toTextCharFormatsKeepsOrder();
     void font();
     void defaultFixedFontFamily();
 
     void toSettingsWritesChangesAndKnownKeys();
+    void toSettingsFamilyAndSize();
+    void settingsRoundTrip();
+    void failedSaveKeepsSchemeFileName();
     void fromSettingsWithoutGroup();
     void fromSettingsFindsMovedScheme_data();
     void fromSettingsFindsMovedScheme();
@@ -162,6 +172,102 @@ void tst_FontSettings::cacheEmptiedBySettersOnly()
     QVERIFY(copy == fs);
 }
 
+enum class Setter { Family, Size, Zoom, Antialias, Scheme, Load, Clear };
+Q_DECLARE_METATYPE(Setter)
+
+void tst_FontSettings::cacheEmptiedByEachSetter_data()
+{
+    QTest::addColumn<Setter>("setter");
+    QTest::addColumn<int>("style");
+
+    QTest::newRow("family") << Setter::Family << int(C_TEXT);
+    QTest::newRow("size") << Setter::Size << int(C_TEXT);
+    QTest::newRow("zoom") << Setter::Zoom << int(C_TEXT);
+    QTest::newRow("antialias") << Setter::Antialias << int(C_TEXT);
+    QTest::newRow("scheme") << Setter::Scheme << int(C_KEYWORD);
+    QTest::newRow("load") << Setter::Load << int(C_KEYWORD);
+    QTest::newRow("clear") << Setter::Clear << int(C_TEXT);
+}
+
+// Each setter that can change a conversion drops the cached one.
+void tst_FontSettings::cacheEmptiedByEachSetter()
+{
+    QFETCH(Setter, setter);
+    QFETCH(int, style);
+
+    FontSettings fs;
+    fs.setFamily("Some Family");
+    fs.setFontSize(12);
+    fs.formatFor(C_KEYWORD).setForeground(QColor(Qt::red));
+    const QTextCharFormat before = fs.toTextCharFormat(TextStyle(style));
+
+    ColorScheme scheme;
+    scheme.formatFor(C_KEYWORD).setForeground(QColor(Qt::blue));
+    switch (setter) {
+    case Setter::Family: fs.setFamily("Other Family"); break;
+    case Setter::Size: fs.setFontSize(14); break;
+    case Setter::Zoom: fs.setFontZoom(150); break;
+    case Setter::Antialias: fs.setAntialias(false); break;
+    case Setter::Scheme: fs.setColorScheme(scheme); break;
+    case Setter::Load: QVERIFY(fs.loadColorScheme(":/styles/intellij.xml", m_descriptions)); break;
+    case Setter::Clear: fs.clear(); break;
+    }
+    const QTextCharFormat after = fs.toTextCharFormat(TextStyle(style));
+    QVERIFY(after != before);
+    FontSettings fresh;
+    fresh.setFamily(fs.family());
+    fresh.setFontSize(fs.fontSize());
+    fresh.setFontZoom(fs.fontZoom());
+    fresh.setAntialias(fs.antialias());
+    fresh.setColorScheme(fs.colorScheme());
+    QCOMPARE(after, fresh.toTextCharFormat(TextStyle(style)));
+}
+
+// Settings are outside input: a stored size or zoom far too large still
+// gives the size it asks for, not a wrapped negative one.
+void tst_FontSettings::largeSizeAndZoom()
+{
+    FontSettings fs;
+    fs.setFontSize(30);
+    fs.setFontZoom(100000000);
+    QCOMPARE(fs.toTextCharFormat(C_TEXT).fontPointSize(), 30000000.0);
+}
+
+void tst_FontSettings::equality_data()
+{
+    QTest::addColumn<Setter>("setter");
+
+    QTest::newRow("family") << Setter::Family;
+    QTest::newRow("size") << Setter::Size;
+    QTest::newRow("zoom") << Setter::Zoom;
+    QTest::newRow("antialias") << Setter::Antialias;
+    QTest::newRow("scheme") << Setter::Scheme;
+    QTest::newRow("scheme-file-name") << Setter::Load;
+}
+
+// The page stores and announces only a value that differs from the stored one.
+void tst_FontSettings::equality()
+{
+    QFETCH(Setter, setter);
+
+    FontSettings fs;
+    FontSettings other = fs;
+    QVERIFY(fs == other);
+    ColorScheme scheme;
+    scheme.setDisplayName("Other");
+    switch (setter) {
+    case Setter::Family: other.setFamily("Other Family"); break;
+    case Setter::Size: other.setFontSize(11); break;
+    case Setter::Zoom: other.setFontZoom(110); break;
+    case Setter::Antialias: other.setAntialias(false); break;
+    case Setter::Scheme: other.setColorScheme(scheme); break;
+    case Setter::Load: other.setColorSchemeFileName("other.xml"); break;
+    case Setter::Clear: break;
+    }
+    QVERIFY(fs != other);
+    QVERIFY(!fs.equals(other));
+}
+
 void tst_FontSettings::toTextCharFormatsKeepsOrder()
 {
     FontSettings fs;
@@ -231,6 +337,73 @@ void tst_FontSettings::toSettingsWritesChangesAndKnownKeys()
     QCOMPARE(settings.value("TextEditor/FontAntialias").toBool(), true);
     QCOMPARE(settings.value("TextEditor/ColorScheme").toString(), QString("/elsewhere/mine.xml"));
     QCOMPARE(settings.status(), QSettings::NoError);
+}
+
+void tst_FontSettings::toSettingsFamilyAndSize()
+{
+    QSettings settings(m_dir.filePath("family.ini"), QSettings::IniFormat);
+    FontSettings fs;
+    fs.setColorSchemeFileName(FontSettings::defaultSchemeFileName());
+    fs.setFamily("Other Family");
+    fs.toSettings("TextEditor", &settings);
+    QCOMPARE(settings.allKeys(), QStringList{"TextEditor/FontFamily"});
+    QCOMPARE(settings.value("TextEditor/FontFamily").toString(), QString("Other Family"));
+
+    fs.setFontSize(14);
+    fs.toSettings("TextEditor", &settings);
+    QCOMPARE(settings.allKeys(), (QStringList{"TextEditor/FontFamily", "TextEditor/FontSize"}));
+
+    // Back at the defaults, both keys stay and take them.
+    fs.setFamily(FontSettings::defaultFixedFontFamily());
+    fs.setFontSize(FontSettings::defaultFontSize());
+    fs.toSettings("TextEditor", &settings);
+    QCOMPARE(settings.value("TextEditor/FontFamily").toString(),
+             FontSettings::defaultFixedFontFamily());
+    QCOMPARE(settings.value("TextEditor/FontSize").toInt(), 10);
+
+    FontSettings read;
+    QVERIFY(read.fromSettings("TextEditor", m_descriptions, &settings));
+    QCOMPARE(read.family(), FontSettings::defaultFixedFontFamily());
+    QCOMPARE(read.fontSize(), 10);
+}
+
+// Every stored key reads back into an equal value.
+void tst_FontSettings::settingsRoundTrip()
+{
+    QSettings settings(m_dir.filePath("roundtrip.ini"), QSettings::IniFormat);
+    FontSettings fs;
+    fs.setFamily("Other Family");
+    fs.setFontSize(14);
+    fs.setFontZoom(130);
+    fs.setAntialias(false);
+    QVERIFY(fs.loadColorScheme(":/styles/inkpot.xml", m_descriptions));
+    fs.toSettings("TextEditor", &settings);
+    QCOMPARE(settings.allKeys().size(), 5);
+
+    FontSettings read;
+    QVERIFY(read.fromSettings("TextEditor", m_descriptions, &settings));
+    QCOMPARE(read.family(), QString("Other Family"));
+    QCOMPARE(read.fontSize(), 14);
+    QCOMPARE(read.fontZoom(), 130);
+    QVERIFY(!read.antialias());
+    QCOMPARE(read.colorSchemeFileName(), QString(":/styles/inkpot.xml"));
+    QVERIFY(read == fs);
+}
+
+// A scheme that could not be written is not taken as the scheme file.
+void tst_FontSettings::failedSaveKeepsSchemeFileName()
+{
+    FontSettings fs;
+    fs.setColorSchemeFileName("kept.xml");
+    fs.formatFor(C_TEXT).setBold(true);
+    auto seen = TestLib::pressOnNextModalBox({"OK"});
+    QVERIFY(!fs.saveColorScheme(m_dir.filePath("missing-folder/mine.xml")));
+    QVERIFY(seen->shown);
+    QCOMPARE(fs.colorSchemeFileName(), QString("kept.xml"));
+
+    const QString fileName = m_dir.filePath("mine.xml");
+    QVERIFY(fs.saveColorScheme(fileName));
+    QCOMPARE(fs.colorSchemeFileName(), fileName);
 }
 
 void tst_FontSettings::fromSettingsWithoutGroup()
