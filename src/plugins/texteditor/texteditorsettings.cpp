@@ -28,6 +28,8 @@
 #include <QApplication>
 #include <QPalette>
 
+#include <limits>
+
 using ExtensionSystem::PluginManager;
 
 namespace TextEditor {
@@ -310,7 +312,9 @@ void TextEditorSettings::fontZoomRequested(int zoom)
 {
     ORB_ASSERT(this == m_instance, return);
     FontSettings &fs = d->m_fontSettingsPage->currentFontSettings();
-    const int newZoom = qMax(10, fs.fontZoom() + zoom);
+    // Wide arithmetic: the stored zoom comes from the settings file.
+    const int newZoom = int(qBound<qint64>(10, qint64(fs.fontZoom()) + zoom,
+                                           std::numeric_limits<int>::max()));
     if (newZoom == fs.fontZoom())
         return;
     fs.setFontZoom(newZoom);

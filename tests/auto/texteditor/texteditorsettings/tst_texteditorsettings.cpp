@@ -19,6 +19,8 @@
 #include <core/dialogs/ioptionspage.h>
 #include <extensionsystem/pluginmanager.h>
 
+#include <utils/fadingindicator.h>
+
 #include <QLabel>
 #include <QSettings>
 #include <QtTest>
@@ -74,6 +76,7 @@ private slots:
 private:
     QSettings *settings() const { return PluginManager::settings(); }
     static QString indicatorText(QWidget *widget);
+    static QLabel *indicatorLabel(QWidget *widget);
     static QStringList pageIds();
 
     std::unique_ptr<PluginManager> m_manager;
@@ -103,13 +106,19 @@ void tst_TextEditorSettings::cleanup()
 
 QString tst_TextEditorSettings::indicatorText(QWidget *widget)
 {
+    const QLabel *label = indicatorLabel(widget);
+    return label ? label->text() : QString();
+}
+
+QLabel *tst_TextEditorSettings::indicatorLabel(QWidget *widget)
+{
     for (QWidget *child : widget->findChildren<QWidget *>()) {
         if (child->inherits("Utils::Internal::FadingIndicatorPrivate")
             && child->isVisibleTo(widget)) {
-            return child->findChild<QLabel *>()->text();
+            return child->findChild<QLabel *>();
         }
     }
-    return QString();
+    return nullptr;
 }
 
 QStringList tst_TextEditorSettings::pageIds()
@@ -225,6 +234,9 @@ void tst_TextEditorSettings::fontZoom_data()
     QTest::newRow("out-to-floor") << 15 << -10 << 10;
     QTest::newRow("past-floor") << 30 << -50 << 10;
     QTest::newRow("at-floor") << 10 << -10 << 10;
+    // The stored zoom is outside input: near the largest int it does not wrap.
+    QTest::newRow("in-near-largest") << INT_MAX - 5 << 10 << INT_MAX;
+    QTest::newRow("at-largest") << INT_MAX << 10 << INT_MAX;
 }
 
 void tst_TextEditorSettings::fontZoom()
@@ -254,6 +266,12 @@ void tst_TextEditorSettings::fontZoom()
         return;
     }
     QCOMPARE(indicatorText(&widget), QString("Zoom: %1%").arg(zoom));
+    // The small indicator, as zooming comes in quick steps.
+    const int pixelSize = indicatorLabel(&widget)->font().pixelSize();
+    ZoomingWidget reference;
+    Utils::FadingIndicator::showText(&reference, "x", Utils::FadingIndicator::SmallText);
+    QVERIFY(indicatorLabel(&reference));
+    QCOMPARE(pixelSize, indicatorLabel(&reference)->font().pixelSize());
     QCOMPARE(settings()->value("TextEditor/FontZoom"), QVariant(zoom));
     QCOMPARE(changes, QList<int>({zoom}));
 }
