@@ -447,6 +447,8 @@ void FontSettingsPage::askToSaveSchemeChanges()
                         .arg(edited.displayName()),
                     QMessageBox::Discard | QMessageBox::Save,
                     d->m_ui->schemeComboBox->window());
+    // The name comes from the scheme file.
+    box.setTextFormat(Qt::PlainText);
     QAbstractButton *discardButton = box.button(QMessageBox::Discard);
     discardButton->setText(tr("Discard"));
     box.addButton(discardButton, QMessageBox::DestructiveRole);

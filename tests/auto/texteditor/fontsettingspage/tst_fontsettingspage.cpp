@@ -48,6 +48,7 @@ private slots:
     void askToSaveOnSwitch_data();
     void askToSaveOnSwitch();
     void oneQuestionWhileCopying();
+    void schemeNameShownAsPlainText();
     void editedSchemeSavedOnApply();
 
 private:
@@ -416,6 +417,25 @@ void tst_FontSettingsPage::oneQuestionWhileCopying()
     QVERIFY(original.load(mine));
     QVERIFY(!original.formatFor(C_TEXT).italic());
     QCOMPARE(child<QComboBox>(widget, "schemeComboBox")->currentText(), QString("Other"));
+}
+
+// The name comes from a file in the user's folder: markup in it is shown, not run.
+void tst_FontSettingsPage::schemeNameShownAsPlainText()
+{
+    const QString name = QString::fromUtf8("<img src=\"x\"><b>Mein Schema \u00e4</b> &amp;");
+    const QString mine = writeUserScheme("mine.xml", name);
+    settings()->setValue("TextEditor/ColorScheme", mine);
+    auto page = makePage();
+    QWidget *widget = page->widget();
+    auto combo = child<QComboBox>(widget, "schemeComboBox");
+    QCOMPARE(combo->currentText(), name);
+    child<QCheckBox>(widget, "boldCheckBox")->click();
+
+    TestLib::DialogAnswerer answerer({"Discard"});
+    combo->setCurrentIndex(0);
+    QCOMPARE(answerer.texts, QStringList({"The color scheme \"" + name + "\" was modified, "
+                                          "do you want to save the changes?"}));
+    QCOMPARE(answerer.textFormats, QList<Qt::TextFormat>({Qt::PlainText}));
 }
 
 void tst_FontSettingsPage::editedSchemeSavedOnApply()
