@@ -38,6 +38,8 @@ private slots:
     void builtInSchemeRoundTrips();
     void oddCharactersInName_data();
     void oddCharactersInName();
+    void equality_data();
+    void equality();
 
 private:
     QString writeFile(const QString &name, const QByteArray &contents);
@@ -125,6 +127,16 @@ void tst_ColorScheme::save_data()
 
     ColorScheme alpha;
     alpha.setFormatFor(C_COMMENT, Format(QColor(0x12, 0x34, 0x56, 0x78), QColor()));
+    ColorScheme wave;
+    Format waved = unsetFormat();
+    waved.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    wave.setFormatFor(C_ERROR, waved);
+    QTest::newRow("wave-underline")
+        << wave
+        << QByteArray("<style-scheme version=\"1.0\">\n"
+                      "  <style name=\"Error\" underlineStyle=\"WaveUnderline\"/>\n"
+                      "</style-scheme>\n");
+
     QTest::newRow("alpha-dropped")
         << alpha
         << QByteArray("<style-scheme version=\"1.0\">\n"
@@ -184,6 +196,12 @@ void tst_ColorScheme::load_data()
                       "<style name=\"NoSuchStyle\"/><style/>"
                       "</style-scheme>")
         << "L" << QList<int>{C_KEYWORD, C_LAST_STYLE_SENTINEL} << lenient;
+
+    // An unknown element is skipped with its content, even when it looks like a style.
+    QTest::newRow("unknown-element-skipped")
+        << QByteArray("<style-scheme><group name=\"Number\" foreground=\"#ff0000\">"
+                      "<style name=\"String\"/></group><style name=\"Keyword\"/></style-scheme>")
+        << QString() << QList<int>{C_KEYWORD} << unsetFormat();
 
     Format underlined = unsetFormat();
     underlined.setUnderlineColor(QColor("#808000"));
@@ -414,6 +432,64 @@ void tst_ColorScheme::oddCharactersInName()
     QVERIFY(again.load(fileName));
     QCOMPARE(again.displayName(), "n" + readBack);
     QCOMPARE(again.formatFor(C_TEXT), scheme.formatFor(C_TEXT));
+}
+
+void tst_ColorScheme::equality_data()
+{
+    QTest::addColumn<Format>("format");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("extraStyle");
+    QTest::addColumn<bool>("equal");
+
+    Format base(QColor(1, 2, 3), QColor(4, 5, 6));
+    base.setUnderlineColor(QColor(7, 8, 9));
+    QTest::newRow("same") << base << "S" << false << true;
+
+    Format other = base;
+    other.setForeground(QColor(9, 2, 3));
+    QTest::newRow("foreground") << other << "S" << false << false;
+    other = base;
+    other.setBackground(QColor());
+    QTest::newRow("background") << other << "S" << false << false;
+    other = base;
+    other.setUnderlineColor(QColor(Qt::red));
+    QTest::newRow("underline-color") << other << "S" << false << false;
+    other = base;
+    other.setUnderlineStyle(QTextCharFormat::DotLine);
+    QTest::newRow("underline-style") << other << "S" << false << false;
+    other = base;
+    other.setBold(true);
+    QTest::newRow("bold") << other << "S" << false << false;
+    other = base;
+    other.setItalic(true);
+    QTest::newRow("italic") << other << "S" << false << false;
+    QTest::newRow("display-name") << base << "T" << false << false;
+    QTest::newRow("more-styles") << base << "S" << true << false;
+}
+
+// Unchanged schemes are not saved again, so every field takes part.
+void tst_ColorScheme::equality()
+{
+    QFETCH(Format, format);
+    QFETCH(QString, name);
+    QFETCH(bool, extraStyle);
+    QFETCH(bool, equal);
+
+    Format base(QColor(1, 2, 3), QColor(4, 5, 6));
+    base.setUnderlineColor(QColor(7, 8, 9));
+    QCOMPARE(format == base, equal || extraStyle || name != "S");
+    QCOMPARE(format != base, !(format == base));
+
+    ColorScheme left;
+    left.setDisplayName("S");
+    left.setFormatFor(C_KEYWORD, base);
+    ColorScheme right;
+    right.setDisplayName(name);
+    right.setFormatFor(C_KEYWORD, format);
+    if (extraStyle)
+        right.setFormatFor(C_STRING, base);
+    QCOMPARE(left == right, equal);
+    QCOMPARE(left != right, !equal);
 }
 
 QTEST_MAIN(tst_ColorScheme)

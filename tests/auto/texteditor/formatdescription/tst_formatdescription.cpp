@@ -21,6 +21,8 @@ private slots:
     void effectiveColors();
     void colorsFollowThePalette();
     void constructors();
+    void ownBackground_data();
+    void ownBackground();
 
 private:
     QPalette m_original;
@@ -299,6 +301,17 @@ void tst_FormatDescription::effectiveColors_data()
     QTest::newRow("dark-text") << darkPalette() << int(C_TEXT) << "#000000" << "#ffffff";
     QTest::newRow("dark-parentheses") << darkPalette() << int(C_PARENTHESES) << "#ff0000"
                                       << "#b4eeb4";
+    // A value of 128 is light, for the window and for the text colours alike.
+    QPalette grey = lightPalette();
+    grey.setColor(QPalette::Window, QColor("#808080"));
+    QTest::newRow("window-at-128-line-number") << grey << int(C_LINE_NUMBER) << "#a0a0a0"
+                                               << "#808080";
+    QTest::newRow("window-at-128-current-line-number")
+        << grey << int(C_CURRENT_LINE_NUMBER) << "#808080" << "";
+    QPalette greyText = lightPalette();
+    greyText.setColor(QPalette::Text, QColor("#808080"));
+    QTest::newRow("text-at-128-current-line") << greyText << int(C_CURRENT_LINE) << "#000000"
+                                              << "#83badd";
 }
 
 void tst_FormatDescription::effectiveColors()
@@ -348,6 +361,33 @@ void tst_FormatDescription::constructors()
     // The underline rows have no colours of their own.
     QVERIFY(!underlined.foreground().isValid());
     QVERIFY(!underlined.background().isValid());
+}
+
+void tst_FormatDescription::ownBackground_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("own");
+
+    QTest::newRow("DiffFileLine") << int(C_DIFF_FILE_LINE) << true;
+    QTest::newRow("DiffContextLine") << int(C_DIFF_CONTEXT_LINE) << true;
+    QTest::newRow("DiffSourceLine") << int(C_DIFF_SOURCE_LINE) << true;
+    QTest::newRow("DiffSourceChar") << int(C_DIFF_SOURCE_CHAR) << true;
+    QTest::newRow("DiffDestLine") << int(C_DIFF_DEST_LINE) << true;
+    QTest::newRow("DiffDestChar") << int(C_DIFF_DEST_CHAR) << true;
+    QTest::newRow("AddedLine") << int(C_ADDED_LINE) << false;
+    QTest::newRow("LogChangeLine") << int(C_LOG_CHANGE_LINE) << false;
+}
+
+// Only the diff line and character styles keep the background of their format.
+void tst_FormatDescription::ownBackground()
+{
+    QFETCH(int, style);
+    QFETCH(bool, own);
+
+    const FormatDescription desc(TextStyle(style), "Name", "tip",
+                                 Format(QColor(Qt::blue), QColor("#123456")));
+    QCOMPARE(desc.foreground(), QColor(Qt::blue));
+    QCOMPARE(desc.background(), own ? QColor("#123456") : QColor());
 }
 
 QTEST_MAIN(tst_FormatDescription)
