@@ -97,12 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkRows(collection, read);
     collection.readXML(collection.userSnippetsFile(), QStringLiteral("x"));
 
-    // An entry with an id but neither flag equals a built-in one: not saved.
-    QList<Snippet> kept;
-    for (const Snippet &snippet : read) {
-        if (!snippet.isBuiltIn() || snippet.isRemoved() || snippet.isModified())
-            kept.append(snippet);
-    }
+    // There are no built-in files, so no entry says the same as a built-in
+    // snippet: every one is saved.
+    const QList<Snippet> &kept = read;
     QString error;
     if (!collection.saveUserSnippets(&error)) {
         // Only a file the load could not read whole is refused, and kept as it was.

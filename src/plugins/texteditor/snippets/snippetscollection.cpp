@@ -122,6 +122,15 @@ bool readContent(QXmlStreamReader *xml, QString *content)
     return contentEnded;
 }
 
+// The built-in snippets by id; of two with the same id the later one counts.
+std::map<QString, Snippet> byId(const QList<Snippet> &builtIns)
+{
+    std::map<QString, Snippet> snippets;
+    for (const Snippet &snippet : builtIns)
+        snippets.insert_or_assign(snippet.id(), snippet);
+    return snippets;
+}
+
 bool isTrue(const QXmlStreamAttributes &attributes, const char *name)
 {
     return attributes.value(QLatin1String(name)) == QLatin1String("true");
@@ -391,9 +400,7 @@ void SnippetsCollection::reload()
     clearGroups();
     m_userFileUnread = !userFileReadWhole;
 
-    std::map<QString, Snippet> builtInById;
-    for (const Snippet &snippet : builtIns)
-        builtInById.insert_or_assign(snippet.id(), snippet);
+    std::map<QString, Snippet> builtInById = byId(builtIns);
 
     for (const Snippet &snippet : userSnippets) {
         Group *g = group(snippet.groupId());
@@ -447,6 +454,19 @@ bool SnippetsCollection::saveUserSnippets(QString *errorString)
         return false;
     }
 
+    // A user entry with a built-in id but neither flag (written by hand) is
+    // kept unless the built-in snippet of that id says the same.
+    const std::map<QString, Snippet> builtInById = byId(builtInSnippets());
+    const auto needsWriting = [&builtInById](const Snippet &snippet) {
+        if (!snippet.isBuiltIn() || snippet.isRemoved() || snippet.isModified())
+            return true;
+        const auto builtIn = builtInById.find(snippet.id());
+        return builtIn == builtInById.end() || builtIn->second.groupId() != snippet.groupId()
+               || builtIn->second.trigger() != snippet.trigger()
+               || builtIn->second.complement() != snippet.complement()
+               || builtIn->second.content() != snippet.content();
+    };
+
     Utils::FileSaver saver(userSnippetsFile());
     if (!saver.hasError()) {
         QXmlStreamWriter writer(saver.file());
@@ -455,7 +475,7 @@ bool SnippetsCollection::saveUserSnippets(QString *errorString)
         writer.writeStartElement(QLatin1String(kSnippets));
         for (const Group &g : m_groups) {
             for (const Snippet &snippet : g.snippets) {
-                if (!snippet.isBuiltIn() || snippet.isRemoved() || snippet.isModified())
+                if (needsWriting(snippet))
                     writeSnippetElement(snippet, &writer);
             }
         }

@@ -129,6 +129,8 @@ private slots:
     void saveWritesChangesOnly();
     void saveOddCharacters_data();
     void saveOddCharacters();
+    void saveKeepsUnflaggedOverride_data();
+    void saveKeepsUnflaggedOverride();
     void saveKeepsUnreadUserFile_data();
     void saveKeepsUnreadUserFile();
     void saveCannotCreateFolder();
@@ -587,6 +589,41 @@ void tst_SnippetsCollection::saveOddCharacters()
     const auto fresh = makeCollection(QString());
     QCOMPARE(describe(*fresh, "Text", 3),
              QStringList({"a =1", "b" + readBack + " c" + readBack + "=2" + readBack, "d =3"}));
+}
+
+void tst_SnippetsCollection::saveKeepsUnflaggedOverride_data()
+{
+    QTest::addColumn<QString>("userEntry");
+    QTest::addColumn<QStringList>("afterSave");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("differs-from-built-in")
+        << snippetXml("Text", "fore", "t1", "mine") << QStringList{"fore =mine", "if =i"} << true;
+    QTest::newRow("no-built-in-with-its-id")
+        << snippetXml("Text", "gone", "t7", "mine") << QStringList{"for =f", "gone =mine", "if =i"}
+        << true;
+    QTest::newRow("same-as-built-in")
+        << snippetXml("Text", "for", "t1", "f") << QStringList{"for =f", "if =i"} << false;
+}
+
+// A hand-written user entry with a built-in id and neither flag replaces the
+// built-in snippet when loaded; a save must not drop it in favour of the
+// built-in one, unless they are the same.
+void tst_SnippetsCollection::saveKeepsUnflaggedOverride()
+{
+    QFETCH(QString, userEntry);
+    QFETCH(QStringList, afterSave);
+    QFETCH(bool, written);
+
+    const auto collection = makeCollection(
+        snippetsXml(userEntry),
+        snippetsXml(snippetXml("Text", "for", "t1", "f") + snippetXml("Text", "if", "t2", "i")));
+    QCOMPARE(describe(*collection, "Text", afterSave.size()), afterSave);
+    QString error;
+    QVERIFY2(collection->saveUserSnippets(&error), qPrintable(error));
+    QCOMPARE(readFile(collection->userSnippetsFile()).contains("<snippet "), written);
+    QCOMPARE(describe(*collection, "Text", afterSave.size()), afterSave);
+    QCOMPARE(describe(*makeCollection(QString()), "Text", afterSave.size()), afterSave);
 }
 
 void tst_SnippetsCollection::saveKeepsUnreadUserFile_data()
