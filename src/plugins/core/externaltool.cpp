@@ -2,6 +2,7 @@
 
 #include <utils/filereader.h>
 #include <utils/filesaver.h>
+#include <utils/xmlentityreferences.h>
 #include <utils/xmltextwriter.h>
 
 #include <QCoreApplication>
@@ -271,8 +272,10 @@ ExternalTool *ExternalTool::fromFile(const QString &fileName, QString *errorMess
 {
     const QString absFileName = QFileInfo(fileName).absoluteFilePath();
     Utils::FileReader reader;
-    if (!reader.fetch(absFileName, QIODevice::NotOpen, maxFileSize, errorMessage))
+    if (!reader.fetch(absFileName, QIODevice::NotOpen, maxFileSize, errorMessage)
+        || !Utils::XmlEntityReferences::check(reader.data(), absFileName, errorMessage)) {
         return nullptr;
+    }
     ExternalTool *tool = ExternalTool::fromXml(reader.data(), errorMessage, locale);
     if (!tool)
         return nullptr;

@@ -9,6 +9,7 @@
 #include <core/vcsmanager.h>
 #include <utils/filereader.h>
 #include <utils/imagecache.h>
+#include <utils/xmlentityreferences.h>
 #include <utils/xmltextwriter.h>
 
 #include <QBrush>
@@ -94,6 +95,8 @@ Core::IDocument::OpenResult ResourceFile::load()
     m_textFileFormat.codec = QTextCodec::codecForName("UTF-8");
     clearPrefixes();
     m_readFailed = true;
+    if (!Utils::XmlEntityReferences::check(data, m_fileName, &m_errorMessage))
+        return OpenResult::CannotHandle;
 
     QDomDocument document;
     QString message;

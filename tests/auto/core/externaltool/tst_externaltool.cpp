@@ -1,3 +1,4 @@
+#include <testlib/entityreferences.h>
 #include <testlib/hostilefiles.h>
 #include <testlib/oddxmlcharacters.h>
 
@@ -29,6 +30,8 @@ private slots:
     void copyKeepsPresetLink();
     void hostileFile_data();
     void hostileFile();
+    void entityReferences_data();
+    void entityReferences();
 
 private:
     QTemporaryDir m_dir;
@@ -308,6 +311,33 @@ void tst_ExternalTool::hostileFile()
         QCOMPARE(error, TestLib::hostileFileRefusal(kind, path, limit));
     else
         QVERIFY(!error.isEmpty());
+}
+
+void tst_ExternalTool::entityReferences_data()
+{
+    TestLib::addEntityReferenceRows();
+}
+
+void tst_ExternalTool::entityReferences()
+{
+    QFETCH(int, references);
+    const QString path = m_dir.filePath("entities.xml");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(TestLib::referringDocument("externaltool",
+                                          "<externaltool id=\"t\"><description>", references,
+                                          "</description></externaltool>\n"));
+    file.close();
+
+    QString error;
+    std::unique_ptr<ExternalTool> tool(ExternalTool::fromFile(path, &error));
+    if (TestLib::entityReferencesRefused(references)) {
+        QVERIFY(!tool);
+        QCOMPARE(error, TestLib::entityReferencesRefusal(path));
+        return;
+    }
+    QVERIFY2(tool, qPrintable(error));
+    QCOMPARE(tool->description(), TestLib::referredEntityText().repeated(references));
 }
 
 QTEST_GUILESS_MAIN(tst_ExternalTool)

@@ -1,5 +1,6 @@
 #include <resourceeditor/qrceditor/resourcefile.h>
 
+#include <testlib/entityreferences.h>
 #include <testlib/hostilefiles.h>
 #include <testlib/requiretool.h>
 #include <testlib/oddxmlcharacters.h>
@@ -146,6 +147,12 @@ void tst_ResourceFile::roundTrip_data()
         << QByteArray("<RCC><qresource prefix=\"/e\" lang=\"de\"/></RCC>")
         << QByteArray("<RCC>\n    <qresource prefix=\"/e\" lang=\"de\"/>\n</RCC>\n");
     QTest::newRow("empty-root") << QByteArray("<RCC/>") << QByteArray("<RCC/>\n");
+    QTest::newRow("entity-referred-to-3-times")
+        << TestLib::referringDocument("RCC", "<RCC><qresource><file>", 3,
+                                      ".png</file></qresource></RCC>\n")
+        << "<RCC>\n    <qresource prefix=\"/\">\n        <file>"
+               + TestLib::referredEntityText().repeated(3).toLatin1()
+               + ".png</file>\n    </qresource>\n</RCC>\n";
     // Written as ":p.png" it would name a resource.
     QTest::newRow("file-name-with-colon")
         << QByteArray("<RCC><qresource><file>./:p.png</file><file>img/../:q.png</file>"
@@ -212,6 +219,10 @@ void tst_ResourceFile::loadFailures_data()
         << "XML error on line 2, col 21: Unexpected ''.";
     QTest::newRow("empty-file") << QByteArray("") << OpenResult::CannotHandle
                                 << "XML error on line 1, col 1: unexpected end of file";
+    QTest::newRow("entity-referred-to-4097-times")
+        << TestLib::referringDocument("RCC", "<RCC><qresource><file>", 4097,
+                                      "</file></qresource></RCC>\n")
+        << OpenResult::CannotHandle << TestLib::entityReferencesRefusal("%1");
     QTest::newRow("missing") << QByteArray() << OpenResult::ReadFailed
                              << "Cannot open %1 for reading: No such file or directory";
 }
