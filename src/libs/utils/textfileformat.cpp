@@ -112,6 +112,7 @@ static bool decodeChunks(const QByteArray &dataBA, const TextFileFormat &format,
     const QTextCodec *checkCodec = verificationCodec(format.codec, dataBA);
     QTextCodec::ConverterState state;
     bool hasDecodingError = false;
+    bool crHeld = false;
     const char *start = dataBA.constData();
     const char *end = start + dataBA.size();
     for (const char *data = start; data < end; ) {
@@ -128,8 +129,16 @@ static bool decodeChunks(const QByteArray &dataBA, const TextFileFormat &format,
             hasDecodingError = isDecodingError(text, checkCodec, chunkStart,
                                                int(data - chunkStart), chunkStart == start);
         }
-        if (format.lineTerminationMode == TextFileFormat::CRLFLineTerminator)
-            text.remove(QLatin1Char('\r'));
+        if (format.lineTerminationMode == TextFileFormat::CRLFLineTerminator) {
+            // Only the CR of a CR LF goes; any other CR is text that the
+            // write keeps. A CR ending a chunk waits for what follows it.
+            if (crHeld)
+                text.prepend(QLatin1Char('\r'));
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            crHeld = data < end && text.endsWith(QLatin1Char('\r'));
+            if (crHeld)
+                text.chop(1);
+        }
         append(target, text);
     }
     return !hasDecodingError;

@@ -51,6 +51,8 @@ private slots:
     void byteOrderMarks();
     void lineEnds_data();
     void lineEnds();
+    void lineEndsAtChunkBoundary_data();
+    void lineEndsAtChunkBoundary();
     void chunkBoundary_data();
     void chunkBoundary();
     void encodingErrors_data();
@@ -202,9 +204,14 @@ void tst_TextFileFormat::lineEnds_data()
     QTest::addColumn<TextFileFormat::LineTerminationMode>("mode");
 
     QTest::newRow("crlf") << QByteArray("a\r\nb\r\nc\r\n") << "a\nb\nc\n" << TextFileFormat::CRLFLineTerminator;
-    QTest::newRow("crlf-stray-cr") << QByteArray("a\r\nb\rc\r\n") << "a\nbc\n"
+    QTest::newRow("crlf-stray-cr") << QByteArray("a\r\nb\rc\r\n") << "a\nb\rc\n"
                                    << TextFileFormat::CRLFLineTerminator;
+    QTest::newRow("crlf-cr-before-line-end") << QByteArray("a\r\r\nb\r\n") << "a\r\nb\n"
+                                             << TextFileFormat::CRLFLineTerminator;
+    QTest::newRow("crlf-cr-at-end") << QByteArray("a\r\nb\r\r") << "a\nb\r\r"
+                                    << TextFileFormat::CRLFLineTerminator;
     QTest::newRow("lf-keeps-cr") << QByteArray("a\nb\rc\r\n") << "a\nb\rc\r\n" << TextFileFormat::LFLineTerminator;
+    QTest::newRow("lf-cr-at-end") << QByteArray("a\nb\r") << "a\nb\r" << TextFileFormat::LFLineTerminator;
     QTest::newRow("no-line-feed") << QByteArray("abc") << "abc" << TextFileFormat::NativeLineTerminator;
 }
 
@@ -227,6 +234,50 @@ void tst_TextFileFormat::lineEnds()
     if (mode == TextFileFormat::CRLFLineTerminator)
         expected.replace("\n", "\r\n");
     QCOMPARE(contents(path), expected);
+}
+
+void tst_TextFileFormat::lineEndsAtChunkBoundary_data()
+{
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<QString>("textTail");
+
+    // The tails follow a CR that is the last byte of the first chunk.
+    QTest::newRow("split-crlf") << QByteArray("\nb\r\n") << "\nb\n";
+    QTest::newRow("lone-cr") << QByteArray("b\r\n") << "\rb\n";
+    QTest::newRow("lone-cr-before-crlf") << QByteArray("\r\nb") << "\r\nb";
+    QTest::newRow("lone-cr-ends-file") << QByteArray() << "\r";
+}
+
+// A CR LF is one line end wherever the chunks are cut, and any other CR is
+// text that is written back as it was read.
+void tst_TextFileFormat::lineEndsAtChunkBoundary()
+{
+    QFETCH(QByteArray, tail);
+    QFETCH(QString, textTail);
+
+    const QByteArray data = "a\r\n" + QByteArray(chunkSize - 4, 'x') + '\r' + tail;
+    const QString text = "a\n" + QString(chunkSize - 4, 'x') + textTail;
+    const QString path = writeData(data);
+    QString plainText;
+    QStringList chunks;
+    QString received;
+    TextFileFormat format;
+    QString error;
+    QCOMPARE(read(path, &plainText, &format), TextFileFormat::ReadSuccess);
+    QCOMPARE(format.lineTerminationMode, TextFileFormat::CRLFLineTerminator);
+    QCOMPARE(plainText, text);
+    QCOMPARE(TextFileFormat::readFile(path, m_utf8, &chunks, &format, &error),
+             TextFileFormat::ReadSuccess);
+    QCOMPARE(chunks.join(QString()), text);
+    QCOMPARE(TextFileFormat::readFileInChunks(
+                     path, m_utf8, [&received](const QString &chunk) { received += chunk; },
+                     &format, &error),
+             TextFileFormat::ReadSuccess);
+    QCOMPARE(received, text);
+
+    const QString out = m_dir.filePath("out.txt");
+    QVERIFY2(format.writeFile(out, plainText, &error), qPrintable(error));
+    QCOMPARE(contents(out), data);
 }
 
 void tst_TextFileFormat::chunkBoundary_data()
