@@ -15,6 +15,7 @@
 #include <texteditor/normalindenter.h>
 #include <texteditor/storagesettings.h>
 #include <texteditor/tabsettings.h>
+#include <texteditor/textdocument.h>
 #include <texteditor/texteditorsettings.h>
 #include <utils/mimetypes/mimedatabase.h>
 #include <utils/plaintext.h>
@@ -183,7 +184,8 @@ void ProjectFileWizardExtension::applyCodeStyle(Core::GeneratedFile *file) const
         for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next())
             TextEditor::TabSettings::stripTrailingWhitespace(QTextCursor(&document), block);
     }
-    file->setContents(document.toPlainText());
+    // The plain text export would turn no-break spaces into spaces.
+    file->setContents(TextEditor::TextDocument::fileText(&document));
 }
 
 } // namespace ProjectExplorer::Internal

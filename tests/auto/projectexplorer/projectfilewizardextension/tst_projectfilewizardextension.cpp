@@ -238,6 +238,10 @@ void tst_ProjectFileWizardExtension::applyCodeStyle_data()
     QTest::newRow("binary") << QString("a.wizardext") << text << true << text;
     QTest::newRow("empty") << QString("a.wizardext") << QString() << false << QString();
     QTest::newRow("no language") << QString("notes.unknownext") << text << false << text;
+    const QChar nbsp(0xa0);
+    QTest::newRow("no-break spaces stay")
+            << QString("a.wizardext") << QString("int%1a;  \n    char b[] = \"x%1y\";\n").arg(nbsp)
+            << false << QString("int%1a;\nchar b[] = \"x%1y\";\n").arg(nbsp);
 }
 
 void tst_ProjectFileWizardExtension::applyCodeStyle()
