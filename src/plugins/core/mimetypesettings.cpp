@@ -13,6 +13,7 @@
 #include <utils/headerviewstretcher.h>
 #include <utils/mimetypes/mimedatabase.h>
 #include <utils/orbassert.h>
+#include <utils/xmlentityreferences.h>
 #include <utils/xmltextwriter.h>
 
 #include <QCoreApplication>
@@ -447,8 +448,10 @@ UserMimeTypeHash MimeTypeSettingsPrivate::readUserModifiedMimeTypes()
     const QString path = modificationsFilePath();
     Utils::FileReader file;
     QString errorString;
-    if (!file.fetch(path, QIODevice::NotOpen, maxModificationsFileSize, &errorString)) {
-        if (QFileInfo::exists(path))
+    const bool fetched = file.fetch(path, QIODevice::NotOpen, maxModificationsFileSize,
+                                    &errorString);
+    if (!fetched || !Utils::XmlEntityReferences::check(file.data(), path, &errorString)) {
+        if (fetched || QFileInfo::exists(path))
             qWarning("%s", qPrintable(errorString));
         return result;
     }

@@ -7,6 +7,7 @@
 #include <utils/filereader.h>
 #include <utils/filesaver.h>
 #include <utils/orbassert.h>
+#include <utils/xmlentityreferences.h>
 #include <utils/xmltextwriter.h>
 
 #include <QDateTime>
@@ -67,9 +68,10 @@ QMap<QString, QList<QKeySequence>> CommandsFile::readSchemeKeys() const
     QMap<QString, QList<QKeySequence>> result;
     Utils::FileReader file;
     QString errorString;
-    if (!file.fetch(m_fileName, QIODevice::Text, maxFileSize, &errorString)) {
+    const bool fetched = file.fetch(m_fileName, QIODevice::Text, maxFileSize, &errorString);
+    if (!fetched || !Utils::XmlEntityReferences::check(file.data(), m_fileName, &errorString)) {
         // A missing file is an empty scheme; anything else is worth a word.
-        if (QFileInfo::exists(m_fileName))
+        if (fetched || QFileInfo::exists(m_fileName))
             qWarning("Keyboard mapping scheme: %s", qPrintable(errorString));
         return result;
     }

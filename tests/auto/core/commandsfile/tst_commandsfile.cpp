@@ -1,3 +1,4 @@
+#include <testlib/entityreferences.h>
 #include <testlib/hostilefiles.h>
 
 #include <core/actionmanager/actionmanager.h>
@@ -69,6 +70,8 @@ private slots:
     void missingFileReadsEmpty();
     void hostileFile_data();
     void hostileFile();
+    void entityReferences_data();
+    void entityReferences();
     void failedWriteReturnsFalse();
     void roundTripUnderTranslation();
     void readAlternateKeys_data();
@@ -233,6 +236,30 @@ void tst_CommandsFile::hostileFile()
                                                                                     limit)));
     }
     QVERIFY(CommandsFile(path).readScheme().isEmpty());
+}
+
+void tst_CommandsFile::entityReferences_data()
+{
+    TestLib::addEntityReferenceRows();
+}
+
+void tst_CommandsFile::entityReferences()
+{
+    QFETCH(int, references);
+    const QString path = m_dir.filePath("entities.kms");
+    QVERIFY(writeFile(path, TestLib::referringDocument("mapping", "<mapping><shortcut id=\"",
+                                                       references,
+                                                       "\"><key value=\"F1\"/></shortcut>"
+                                                       "</mapping>\n")));
+    if (TestLib::entityReferencesRefused(references)) {
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable("Keyboard mapping scheme: "
+                                        + TestLib::entityReferencesRefusal(path)));
+        QVERIFY(CommandsFile(path).readScheme().isEmpty());
+        return;
+    }
+    QCOMPARE(CommandsFile(path).readScheme(),
+             (Mapping{{TestLib::referredEntityText().repeated(references), QKeySequence("F1")}}));
 }
 
 void tst_CommandsFile::failedWriteReturnsFalse()

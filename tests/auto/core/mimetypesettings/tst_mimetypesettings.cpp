@@ -1,3 +1,4 @@
+#include <testlib/entityreferences.h>
 #include <testlib/hostilefiles.h>
 
 #include <core/editormanager/ieditorfactory.h>
@@ -66,6 +67,8 @@ private slots:
     void read();
     void hostileFile_data();
     void hostileFile();
+    void entityReferences_data();
+    void entityReferences();
     void writeFailure_data();
     void writeFailure();
     void oddCharactersInPatterns_data();
@@ -305,6 +308,27 @@ void tst_MimeTypeSettings::hostileFile()
                              qPrintable(TestLib::hostileFileRefusal(kind, m_filePath, limit)));
     }
     QVERIFY(MimeTypeSettingsPrivate::readUserModifiedMimeTypes().isEmpty());
+}
+
+void tst_MimeTypeSettings::entityReferences_data()
+{
+    TestLib::addEntityReferenceRows();
+}
+
+void tst_MimeTypeSettings::entityReferences()
+{
+    QFETCH(int, references);
+    writeFile(TestLib::referringDocument("mime-info",
+                                         "<mime-info><mime-type type=\"a/b\" pattern=\"",
+                                         references, "\"/></mime-info>\n"));
+    if (TestLib::entityReferencesRefused(references)) {
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(TestLib::entityReferencesRefusal(m_filePath)));
+        QVERIFY(MimeTypeSettingsPrivate::readUserModifiedMimeTypes().isEmpty());
+        return;
+    }
+    QCOMPARE(describe(MimeTypeSettingsPrivate::readUserModifiedMimeTypes()),
+             "a/b [" + TestLib::referredEntityText().repeated(references) + "] ");
 }
 
 void tst_MimeTypeSettings::writeFailure_data()
