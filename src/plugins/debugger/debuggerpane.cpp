@@ -5,6 +5,7 @@
 #include "debuggerservices.h"
 #include "logwindow.h"
 
+#include <texteditor/textdocument.h>
 #include <utils/filesaver.h>
 #include <utils/savedaction.h>
 
@@ -53,7 +54,8 @@ bool DebuggerPane::saveContentsToFile()
         if (fileName.isEmpty())
             return false;
         Utils::FileSaver saver(fileName, QIODevice::Text);
-        saver.write(toPlainText().toUtf8());
+        // The plain text export would turn no-break spaces into spaces.
+        saver.write(TextEditor::TextDocument::fileText(document()).toUtf8());
         if (saver.finalize(this))
             return true;
     }

@@ -469,7 +469,8 @@ void tst_LogWindow::saveWritesThePaneText()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QLatin1String("debugger.log"));
     LogWindow window;
-    window.showOutput(2, QString::fromUtf8("^done,value=\"gr\xc3\xbc\xc3\x9f\"\n(gdb) "));
+    // A no-break space of the output is saved as one.
+    window.showOutput(2, QString::fromUtf8("^done,value=\"gr\xc3\xbc\xc3\x9f\xc2\xa0x\"\n(gdb) "));
     window.showOutput(0, QLatin1String("-exec-next"));
     window.doOutput();
     auto pane = window.findChild<DebuggerPane *>(QLatin1String("DebuggerOutputPane"));
@@ -486,7 +487,7 @@ void tst_LogWindow::saveWritesThePaneText()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(file.readAll()),
-             QString::fromUtf8(">^done,value=\"gr\xc3\xbc\xc3\x9f\"\n<-exec-next"));
+             QString::fromUtf8(">^done,value=\"gr\xc3\xbc\xc3\x9f\xc2\xa0x\"\n<-exec-next"));
 }
 
 void tst_LogWindow::failedSaveAsksAgain()
