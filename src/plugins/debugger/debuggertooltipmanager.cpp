@@ -22,6 +22,7 @@
 #include <texteditor/texteditorwidget.h>
 #include <utils/orbassert.h>
 #include <utils/tooltip.h>
+#include <utils/xmlentityreferences.h>
 
 #include <QCoreApplication>
 #include <QMoveEvent>
@@ -408,6 +409,12 @@ void DebuggerToolTipManager::restoreSession()
 // reading, and what was restored before it stays.
 void DebuggerToolTipManager::restoreFromData(const QString &data)
 {
+    QString refusal;
+    if (!Utils::XmlEntityReferences::checkText(
+            data, trText("The debugger tooltip data of the session"), &refusal)) {
+        qWarning("%s", qPrintable(refusal));
+        return;
+    }
     QXmlStreamReader reader(data);
     if (!reader.readNextStartElement() || reader.name() != QLatin1String(sessionKey)
             || reader.atEnd()) {

@@ -19,6 +19,7 @@
 
 #include <testlib/debuggertestengine.h>
 #include <testlib/editorfixture.h>
+#include <testlib/entityreferences.h>
 #include <testlib/tooltiptext.h>
 #include <testlib/watchitems.h>
 #include <testlib/oddxmlcharacters.h>
@@ -173,6 +174,8 @@ private slots:
     void restoredContexts();
     void restoreFromData_data();
     void restoreFromData();
+    void entityReferences_data();
+    void entityReferences();
     void sessionRoundTrip();
     void sessionRoundTripOfOddCharacters_data();
     void sessionRoundTripOfOddCharacters();
@@ -703,6 +706,33 @@ void tst_DebuggerToolTips::restoreFromData()
     }
     DebuggerToolTipManager::restoreFromData(data);
     QCOMPARE(restoredExpressions(), expressions);
+}
+
+void tst_DebuggerToolTips::entityReferences_data()
+{
+    TestLib::addEntityReferenceRows();
+}
+
+// The session file's own check sees "&amp;e;" in the value, no reference.
+void tst_DebuggerToolTips::entityReferences()
+{
+    QFETCH(int, references);
+    const QString data = QString::fromUtf8(TestLib::referringDocument(
+        "DebuggerToolTips",
+        "<DebuggerToolTips version=\"1.0\"><DebuggerToolTip name=\"/src/a.cpp\" line=\"1\""
+        " engine=\"GdbEngine\" iname=\"local.x\" expression=\"",
+        references, "\"/></DebuggerToolTips>"));
+    if (TestLib::entityReferencesRefused(references)) {
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(TestLib::entityReferencesRefusal(
+                                 "The debugger tooltip data of the session")));
+        DebuggerToolTipManager::restoreFromData(data);
+        QCOMPARE(restoredExpressions(), QStringList());
+        return;
+    }
+    DebuggerToolTipManager::restoreFromData(data);
+    QCOMPARE(restoredExpressions(),
+             QStringList(TestLib::referredEntityText().repeated(references)));
 }
 
 void tst_DebuggerToolTips::sessionRoundTrip()
