@@ -4,6 +4,7 @@
 
 #include <TARN/tnhost.h>
 #include <TARN/tnparser.h>
+#include <TARN/tnunicode.h>
 
 #include <lauxlib.h>
 #include <lua.h>
@@ -52,8 +53,20 @@ static char *normalized(const char *path)
     return tn_normalizePath(path) == TN_PathOk ? copyString(tn_normalizedPath()) : NULL;
 }
 
+/* A normalized path is well-formed UTF-8: no character hides a separator or a dot. */
+static void checkWellFormed(const char *path)
+{
+    while (*path) {
+        const int n = tn_validUtf8Length(path);
+        if (n == 0)
+            abort();
+        path += n;
+    }
+}
+
 static void inspect(const char *path)
 {
+    checkWellFormed(path);
     int length = 0;
     for (int kind = TN_WholePath; kind <= TN_ExtPart; kind++) {
         const char *part = tn_pathPart(path, kind, &length);

@@ -45,14 +45,12 @@ static int isAsciiLetter(char c)
 /* Length of the valid, allowed UTF-8 character at p, or 0. */
 static int pathCharLength(const char *p)
 {
-    int len = 0;
-    unsigned int cp = tn_decodeUtf8(p, &len);
+    /* The decoder takes any byte after a lead: a separator or a dot could
+       hide inside a character the checks below never see. */
+    const int len = tn_validUtf8Length(p);
     if (len == 0)
         return 0;
-    for (int i = 1; i < len; i++) {
-        if (p[i] == 0)
-            return 0;
-    }
+    const unsigned int cp = tn_decodeUtf8(p, NULL);
     if (cp == 0 || tn_isForbiddenChar(cp))
         return 0;
     return len;

@@ -450,8 +450,7 @@ static void checkDesignatorUtf8(lua_State *L, const char *designator, size_t len
 {
     size_t i = 0;
     while (i < length) {
-        int n = 0;
-        tn_decodeUtf8(designator + i, &n);
+        const int n = tn_validUtf8Length(designator + i);
         if (n == 0 || i + n > length)
             tn_raise(L, "the passed-in product designator has invalid UTF-8 format: %s",
                        designator);

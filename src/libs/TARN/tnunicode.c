@@ -36,6 +36,23 @@ unsigned int tn_decodeUtf8(const char *bytes, int *length)
     return n ? cp : 0;
 }
 
+int tn_validUtf8Length(const char *bytes)
+{
+    const unsigned char *b = (const unsigned char *)bytes;
+    const int n = b[0] == 0 ? 0 : b[0] < 0x80 ? 1 : b[0] < 0xC2 ? 0 : leadLength(b[0]);
+    if (n <= 1)
+        return n;
+    for (int i = 1; i < n; i++) {
+        if ((b[i] & 0xC0) != 0x80)
+            return 0; /* also a zero byte: never read past the text */
+    }
+    /* The second byte bounds out overlong forms, surrogates and what lies past U+10FFFF. */
+    if ((b[0] == 0xE0 && b[1] < 0xA0) || (b[0] == 0xED && b[1] > 0x9F)
+        || (b[0] == 0xF0 && b[1] < 0x90) || (b[0] == 0xF4 && b[1] > 0x8F) || b[0] > 0xF4)
+        return 0;
+    return n;
+}
+
 int tn_countUtf8Chars(const char *bytes, int length)
 {
     int count = 0;

@@ -15,6 +15,11 @@ extern "C" {
    length against the end of their text. */
 unsigned int tn_decodeUtf8(const char *bytes, int *length);
 
+/* Length of the well-formed UTF-8 character at bytes (continuation bytes, overlong
+   forms, surrogates and the U+10FFFF limit checked), or 0; a zero byte ends the text
+   and gives 0. */
+int tn_validUtf8Length(const char *bytes);
+
 /* Number of code points in the byte range; stops at the first invalid lead. */
 int tn_countUtf8Chars(const char *bytes, int length);
 

@@ -18,6 +18,8 @@ private slots:
     void decode();
     void countChars_data();
     void countChars();
+    void validLength_data();
+    void validLength();
     void classes_data();
     void classes();
     void forbiddenChars();
@@ -68,6 +70,45 @@ void tst_TarnUnicode::countChars()
     QFETCH(QByteArray, bytes);
     QFETCH(int, count);
     QCOMPARE(tn_countUtf8Chars(bytes.constData(), bytes.size()), count);
+}
+
+void tst_TarnUnicode::validLength_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("length");
+
+    QTest::newRow("ascii") << QByteArray("a") << 1;
+    QTest::newRow("two-bytes") << QByteArray("\xC3\xA9") << 2;
+    QTest::newRow("smallest-two") << QByteArray("\xC2\x80") << 2;
+    QTest::newRow("three-bytes") << QByteArray("\xE2\x82\xAC") << 3;
+    QTest::newRow("smallest-three") << QByteArray("\xE0\xA0\x80") << 3;
+    QTest::newRow("before-surrogates") << QByteArray("\xED\x9F\xBF") << 3;
+    QTest::newRow("after-surrogates") << QByteArray("\xEE\x80\x80") << 3;
+    QTest::newRow("four-bytes") << QByteArray("\xF0\x9F\x98\x80") << 4;
+    QTest::newRow("smallest-four") << QByteArray("\xF0\x90\x80\x80") << 4;
+    QTest::newRow("last") << QByteArray("\xF4\x8F\xBF\xBF") << 4;
+    QTest::newRow("empty") << QByteArray() << 0;
+    QTest::newRow("stray-continuation") << QByteArray("\x80\x80") << 0;
+    QTest::newRow("lead-then-ascii") << QByteArray("\xC3/") << 0;
+    QTest::newRow("second-continuation-missing") << QByteArray("\xE2\x82/") << 0;
+    QTest::newRow("third-continuation-missing") << QByteArray("\xF0\x9F\x98.") << 0;
+    QTest::newRow("cut-short") << QByteArray("\xE2\x82") << 0;
+    QTest::newRow("overlong-c0") << QByteArray("\xC0\xAE") << 0;
+    QTest::newRow("overlong-c1") << QByteArray("\xC1\xBF") << 0;
+    QTest::newRow("overlong-three") << QByteArray("\xE0\x9F\xBF") << 0;
+    QTest::newRow("surrogate-first") << QByteArray("\xED\xA0\x80") << 0;
+    QTest::newRow("surrogate-last") << QByteArray("\xED\xBF\xBF") << 0;
+    QTest::newRow("overlong-four") << QByteArray("\xF0\x8F\xBF\xBF") << 0;
+    QTest::newRow("above-unicode") << QByteArray("\xF4\x90\x80\x80") << 0;
+    QTest::newRow("lead-f5") << QByteArray("\xF5\x80\x80\x80") << 0;
+    QTest::newRow("lead-f8") << QByteArray("\xF8\x80\x80\x80") << 0;
+}
+
+void tst_TarnUnicode::validLength()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, length);
+    QCOMPARE(tn_validUtf8Length(bytes.constData()), length);
 }
 
 void tst_TarnUnicode::classes_data()

@@ -150,6 +150,22 @@ void tst_TnHost::normalize_data()
     QTest::newRow("lead-byte-only") << QByteArray("\xf0") << 2 << QByteArray();
     QTest::newRow("drive-then-lead-byte") << QByteArray("c:\xe2") << 2 << QByteArray();
     QTest::newRow("empty") << QByteArray("") << 2 << QByteArray();
+    // Only well-formed UTF-8: a lead byte must not swallow a separator or a dot.
+    QTest::newRow("lead-hides-separator") << QByteArray("a\xc2/./b") << 2 << QByteArray();
+    QTest::newRow("lead-hides-up") << QByteArray("a\xf0/../b") << 2 << QByteArray();
+    QTest::newRow("stray-continuation") << QByteArray("\x80" "a") << 2 << QByteArray();
+    QTest::newRow("latin1") << QByteArray("caf\xe9.c") << 2 << QByteArray();
+    QTest::newRow("overlong-dot") << QByteArray("a/\xc0\xae") << 2 << QByteArray();
+    QTest::newRow("overlong-three") << QByteArray("a/\xe0\x80\xaf") << 2 << QByteArray();
+    QTest::newRow("surrogate") << QByteArray("a/\xed\xa0\x80") << 2 << QByteArray();
+    QTest::newRow("above-unicode") << QByteArray("a/\xf4\x90\x80\x80") << 2 << QByteArray();
+    QTest::newRow("drive-then-continuation") << QByteArray("c:\x80" "a") << 2 << QByteArray();
+    QTest::newRow("four-bytes") << QByteArray("a/\xf0\x9f\x98\x80") << 0
+                                << QByteArray("./a/\xf0\x9f\x98\x80");
+    QTest::newRow("last-code-point") << QByteArray("\xf4\x8f\xbf\xbf") << 0
+                                     << QByteArray("./\xf4\x8f\xbf\xbf");
+    QTest::newRow("before-surrogates") << QByteArray("\xed\x9f\xbf") << 0
+                                       << QByteArray("./\xed\x9f\xbf");
 }
 
 void tst_TnHost::normalize()

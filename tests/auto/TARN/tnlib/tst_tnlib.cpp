@@ -263,6 +263,10 @@ void tst_TnLib::selectProducts_data()
     QTest::newRow("bad-utf8")
         << QByteArray("root, { ['a\\248'] = true }, builtins")
         << QByteArray("the passed-in product designator has invalid UTF-8 format: a\xf8");
+    // a lead byte must not swallow the dot that follows it
+    QTest::newRow("lead-before-dot")
+        << QByteArray("root, { ['pub\\194.lib'] = true }, builtins")
+        << QByteArray("the passed-in product designator has invalid UTF-8 format: pub\xc2.lib");
 }
 
 void tst_TnLib::selectProducts()
