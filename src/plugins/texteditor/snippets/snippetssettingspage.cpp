@@ -390,6 +390,8 @@ void SnippetsSettingsPagePrivate::finish()
     }
     if (TextEditorSettings *settings = TextEditorSettings::instance())
         disconnect(settings, nullptr, this, nullptr);
+    // The model outlives the widget; the next widget connects it again.
+    disconnect(m_model, nullptr, this, nullptr);
     delete m_widget;
 }
 

@@ -84,6 +84,9 @@ private slots:
     void failedSaveKeepsEdits();
     void fontChangeDecoratesAgain();
     void editorReportsOnFocusOut();
+    void reopenedPageChangesNothing();
+    void movedRowShowsItsContent();
+    void revertWithoutBuiltInFile();
 
 private:
     QWidget *openPage();
@@ -439,8 +442,13 @@ void tst_SnippetsSettingsPage::resetAll()
     const QStringList cpp = rows(model);
     combo()->setCurrentIndex(0);
 
+    selectRow(rowOf("fixme"));
+    QCOMPARE(currentEditor()->toPlainText(), QString("FIXME($name$): $$"));
     button("resetAllButton")->click();
     QCOMPARE(rows(model), before);
+    // Nothing is current after the reset: no content, nothing to revert.
+    QCOMPARE(currentEditor()->toPlainText(), QString());
+    QVERIFY(!button("revertButton")->isEnabled());
     combo()->setCurrentIndex(1);
     QCOMPARE(rows(model), cpp);
 }
@@ -561,6 +569,52 @@ void tst_SnippetsSettingsPage::editorReportsOnFocusOut()
     other->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(other->hasFocus());
     QCOMPARE(changed.count(), 2);
+}
+
+// The table model outlives the page's widget: opening the page again must not
+// count as an edit.
+void tst_SnippetsSettingsPage::reopenedPageChangesNothing()
+{
+    openPage();
+    m_page->finish();
+    openPage();
+    m_page->apply();
+    QVERIFY(!QFile::exists(userFile()));
+}
+
+// A row that moves towards the end is shown with its own content.
+void tst_SnippetsSettingsPage::movedRowShowsItsContent()
+{
+    openPage();
+    QAbstractItemModel *model = table()->model();
+    selectRow(rowOf("date"));
+    QVERIFY(model->setData(model->index(rowOf("date"), 0), "zzz"));
+    QCOMPARE(table()->currentIndex().row(), rowOf("zzz"));
+    QCOMPARE(currentEditor()->toPlainText(), QString("%{CurrentDate:ISO}"));
+}
+
+// A user entry whose built-in snippet no file holds any longer.
+void tst_SnippetsSettingsPage::revertWithoutBuiltInFile()
+{
+    QDir().mkpath(QFileInfo(userFile()).path());
+    QFile file(userFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<snippets><snippet group=\"Text\" trigger=\"gone\" id=\"text_gone\" "
+               "modified=\"true\">mine</snippet></snippets>");
+    file.close();
+    SnippetsCollection::instance()->reload();
+
+    openPage();
+    const QStringList before = rows(table()->model());
+    selectRow(rowOf("gone"));
+    QVERIFY(button("revertButton")->isEnabled());
+    auto box = TestLib::pressOnNextModalBox({"OK"});
+    button("revertButton")->click();
+    QTRY_VERIFY(box->shown);
+    QCOMPARE(box->windowTitle, QString("Error"));
+    QCOMPARE(box->text, QString("Error reverting snippet."));
+    QCOMPARE(rows(table()->model()), before);
+    QCOMPARE(currentEditor()->toPlainText(), QString("mine"));
 }
 
 QTEST_MAIN(tst_SnippetsSettingsPage)
