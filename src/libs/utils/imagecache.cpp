@@ -3,6 +3,7 @@
 #include "filereader.h"
 #include "orbassert.h"
 #include "stylehelper.h"
+#include "xmlentityreferences.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -46,6 +47,13 @@ QImage readImage(const QString &fileName)
     FileReader contents;
     QString errorString;
     if (!contents.fetch(fileName, QIODevice::NotOpen, ImageCache::maxFileSize, &errorString)) {
+        qWarning("%s", qPrintable(errorString));
+        return QImage();
+    }
+    // The SVG decoder expands entities as the XML reader does; it also takes
+    // markup under another suffix when that suffix's decoder fails.
+    if ((format == "svg" || contents.data().startsWith('<'))
+        && !XmlEntityReferences::check(contents.data(), fileName, &errorString)) {
         qWarning("%s", qPrintable(errorString));
         return QImage();
     }

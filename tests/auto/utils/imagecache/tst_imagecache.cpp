@@ -1,3 +1,4 @@
+#include <testlib/entityreferences.h>
 #include <testlib/hostilefiles.h>
 
 #include <testlib/registryprobe.h>
@@ -40,6 +41,8 @@ private slots:
     void themeIconIsDecidedWhenFirstPainted();
     void hostileFile_data();
     void hostileFile();
+    void entityReferences_data();
+    void entityReferences();
 
 private:
     QString writeImage(const QString &name, const QSize &size, QRgb corner);
@@ -281,6 +284,42 @@ void tst_ImageCache::hostileFile()
 
     QVERIFY(ImageCache::image(path).isNull());
     QVERIFY(ImageCache::icon(path).pixmap(QSize(16, 16)).isNull());
+}
+
+void tst_ImageCache::entityReferences_data()
+{
+    QTest::addColumn<int>("references");
+    QTest::addColumn<QString>("suffix");
+    // Markup in a file of another suffix reaches the same decoder.
+    for (const char *suffix : {"svg", "png"}) {
+        for (const int references : {3, 4097}) {
+            QTest::addRow("%s-referring-%d-times", suffix, references)
+                << references << QString::fromLatin1(suffix);
+        }
+    }
+}
+
+void tst_ImageCache::entityReferences()
+{
+    QFETCH(int, references);
+    QFETCH(QString, suffix);
+    const QString path = m_dir.filePath(QString("entities-%1.").arg(QTest::currentDataTag())
+                                        + suffix);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(TestLib::referringDocument(
+        "svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"><title>",
+        references, "</title><rect width=\"4\" height=\"4\" fill=\"red\"/></svg>\n"));
+    file.close();
+
+    if (TestLib::entityReferencesRefused(references)) {
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(TestLib::entityReferencesRefusal(path)));
+        QVERIFY(ImageCache::image(path).isNull());
+        return;
+    }
+    const QImage image = ImageCache::image(path);
+    QCOMPARE(image.size(), QSize(4, 4));
+    QCOMPARE(image.pixelColor(2, 2), QColor(Qt::red));
 }
 
 QTEST_MAIN(tst_ImageCache)
