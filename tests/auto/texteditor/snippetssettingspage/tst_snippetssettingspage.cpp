@@ -96,6 +96,7 @@ private:
     SnippetEditorWidget *currentEditor() const;
     int rowOf(const QString &trigger) const;
     void selectRow(int row);
+    void clickShowsErrorOnly(const char *buttonName, const QString &text);
     QString userFile() const { return Core::ICore::userResourcePath() + "/snippets/snippets.xml"; }
 
     QTemporaryDir m_dir;
@@ -177,6 +178,18 @@ int tst_SnippetsSettingsPage::rowOf(const QString &trigger) const
             return row;
     }
     return -1;
+}
+
+// The button shows an "Error" box with the text and changes no row.
+void tst_SnippetsSettingsPage::clickShowsErrorOnly(const char *buttonName, const QString &text)
+{
+    const QStringList before = rows(table()->model());
+    auto box = TestLib::pressOnNextModalBox({"OK"});
+    button(buttonName)->click();
+    QTRY_VERIFY(box->shown);
+    QCOMPARE(box->windowTitle, QString("Error"));
+    QCOMPARE(box->text, text);
+    QCOMPARE(rows(table()->model()), before);
 }
 
 void tst_SnippetsSettingsPage::selectRow(int row)
@@ -332,13 +345,7 @@ void tst_SnippetsSettingsPage::complementOnlyKeepsRow()
 void tst_SnippetsSettingsPage::removeWithoutSelection()
 {
     openPage();
-    const QStringList before = rows(table()->model());
-    auto box = TestLib::pressOnNextModalBox({"OK"});
-    button("removeButton")->click();
-    QTRY_VERIFY(box->shown);
-    QCOMPARE(box->windowTitle, QString("Error"));
-    QCOMPARE(box->text, QString("No snippet selected."));
-    QCOMPARE(rows(table()->model()), before);
+    clickShowsErrorOnly("removeButton", "No snippet selected.");
 }
 
 void tst_SnippetsSettingsPage::applyWritesUserFile()
@@ -605,15 +612,9 @@ void tst_SnippetsSettingsPage::revertWithoutBuiltInFile()
     SnippetsCollection::instance()->reload();
 
     openPage();
-    const QStringList before = rows(table()->model());
     selectRow(rowOf("gone"));
     QVERIFY(button("revertButton")->isEnabled());
-    auto box = TestLib::pressOnNextModalBox({"OK"});
-    button("revertButton")->click();
-    QTRY_VERIFY(box->shown);
-    QCOMPARE(box->windowTitle, QString("Error"));
-    QCOMPARE(box->text, QString("Error reverting snippet."));
-    QCOMPARE(rows(table()->model()), before);
+    clickShowsErrorOnly("revertButton", "Error reverting snippet.");
     QCOMPARE(currentEditor()->toPlainText(), QString("mine"));
 }
 
