@@ -298,6 +298,7 @@ void tst_ColorScheme::readNameOfScheme_data()
     QTest::newRow("no-name") << QByteArray("<style-scheme><style name=\"Text\"/></style-scheme>")
                              << QString();
     QTest::newRow("wrong-root") << QByteArray("<mapping name=\"M\"/>") << QString();
+    QTest::newRow("spaces-kept") << QByteArray("<style-scheme name=\" Mine \"/>") << " Mine ";
 }
 
 void tst_ColorScheme::readNameOfScheme()

@@ -18,6 +18,7 @@
 #include <QStackedLayout>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -125,6 +126,7 @@ private slots:
     void cleanup();
 
     void category();
+    void categoryNameTranslated();
     void tabsInIdOrder();
     void keywordSearchIsNoVisit();
     void sameWidgetUntilFinish();
@@ -186,6 +188,28 @@ void tst_TextEditorOptionsPage::category()
     QVERIFY(qobject_cast<TextEditorOptionsPage *>(&page));
     OtherPage other;
     QVERIFY(!qobject_cast<TextEditorOptionsPage *>(&other));
+}
+
+// Translates only the category name, in the context the translation files use.
+class CategoryTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "TextEditor") == 0 && qstrcmp(sourceText, "Text Editor") == 0)
+            return QString::fromUtf8("\u00c9diteur de texte");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+void tst_TextEditorOptionsPage::categoryNameTranslated()
+{
+    CategoryTranslator translator;
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    CountingPage page("X.Page", "Page");
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(page.displayCategory(), QString::fromUtf8("\u00c9diteur de texte"));
 }
 
 void tst_TextEditorOptionsPage::tabsInIdOrder()

@@ -31,6 +31,14 @@ using namespace TextEditor;
 using ExtensionSystem::PluginManager;
 
 // An editor widget as the hub sees it: it asks for zoom steps.
+class ZoomingObject : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void zoomRequested(int step);
+};
+
 class ZoomingWidget : public QWidget
 {
     Q_OBJECT
@@ -70,6 +78,7 @@ private slots:
     void fontZoom();
     void zoomReset_data();
     void zoomReset();
+    void zoomFromNonWidget();
     void codeStyleRegistries();
     void completionSettings();
 
@@ -303,6 +312,20 @@ void tst_TextEditorSettings::zoomReset()
     QCOMPARE(changes, start == 100 ? 0 : 1);
 }
 
+// A request from something that is no widget zooms and shows no indicator.
+void tst_TextEditorSettings::zoomFromNonWidget()
+{
+    TextEditorSettings hub;
+    ZoomingObject sender;
+    connect(&sender, &ZoomingObject::zoomRequested, &hub, &TextEditorSettings::fontZoomRequested);
+    emit sender.zoomRequested(10);
+    QCOMPARE(TextEditorSettings::fontSettings().fontZoom(), 110);
+    hub.fontZoomRequested(10);
+    QCOMPARE(TextEditorSettings::fontSettings().fontZoom(), 120);
+    for (QWidget *widget : QApplication::allWidgets())
+        QVERIFY(!widget->inherits("Utils::Internal::FadingIndicatorPrivate"));
+}
+
 void tst_TextEditorSettings::codeStyleRegistries()
 {
     TextEditorSettings hub;
@@ -333,6 +356,10 @@ void tst_TextEditorSettings::codeStyleRegistries()
     TextEditorSettings::registerMimeTypeForLanguageId("text/x-test", "Test.Language");
     QCOMPARE(TextEditorSettings::languageId("text/x-test"), Core::Id("Test.Language"));
     QVERIFY(!TextEditorSettings::languageId("text/x-other").isValid());
+    // Names are kept as given and compared exactly.
+    TextEditorSettings::registerMimeTypeForLanguageId("text/X-Mixed", "Test.Language");
+    QCOMPARE(TextEditorSettings::languageId("text/X-Mixed"), Core::Id("Test.Language"));
+    QVERIFY(!TextEditorSettings::languageId("text/x-mixed").isValid());
 }
 
 void tst_TextEditorSettings::completionSettings()
