@@ -84,9 +84,10 @@ void tst_ColorScheme::save_data()
 {
     QTest::addColumn<ColorScheme>("scheme");
     QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<bool>("roundTrips");
 
     QTest::newRow("no-display-name")
-        << ColorScheme() << QByteArray("<style-scheme version=\"1.0\"/>\n");
+        << ColorScheme() << QByteArray("<style-scheme version=\"1.0\"/>\n") << true;
 
     ColorScheme all;
     all.setDisplayName("Mine");
@@ -105,7 +106,7 @@ void tst_ColorScheme::save_data()
                       "  <style name=\"Error\" foreground=\"#abcdef\" background=\"#010203\""
                       " bold=\"true\" italic=\"true\" underlineColor=\"#ff0000\""
                       " underlineStyle=\"DashDotLine\"/>\n"
-                      "</style-scheme>\n");
+                      "</style-scheme>\n") << true;
 
     ColorScheme unset;
     unset.setFormatFor(C_KEYWORD, unsetFormat());
@@ -113,7 +114,7 @@ void tst_ColorScheme::save_data()
         << unset
         << QByteArray("<style-scheme version=\"1.0\">\n"
                       "  <style name=\"Keyword\"/>\n"
-                      "</style-scheme>\n");
+                      "</style-scheme>\n") << true;
 
     ColorScheme spellCheck;
     Format wavy = unsetFormat();
@@ -123,7 +124,7 @@ void tst_ColorScheme::save_data()
         << spellCheck
         << QByteArray("<style-scheme version=\"1.0\">\n"
                       "  <style name=\"Warning\" underlineStyle=\"\"/>\n"
-                      "</style-scheme>\n");
+                      "</style-scheme>\n") << false;
 
     ColorScheme alpha;
     alpha.setFormatFor(C_COMMENT, Format(QColor(0x12, 0x34, 0x56, 0x78), QColor()));
@@ -135,23 +136,28 @@ void tst_ColorScheme::save_data()
         << wave
         << QByteArray("<style-scheme version=\"1.0\">\n"
                       "  <style name=\"Error\" underlineStyle=\"WaveUnderline\"/>\n"
-                      "</style-scheme>\n");
+                      "</style-scheme>\n") << true;
 
     QTest::newRow("alpha-dropped")
         << alpha
         << QByteArray("<style-scheme version=\"1.0\">\n"
                       "  <style name=\"Comment\" foreground=\"#123456\"/>\n"
-                      "</style-scheme>\n");
+                      "</style-scheme>\n") << false;
 }
 
 void tst_ColorScheme::save()
 {
     QFETCH(ColorScheme, scheme);
     QFETCH(QByteArray, expected);
+    QFETCH(bool, roundTrips);
 
     const QString fileName = m_dir.filePath(QTest::currentDataTag() + QString(".xml"));
     QVERIFY(scheme.save(fileName, nullptr));
     QCOMPARE(contents(fileName), header + expected);
+    // Everything but what the format cannot hold reads back equal.
+    ColorScheme again;
+    QVERIFY(again.load(fileName));
+    QCOMPARE(again == scheme, roundTrips);
 }
 
 void tst_ColorScheme::saveFailureShowsFileError()
