@@ -9,8 +9,10 @@
 #include <lauxlib.h>
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 static int isModule(lua_State *L, int idx)
@@ -206,6 +208,26 @@ static int lib_dump(lua_State *L)
     return 0;
 }
 
+/* Opens the regular file at to for writing without truncating it yet, so the
+   caller can tell it from the source: a planted FIFO must not block the
+   open, nor a copy onto the source itself empty it. -1 when it is not a
+   regular file or the file of the descriptor in. */
+static int openCopyTarget(const char *to, int in)
+{
+    const int out = open(to, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (out < 0)
+        return -1;
+    struct stat target;
+    struct stat source;
+    if (fstat(out, &target) != 0 || !S_ISREG(target.st_mode) || fstat(in, &source) != 0
+        || (target.st_dev == source.st_dev && target.st_ino == source.st_ino)
+        || ftruncate(out, 0) != 0) {
+        close(out);
+        return -1;
+    }
+    return out;
+}
+
 /* Copies the regular file at from as far as the size it had when opened;
    0, or the TNReadResult of from, or -1 for the target. */
 static int copyFile(const char *from, const char *to)
@@ -219,8 +241,8 @@ static int copyFile(const char *from, const char *to)
         close(in);
         return TN_ReadTooLarge;
     }
-    FILE *out = tn_openFile(to, "wb");
-    if (!out) {
+    const int out = openCopyTarget(to, in);
+    if (out < 0) {
         close(in);
         return -1;
     }
@@ -230,18 +252,27 @@ static int copyFile(const char *from, const char *to)
         const ssize_t n = read(in, buf, left < (long long)sizeof(buf) ? (size_t)left : sizeof(buf));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
             result = TN_ReadFailed; /* it shrank */
-        else if (fwrite(buf, 1, (size_t)n, out) != (size_t)n)
-            result = -1;
-        else
-            left -= n;
+            break;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = write(out, buf + done, (size_t)(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                result = -1;
+                break;
+            }
+            done += w;
+        }
+        left -= n;
     }
     /* what grew since the start is not taken in half */
     if (result == TN_ReadOk && read(in, buf, 1) > 0)
         result = TN_ReadTooLarge;
     close(in);
-    if (fclose(out) != 0 && result == TN_ReadOk)
+    if (close(out) != 0 && result == TN_ReadOk)
         result = -1;
     return result;
 }

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "../tarnbackendtest.h"
 #include <testlib/goldenfile.h>
 
@@ -40,6 +43,8 @@ private slots:
     void library();
     void walkedOncePerVisit_data();
     void walkedOncePerVisit();
+    void copyCommand_data();
+    void copyCommand();
 };
 
 void tst_TarnOps::stream_data()
@@ -210,6 +215,55 @@ void tst_TarnOps::walkedOncePerVisit()
     QCOMPARE(r.err, QByteArray());
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(int(r.out.count("\n" + line)), n);
+}
+
+void tst_TarnOps::copyCommand_data()
+{
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QByteArray>("err"); // empty: the copy succeeds
+    QTest::addColumn<QByteArray>("target");
+
+    const QByteArray text = "precious\n";
+    QTest::newRow("new-file") << "out/sub/b.txt" << QByteArray() << text;
+    QTest::newRow("replaces-longer") << "old.txt" << QByteArray() << text;
+    QTest::newRow("onto-itself") << "./a.txt" << QByteArray("<tarn>: cannot copy ./a.txt to ./a.txt")
+                                 << text;
+    QTest::newRow("through-link") << "link.txt"
+                                  << QByteArray("<tarn>: cannot copy ./a.txt to ./link.txt") << text;
+    QTest::newRow("hard-link") << "hard.txt"
+                               << QByteArray("<tarn>: cannot copy ./a.txt to ./hard.txt") << text;
+    QTest::newRow("fifo") << "fifo" << QByteArray("<tarn>: cannot copy ./a.txt to ./fifo")
+                          << QByteArray();
+}
+
+// TARN.copy replaces its target, but never empties its own source or waits on a FIFO.
+void tst_TarnOps::copyCommand()
+{
+    QFETCH(QString, to);
+    QFETCH(QByteArray, err);
+    QFETCH(QByteArray, target);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString dir = tmp.path();
+    QVERIFY(writeFile(dir + "/a.txt", "precious\n"));
+    QVERIFY(writeFile(dir + "/old.txt", "a much longer old text\n"));
+    QVERIFY(QFile::link("a.txt", dir + "/link.txt"));
+    QCOMPARE(::link(QFile::encodeName(dir + "/a.txt").constData(),
+                    QFile::encodeName(dir + "/hard.txt").constData()), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(dir + "/fifo").constData(), 0600), 0);
+
+    const Run r = runTarn(dir, QString("TARN.copy('a.txt', '%1')").arg(to));
+    const QByteArray e = portable(r.err, dir);
+    QCOMPARE(e.left(e.indexOf('\n')), err);
+    QCOMPARE(r.exitCode, err.isEmpty() ? 0 : 1);
+    QFile source(dir + "/a.txt");
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QCOMPARE(source.readAll(), QByteArray("precious\n"));
+    if (!target.isEmpty()) {
+        QFile copy(dir + "/" + to);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), target);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_TarnOps)
