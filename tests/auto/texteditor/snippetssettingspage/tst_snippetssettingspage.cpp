@@ -1,3 +1,4 @@
+#include <texteditor/displaysettings.h>
 #include <texteditor/fontsettings.h>
 #include <texteditor/snippets/plaintextsnippetprovider.h>
 #include <texteditor/snippets/snippeteditor.h>
@@ -85,6 +86,7 @@ private slots:
     void fontChangeDecoratesAgain();
     void editorReportsOnFocusOut();
     void reopenedPageChangesNothing();
+    void snippetEditorHasNoMargin();
     void movedRowShowsItsContent();
     void revertWithoutBuiltInFile();
 
@@ -587,6 +589,27 @@ void tst_SnippetsSettingsPage::reopenedPageChangesNothing()
     openPage();
     m_page->apply();
     QVERIFY(!QFile::exists(userFile()));
+}
+
+// No line numbers, marks or fold markers, whatever the display settings say.
+void tst_SnippetsSettingsPage::snippetEditorHasNoMargin()
+{
+    SnippetEditorWidget editor;
+    QCOMPARE(editor.frameStyle(), int(QFrame::StyledPanel | QFrame::Sunken));
+    QVERIFY(!editor.displaySettings().m_displayLineNumbers);
+    QVERIFY(!editor.displaySettings().m_highlightCurrentLine);
+    editor.setPlainText("a\nb\nc");
+    editor.resize(300, 200);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+
+    DisplaySettings ds = editor.displaySettings();
+    ds.m_displayLineNumbers = true;
+    ds.m_displayFoldingMarkers = true;
+    emit TextEditorSettings::instance()->displaySettingsChanged(ds);
+    QCOMPARE(editor.displaySettings().m_displayLineNumbers, true);
+    QCoreApplication::processEvents();
+    QCOMPARE(editor.extraArea()->width(), 0);
 }
 
 // A row that moves towards the end is shown with its own content.
