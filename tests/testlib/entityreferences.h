@@ -24,6 +24,14 @@ inline QByteArray referringDocument(const QByteArray &rootName, const QByteArray
            + QByteArray("&e;").repeated(references) + after;
 }
 
+// A red picture of 4 by 4 pixels whose title refers to the entity.
+inline QByteArray referringSvg(int references)
+{
+    return referringDocument(
+        "svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"><title>",
+        references, "</title><rect width=\"4\" height=\"4\" fill=\"red\"/></svg>\n");
+}
+
 // Rows of a reader's table, with the column "references": a few references
 // read as before, one past the limit (4096) refuses the file.
 inline void addEntityReferenceRows()

@@ -1,6 +1,7 @@
 #include "imageiconcache.h"
 
 #include <utils/filereader.h>
+#include <utils/xmlentityreferences.h>
 
 #include <QApplication>
 #include <QBuffer>
@@ -24,10 +25,17 @@ static QIcon readIcon(const QString &path)
     if (!file.fetch(path, QIODevice::NotOpen, ImageIconCache::byteBudget, nullptr))
         return QIcon();
     QByteArray bytes = file.data();
+    // The suffix is the hint the reader takes from a file name.
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    // The SVG decoder expands entities as the XML reader does, already for
+    // the size; where no decoder is named by the suffix, markup reaches it.
+    if ((format == "svg" || bytes.startsWith('<'))
+        && !Utils::XmlEntityReferences::check(bytes, path, nullptr)) {
+        return QIcon();
+    }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    // The suffix is the hint the reader takes from a file name.
-    QImageReader reader(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
+    QImageReader reader(&buffer, format);
     const QSize size = reader.size();
     if (!size.isValid() || qint64(size.width()) * size.height() > ImageIconCache::pixelBudget)
         return QIcon();

@@ -3,6 +3,7 @@
 
 #include <core/fileiconprovider.h>
 #include <testlib/dialoganswerer.h>
+#include <testlib/entityreferences.h>
 #include <testlib/hostilefiles.h>
 
 #include "../resourcetest.h"
@@ -120,6 +121,8 @@ private slots:
     void imageIcons_data();
     void imageIcons();
     void imageIconAfterReload();
+    void imageIconEntityReferences_data();
+    void imageIconEntityReferences();
     void imageIconOfHostileFile_data();
     void imageIconOfHostileFile();
 
@@ -463,6 +466,26 @@ void tst_ResourceModel::imageIconAfterReload()
     load(contents);
     QCOMPARE(describe(icons().value(0), path), QString("10x16 #ff0000"));
     QCOMPARE(ImageIconCache::decodeCount() - before, 2);
+}
+
+void tst_ResourceModel::imageIconEntityReferences_data()
+{
+    TestLib::addEntityReferenceRows();
+}
+
+// The picture decoder's XML reader is not reached with too many references.
+void tst_ResourceModel::imageIconEntityReferences()
+{
+    QFETCH(int, references);
+    const QString path = m_dir.filePath("p/img/pic.svg");
+    QVERIFY(writeFile(path, TestLib::referringSvg(references)));
+    const int before = ImageIconCache::decodeCount();
+    load("<RCC><qresource><file>img/pic.svg</file></qresource></RCC>");
+    const QList<QIcon> all = icons();
+    QCOMPARE(all.size(), 1);
+    const bool refused = TestLib::entityReferencesRefused(references);
+    QCOMPARE(describe(all.first(), path), refused ? QString("fallback") : QString("4x4 #ff0000"));
+    QCOMPARE(ImageIconCache::decodeCount() - before, refused ? 0 : 1);
 }
 
 void tst_ResourceModel::imageIconOfHostileFile_data()

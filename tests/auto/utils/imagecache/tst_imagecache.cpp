@@ -307,9 +307,7 @@ void tst_ImageCache::entityReferences()
                                         + suffix);
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(TestLib::referringDocument(
-        "svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"><title>",
-        references, "</title><rect width=\"4\" height=\"4\" fill=\"red\"/></svg>\n"));
+    file.write(TestLib::referringSvg(references));
     file.close();
 
     if (TestLib::entityReferencesRefused(references)) {
