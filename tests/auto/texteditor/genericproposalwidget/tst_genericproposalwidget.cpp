@@ -43,18 +43,28 @@ private:
     QChar m_trigger;
 };
 
-// "text" or "text|detail" per entry.
+// "text", "text|detail" or "text|detail|snippet" per entry.
 QList<AssistProposalItem *> makeItems(const QStringList &entries)
 {
     QList<AssistProposalItem *> items;
     for (const QString &entry : entries) {
         auto item = new AssistProposalItem;
         item->setText(entry.section(QLatin1Char('|'), 0, 0));
-        item->setDetail(entry.section(QLatin1Char('|'), 1));
+        item->setDetail(entry.section(QLatin1Char('|'), 1, 1));
+        const QString snippet = entry.section(QLatin1Char('|'), 2, 2);
+        if (!snippet.isEmpty())
+            item->setData(snippet);
         items.append(item);
     }
     return items;
 }
+
+// A language's model that shows its details as plain text.
+class PlainDetailModel : public GenericProposalModel
+{
+public:
+    PlainDetailModel() { m_detailTextFormat = Qt::PlainText; }
+};
 
 // Offers the same names at the word before the cursor, synchronously.
 class NamesProcessor : public IAssistProcessor
@@ -151,6 +161,9 @@ private slots:
     void prematureApplication();
     void doubleClickActivates();
     void focusLossCloses();
+    void duplicatesRemovedOnShow();
+    void hiddenPopupIgnoresUpdates();
+    void infoTipUsesModelFormat();
     void infoTipFollowsTheSelection();
     void heldSliderFreezesGeometry();
     void screenshot();
@@ -252,6 +265,7 @@ void tst_GenericProposalWidget::staysOnScreen_data()
     QTest::newRow("above-at-the-bottom-edge") << "bottom";
     QTest::newRow("shifted-at-the-right-edge") << "right";
     QTest::newRow("never-left-of-zero") << "narrow";
+    QTest::newRow("never-above-zero") << "tall";
 }
 
 void tst_GenericProposalWidget::staysOnScreen()
@@ -267,6 +281,9 @@ void tst_GenericProposalWidget::staysOnScreen()
         displayRect.moveLeft(screen.right() - 10);
     if (place == "narrow")
         longName = QString(screen.width() / 4, QLatin1Char('w'));
+    // Too little room above the cursor rectangle, none below it.
+    if (place == "tall")
+        displayRect = QRect(200, screen.top() + 5, 2, screen.height() - 10);
 
     QPointer<GenericProposalWidget> popup =
             createPopup({longName, "someOther", "someThird"}, Explicit, displayRect);
@@ -281,6 +298,8 @@ void tst_GenericProposalWidget::staysOnScreen()
     QVERIFY(geometry.height() > 0);
     if (place == "middle") {
         QCOMPARE(geometry.topLeft(), QPoint(displayRect.left() - 16 - fw, displayRect.bottom()));
+    } else if (place == "tall") {
+        QCOMPARE(geometry.top(), 0);
     } else if (place == "bottom") {
         QCOMPARE(geometry.top(), displayRect.top() - geometry.height());
         QCOMPARE(geometry.left(), displayRect.left() - 16 - fw);
@@ -381,6 +400,13 @@ void tst_GenericProposalWidget::partialCompletion_data()
     QTest::newRow("idle-only-shows") << one << Idle << true << true << "" << "";
     QTest::newRow("setting-off-only-shows") << shared << Explicit << false << true << "" << "";
     QTest::newRow("typed-while-waiting-only-shows") << one << Explicit << true << false << "" << "";
+    // Nothing longer than what was typed: no expansion.
+    QTest::newRow("prefix-already-typed") << QStringList{"gACx", "gACy"} << Explicit << true << true
+                                          << "" << "";
+    // A snippet is never inserted without a choice.
+    QTest::newRow("single-snippet-expands") << QStringList{"getActionController||$body$"}
+                                           << Explicit << true << true << ""
+                                           << "getActionController";
 }
 
 void tst_GenericProposalWidget::partialCompletion()
@@ -543,7 +569,10 @@ void tst_GenericProposalWidget::keysWithoutTextAreSwallowed()
     KeySpy spy;
     m_editor->installEventFilter(&spy);
 
-    QTest::keyClick(listOf(popup), Qt::Key_F5);
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(listOf(popup), &f5);
+    // Consumed before the list: it would have refused it.
+    QVERIFY(f5.isAccepted());
     QTest::keyClick(listOf(popup), Qt::Key_Shift);
     QTest::keyClick(listOf(popup), Qt::Key_PageDown);
 
@@ -618,6 +647,45 @@ void tst_GenericProposalWidget::focusLossCloses()
     QApplication::sendEvent(listOf(popup), &focusOut);
     QVERIFY(!popup->isVisible());
     QTRY_VERIFY(popup.isNull());
+}
+
+void tst_GenericProposalWidget::duplicatesRemovedOnShow()
+{
+    QPointer<GenericProposalWidget> popup = createPopup({"alpha", "beta", "alpha"}, Explicit);
+    popup->showProposal(QString());
+    QCOMPARE(rowsOf(popup), QStringList({"alpha", "beta"}));
+    popup->closeProposal();
+}
+
+void tst_GenericProposalWidget::hiddenPopupIgnoresUpdates()
+{
+    QPointer<GenericProposalWidget> popup = createPopup({"getActionController"}, Explicit);
+    QSignalSpy activatedSpy(popup, &IAssistProposalWidget::proposalItemActivated);
+    // Not shown yet: the update neither completes nor closes.
+    popup->updateProposal("gAC");
+    QCOMPARE(activatedSpy.count(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(popup);
+    popup->closeProposal();
+}
+
+void tst_GenericProposalWidget::infoTipUsesModelFormat()
+{
+    auto popup = new GenericProposalWidget;
+    popup->setReason(Explicit);
+    popup->setUnderlyingWidget(m_editor);
+    auto model = new PlainDetailModel;
+    model->loadContent(makeItems({"vector|vector<b> of <img src=x>", "zeta"}));
+    popup->setModel(model);
+    popup->setDisplayRect(m_editor->globalCursorRect(0));
+    popup->showProposal(QString());
+    QVERIFY(popup->isVisible());
+    QListView *list = listOf(popup);
+    QTRY_VERIFY(list->findChild<Utils::FakeToolTip *>());
+    const QLabel *label = list->findChild<Utils::FakeToolTip *>()->findChild<QLabel *>();
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(label->text(), QString("vector<b> of <img src=x>"));
+    popup->closeProposal();
 }
 
 void tst_GenericProposalWidget::infoTipFollowsTheSelection()
