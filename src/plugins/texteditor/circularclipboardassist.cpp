@@ -26,8 +26,15 @@ public:
         : m_mimeData(mimeData)
     {
         QString text = mimeData->text().simplified();
-        if (text.size() > maxTextLength) {
-            text.truncate(maxTextLength);
+        // Counted in characters, so that a surrogate pair is never split.
+        int end = 0;
+        for (int characters = 0; end < text.size() && characters < maxTextLength; ++characters) {
+            const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size()
+                              && text.at(end + 1).isLowSurrogate();
+            end += pair ? 2 : 1;
+        }
+        if (end < text.size()) {
+            text.truncate(end);
             text.append(QLatin1String("..."));
         }
         setText(text);

@@ -189,6 +189,15 @@ void tst_CircularClipboard::nextWrapsAndRestarts()
 
     history()->toLastCollect();
     QCOMPARE(history()->next()->text(), QString("newer"));
+
+    // Round and round: always the next entry, never past the end.
+    const QStringList expected = historyTexts();
+    for (int i = 0; i < 3 * historySize; ++i)
+        QCOMPARE(history()->next()->text(), expected.at(i % historySize));
+
+    // Nothing to collect is no entry.
+    history()->collect(QSharedPointer<const QMimeData>());
+    QCOMPARE(historyTexts(), expected);
 }
 
 void tst_CircularClipboard::proposalListsNewestFirst()
@@ -202,6 +211,10 @@ void tst_CircularClipboard::proposalListsNewestFirst()
     QCOMPARE(model->text(1), QString("older"));
     QCOMPARE(model->text(2), QString("filler 9"));
     QVERIFY(!model->icon(0).isNull());
+
+    ClipboardAssistProvider provider;
+    const std::unique_ptr<IAssistProcessor> processor(provider.createProcessor());
+    QVERIFY(!processor->perform(nullptr));
 
     // Typing filters the entries like completions.
     model->filter("ol");
@@ -219,6 +232,12 @@ void tst_CircularClipboard::itemText_data()
     QTest::newRow("eighty-characters") << eighty << eighty;
     QTest::newRow("longer-is-cut") << eighty + "z" << eighty + "...";
     QTest::newRow("line-breaks-become-blanks") << "  if (a)\n\t\treturn;\r\n" << "if (a) return;";
+    // Characters, not UTF-16 units: a pair is never split.
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("cut-keeps-pair-whole") << QString(79, 'x') + pair + "tail"
+                                          << QString(79, 'x') + pair + "...";
+    QTest::newRow("eighty-characters-with-pairs") << QString(78, 'x') + pair + pair
+                                                  << QString(78, 'x') + pair + pair;
     QTest::newRow("cut-after-simplifying") << QString(100, ' ') + eighty + "\n\n"
                                            << eighty;
 }
