@@ -5,6 +5,7 @@
 
 #include <texteditor/generichighlighter/definitionmetadata.h>
 #include <texteditor/generichighlighter/manager.h>
+#include <utils/xmlentityreferences.h>
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -31,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     const QString path = FuzzSupport::writeInputFile("definition.xml", data, size);
-    if (!DefinitionMetaData::read(QFileInfo(path)))
+    // Only a file that refers to its entities too often is refused.
+    QString error;
+    if (!DefinitionMetaData::read(QFileInfo(path), &error)
+        && error != Utils::XmlEntityReferences::refusal(QFileInfo(path).absoluteFilePath())) {
         std::abort();
+    }
     return 0;
 }
