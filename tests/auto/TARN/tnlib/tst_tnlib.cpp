@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <testlib/capturefd.h>
 
 #include <cstdio>
@@ -158,6 +160,8 @@ void tst_TnLib::defaultLogger_data()
                                   << QByteArray();
     QTest::newRow("panic") << 5 << QByteArray() << 0 << 0 << QByteArray()
                            << QByteArray("PANIC: text 42\n");
+    QTest::newRow("first-row") << 3 << QByteArray("f") << 1 << 0 << QByteArray()
+                               << QByteArray("f:1:0:WRN: text 42\n");
 }
 
 void tst_TnLib::defaultLogger()
@@ -170,10 +174,17 @@ void tst_TnLib::defaultLogger()
     CaptureFd err(stderr);
     callLogger(level, file.isEmpty() ? nullptr : file.constData(),
                uint32_t(row) | (uint32_t(col) << 20), "text %d", 42);
+    // written through at once, so it keeps its place among the output of tools
+    struct stat outStat;
+    struct stat errStat;
+    QCOMPARE(::fstat(fileno(stdout), &outStat), 0);
+    QCOMPARE(::fstat(fileno(stderr), &errStat), 0);
     const QByteArray e = err.finish();
     const QByteArray o = out.finish();
     QTEST(o, "out");
     QTEST(e, "err");
+    QCOMPARE(qint64(outStat.st_size), qint64(o.size()));
+    QCOMPARE(qint64(errStat.st_size), qint64(e.size()));
 }
 
 void tst_TnLib::installedLogger()
@@ -187,6 +198,14 @@ void tst_TnLib::installedLogger()
     QCOMPARE(luaL_dostring(L, "_G['#logger'] = newproxy(true)"), 0);
     QVERIFY(!tn_getLogger(L, &logger, &data));
     QCOMPARE(luaL_dostring(L, "_G['#logger'] = io.stdout"), 0);
+    QVERIFY(!tn_getLogger(L, &logger, &data));
+    // nor another library's userdata that only has the size of the logger's
+    auto other = static_cast<TNLogger *>(lua_newuserdata(L, 2 * sizeof(void *)));
+    other[0] = recordingLogger;
+    other[1] = nullptr;
+    lua_newtable(L);
+    lua_setmetatable(L, -2);
+    lua_setglobal(L, "#logger");
     QVERIFY(!tn_getLogger(L, &logger, &data));
 
     Recorded rec;
