@@ -579,9 +579,10 @@ void tst_PersistentSettings::entityReferences()
 
     const FileName file = path("entities.xml");
     QVERIFY(writeData(file.toString(),
-                      TestLib::referringDocument(
-                          "vortane", "<vortane><data><variable>Text</variable><value type=\"QString\">",
-                          references, "</value></data></vortane>\n")));
+                      TestLib::referringDocument("vortane",
+                                                 "<vortane><data><variable>Text</variable>"
+                                                 "<value type=\"QString\">",
+                                                 references, "</value></data></vortane>\n")));
     PersistentSettingsReader reader;
     const bool refused = TestLib::entityReferencesRefused(references);
     QCOMPARE(reader.load(file), !refused);
