@@ -162,6 +162,7 @@ private slots:
     void isPerfectMatch_data();
     void isPerfectMatch();
     void proposalLeavesModelToPopup();
+    void sortsBelowLimit();
 
 private:
     static void setCaseSensitivity(int caseSensitivity);
@@ -472,6 +473,9 @@ void tst_GenericProposalModel::isPerfectMatch_data()
     QTest::newRow("insensitive-case-differs") << 0 << "Foo" << QStringList{"foo"} << true;
     QTest::newRow("first-letter-rest-differs") << 2 << "fOO" << QStringList{"foo"} << true;
     QTest::newRow("first-letter-differs") << 2 << "Foo" << QStringList{"foo"} << false;
+    QTest::newRow("underscore-kept") << 1 << "foo_" << QStringList{"foo_()"} << true;
+    QTest::newRow("underscore-not-stripped") << 1 << "foo" << QStringList{"foo_"} << false;
+    QTest::newRow("first-letter-only-punctuation") << 2 << "(" << QStringList{"()"} << false;
 }
 
 void tst_GenericProposalModel::isPerfectMatch()
@@ -503,6 +507,22 @@ void tst_GenericProposalModel::proposalLeavesModelToPopup()
     QCOMPARE(texts(*model), QStringList({"a", "b"}));
     delete model;
     QCOMPARE(destroyedItems, 2);
+}
+
+void tst_GenericProposalModel::sortsBelowLimit()
+{
+    QStringList names;
+    for (int i = 0; i < 1000; ++i)
+        names.append(QString("n%1").arg(i));
+    GenericProposalModel model;
+    model.loadContent(makeItems(names));
+    QVERIFY(!model.isSortable(QString()));
+    model.filter("n9");
+    QVERIFY(model.isSortable(QString()));
+    names.removeLast();
+    GenericProposalModel justBelow;
+    justBelow.loadContent(makeItems(names));
+    QVERIFY(justBelow.isSortable(QString()));
 }
 
 QTEST_MAIN(tst_GenericProposalModel)
