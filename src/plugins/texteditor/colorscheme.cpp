@@ -4,6 +4,7 @@
 
 #include <utils/filereader.h>
 #include <utils/filesaver.h>
+#include <utils/xmlentityreferences.h>
 #include <utils/xmltextwriter.h>
 
 #include <QCoreApplication>
@@ -91,7 +92,8 @@ bool ColorSchemeReader::read(const QString &fileName, ColorScheme *scheme)
 
     Utils::FileReader reader;
     QString error;
-    if (!reader.fetch(fileName, QIODevice::Text, Internal::MaxStyleFileSize, &error)) {
+    if (!reader.fetch(fileName, QIODevice::Text, Internal::MaxStyleFileSize, &error)
+        || !Utils::XmlEntityReferences::check(reader.data(), fileName, &error)) {
         raiseError(error);
         return false;
     }

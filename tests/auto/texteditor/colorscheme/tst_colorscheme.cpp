@@ -1,6 +1,7 @@
 #include <texteditor/filesizelimits.h>
 #include <texteditor/colorscheme.h>
 
+#include <testlib/entityreferences.h>
 #include <testlib/hostilefiles.h>
 #include <testlib/modalbox.h>
 #include <testlib/oddxmlcharacters.h>
@@ -28,6 +29,8 @@ private slots:
     void loadFailures();
     void hostileFiles_data();
     void hostileFiles();
+    void entityReferences_data();
+    void entityReferences();
     void readNameOfScheme_data();
     void readNameOfScheme();
     void legacyString_data();
@@ -291,6 +294,37 @@ void tst_ColorScheme::hostileFiles()
     if (kind != TestLib::HostileFile::Growing)
         QCOMPARE(error, TestLib::hostileFileRefusal(kind, fileName, limit));
     QCOMPARE(ColorScheme::readNameOfScheme(fileName), QString());
+}
+
+void tst_ColorScheme::entityReferences_data()
+{
+    TestLib::addEntityReferenceRows();
+}
+
+// Each reference may expand to thousands of characters: a file that refers
+// to entities too often is refused before it is parsed.
+void tst_ColorScheme::entityReferences()
+{
+    QFETCH(int, references);
+
+    const QString fileName = writeFile(
+        "entities.xml", TestLib::referringDocument("style-scheme", "<style-scheme name=\"",
+                                                   references, "\"><style name=\"Text\"/>"
+                                                               "</style-scheme>\n"));
+    ColorScheme scheme;
+    QString error;
+    const bool refused = TestLib::entityReferencesRefused(references);
+    QCOMPARE(scheme.load(fileName, &error), !refused);
+    const QString name = TestLib::referredEntityText().repeated(references);
+    if (refused) {
+        QCOMPARE(error, TestLib::entityReferencesRefusal(fileName));
+        QVERIFY(!scheme.contains(C_TEXT));
+        QCOMPARE(ColorScheme::readNameOfScheme(fileName), QString());
+    } else {
+        QCOMPARE(scheme.displayName(), name);
+        QVERIFY(scheme.contains(C_TEXT));
+        QCOMPARE(ColorScheme::readNameOfScheme(fileName), name);
+    }
 }
 
 void tst_ColorScheme::readNameOfScheme_data()
