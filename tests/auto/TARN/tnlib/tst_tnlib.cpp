@@ -46,6 +46,7 @@ end
 product(root, 'app', 3)
 product(root, 'tool', 2)
 product(root, 'hidden', 0)
+product(root, 'inner', 1)
 root.notaproduct = { ['#kind'] = 6, ['#visi'] = 2, ['#type'] = {} }
 pub = submodule(root, 'pub', 2)
 product(pub, 'lib', 2)
@@ -271,6 +272,8 @@ void tst_TnLib::selectProducts_data()
         << QByteArray("identifier 'nope' of passed-in designator 'pub.nope' not found");
     QTest::newRow("not-visible") << QByteArray("root, { hidden = true }, builtins")
                                  << QByteArray("the declaration is not visible from outside: hidden");
+    QTest::newRow("below-public") << QByteArray("root, { inner = true }, builtins")
+                                  << QByteArray("the declaration is not visible from outside: inner");
     QTest::newRow("not-a-product") << QByteArray("root, { notaproduct = true }, builtins")
                                    << QByteArray("no valid product declaration: notaproduct");
     const char *const bad[] = {"", ".app", "app.", "pub..lib"};
@@ -395,6 +398,8 @@ void tst_TnLib::compileDefaults()
     QCOMPARE(evalString(L, "tostring(root == _G['#root'])"), QByteArray("true"));
     QCOMPARE(evalString(L, "getmetatable(_G['#refs']).__mode"), QByteArray("v"));
     QCOMPARE(evalString(L, "type(_G['#xref'])"), QByteArray("table"));
+    // project scripts find modules next to them only, never a compiled library
+    QCOMPARE(evalString(L, "package.path .. '|' .. package.cpath"), QByteArray("./?.lua|"));
     lua_close(L);
 }
 
@@ -409,6 +414,10 @@ void tst_TnLib::compileParameters_data()
     QTest::newRow("unknown-parameter") << QByteArray(withParams).replace("%1", "{ zz = '1' }")
                                        << QByteArray("cannot set unknown parameter: zz")
                                        << QByteArray();
+    // a built-in that is not a parameter is no parameter to the parser either
+    QTest::newRow("builtin-not-parameter")
+        << QByteArray(withParams).replace("%1", "{ host_os = 'win32' }")
+        << QByteArray("cannot set unknown parameter: host_os") << QByteArray();
     QTest::newRow("unsupported-path") << QByteArray("TARN.compile('~/x')")
                                       << QByteArray("path format is not supported: ~/x")
                                       << QByteArray();
