@@ -221,55 +221,106 @@ int TreeItem::level() const
     return result;
 }
 
+// The walks below keep their path in a vector rather than on the call stack,
+// so that very deep trees cannot overflow it.
 void TreeItem::traverse(TreeItemVisitor *visitor)
 {
-    if (visitor->preVisit(this)) {
-        ++visitor->m_level;
-        visitor->visit(this);
-        for (TreeItem *item : qAsConst(m_children))
-            item->traverse(visitor);
-        --visitor->m_level;
+    struct Frame { TreeItem *item; int next; };
+    if (!visitor->preVisit(this)) {
+        visitor->postVisit(this);
+        return;
     }
-    visitor->postVisit(this);
+    ++visitor->m_level;
+    visitor->visit(this);
+    QVector<Frame> path{{this, 0}};
+    while (!path.isEmpty()) {
+        Frame &top = path.last();
+        if (top.next < top.item->m_children.size()) {
+            TreeItem *child = top.item->m_children.at(top.next++);
+            if (visitor->preVisit(child)) {
+                ++visitor->m_level;
+                visitor->visit(child);
+                path.append({child, 0});
+            } else {
+                visitor->postVisit(child);
+            }
+        } else {
+            TreeItem *done = top.item;
+            path.removeLast();
+            --visitor->m_level;
+            visitor->postVisit(done);
+        }
+    }
 }
 
 void TreeItem::traverse(const std::function<void(TreeItem *)> &f)
 {
-    f(this);
-    for (TreeItem *item : qAsConst(m_children))
-        item->traverse(f);
+    QVector<TreeItem *> pending{this};
+    while (!pending.isEmpty()) {
+        TreeItem *item = pending.takeLast();
+        f(item);
+        for (int i = item->m_children.size() - 1; i >= 0; --i)
+            pending.append(item->m_children.at(i));
+    }
 }
 
 // Deletes the children last first; their model link is cut before, so their
-// own subtrees go without notification.
+// own subtrees go without notification. A deletion nested in that of an
+// ancestor hands its children to the outermost one, which deletes them before
+// the next sibling: the same order, at constant stack depth.
 void TreeItem::clear()
 {
-    while (!m_children.isEmpty()) {
-        TreeItem *item = m_children.takeLast();
+    thread_local QVector<TreeItem *> *outerPending = nullptr;
+    const auto unlink = [](TreeItem *item) {
         item->m_model = nullptr;
         item->m_parent = nullptr;
-        delete item;
+    };
+    if (outerPending) {
+        for (TreeItem *item : qAsConst(m_children)) {
+            unlink(item);
+            outerPending->append(item);
+        }
+        m_children.clear();
+        return;
     }
+    QVector<TreeItem *> pending;
+    outerPending = &pending;
+    while (!m_children.isEmpty()) {
+        TreeItem *item = m_children.takeLast();
+        unlink(item);
+        delete item;
+        while (!pending.isEmpty())
+            delete pending.takeLast();
+    }
+    outerPending = nullptr;
 }
 
 void TreeItem::attachToModel(TreeModel *m)
 {
     ORB_ASSERT(m, return);
-    if (m_model) {
-        ORB_ASSERT(m_model == 0 || m_model == m, return);
-        return; // Attached already, and so is the subtree.
+    QVector<TreeItem *> pending{this};
+    while (!pending.isEmpty()) {
+        TreeItem *item = pending.takeLast();
+        if (item->m_model) {
+            // Attached already, and so is the subtree.
+            if (item->m_model != m)
+                ORB_ASSERT_STRING("m_model == 0 || m_model == m");
+            continue;
+        }
+        item->m_model = m;
+        for (int i = item->m_children.size() - 1; i >= 0; --i)
+            pending.append(item->m_children.at(i));
     }
-    m_model = m;
-    const QVector<TreeItem *> children = m_children;
-    for (TreeItem *item : children)
-        item->attachToModel(m);
 }
 
 void TreeItem::detachFromModel()
 {
-    m_model = nullptr;
-    for (TreeItem *item : qAsConst(m_children))
-        item->detachFromModel();
+    QVector<TreeItem *> pending{this};
+    while (!pending.isEmpty()) {
+        TreeItem *item = pending.takeLast();
+        item->m_model = nullptr;
+        pending.append(item->m_children);
+    }
 }
 
 int TreeItem::rowOf(const TreeItem *item) const

@@ -146,6 +146,7 @@ private slots:
     void firstItemAtLevel();
     void visitorPruning();
     void callableTraversal();
+    void deepTree();
 };
 
 void tst_TreeModel::initTestCase()
@@ -686,6 +687,71 @@ void tst_TreeModel::callableTraversal()
         order.append(item->data(0, Qt::DisplayRole).toString());
     });
     QCOMPARE(order, QStringList({"b", "b1", "b2", "b21"}));
+}
+
+// Every walk over a chain far deeper than the small stack of the thread it runs
+// on would allow if it recursed once per level.
+void tst_TreeModel::deepTree()
+{
+    const int depth = 50000;
+    class DeepestVisitor : public TreeItemVisitor
+    {
+    public:
+        void visit(TreeItem *) override { ++visits; deepest = qMax(deepest, level()); }
+        void postVisit(TreeItem *) override { ++postVisits; }
+        int visits = 0;
+        int postVisits = 0;
+        int deepest = 0;
+    };
+    int traversed = 0;
+    DeepestVisitor visitor;
+    bool attached = false;
+    bool detached = false;
+    int rowsAfterClear = -1;
+    QStringList asserts;
+
+    QThread *thread = QThread::create([&] {
+        SoftAssertCollector collector;
+        TreeModel model;
+        TreeItem *leaf = nullptr;
+        const auto makeChain = [&leaf] {
+            TreeItem *top = new TreeItem;
+            leaf = top;
+            for (int i = 0; i < depth; ++i) {
+                auto child = new TreeItem;
+                leaf->appendChild(child);
+                leaf = child;
+            }
+            return top;
+        };
+        TreeItem *top = makeChain();
+        model.rootItem()->appendChild(top);
+        attached = leaf->model() == &model;
+        top->traverse([&traversed](TreeItem *) { ++traversed; });
+        top->traverse(&visitor);
+        model.takeItem(top);
+        detached = !leaf->model();
+        delete top;
+
+        model.rootItem()->appendChild(makeChain());
+        model.clear();
+        rowsAfterClear = model.rowCount();
+        asserts = collector.conditions();
+    });
+    thread->setStackSize(256 * 1024);
+    thread->start();
+    QVERIFY(thread->wait());
+    delete thread;
+
+    QVERIFY(attached);
+    QCOMPARE(traversed, depth + 1);
+    QCOMPARE(visitor.visits, depth + 1);
+    QCOMPARE(visitor.postVisits, depth + 1);
+    QCOMPARE(visitor.deepest, depth + 1);
+    QCOMPARE(visitor.level(), 0);
+    QVERIFY(detached);
+    QCOMPARE(rowsAfterClear, 0);
+    QCOMPARE(asserts, QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_TreeModel)
