@@ -597,8 +597,16 @@ void tst_SnippetsCollection::saveKeepsUnflaggedOverride_data()
     QTest::addColumn<QStringList>("afterSave");
     QTest::addColumn<bool>("written");
 
-    QTest::newRow("differs-from-built-in")
-        << snippetXml("Text", "fore", "t1", "mine") << QStringList{"fore =mine", "if =i"} << true;
+    QTest::newRow("content-differs")
+        << snippetXml("Text", "for", "t1", "mine") << QStringList{"for =mine", "if =i"} << true;
+    QTest::newRow("trigger-differs")
+        << snippetXml("Text", "fore", "t1", "f") << QStringList{"fore =f", "if =i"} << true;
+    QTest::newRow("complement-differs")
+        << snippetXml("Text", "for", "t1", "f", "complement=\"x\"") << QStringList{"for x=f", "if =i"}
+        << true;
+    // The entry moved the snippet to another group: "Text" keeps only "if".
+    QTest::newRow("group-differs")
+        << snippetXml("C++", "for", "t1", "f") << QStringList{"if =i"} << true;
     QTest::newRow("no-built-in-with-its-id")
         << snippetXml("Text", "gone", "t7", "mine") << QStringList{"for =f", "gone =mine", "if =i"}
         << true;
