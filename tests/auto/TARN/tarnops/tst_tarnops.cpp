@@ -101,6 +101,9 @@ void tst_TarnOps::errors_data()
         << QByteArray("let c! : Copy { .sources += ./a.txt\n .outputs += ./{{source_dir}}/x }\n")
         << "nil"
         << QByteArray("<tarn>: cannot do source expansion, invalid placeholders in path: ./{{source_dir}}/x");
+    QTest::newRow("copy-absolute-output")
+        << QByteArray("let c! : Copy { .sources += ./a.txt\n .outputs += //tmp/{{source_file_part}} }\n")
+        << "nil" << QByteArray("<tarn>: outputs in Copy instance 'c' require relative paths");
     QTest::newRow("script-absolute-output")
         << QByteArray("let s! : LuaScript { .script = ./s.lua\n .outputs += //tmp/x.c }\n")
         << "nil" << QByteArray("<tarn>: the 'outputs' field requires relative paths");
