@@ -387,6 +387,9 @@ void tst_TreeModel::updates()
     TreeItem detached;
     detached.update();
     detached.updateColumn(0);
+    // The root has no row of its own.
+    model.rootItem()->update();
+    model.rootItem()->updateColumn(0);
     QCOMPARE(changed.count(), 2);
 }
 
@@ -505,13 +508,17 @@ void tst_TreeModel::setRootItemAndClear()
     TreeModel model;
     fillModel(&model);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QSignalSpy layoutChanged(&model, &QAbstractItemModel::layoutChanged);
+    QStringList layoutSignals;
+    connect(&model, &QAbstractItemModel::layoutAboutToBeChanged,
+            [&layoutSignals] { layoutSignals.append("about to change"); });
+    connect(&model, &QAbstractItemModel::layoutChanged,
+            [&layoutSignals] { layoutSignals.append("changed"); });
 
     auto root = new TreeItem;
     root->appendChild(textItem("new"));
     root->child(0)->appendChild(textItem("newer"));
     QCOMPARE(softAsserts([&] { model.setRootItem(root); }), QStringList());
-    QCOMPARE(layoutChanged.count(), 1);
+    QCOMPARE(layoutSignals, QStringList({"about to change", "changed"}));
     QCOMPARE(model.rootItem(), root);
     QCOMPARE(root->child(0)->child(0)->model(), &model);
     QCOMPARE(model.rowCount(), 1);
@@ -604,6 +611,15 @@ void tst_TreeModel::levelIterationLimits()
         tip->appendChild(textItem(QString("depth%1").arg(depth)));
         tip = tip->lastChild();
     }
+    // Iterators at the same depth differ by the items on their paths.
+    const TreeLevelItems<> atOne = model.itemsAtLevel(1);
+    TreeLevelIterator second = atOne.begin();
+    ++second;
+    QVERIFY(second != atOne.begin());
+    QVERIFY(second != atOne.end());
+    TreeLevelIterator first = atOne.begin();
+    QVERIFY(++first == second);
+
     QStringList deepest;
     for (TreeItem *item : model.itemsAtLevel(11))
         deepest.append(item->data(0, Qt::DisplayRole).toString());
