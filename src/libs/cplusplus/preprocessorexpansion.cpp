@@ -95,7 +95,11 @@ bool Preprocessor::expandMacro(PreprocessorToken *tk, const Macro *macro)
         return true;
     }
 
-    if (!m_expandsFunctionLikeMacros && m_state.expansionStatus != InsideExpansion) {
+    // A call that expands to nothing still goes when calls are kept: left in
+    // the text it reads as code, as thread-safety annotations after a
+    // declarator would, and nothing of it would show in the output anyway.
+    if (!m_expandsFunctionLikeMacros && m_state.expansionStatus != InsideExpansion
+        && !macro->bodyTokens().isEmpty()) {
         if (m_client)
             m_client->macroReferenced(byteOffset, utf16Offset, line, *macro);
         return false;

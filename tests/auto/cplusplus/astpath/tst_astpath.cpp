@@ -87,6 +87,27 @@ void tst_ASTPath::path_data()
     QTest::newRow("real tokens before a generated end")
         << QByteArray("#define END ;\nint @y END\nint z;\n")
         << "TranslationUnit SimpleDeclaration Declarator DeclaratorId SimpleName";
+    // An annotation macro that expands to nothing stands between a declarator
+    // and its body, as thread-safety attributes do in test frameworks.
+    const QByteArray annotated = "#define LOCKS(x)\nvoid retire();\n";
+    QTest::newRow("empty macro before a function body")
+        << annotated + "void f() LOCKS(m) {\n    @retire();\n}\n"
+        << "TranslationUnit FunctionDefinition CompoundStatement ExpressionStatement Call "
+           "IdExpression SimpleName";
+    QTest::newRow("empty macro before a member function body")
+        << annotated + "struct S {\n    void f() LOCKS(m) {\n        @retire();\n    }\n"
+                       "    int after;\n};\n"
+        << "TranslationUnit SimpleDeclaration ClassSpecifier FunctionDefinition CompoundStatement "
+           "ExpressionStatement Call IdExpression SimpleName";
+    QTest::newRow("member after an empty macro before a body")
+        << annotated + "struct S {\n    void f() LOCKS(m) {\n        retire();\n    }\n"
+                       "    int @after;\n};\n"
+        << "TranslationUnit SimpleDeclaration ClassSpecifier SimpleDeclaration Declarator "
+           "DeclaratorId SimpleName";
+    QTest::newRow("empty macro before a pure specifier")
+        << annotated + "struct S {\n    virtual void f() LOCKS(m) = 0;\n    int @after;\n};\n"
+        << "TranslationUnit SimpleDeclaration ClassSpecifier SimpleDeclaration Declarator "
+           "DeclaratorId SimpleName";
 }
 
 void tst_ASTPath::path()

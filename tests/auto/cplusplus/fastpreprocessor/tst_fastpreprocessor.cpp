@@ -152,6 +152,10 @@ void tst_FastPreprocessor::uses_data()
     QTest::newRow("function-like-call-kept")
             << QByteArray("int a = F(2, 3);\n") << QByteArray("int a = F(2, 3);")
             << QStringList{"F@8+1/0"} << QStringList();
+    // A call that expands to nothing would read as code if it stayed.
+    QTest::newRow("empty-function-like-call-dropped")
+            << QByteArray("#define L(x)\nvoid f() L(m);\n") << QByteArray("void f() ;")
+            << QStringList{"L@22+1/1"} << QStringList();
     QTest::newRow("object-like-expanded")
             << QByteArray("int a = O;\n") << QByteArray("int a = 7 ;")
             << QStringList{"O@8+1/0"} << QStringList();
