@@ -170,6 +170,9 @@ bool FunctionHintProposalWidget::eventFilter(QObject *obj, QEvent *e)
         if (static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
             d->m_escapePressed = true;
             e->accept();
+            // The editor would ignore it again, and the window's Escape
+            // shortcut would take the key from the hint.
+            return true;
         }
         break;
     case QEvent::KeyPress: {

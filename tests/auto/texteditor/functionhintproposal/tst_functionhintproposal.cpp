@@ -24,6 +24,10 @@ using namespace TextEditor;
 
 namespace {
 
+// Calls into the models, to tell what the hint asked for.
+int textCalls = 0;
+int activeArgumentCalls = 0;
+
 // Signatures like "f(int a, int b)"; the argument the cursor is in is bold.
 class SignatureModel : public IFunctionHintProposalModel
 {
@@ -35,6 +39,7 @@ public:
 
     QString text(int index) const override
     {
+        ++textCalls;
         const QString signature = m_signatures.at(index);
         const int open = signature.indexOf(QLatin1Char('('));
         QStringList arguments = signature.mid(open + 1).chopped(1).split(", ");
@@ -46,6 +51,7 @@ public:
     // Commas outside nested parentheses; a closing one ends the list.
     int activeArgument(const QString &prefix) const override
     {
+        ++activeArgumentCalls;
         int argument = 0;
         int depth = 0;
         for (const QChar c : prefix) {
@@ -141,6 +147,8 @@ private slots:
     void followsTheArguments();
     void escapeClosesOnRelease();
     void mouse();
+    void textAsksOnlyWhenTheArgumentChanges();
+    void closedHintLetsKeysThrough();
     void editorFocusLossCloses_data();
     void editorFocusLossCloses();
     void frameClosedFromOutsideEndsTheHint();
@@ -354,6 +362,18 @@ void tst_FunctionHintProposal::escapeClosesOnRelease()
     QPointer<FunctionHintProposalWidget> widget = showHint({"f(int a)"});
     QSignalSpy abortSpy(widget.data(), &IAssistProposalWidget::explicitlyAborted);
 
+    // Escape is the hint's before any shortcut can take it.
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Escape, Qt::NoModifier);
+    override.ignore();
+    QApplication::sendEvent(m_editor, &override);
+    QVERIFY(override.isAccepted());
+    sendKey(m_editor, QEvent::KeyRelease, Qt::Key_Escape);
+    QVERIFY(!shownFrame());
+    QCOMPARE(abortSpy.count(), 1);
+    QTRY_VERIFY(widget.isNull());
+
+    widget = showHint({"f(int a)"});
+    QSignalSpy secondAbortSpy(widget.data(), &IAssistProposalWidget::explicitlyAborted);
     // A release whose press the hint did not see changes nothing.
     sendKey(m_editor, QEvent::KeyRelease, Qt::Key_Escape);
     QVERIFY(shownFrame());
@@ -363,7 +383,61 @@ void tst_FunctionHintProposal::escapeClosesOnRelease()
     QVERIFY(shownFrame());
     sendKey(m_editor, QEvent::KeyRelease, Qt::Key_Escape);
     QVERIFY(!shownFrame());
-    QCOMPARE(abortSpy.count(), 1);
+    QCOMPARE(secondAbortSpy.count(), 1);
+    QTRY_VERIFY(widget.isNull());
+}
+
+void tst_FunctionHintProposal::textAsksOnlyWhenTheArgumentChanges()
+{
+    HintProvider provider;
+    provider.signatures = QStringList{"f(int a, int b)", "f(double d, int n)"};
+    m_assistant->invoke(Completion, &provider);
+    Utils::FakeToolTip *frame = shownFrame();
+    QVERIFY(frame);
+
+    // Paging is no typing: the model is not asked for the argument.
+    int arguments = activeArgumentCalls;
+    QTest::keyClick(m_editor, Qt::Key_Down);
+    QCOMPARE(pageText(frame), QString("2 of 2"));
+    QCOMPARE(activeArgumentCalls, arguments);
+
+    // Typing within the same argument keeps the text and the page.
+    const int texts = textCalls;
+    QTest::keyClicks(m_editor, "1");
+    QVERIFY(activeArgumentCalls > arguments);
+    QCOMPARE(textCalls, texts);
+    QCOMPARE(pageText(frame), QString("2 of 2"));
+
+    QTest::keyClicks(m_editor, ",");
+    QCOMPARE(textCalls, texts + 1);
+    QCOMPARE(hintText(frame), QString("f(double d, <b>int n</b>)"));
+    m_assistant->dismiss();
+}
+
+void tst_FunctionHintProposal::closedHintLetsKeysThrough()
+{
+    QPointer<FunctionHintProposalWidget> widget = showHint({"f(int a)", "f(double d)"});
+    QVERIFY(shownFrame());
+    widget->closeProposal();
+    QVERIFY(widget);
+
+    // Until it is gone, the closed hint takes no keys.
+    int seen = 0;
+    struct Spy : QObject
+    {
+        int *seen;
+        explicit Spy(int *seen) : seen(seen) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::KeyPress)
+                ++*seen;
+            return false;
+        }
+    } spy(&seen);
+    m_editor->installEventFilter(&spy);
+    sendKey(m_editor, QEvent::KeyPress, Qt::Key_Down);
+    m_editor->removeEventFilter(&spy);
+    QCOMPARE(seen, 1);
     QTRY_VERIFY(widget.isNull());
 }
 
