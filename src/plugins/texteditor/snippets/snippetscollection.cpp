@@ -265,6 +265,25 @@ void SnippetsCollection::insertIntoGroup(Group *group, const Snippet &snippet,
     ++group->activeEnd;
 }
 
+void SnippetsCollection::insertAll(Group *group, const std::vector<Snippet> &snippets)
+{
+    // What inserting each at its insertion hint in turn gives, sorted once: a
+    // long file would otherwise shift the list for every snippet.
+    auto &list = group->snippets;
+    const auto activeEnd = list.begin() + group->activeEnd;
+    std::vector<Snippet> result(list.begin(), activeEnd);
+    std::vector<Snippet> removed;
+    for (const Snippet &snippet : snippets)
+        (snippet.isRemoved() ? removed : result).push_back(snippet);
+    std::stable_sort(result.begin(), result.end(), snippetLessThan);
+    const int newActiveEnd = int(result.size());
+    // Each removed one would have opened the removed section in its turn.
+    result.insert(result.end(), removed.rbegin(), removed.rend());
+    result.insert(result.end(), activeEnd, list.end());
+    list = std::move(result);
+    group->activeEnd = newActiveEnd;
+}
+
 void SnippetsCollection::insertSnippet(const Snippet &snippet, const InsertionHint &hint)
 {
     WriteLocker locker(&m_lock);
@@ -358,10 +377,12 @@ void SnippetsCollection::resetGroup(const QString &groupId)
     ORB_ASSERT(g, return);
     g->snippets.clear();
     g->activeEnd = 0;
+    std::vector<Snippet> ofGroup;
     for (const Snippet &snippet : builtIns) {
         if (snippet.groupId() == groupId)
-            insertIntoGroup(g, snippet, computeInsertionHint(*g, snippet));
+            ofGroup.push_back(snippet);
     }
+    insertAll(g, ofGroup);
 }
 
 void SnippetsCollection::restoreRemovedSnippets(const QString &groupId)
@@ -372,10 +393,9 @@ void SnippetsCollection::restoreRemovedSnippets(const QString &groupId)
     const auto removedBegin = g->snippets.begin() + g->activeEnd;
     std::vector<Snippet> removed(removedBegin, g->snippets.end());
     g->snippets.erase(removedBegin, g->snippets.end());
-    for (Snippet &snippet : removed) {
+    for (Snippet &snippet : removed)
         snippet.setRemoved(false);
-        insertIntoGroup(g, snippet, computeInsertionHint(*g, snippet));
-    }
+    insertAll(g, removed);
 }
 
 void SnippetsCollection::clearGroups()
@@ -402,20 +422,22 @@ void SnippetsCollection::reload()
 
     std::map<QString, Snippet> builtInById = byId(builtIns);
 
+    // Per group, in the order in which they would be inserted one by one.
+    std::vector<std::vector<Snippet>> pending(m_groups.size());
     for (const Snippet &snippet : userSnippets) {
-        Group *g = group(snippet.groupId());
-        if (!g) {
+        const auto index = m_groupIndexById.constFind(snippet.groupId());
+        if (index == m_groupIndexById.cend()) {
             m_unknownGroupSnippets.append(snippet);
             continue;
         }
         if (snippet.isBuiltIn())
             builtInById.erase(snippet.id());
-        insertIntoGroup(g, snippet, computeInsertionHint(*g, snippet));
+        pending[size_t(index.value())].push_back(snippet);
     }
-    for (const auto &entry : builtInById) {
-        Group *g = group(entry.second.groupId());
-        insertIntoGroup(g, entry.second, computeInsertionHint(*g, entry.second));
-    }
+    for (const auto &entry : builtInById)
+        pending[size_t(m_groupIndexById.value(entry.second.groupId()))].push_back(entry.second);
+    for (size_t i = 0; i < m_groups.size(); ++i)
+        insertAll(&m_groups[i], pending[i]);
 }
 
 void SnippetsCollection::writeSnippetElement(const Snippet &snippet,

@@ -104,6 +104,8 @@ private:
     const Group *group(const QString &groupId) const;
     InsertionHint computeInsertionHint(const Group &group, const Snippet &snippet) const;
     void insertIntoGroup(Group *group, const Snippet &snippet, const InsertionHint &hint);
+    // As insertIntoGroup of each at its insertion hint, in order.
+    void insertAll(Group *group, const std::vector<Snippet> &snippets);
     void clearGroups();
 
     QString m_userSnippetsPath;

@@ -239,6 +239,14 @@ void tst_SnippetsCollection::loading_data()
         << twoBuiltIns << QString()
         << snippetsXml(snippetXml("Text", "do", "", "mine", "removed=\"true\""))
         << QStringList{"for =built-in for", "if =built-in if", "-do =mine"} << QStringList() << 0;
+    // Each removed one opens the removed section as it is read.
+    QTest::newRow("removed-section-order")
+        << twoBuiltIns << QString()
+        << snippetsXml(snippetXml("Text", "for", "t1", "1", "removed=\"true\"")
+                       + snippetXml("Text", "if", "t2", "2", "removed=\"true\"")
+                       + snippetXml("Text", "do", "", "3", "removed=\"true\"")
+                       + snippetXml("Text", "b", "", "4") + snippetXml("Text", "a", "", "5"))
+        << QStringList{"a =5", "b =4", "-do =3", "-if =2", "-for =1"} << QStringList() << 0;
     QTest::newRow("flags-are-case-sensitive")
         << twoBuiltIns << QString()
         << snippetsXml(snippetXml("Text", "for", "t1", "mine", "removed=\"True\""))
