@@ -377,7 +377,7 @@ void tst_FunctionHintProposal::escapeClosesOnRelease()
     // A release whose press the hint did not see changes nothing.
     sendKey(m_editor, QEvent::KeyRelease, Qt::Key_Escape);
     QVERIFY(shownFrame());
-    QCOMPARE(abortSpy.count(), 0);
+    QCOMPARE(secondAbortSpy.count(), 0);
 
     sendKey(m_editor, QEvent::KeyPress, Qt::Key_Escape);
     QVERIFY(shownFrame());
