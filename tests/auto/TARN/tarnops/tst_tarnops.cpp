@@ -54,6 +54,7 @@ void tst_TarnOps::stream_data()
 
     QTest::newRow("ops-gcc-linux") << "ops" << "{ target_toolchain = 'gcc', target_os = 'linux' }";
     QTest::newRow("ops-clang-macos") << "ops" << "{ target_toolchain = 'clang', target_os = 'macos' }";
+    QTest::newRow("ops-clang-win32") << "ops" << "{ target_toolchain = 'clang', target_os = 'win32' }";
     QTest::newRow("ops-msvc-win32") << "ops" << "{ target_toolchain = 'msvc', target_os = 'win32' }";
     QTest::newRow("msvc-worked-example") << "msvc" << "{ target_toolchain = 'msvc', target_os = 'win32' }";
     QTest::newRow("ops-debug-prefix")
