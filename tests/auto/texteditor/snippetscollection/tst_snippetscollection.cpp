@@ -247,6 +247,15 @@ void tst_SnippetsCollection::loading_data()
                        + snippetXml("Text", "do", "", "3", "removed=\"true\"")
                        + snippetXml("Text", "b", "", "4") + snippetXml("Text", "a", "", "5"))
         << QStringList{"a =5", "b =4", "-do =3", "-if =2", "-for =1"} << QStringList() << 0;
+    // Many equal ones, as a sort that is not stable would reorder them.
+    QString equalOnes;
+    QStringList equalRows;
+    for (int i = 0; i < 40; ++i) {
+        equalOnes += snippetXml("Text", i % 2 ? "a" : "A", "", QString::number(i));
+        equalRows << QString("%1 =%2").arg(i % 2 ? "a" : "A").arg(i);
+    }
+    QTest::newRow("equal-ones-keep-file-order")
+        << QString() << QString() << snippetsXml(equalOnes) << equalRows << QStringList() << 0;
     QTest::newRow("flags-are-case-sensitive")
         << twoBuiltIns << QString()
         << snippetsXml(snippetXml("Text", "for", "t1", "mine", "removed=\"True\""))
