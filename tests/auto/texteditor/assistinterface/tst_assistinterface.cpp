@@ -41,6 +41,18 @@ private:
 
 } // namespace
 
+// Counts the editor being asked to bring a snippet's mirrors up to date.
+class EncouragedEditor : public TextEditorWidget
+{
+public:
+    void encourageApply() override
+    {
+        ++encouraged;
+        TextEditorWidget::encourageApply();
+    }
+    int encouraged = 0;
+};
+
 class tst_AssistInterface : public QObject
 {
     Q_OBJECT
@@ -265,7 +277,7 @@ void tst_AssistInterface::apply()
     QFETCH(QString, expectedText);
     QFETCH(int, expectedCursor);
 
-    TextEditorWidget widget;
+    EncouragedEditor widget;
     widget.setTextDocument(TextDocumentPtr::create());
     widget.setPlainText(QLatin1String("int x = getA;"));
     QTextCursor cursor = widget.textCursor();
@@ -292,6 +304,8 @@ void tst_AssistInterface::apply()
     QCOMPARE(widget.textCursor().position(), expectedCursor);
     QCOMPARE(widget.textCursor().hasSelection(), kind == QLatin1String("snippet"));
     QCOMPARE(performed, kind == QLatin1String("quick-fix") ? 1 : 0);
+    const bool contextual = kind != QLatin1String("snippet") && kind != QLatin1String("quick-fix");
+    QCOMPARE(widget.encouraged, contextual ? 1 : 0);
 
     // One edit, so one undo step gives the typed prefix back.
     if (kind != QLatin1String("quick-fix")) {
