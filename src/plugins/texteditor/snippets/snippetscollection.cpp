@@ -7,6 +7,7 @@
 #include <extensionsystem/pluginmanager.h>
 #include <utils/filereader.h>
 #include <utils/filesaver.h>
+#include <utils/xmlentityreferences.h>
 #include <utils/orbassert.h>
 #include <utils/xmltextwriter.h>
 
@@ -531,7 +532,8 @@ QList<Snippet> SnippetsCollection::readSnippetFile(const QString &fileName,
         return snippets;
     Utils::FileReader reader;
     QString error;
-    if (!reader.fetch(fileName, QIODevice::NotOpen, Internal::MaxStyleFileSize, &error)) {
+    if (!reader.fetch(fileName, QIODevice::NotOpen, Internal::MaxStyleFileSize, &error)
+        || !Utils::XmlEntityReferences::check(reader.data(), fileName, &error)) {
         qWarning().noquote() << error;
         if (readWhole)
             *readWhole = false;

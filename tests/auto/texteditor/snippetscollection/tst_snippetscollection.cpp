@@ -138,6 +138,7 @@ private slots:
     void saveFileFails();
     void installedFiles();
     void readsRaceWrites();
+    void manyEntityReferencesRefused();
     void hostileUserFile_data();
     void hostileUserFile();
 
@@ -801,6 +802,34 @@ void tst_SnippetsCollection::readsRaceWrites()
     stop = true;
     reader.join();
     QCOMPARE(badCopies.load(), 0);
+}
+
+// Each reference stays within Qt's bound of 4096 characters; twenty thousand
+// of them would make a 64 kB file a snippet of 80 million characters.
+void tst_SnippetsCollection::manyEntityReferencesRefused()
+{
+    QByteArray references;
+    for (int i = 0; i < 20000; ++i)
+        references += "&a;";
+    const QByteArray document = "<?xml version=\"1.0\"?>\n<!DOCTYPE snippets [\n<!ENTITY a \""
+                                + QByteArray(4000, 'x') + "\">\n]>\n<snippets>"
+                                + snippetXml("Text", "big", "", references).toUtf8()
+                                + "</snippets>\n";
+    const QString path = userFolder() + "snippets.xml";
+    QVERIFY(writeFile(path, document));
+
+    WarningCollector warnings;
+    const auto collection = makeCollection(
+        QString(), snippetsXml(snippetXml("Text", "for", "t1", "built-in for")));
+    QCOMPARE(warnings.warnings(),
+             QStringList(QString("%1 refers to entities more than 4096 times.").arg(path)));
+    QCOMPARE(collection->activeSnippetCount("Text"), 1);
+    QCOMPARE(describe(*collection, "Text", 1), QStringList("for =built-in for"));
+
+    // Not read, so not replaced.
+    QString error;
+    QVERIFY(!collection->saveUserSnippets(&error));
+    QCOMPARE(readFile(path), document);
 }
 
 void tst_SnippetsCollection::hostileUserFile_data()
