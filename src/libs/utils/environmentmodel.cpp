@@ -4,6 +4,8 @@
 
 #include <QFont>
 
+#include <algorithm>
+
 namespace Utils {
 namespace Internal {
 
@@ -19,6 +21,11 @@ public:
             if (item.unset)
                 resultEnvironment.set(item.name, EnvironmentModel::tr("<UNSET>"));
         }
+        // Views ask for rows one at a time; walking the map to a row would
+        // make a pass over all rows quadratic.
+        names.clear();
+        for (auto it = resultEnvironment.constBegin(); it != resultEnvironment.constEnd(); ++it)
+            names.append(resultEnvironment.key(it));
     }
 
     int findInChanges(const QString &name) const
@@ -30,39 +37,29 @@ public:
         return -1;
     }
 
+    // The names are in the map's order, which is that of QString's operator<.
     int findInResultInsertPosition(const QString &name) const
     {
-        int i = 0;
-        for (auto it = resultEnvironment.constBegin(); it != resultEnvironment.constEnd(); ++it, ++i) {
-            if (resultEnvironment.key(it) > name)
-                return i;
-        }
-        return i;
+        return int(std::upper_bound(names.cbegin(), names.cend(), name) - names.cbegin());
     }
 
     int findInResult(const QString &name) const
     {
-        int i = 0;
-        for (auto it = resultEnvironment.constBegin(); it != resultEnvironment.constEnd(); ++it, ++i) {
-            if (resultEnvironment.key(it) == name)
-                return i;
-        }
-        return -1;
+        const auto it = std::lower_bound(names.cbegin(), names.cend(), name);
+        return it != names.cend() && *it == name ? int(it - names.cbegin()) : -1;
     }
 
-    int variableCount() const
-    {
-        return int(std::distance(resultEnvironment.constBegin(), resultEnvironment.constEnd()));
-    }
+    int variableCount() const { return names.size(); }
 
     Environment::const_iterator variableAt(int row) const
     {
-        return std::next(resultEnvironment.constBegin(), row);
+        return resultEnvironment.constFind(names.at(row));
     }
 
     Environment baseEnvironment;
     Environment resultEnvironment;
     QList<EnvironmentItem> items;
+    QStringList names; // of resultEnvironment, by row
 };
 
 } // namespace Internal
@@ -162,7 +159,9 @@ QVariant EnvironmentModel::data(const QModelIndex &index, int role) const
 
 Qt::ItemFlags EnvironmentModel::flags(const QModelIndex &index) const
 {
-    Q_UNUSED(index)
+    // The invalid index is the table itself, not a cell.
+    if (!index.isValid())
+        return Qt::NoItemFlags;
     return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
 }
 

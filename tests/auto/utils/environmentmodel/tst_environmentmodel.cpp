@@ -1,6 +1,7 @@
 #include <utils/environment.h>
 #include <utils/environmentmodel.h>
 
+#include <QAbstractItemModelTester>
 #include <QFont>
 #include <QSignalSpy>
 #include <QtTest>
@@ -26,6 +27,8 @@ private slots:
     void equalInputsCauseNoReset();
     void toolTipWrapsLongValues_data();
     void toolTipWrapsLongValues();
+    void namesAndValuesAsGiven();
+    void manyVariables();
 
 private:
     QString valueOf(const QString &name) const
@@ -38,11 +41,16 @@ private:
     }
 
     QScopedPointer<EnvironmentModel> model;
+    // Checks every row insertion, removal and reset the model announces.
+    QScopedPointer<QAbstractItemModelTester> tester;
 };
 
 void tst_EnvironmentModel::init()
 {
+    tester.reset();
     model.reset(new EnvironmentModel);
+    tester.reset(new QAbstractItemModelTester(model.data(),
+                                              QAbstractItemModelTester::FailureReportingMode::QtTest));
     model->setBaseEnvironment(Environment({"BETA=b", "DELTA=d", "PATH=/bin"}, OsTypeLinux));
 }
 
@@ -59,6 +67,7 @@ void tst_EnvironmentModel::headerAndFlags()
              Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled);
     QCOMPARE(model->variableName(model->index(1, 0)), QString("DELTA"));
     QVERIFY(!model->data(QModelIndex()).isValid());
+    QCOMPARE(model->flags(QModelIndex()), Qt::NoItemFlags);
 }
 
 void tst_EnvironmentModel::unsetAndResetBaseVariable()
@@ -216,6 +225,46 @@ void tst_EnvironmentModel::toolTipWrapsLongValues()
                                   : value;
     QCOMPARE(model->data(index, Qt::ToolTipRole).toString(), expected);
     QCOMPARE(model->data(model->indexOfVariable("LONG"), Qt::ToolTipRole).toString(), QString("LONG"));
+}
+
+// Values keep their '=' and names outside ASCII take the row of their sort order.
+void tst_EnvironmentModel::namesAndValuesAsGiven()
+{
+    model->setBaseEnvironment(Environment({"OPTS=a=b=", "PATH=/bin", "\u00c4RGER=x"}, OsTypeLinux));
+    QCOMPARE(valueOf("OPTS"), QString("a=b="));
+    QCOMPARE(model->addVariable(EnvironmentItem("\u00c5SA", "v=w")).row(), 3);
+    QCOMPARE(model->addVariable(EnvironmentItem("\u00c1", "")).row(), 2);
+    QStringList names;
+    for (int row = 0; row < model->rowCount(); ++row)
+        names.append(model->variableName(model->index(row, 0)));
+    QCOMPARE(names, QStringList({"OPTS", "PATH", "\u00c1", "\u00c4RGER", "\u00c5SA"}));
+    QCOMPARE(valueOf("\u00c5SA"), QString("v=w"));
+    // Set to empty, not unset.
+    QCOMPARE(valueOf("\u00c1"), QString());
+    QVERIFY(!model->isUnset("\u00c1"));
+    QVERIFY(model->setData(model->index(0, 1), "c=d"));
+    QCOMPARE(model->userChanges().at(2).value, QString("c=d"));
+}
+
+// A pass over all rows stays linear in their number.
+void tst_EnvironmentModel::manyVariables()
+{
+    const int count = 100000;
+    QStringList variables;
+    for (int i = 0; i < count; ++i)
+        variables.append(QString("V%1=%2").arg(i, 6, 10, QChar('0')).arg(i));
+    model->setBaseEnvironment(Environment(variables, OsTypeLinux));
+    QCOMPARE(model->rowCount(), count);
+    for (int row = 0; row < count; ++row) {
+        const QString name = QString("V%1").arg(row, 6, 10, QChar('0'));
+        if (model->data(model->index(row, 0)).toString() != name
+                || model->data(model->index(row, 1)).toString() != QString::number(row)
+                || model->indexOfVariable(name).row() != row) {
+            QFAIL(qPrintable(QString("row %1").arg(row)));
+        }
+    }
+    QCOMPARE(model->addVariable(EnvironmentItem("V050000X", "")).row(), 50001);
+    QCOMPARE(model->rowCount(), count + 1);
 }
 
 QTEST_MAIN(tst_EnvironmentModel)
