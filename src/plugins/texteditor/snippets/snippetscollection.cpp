@@ -364,7 +364,9 @@ Snippet SnippetsCollection::builtInOriginal(int index, const QString &groupId) c
     ORB_ASSERT(current.isBuiltIn(), return Snippet(groupId));
     for (const QString &fileName : m_builtInSnippetFiles) {
         const QList<Snippet> found = readXML(fileName, current.id());
-        if (found.size() == 1)
+        // A user entry may have moved the snippet to another group; that
+        // group's original would replace a row of the wrong list.
+        if (found.size() == 1 && found.first().groupId() == groupId)
             return found.first();
     }
     return Snippet(groupId);

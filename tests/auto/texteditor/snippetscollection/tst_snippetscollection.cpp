@@ -529,6 +529,16 @@ void tst_SnippetsCollection::builtInOriginal()
              QStringList({"for loop=original", "own =no file has it", "y =second"}));
     QCOMPARE(twice->builtInOriginal(2, "Text").content(), QString("first"));
 
+    // A user entry that moved a built-in snippet to another group has no
+    // original there: reverting to the other group's snippet would replace
+    // a row of that group.
+    const auto moved = makeCollection(
+        snippetsXml(snippetXml("C++", "zz", "t1", "mine", "modified=\"true\"")));
+    QCOMPARE(describe(*moved, "C++", 1), QStringList("zz =mine*"));
+    const Snippet otherGroup = moved->builtInOriginal(0, "C++");
+    QVERIFY(otherGroup.id().isEmpty());
+    QCOMPARE(otherGroup.groupId(), QString("C++"));
+
     const Snippet missing = collection->builtInOriginal(2, "Text");
     QVERIFY(missing.id().isEmpty());
     QCOMPARE(missing.groupId(), QString("Text"));
