@@ -62,6 +62,8 @@ RemovedFileAnswer fileDeletedPrompt(const QString &fileName, bool removedOutside
     msg = msg.arg(QDir::toNativeSeparators(fileName));
 
     QMessageBox box(QMessageBox::Question, title, msg, QMessageBox::NoButton, parent);
+    // The path is shown as it stands, never as markup.
+    box.setTextFormat(Qt::PlainText);
     QPushButton *close = box.addButton(
         QCoreApplication::translate("Utils::fileDeletedPrompt", "&Close"), QMessageBox::RejectRole);
     QPushButton *closeAll = box.addButton(

@@ -134,7 +134,8 @@ void CodecSelector::buttonClicked(QAbstractButton *button)
 bool CodecSelector::confirmLossySave()
 {
     const QTextCodec *codec = selectedCodec();
-    if (!codec || codec->canEncode(m_document->plainText()))
+    // A save writes the file text, which keeps the no-break spaces plainText() turns into spaces.
+    if (!codec || codec->canEncode(TextDocument::fileText(m_document->document())))
         return true;
     QMessageBox box(QMessageBox::Warning, tr("Text Encoding"),
                     tr("The encoding \"%1\" cannot represent every character of \"%2\". "
@@ -142,6 +143,7 @@ bool CodecSelector::confirmLossySave()
                         .arg(QString::fromLatin1(codec->name()),
                              m_document->filePath().fileName()),
                     QMessageBox::Save | QMessageBox::Cancel, this);
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Save;
 }

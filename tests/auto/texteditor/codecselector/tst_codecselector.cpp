@@ -291,21 +291,37 @@ void tst_CodecSelector::buttonResults()
 
 void tst_CodecSelector::saveThatLosesCharactersAsks_data()
 {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("codec");
     QTest::addColumn<QString>("answer"); // empty: no question
     QTest::addColumn<int>("result");
 
-    QTest::newRow("encodable") << "windows-1252" << QString() << int(CodecSelector::Save);
-    QTest::newRow("lossy-cancelled") << "ISO-8859-1" << "Cancel" << int(CodecSelector::Cancel);
-    QTest::newRow("lossy-confirmed") << "ISO-8859-1" << "Save" << int(CodecSelector::Save);
+    const QByteArray euro(utf8Bytes);
+    QTest::newRow("encodable")
+        << "euro.txt" << euro << "windows-1252" << QString() << int(CodecSelector::Save);
+    QTest::newRow("lossy-cancelled")
+        << "euro.txt" << euro << "ISO-8859-1" << "Cancel" << int(CodecSelector::Cancel);
+    QTest::newRow("lossy-confirmed")
+        << "euro.txt" << euro << "ISO-8859-1" << "Save" << int(CodecSelector::Save);
+    // The name is shown as it stands, not as markup.
+    QTest::newRow("markup-in-name")
+        << "<img src=x><b>euro.txt" << euro << "ISO-8859-1" << "Cancel"
+        << int(CodecSelector::Cancel);
+    // The plain text has a space where the file keeps the no-break space.
+    QTest::newRow("no-break-space")
+        << "euro.txt" << QByteArray("a\xc2\xa0" "b\n") << "US-ASCII" << "Cancel"
+        << int(CodecSelector::Cancel);
 }
 
 void tst_CodecSelector::saveThatLosesCharactersAsks()
 {
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
     QFETCH(QString, codec);
     QFETCH(QString, answer);
     QFETCH(int, result);
-    const auto document = openDocument("euro.txt", utf8Bytes);
+    const auto document = openDocument(fileName, bytes);
     QVERIFY(document);
     CodecSelector dialog(nullptr, document.get());
     SelectorParts parts(dialog);
@@ -316,12 +332,13 @@ void tst_CodecSelector::saveThatLosesCharactersAsks()
     QCOMPARE(dialog.result(), result);
     QCOMPARE(seen->shown, !answer.isEmpty());
     if (seen->shown) {
-        QCOMPARE(seen->text, QString("The encoding \"ISO-8859-1\" cannot represent every "
-                                     "character of \"euro.txt\". Saving loses the characters "
-                                     "it cannot encode."));
+        QCOMPARE(seen->text, QString("The encoding \"%1\" cannot represent every "
+                                     "character of \"%2\". Saving loses the characters "
+                                     "it cannot encode.").arg(codec, fileName));
+        QCOMPARE(seen->textFormat, Qt::PlainText);
     }
     // The dialog itself changes neither the file nor the document.
-    QCOMPARE(readAll(document->filePath().toString()), QByteArray(utf8Bytes));
+    QCOMPARE(readAll(document->filePath().toString()), bytes);
     QCOMPARE(document->codec()->name(), QByteArray("UTF-8"));
     QTest::qWait(600); // let an unused box watcher run out
 }

@@ -159,33 +159,46 @@ void tst_ReloadPrompt::deletedAnswers()
 
 void tst_ReloadPrompt::deletedTexts_data()
 {
+    QTest::addColumn<QString>("fileName");
     QTest::addColumn<bool>("outside");
     QTest::addColumn<QString>("text");
     const QString path = QDir::toNativeSeparators("/tmp/dir/x.cpp");
-    QTest::newRow("outside") << true << "The file " + path + " has been removed outside Vortane. "
-                                        "Do you want to save it under a different name, or close the editor?";
-    QTest::newRow("inside") << false << "The file " + path + " was removed. "
-                                        "Do you want to save it under a different name, or close the editor?";
+    QTest::newRow("outside") << "/tmp/dir/x.cpp" << true
+                             << "The file " + path + " has been removed outside Vortane. "
+                                "Do you want to save it under a different name, or close the editor?";
+    QTest::newRow("inside") << "/tmp/dir/x.cpp" << false
+                            << "The file " + path + " was removed. "
+                               "Do you want to save it under a different name, or close the editor?";
+    // Shown as it stands, not as markup.
+    const QString markup = QDir::toNativeSeparators("/tmp/<img src=x><b>a</b>.cpp");
+    QTest::newRow("markup-in-name")
+        << "/tmp/<img src=x><b>a</b>.cpp" << true
+        << "The file " + markup + " has been removed outside Vortane. "
+           "Do you want to save it under a different name, or close the editor?";
 }
 
 void tst_ReloadPrompt::deletedTexts()
 {
+    QFETCH(QString, fileName);
     QFETCH(bool, outside);
     QFETCH(QString, text);
     QString seenText, seenTitle;
     QStringList seenButtons;
     QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
+    Qt::TextFormat seenFormat = Qt::AutoText;
     answerNextBox([&](QMessageBox *box) {
         seenTitle = box->windowTitle();
         seenText = box->text();
         seenIcon = box->icon();
+        seenFormat = box->textFormat();
         const QList<QAbstractButton *> buttons = box->buttons();
         for (QAbstractButton *b : buttons)
             seenButtons << b->text() + ":" + QString::number(box->buttonRole(b));
         std::sort(seenButtons.begin(), seenButtons.end());
         box->done(0);
     });
-    fileDeletedPrompt("/tmp/dir/x.cpp", outside, nullptr);
+    fileDeletedPrompt(fileName, outside, nullptr);
+    QCOMPARE(seenFormat, Qt::PlainText);
     QCOMPARE(seenTitle, QString("File has been removed"));
     QCOMPARE(seenText, text);
     QCOMPARE(seenIcon, QMessageBox::Question);
