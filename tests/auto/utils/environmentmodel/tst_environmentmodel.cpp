@@ -28,6 +28,7 @@ private slots:
     void toolTipWrapsLongValues_data();
     void toolTipWrapsLongValues();
     void namesAndValuesAsGiven();
+    void editsOfUnsetAndUnknownVariables();
     void manyVariables();
 
 private:
@@ -182,10 +183,11 @@ void tst_EnvironmentModel::setUserChangesNormalisesNames()
 {
     QSignalSpy changes(model.data(), &EnvironmentModel::userChangesChanged);
     model->setUserChanges({EnvironmentItem("  export  FOO ", "1"), EnvironmentItem(" BAR\t", "2"),
-                           EnvironmentItem("Export X", "3")});
+                           EnvironmentItem("Export X", "3"), EnvironmentItem("exporter", "4")});
     QCOMPARE(changes.count(), 1);
     const QList<EnvironmentItem> expected{EnvironmentItem("FOO", "1"), EnvironmentItem("BAR", "2"),
-                                          EnvironmentItem("Export X", "3")};
+                                          EnvironmentItem("Export X", "3"),
+                                          EnvironmentItem("exporter", "4")};
     QCOMPARE(model->userChanges(), expected);
     QCOMPARE(valueOf("FOO"), QString("1"));
 }
@@ -200,10 +202,16 @@ void tst_EnvironmentModel::equalInputsCauseNoReset()
     QCOMPARE(reset.count(), 0);
     QCOMPARE(changes.count(), 0);
 
+    // The same names with another value are another list.
+    model->setUserChanges({EnvironmentItem("FOO", "2")});
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(valueOf("FOO"), QString("2"));
+
     // Same variables, other kind of system: a different environment.
     model->setBaseEnvironment(Environment({"BETA=b", "DELTA=d", "PATH=/bin"}, OsTypeMac));
-    QCOMPARE(reset.count(), 1);
-    QCOMPARE(changes.count(), 0);
+    QCOMPARE(reset.count(), 2);
+    QCOMPARE(changes.count(), 1);
 }
 
 void tst_EnvironmentModel::toolTipWrapsLongValues_data()
@@ -225,6 +233,35 @@ void tst_EnvironmentModel::toolTipWrapsLongValues()
                                   : value;
     QCOMPARE(model->data(index, Qt::ToolTipRole).toString(), expected);
     QCOMPARE(model->data(model->indexOfVariable("LONG"), Qt::ToolTipRole).toString(), QString("LONG"));
+}
+
+void tst_EnvironmentModel::editsOfUnsetAndUnknownVariables()
+{
+    QSignalSpy changes(model.data(), &EnvironmentModel::userChangesChanged);
+    // Not a row: nothing to unset.
+    model->unsetVariable("NOPE");
+    QVERIFY(model->userChanges().isEmpty());
+    QCOMPARE(model->rowCount(), 3);
+
+    // The same value again is no change.
+    const QModelIndex beta = model->index(model->indexOfVariable("BETA").row(), 1);
+    QVERIFY(model->setData(beta, "b"));
+    QVERIFY(model->setData(model->indexOfVariable("BETA"), "BETA"));
+    QVERIFY(model->userChanges().isEmpty());
+    QCOMPARE(changes.count(), 0);
+
+    // Unsetting a changed variable drops its value; a new value sets it again.
+    const QModelIndex delta = model->index(model->indexOfVariable("DELTA").row(), 1);
+    QVERIFY(model->setData(delta, "x"));
+    QCOMPARE(changes.count(), 1);
+    model->unsetVariable("DELTA");
+    QCOMPARE(model->userChanges().size(), 1);
+    QVERIFY(model->userChanges().at(0).unset);
+    QCOMPARE(model->userChanges().at(0).value, QString());
+    QVERIFY(model->setData(delta, "y"));
+    QVERIFY(!model->isUnset("DELTA"));
+    QCOMPARE(valueOf("DELTA"), QString("y"));
+    QCOMPARE(changes.count(), 3);
 }
 
 // Values keep their '=' and names outside ASCII take the row of their sort order.
