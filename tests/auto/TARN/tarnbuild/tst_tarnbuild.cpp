@@ -73,6 +73,8 @@ private slots:
     void scriptArgumentLimit();
     void mocPrivateHeader_data();
     void mocPrivateHeader();
+    void copyProductFailures_data();
+    void copyProductFailures();
     void rebuiltObjectRelinks();
     void copyFunction();
     void copyProduct();
@@ -202,6 +204,10 @@ void tst_TarnBuild::messageErrorStopsBuild()
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err, QByteArray("# ERR: 50% done\n"));
     QCOMPARE(commands(r.out), QList<QByteArray>());
+    // built on its own, past the check of TARN.execute, it fails the same way
+    const Run alone = runTarn(tmp.path(), "TARN.run(TARN.compile('src', 'build')['#inst'].stop)");
+    QCOMPARE(alone.exitCode, 1);
+    QVERIFY2(alone.err.startsWith("# ERR: 50% done\n"), alone.err.constData());
 }
 
 void tst_TarnBuild::runOncePerModel()
@@ -294,6 +300,7 @@ void tst_TarnBuild::mocPrivateHeader()
     const QString d = QDir(tmp.path()).canonicalPath();
     QVERIFY(writeFile(d + "/w.h", "#include <QObject>\nclass W : public QObject { Q_OBJECT };\n"));
     QVERIFY(writeFile(d + "/w_p.h", "\n"));
+    QVERIFY(writeFile(d + "/v_p.h", "\n")); // only a header's private header counts
     QVERIFY(writeFile(d + "/v.cpp", "#include <QObject>\nclass V : public QObject { Q_OBJECT };\n"));
     QVERIFY(QDir(d).mkpath("out"));
     QVERIFY(QDir(d).mkpath("run"));
@@ -301,12 +308,12 @@ void tst_TarnBuild::mocPrivateHeader()
     const QString s = absolute ? d : ".";          // as given and in the system's form
     const QString n = absolute ? "/" + d : ".";    // normalized
     const QString moc = "TARN.moc('/usr/lib/qt5/bin/moc', '%1/%2', '%1/out'%3)";
-    const Run r = runTarn(cwd, "print(" + moc.arg(s, "w.h", ", 'D=1'") + ")\n"
+    const Run r = runTarn(cwd, "print(" + moc.arg(s, "w.h", ", 'D=1', 'S=\\\\\"x\\\\\"'") + ")\n"
                                "print(" + moc.arg(s, "v.cpp", "") + ")\n"
                                "print(TARN.moc_name('x/w.h'), TARN.moc_name('v.cpp'))\n");
     QVERIFY2(r.exitCode == 0, r.err.constData());
     QCOMPARE(QString(r.out),
-             QString("\"/usr/lib/qt5/bin/moc\" \"%1/w.h\" -o \"%1/out/moc_w.cpp\" -D D=1 -p \"%1\" -b w_p.h\n"
+             QString("\"/usr/lib/qt5/bin/moc\" \"%1/w.h\" -o \"%1/out/moc_w.cpp\" -D D=1 -D \"S=\\\"x\\\"\" -p \"%1\" -b w_p.h\n"
                      "%2/out/moc_w.cpp\n"
                      "\"/usr/lib/qt5/bin/moc\" \"%1/v.cpp\" -o \"%1/out/v.moc\"\n"
                      "%2/out/v.moc\n"
@@ -370,6 +377,38 @@ void tst_TarnBuild::copyProduct()
     QCOMPARE(runProcess(tmp.path(), tmp.path() + "/build/dist/hello", {}).exitCode, 5);
     r = runTarn(tmp.path(), compileScript());
     QCOMPARE(commands(r.out), QList<QByteArray>());
+}
+
+void tst_TarnBuild::copyProductFailures_data()
+{
+    QTest::addColumn<bool>("fifoSource");
+    QTest::addColumn<QByteArray>("error");
+    // cp would wait on the FIFO for as long as the command may run
+    QTest::newRow("fifo-source") << true
+                                 << QByteArray("cannot copy <d>/src/readme.txt: cannot read what is "
+                                               "not a regular file\n");
+    QTest::newRow("target-folder-is-a-file")
+        << false << QByteArray("cannot copy /<d>/src/readme.txt to /<d>/build/dist/readme.txt\n");
+}
+
+void tst_TarnBuild::copyProductFailures()
+{
+    QFETCH(bool, fifoSource);
+    QFETCH(QByteArray, error);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString d = QDir(tmp.path()).canonicalPath();
+    QVERIFY(writeFile(d + "/src/TARN",
+                      "let dist! : Copy {\n .sources += ./readme.txt\n"
+                      " .outputs += ./dist/{{source_file_part}}\n}\n"));
+    if (fifoSource)
+        QCOMPARE(::mkfifo(QFile::encodeName(d + "/src/readme.txt").constData(), 0600), 0);
+    else
+        QVERIFY(writeFile(d + "/src/readme.txt", "read me"));
+    QVERIFY(writeFile(d + "/build/dist", "in the way"));
+    const Run r = runTarn(d, compileScript());
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(QByteArray(r.err).replace(d.toUtf8(), "<d>").contains(error), r.err.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_TarnBuild)

@@ -69,7 +69,7 @@ void onFork(int n, void *data)
     static_cast<Events *>(data)->list.append("fork " + QByteArray::number(n));
 }
 
-const char project[] = "let st : Library {\n .sources += ./s.c\n}\n"
+const char project[] = "let st : Library {\n .sources += ./s.c\n .lib_names += \"q\"\n}\n"
                        "let dy : Library {\n .lib_type = `shared\n .sources += ./d.c\n"
                        " .lib_dirs += ./ld\n .lib_names += \"z\"\n .frameworks += \"Fw\"\n"
                        " .def_file = ./d.def\n}\n"
@@ -255,6 +255,7 @@ void tst_TnBackend::commandLines_data()
     QTest::addColumn<QByteArray>("commands");
     QTest::addColumn<QByteArray>("exeRsp");
     QTest::addColumn<QByteArray>("dllRsp");
+    QTest::addColumn<QByteArray>("stRsp"); // a librarian takes no linker flags; empty: none
 
     QTest::newRow("msvc-win32")
         << QByteArray("{ target_toolchain = 'msvc', target_os = 'win32' }")
@@ -266,7 +267,8 @@ void tst_TnBackend::commandLines_data()
                       "cl  /O2 /MD /nologo /c /Fo\"<d>/build/hello_main.cpp.obj\" \"<d>/src/main.cpp\" \n"
                       "link /nologo @\"<d>/build/hello.rsp\" /out:\"<d>/build/hello.exe\"\n")
         << QByteArray("\"<d>/build/hello_main.cpp.obj\" \"<d>/build/dy.dll.lib\" \"<d>/build/st.lib\" ")
-        << QByteArray("\"<d>/build/dy_d.c.obj\"   /def:\"<d>/src/d.def\"  /libpath:\"<d>/src/ld\"  z.lib ");
+        << QByteArray("\"<d>/build/dy_d.c.obj\"   /def:\"<d>/src/d.def\"  /libpath:\"<d>/src/ld\"  z.lib ")
+        << QByteArray("\"<d>/build/st_s.c.obj\" ");
     QTest::newRow("gcc-linux")
         << QByteArray("{ target_toolchain = 'gcc', target_os = 'linux' }")
         << QByteArray("gcc  -O2 -c -o \"<d>/build/st_s.c.o\" \"<d>/src/s.c\" \n"
@@ -276,7 +278,8 @@ void tst_TnBackend::commandLines_data()
                       "gcc  -O2 -c -o \"<d>/build/hello_main.cpp.o\" \"<d>/src/main.cpp\" \n"
                       "gcc @\"<d>/build/hello.rsp\" -o \"<d>/build/hello\"\n")
         << QByteArray("\"<d>/build/hello_main.cpp.o\" \"<d>/build/libdy.so\" \"<d>/build/libst.a\" ")
-        << QByteArray("\"<d>/build/dy_d.c.o\"  -L\"<d>/src/ld\"  -lz ");
+        << QByteArray("\"<d>/build/dy_d.c.o\"  -L\"<d>/src/ld\"  -lz ")
+        << QByteArray("\"<d>/build/st_s.c.o\" ");
     QTest::newRow("gcc-macos")
         << QByteArray("{ target_toolchain = 'gcc', target_os = 'macos' }")
         << QByteArray("gcc  -O2 -c -o \"<d>/build/st_s.c.o\" \"<d>/src/s.c\" \n"
@@ -286,7 +289,19 @@ void tst_TnBackend::commandLines_data()
                       "gcc  -O2 -c -o \"<d>/build/hello_main.cpp.o\" \"<d>/src/main.cpp\" \n"
                       "gcc @\"<d>/build/hello.rsp\" -o \"<d>/build/hello\"\n")
         << QByteArray("\"<d>/build/hello_main.cpp.o\" \"<d>/build/libdy.dylib\" \"<d>/build/libst.a\" ")
-        << QByteArray("\"<d>/build/dy_d.c.o\"  -L\"<d>/src/ld\"  -lz  -framework Fw ");
+        << QByteArray("\"<d>/build/dy_d.c.o\"  -L\"<d>/src/ld\"  -lz  -framework Fw ")
+        << QByteArray();
+    QTest::newRow("gcc-win32")
+        << QByteArray("{ target_toolchain = 'gcc', target_os = 'win32' }")
+        << QByteArray("gcc  -O2 -c -o \"<d>/build/st_s.c.o\" \"<d>/src/s.c\" \n"
+                      "ar r \"<d>/build/st.lib\" @\"<d>/build/st.rsp\"\n"
+                      "gcc  -O2 -c -o \"<d>/build/dy_d.c.o\" \"<d>/src/d.c\" \n"
+                      "gcc -shared  @\"<d>/build/dy.rsp\" -o \"<d>/build/dy.dll\"\n"
+                      "gcc  -O2 -c -o \"<d>/build/hello_main.cpp.o\" \"<d>/src/main.cpp\" \n"
+                      "gcc @\"<d>/build/hello.rsp\" -o \"<d>/build/hello.exe\"\n")
+        << QByteArray("\"<d>/build/hello_main.cpp.o\" \"<d>/build/dy.dll\" \"<d>/build/st.lib\" ")
+        << QByteArray("\"<d>/build/dy_d.c.o\"   \"<d>/src/d.def\"  -L\"<d>/src/ld\"  -lz ")
+        << QByteArray("\"<d>/build/st_s.c.o\" ");
     QTest::newRow("clang-win32")
         << QByteArray("{ target_toolchain = 'clang', target_os = 'win32' }")
         << QByteArray("clang  -O2 -c -o \"<d>/build/st_s.c.o\" \"<d>/src/s.c\" \n"
@@ -296,7 +311,8 @@ void tst_TnBackend::commandLines_data()
                       "clang  -O2 -c -o \"<d>/build/hello_main.cpp.o\" \"<d>/src/main.cpp\" \n"
                       "clang @\"<d>/build/hello.rsp\" -o \"<d>/build/hello.exe\"\n")
         << QByteArray("\"<d>/build/hello_main.cpp.o\" \"<d>/build/dy.dll\" \"<d>/build/st.lib\" ")
-        << QByteArray("\"<d>/build/dy_d.c.o\"   /def:\"<d>/src/d.def\"  /libpath:\"<d>/src/ld\"  z.lib ");
+        << QByteArray("\"<d>/build/dy_d.c.o\"   /def:\"<d>/src/d.def\"  /libpath:\"<d>/src/ld\"  z.lib ")
+        << QByteArray("\"<d>/build/st_s.c.o\" ");
 }
 
 // Every command runs because no output exists; the hook answers success.
@@ -315,6 +331,11 @@ void tst_TnBackend::commandLines()
     QCOMPARE(QString(portable(m_commands.join('\n') + '\n')), QString(commands));
     QCOMPARE(portable(readFile(m_dir + "/build/hello.rsp")), exeRsp);
     QCOMPARE(portable(readFile(m_dir + rsp)), dllRsp);
+    QFETCH(QByteArray, stRsp);
+    const QString st = m_dir + (params.contains("win32") ? "/build/st.rsp" : "/build/libst.rsp");
+    QCOMPARE(QFile::exists(st), !stRsp.isEmpty());
+    if (!stRsp.isEmpty())
+        QCOMPARE(portable(readFile(st)), stRsp);
 }
 
 void tst_TnBackend::visitorWithoutParams()
