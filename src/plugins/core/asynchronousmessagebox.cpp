@@ -10,6 +10,8 @@ static void showBox(QMessageBox::Icon icon, const QString &title, const QString 
 {
     auto box = new QMessageBox(icon, title, text, QMessageBox::Ok, ICore::dialogParent(),
                                Qt::MSWindowsFixedSizeDialogHint | Qt::Dialog);
+    // The texts carry names from debuggers and processes: never read as markup.
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(true);
     box->show();

@@ -4,7 +4,8 @@
 
 namespace Core {
 
-// Message boxes that return at once and delete themselves when closed.
+// Message boxes that return at once and delete themselves when closed; the
+// text is shown as plain text.
 class AsynchronousMessageBox
 {
 public:

@@ -64,6 +64,7 @@ public:
     static QStringList additionalAboutInformation();
 
     static bool showOptionsDialog(Id page, QWidget *parent = nullptr);
+    // The text is shown as plain text.
     static bool showWarningWithOptions(const QString &title, const QString &text,
                                        const QString &details = QString(),
                                        Id settingsId = Id(),

@@ -602,6 +602,8 @@ bool MainWindow::showWarningWithOptions(const QString &title, const QString &tex
 {
     QMessageBox msgBox(QMessageBox::Warning, title, text, QMessageBox::Ok,
                        parent ? parent : this);
+    // Debuggers hand their reasons in here: shown as they stand.
+    msgBox.setTextFormat(Qt::PlainText);
     if (!details.isEmpty())
         msgBox.setDetailedText(details);
     QAbstractButton *settingsButton = nullptr;

@@ -388,7 +388,7 @@ void GdbEngine::handleDumperSetupReply(const DebuggerResponse &response)
         const QString second = tr("It cannot be used in Vortane.");
         showStatusMessage(first + QLatin1Char(' ') + second);
         Core::AsynchronousMessageBox::critical(tr("Execution Error"),
-                                               first + QLatin1String("<br>") + second);
+                                               first + QLatin1Char('\n') + second);
     }
     notifyEngineSetupFailed();
 }

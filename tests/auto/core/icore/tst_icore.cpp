@@ -39,6 +39,7 @@ private slots:
     void resourcePath();
     void versionTexts();
     void dialogParentPrefersModalDialog();
+    void asynchronousMessageBox_data();
     void asynchronousMessageBox();
     void welcomePageDefaults();
     void testsFinishedClosesWithFailureCount();
@@ -183,15 +184,25 @@ void tst_ICore::dialogParentPrefersModalDialog()
     QVERIFY(parent == m_mainWindow.get() || parent == QApplication::activeWindow());
 }
 
+void tst_ICore::asynchronousMessageBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << "Text";
+    // Texts carry names from debuggers and processes: shown as they stand.
+    QTest::newRow("markup") << "Cannot run <img src=x><b>a</b>";
+}
+
 void tst_ICore::asynchronousMessageBox()
 {
-    AsynchronousMessageBox::warning("Title", "Text");
+    QFETCH(QString, text);
+    AsynchronousMessageBox::warning("Title", text);
     // The call returned without an answer, so the box is still up.
     auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     QVERIFY(box);
     QPointer<QMessageBox> guard(box);
     QCOMPARE(box->windowTitle(), QString("Title"));
-    QCOMPARE(box->text(), QString("Text"));
+    QCOMPARE(box->text(), text);
+    QCOMPARE(box->textFormat(), Qt::PlainText);
     QCOMPARE(box->icon(), QMessageBox::Warning);
     QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(box->testAttribute(Qt::WA_DeleteOnClose));

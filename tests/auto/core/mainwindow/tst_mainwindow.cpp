@@ -282,12 +282,16 @@ void tst_MainWindow::warningWithOptions_data()
     QTest::addColumn<QString>("details");
     QTest::addColumn<QStringList>("buttons");
     QTest::addColumn<int>("optionsRequested");
+    QTest::addColumn<QString>("text");
 
     QTest::newRow("no page, no settings button")
-        << QString() << QString() << QStringList{"OK"} << 0;
+        << QString() << QString() << QStringList{"OK"} << 0 << "Text";
     QTest::newRow("page: the settings button opens the settings")
         << "Test.Page" << "More text" << QStringList{"OK", "Settings...", "Show Details..."}
-        << 1;
+        << 1 << "Text";
+    // Debuggers' reasons are shown as they stand.
+    QTest::newRow("markup in the text")
+        << QString() << QString() << QStringList{"OK"} << 0 << "Cannot start <img src=x><b>a</b>";
 }
 
 void tst_MainWindow::warningWithOptions()
@@ -296,16 +300,21 @@ void tst_MainWindow::warningWithOptions()
     QFETCH(QString, details);
     QFETCH(QStringList, buttons);
     QFETCH(int, optionsRequested);
+    QFETCH(QString, text);
 
     QSignalSpy requested(ICore::instance(), &ICore::optionsDialogRequested);
     QStringList shownButtons;
     QString shownDetails;
+    QString shownText;
+    Qt::TextFormat shownFormat = Qt::AutoText;
     QWidget *shownParent = nullptr;
     QTimer::singleShot(0, [&] {
         auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(box);
         shownParent = box->parentWidget();
         shownDetails = box->detailedText();
+        shownText = box->text();
+        shownFormat = box->textFormat();
         QAbstractButton *toClick = box->button(QMessageBox::Ok);
         for (QAbstractButton *button : box->buttons()) {
             shownButtons.append(button->text());
@@ -324,12 +333,14 @@ void tst_MainWindow::warningWithOptions()
     });
     cancelSettings.start(10);
     const bool result = ICore::showWarningWithOptions(
-        "Title", "Text", details, page.isEmpty() ? Id() : Id::fromString(page));
+        "Title", text, details, page.isEmpty() ? Id() : Id::fromString(page));
 
     // Nothing was applied.
     QVERIFY(!result);
     QCOMPARE(shownButtons, buttons);
     QCOMPARE(shownDetails, details);
+    QCOMPARE(shownText, text);
+    QCOMPARE(shownFormat, Qt::PlainText);
     QCOMPARE(shownParent, m_mainWindow.get());
     QCOMPARE(requested.count(), optionsRequested);
 }

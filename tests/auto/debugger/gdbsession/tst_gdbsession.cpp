@@ -581,7 +581,7 @@ void tst_GdbSession::brokenGdbEndsCleanly_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("no python")
         << QByteArray("nopython")
-        << "The selected build of GDB does not support Python scripting.<br>"
+        << "The selected build of GDB does not support Python scripting.\n"
            "It cannot be used in Vortane.";
     QTest::newRow("crash") << QByteArray("crash") << QString();
 }
