@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 #ifdef Q_OS_LINUX
@@ -74,7 +75,10 @@ FileSaver::FileSaver(const QString &filename, QIODevice::OpenMode mode, SymLinks
         m_inPlace = true;
         // Proves that the file can be written, without changing it.
         QFile target(filename);
-        if (!target.open(QIODevice::ReadWrite)) {
+        const QFileInfo info(filename);
+        if (info.exists() && !info.isFile()) {
+            openError = SaveFile::tr("It is not a regular file, which is not replaced.");
+        } else if (!target.open(QIODevice::ReadWrite)) {
             openError = target.errorString();
         } else {
             target.close();

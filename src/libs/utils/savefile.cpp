@@ -37,15 +37,6 @@ bool SaveFile::open(OpenMode flags)
         return false;
     }
 
-    QFile target(m_finalFileName);
-    const bool targetExists = target.exists();
-    // Only proves that the target may be replaced; it is not changed.
-    if (targetExists && !target.open(QIODevice::ReadWrite)) {
-        setErrorString(target.errorString());
-        return false;
-    }
-    target.close();
-
     // The temporary file goes beside the file that a link points to, so that
     // the final rename stays on one file system and the link stays in place.
     m_realTarget = m_links == SymLinks::Refuse
@@ -55,6 +46,22 @@ bool SaveFile::open(OpenMode flags)
         setErrorString(qt_error_string(ELOOP));
         return false;
     }
+
+    // The rename would put a file where a device, pipe or folder stood.
+    const QFileInfo realInfo(m_realTarget);
+    if (realInfo.exists() && !realInfo.isFile()) {
+        setErrorString(tr("It is not a regular file, which is not replaced."));
+        return false;
+    }
+
+    QFile target(m_realTarget);
+    const bool targetExists = realInfo.exists();
+    // Only proves that the target may be replaced; it is not changed.
+    if (targetExists && !target.open(QIODevice::ReadWrite)) {
+        setErrorString(target.errorString());
+        return false;
+    }
+    target.close();
 
     setAutoRemove(false);
     setFileTemplate(m_realTarget);

@@ -58,6 +58,8 @@ private slots:
     void fetchRefusesWhatIsNotARegularFile();
     void fetchStopsPastTheMaximum_data();
     void fetchStopsPastTheMaximum();
+    void saveRefusesWhatIsNotARegularFile_data();
+    void saveRefusesWhatIsNotARegularFile();
     void atomicSaveKeepsPermissions();
     void atomicSaveKeepsBackupNamedFile();
     void newFilePermissions();
@@ -171,6 +173,44 @@ void tst_FileSaver::fetchRefusesWhatIsNotARegularFile()
     QCOMPARE(error, QString("Cannot open %1 for reading: it is not a regular file")
                         .arg(QDir::toNativeSeparators(path)));
     QVERIFY(reader.data().isEmpty());
+}
+
+void tst_FileSaver::saveRefusesWhatIsNotARegularFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("fifoName");
+    QTest::newRow("fifo") << "doc.txt" << "doc.txt";
+    QTest::newRow("link-to-fifo") << "doc.txt" << "fifo";
+    QTest::newRow("in-place-fifo") << "TARN" << "TARN";
+    QTest::newRow("in-place-link-to-fifo") << "TARN" << "fifo";
+}
+
+// A save renamed over whatever stood at the name: a pipe (or a device a
+// repository's link points to) was replaced by a plain file.
+void tst_FileSaver::saveRefusesWhatIsNotARegularFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, fifoName);
+    const QString fifo = m_dir->filePath(fifoName);
+    const QString path = m_dir->filePath(name);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    if (fifo != path)
+        QVERIFY(QFile::link(fifo, path));
+
+    QString error;
+    bool saved = true;
+    {
+        TestLib::FifoWatchdog watchdog(fifo);
+        saved = save(path, "new", QIODevice::NotOpen, &error);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(error, QString("Cannot overwrite file %1: It is not a regular file, which is "
+                            "not replaced.").arg(QDir::toNativeSeparators(path)));
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
+    if (fifo != path)
+        QVERIFY(QFileInfo(path).isSymLink());
 }
 
 void tst_FileSaver::fetchStopsPastTheMaximum_data()
