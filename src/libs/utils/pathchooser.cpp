@@ -3,6 +3,7 @@
 #include "environment.h"
 #include "fancylineedit.h"
 #include "orbassert.h"
+#include "plaintext.h"
 #include "synchronousprocess.h"
 
 #include <QDir>
@@ -318,20 +319,21 @@ bool PathChooser::validatePath(FancyLineEdit *edit, QString *errorMessage) const
             *errorMessage = tr("The path must not be empty.");
         return false;
     }
-    if (expandedPath.isEmpty()) {
-        if (errorMessage)
-            *errorMessage = tr("The path \"%1\" expanded to an empty string.")
-                    .arg(QDir::toNativeSeparators(path));
-        return false;
-    }
-
-    const QFileInfo fi(expandedPath);
-    const QString nativePath = QDir::toNativeSeparators(expandedPath);
+    // The messages are markup: the line edit shows them as its tool tip and the
+    // version tool tip puts them into its own; a path is text in them.
+    const auto shown = [](const QString &path) {
+        return QDir::toNativeSeparators(path).toHtmlEscaped();
+    };
     auto fail = [errorMessage](const QString &message) {
         if (errorMessage)
-            *errorMessage = message;
+            *errorMessage = richTextToolTip(message);
         return false;
     };
+    if (expandedPath.isEmpty())
+        return fail(tr("The path \"%1\" expanded to an empty string.").arg(shown(path)));
+
+    const QFileInfo fi(expandedPath);
+    const QString nativePath = shown(expandedPath);
 
     // Existence first, then whether it is of the right kind.
     switch (d->m_acceptingKind) {
@@ -353,8 +355,7 @@ bool PathChooser::validatePath(FancyLineEdit *edit, QString *errorMessage) const
         break;
     case SaveFile:
         if (!fi.absoluteDir().exists()) {
-            return fail(tr("The directory \"%1\" does not exist.")
-                        .arg(QDir::toNativeSeparators(fi.absolutePath())));
+            return fail(tr("The directory \"%1\" does not exist.").arg(shown(fi.absolutePath())));
         }
         if (fi.exists() && fi.isDir())
             return fail(tr("The path <b>%1</b> is not a file.").arg(nativePath));

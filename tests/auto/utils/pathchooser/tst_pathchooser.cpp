@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace Utils;
@@ -23,6 +24,8 @@ private slots:
 
     void validation_data();
     void validation();
+    void markupInPathsShownAsText_data();
+    void markupInPathsShownAsText();
     void commandFoundThroughPath();
     void baseDirectory();
     void environmentExpansion();
@@ -149,6 +152,53 @@ void tst_PathChooser::validation()
     QCOMPARE(chooser.isValid(), valid);
     QCOMPARE(chooser.errorMessage(), message.replace('@', m_dir.path()));
     QCOMPARE(chooser.lineEdit()->toolTip(), message);
+}
+
+// What a tool tip shows: Qt takes it for rich text when it looks like markup.
+static QString renderedToolTip(const QString &tip)
+{
+    QTextDocument doc;
+    if (Qt::mightBeRichText(tip))
+        doc.setHtml(tip);
+    else
+        doc.setPlainText(tip);
+    return doc.toPlainText();
+}
+
+void tst_PathChooser::markupInPathsShownAsText_data()
+{
+    QTest::addColumn<PathChooser::Kind>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+
+    // "@" stands for the temporary folder; "<u>d&" is a folder there and
+    // "<u>f.txt" a file.
+    QTest::newRow("full-path") << PathChooser::Any << "@/<i>a</i> & b"
+                               << "Full path: @/<i>a</i> & b";
+    QTest::newRow("missing") << PathChooser::File << "@/<img src=x>"
+                             << "The path \"@/<img src=x>\" does not exist.";
+    QTest::newRow("missing-entity") << PathChooser::ExistingDirectory << "@/a&amp;b"
+                                    << "The path \"@/a&amp;b\" does not exist.";
+    QTest::newRow("not-a-file") << PathChooser::File << "@/<u>d&"
+                                << "The path @/<u>d& is not a file.";
+    QTest::newRow("not-a-directory") << PathChooser::ExistingDirectory << "@/<u>f.txt"
+                                     << "The path \"@/<u>f.txt\" is not a directory.";
+}
+
+void tst_PathChooser::markupInPathsShownAsText()
+{
+    QFETCH(PathChooser::Kind, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QVERIFY(QDir(m_dir.path()).mkpath("<u>d&"));
+    writeFile(at("<u>f.txt"), "text", false);
+
+    PathChooser chooser;
+    chooser.setExpectedKind(kind);
+    chooser.setPath(text.replace('@', m_dir.path()));
+    shown.replace('@', m_dir.path());
+    QCOMPARE(renderedToolTip(chooser.lineEdit()->toolTip()), shown);
+    QCOMPARE(renderedToolTip(chooser.errorMessage()), shown);
 }
 
 void tst_PathChooser::commandFoundThroughPath()
