@@ -91,7 +91,8 @@ protected:
 
     void setTypeAsDetail(const Name *name)
     {
-        m_item->setDetail(m_overview.prettyType(m_symbol->type(), name));
+        // Details may be read as rich text: template arguments are not markup.
+        m_item->setDetail(m_overview.prettyType(m_symbol->type(), name).toHtmlEscaped());
     }
 
     void visit(const SelectorNameId *) override {}

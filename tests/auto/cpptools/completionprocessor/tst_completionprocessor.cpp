@@ -49,6 +49,7 @@ struct Answer
     QList<int> orders;
     int hintCount = 0;
     QStringList overloaded;
+    QStringList details;
 
     int orderOf(const QString &text) const
     {
@@ -94,6 +95,7 @@ private slots:
     void dispatch_data();
     void dispatch();
     void sameTextOnce();
+    void typeDetailShownAsWritten();
 
 private:
     QString write(const QString &name, const QByteArray &text);
@@ -202,6 +204,7 @@ Answer tst_CompletionProcessor::complete(const QString &fileName, QByteArray tex
             auto item = dynamic_cast<Internal::CppAssistProposalItem *>(list->proposalItem(i));
             if (item && item->isOverloaded())
                 answer.overloaded << item->text();
+            answer.details << (item ? item->detail() : QString());
         }
     }
     return answer;
@@ -450,6 +453,21 @@ void tst_CompletionProcessor::sameTextOnce()
     // leaves the cursor inside the parentheses.
     QVERIFY(answer.overloaded.contains("value"));
     QVERIFY(!answer.overloaded.contains("g"));
+}
+
+// The popup reads details as rich text where they look like it: a type's
+// template arguments must not turn into markup.
+void tst_CompletionProcessor::typeDetailShownAsWritten()
+{
+    const Answer answer = complete("src/main.cpp",
+                                   "template <class T> struct L {};\nstruct b {};\n"
+                                   "struct S { L<b> member; void g(); };\n"
+                                   "void S::g() { mem| }\n",
+                                   TextEditor::Explicit);
+    QVERIFY(answer.proposed);
+    const int index = answer.texts.indexOf("member");
+    QVERIFY(index >= 0);
+    QCOMPARE(answer.details.at(index), QString("L&lt;b&gt; member"));
 }
 
 void tst_CompletionProcessor::dispatch_data()
