@@ -286,6 +286,8 @@ void tst_TnHost::findPlaceholder_data()
     QTest::newRow("current-build-dir") << QByteArray("{{current_build_dir}}") << 0 << 0 << 21
                                        << 8;
     QTest::newRow("upper-case-unknown") << QByteArray("{{SOURCE}}") << 0 << 0 << 10 << 0;
+    QTest::newRow("prefix-unknown") << QByteArray("{{sour}}") << 0 << 0 << 8 << 0;
+    QTest::newRow("longer-unknown") << QByteArray("{{sources}}") << 0 << 0 << 11 << 0;
     QTest::newRow("empty-name") << QByteArray("a{{}}") << 2 << 0 << 0 << 0;
     QTest::newRow("no-closing") << QByteArray("a{{source") << 2 << 0 << 0 << 0;
     QTest::newRow("single-brace") << QByteArray("{{source}x") << 2 << 0 << 0 << 0;
