@@ -110,8 +110,7 @@ void setUpProjectTree(ProjectExplorerPlugin *plugin)
 static void showLater(QMessageBox::Icon icon, const QString &title, const QString &text)
 {
     QTimer::singleShot(0, [icon, title, text] {
-        QMessageBox box(icon, title, text, QMessageBox::Ok, Core::ICore::mainWindow());
-        box.exec();
+        Utils::showPlainMessageBox(icon, Core::ICore::mainWindow(), title, text);
     });
 }
 

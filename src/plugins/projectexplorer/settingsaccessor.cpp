@@ -307,7 +307,7 @@ SettingsAccessor::CandidateIssue SettingsAccessor::checkCandidate(const QVariant
                 "<p>No valid settings file could be found.</p>"
                 "<p>All settings files found in directory \"%1\" "
                 "were either too new or too old to be read.</p>")
-                .arg(path.toUserOutput());
+                .arg(path.toUserOutput().toHtmlEscaped());
         issue.outcomes.insert(QMessageBox::Ok, DropCandidate);
         return issue;
     }
@@ -319,7 +319,7 @@ SettingsAccessor::CandidateIssue SettingsAccessor::checkCandidate(const QVariant
                 "<p>Settings changes made since the last time this version of Vortane was "
                 "used are ignored, and changes made now will <b>not</b> be propagated to "
                 "the newer version.</p>")
-                .arg(path.toUserOutput());
+                .arg(path.toUserOutput().toHtmlEscaped());
         issue.outcomes.insert(QMessageBox::Ok, KeepCandidate);
         return issue;
     }
@@ -335,7 +335,7 @@ SettingsAccessor::CandidateIssue SettingsAccessor::checkCandidate(const QVariant
             "<p>Did you work with this project on another machine or using a different "
             "settings path before?</p>"
             "<p>Do you still want to load the settings file \"%1\"?</p>")
-            .arg(path.toUserOutput());
+            .arg(path.toUserOutput().toHtmlEscaped());
     issue.defaultButton = QMessageBox::No;
     issue.escapeButton = QMessageBox::No;
     issue.outcomes.insert(QMessageBox::Yes, KeepCandidate);

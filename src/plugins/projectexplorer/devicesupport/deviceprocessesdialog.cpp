@@ -6,6 +6,7 @@
 #include <utils/fancylineedit.h>
 #include <utils/itemviews.h>
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -196,7 +197,8 @@ void DeviceProcessesDialogPrivate::killProcess()
 
 void DeviceProcessesDialogPrivate::handleRemoteError(const QString &errorMsg)
 {
-    QMessageBox::critical(q, DeviceProcessesDialog::tr("Remote Error"), errorMsg);
+    Utils::showPlainMessageBox(QMessageBox::Critical, q, DeviceProcessesDialog::tr("Remote Error"),
+                               errorMsg);
     updateListButton->setEnabled(true);
     updateButtons();
 }

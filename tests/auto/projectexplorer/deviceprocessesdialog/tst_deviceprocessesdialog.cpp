@@ -317,6 +317,8 @@ void tst_DeviceProcessesDialog::killOfEndedProcess()
     QCOMPARE(answerer.titles, QStringList{QStringLiteral("Remote Error")});
     QCOMPARE(answerer.texts, QStringList{QString::fromLatin1(
         "Cannot kill process with pid %1: Cannot open process. ").arg(pid)});
+    // The device's words are shown as they stand.
+    QCOMPARE(answerer.textFormats, QList<Qt::TextFormat>{Qt::PlainText});
     QVERIFY(TestLib::rowOfProcess(m_view->model(), pid) >= 0);
     QVERIFY(button(m_dialog.get(), "&Update List")->isEnabled());
     m_dialog.reset();

@@ -225,6 +225,11 @@ void tst_SettingsAccessor::choosesCandidate_data()
             << Files{{"TARN.user-old", settings(17, ownId(), "stray")}}
             << QMessageBox::Ok << QStringList{"Using Old Settings"} << "TARN.user-old"
             << "stray" << QList<int>{17};
+    // The question is rich text: the name in it is escaped.
+    QTest::newRow("stray name with markup")
+            << Files{{"TARN.user-<img src=x><b>old", settings(17, ownId(), "stray")}}
+            << QMessageBox::Ok << QStringList{"Using Old Settings"}
+            << "TARN.user-<img src=x><b>old" << "stray" << QList<int>{17};
     QTest::newRow("no candidate")
             << Files{{"OTHER.user", settings(18, ownId(), "other")}}
             << QMessageBox::NoButton << QStringList() << QString() << QString() << QList<int>();
@@ -251,7 +256,7 @@ void tst_SettingsAccessor::choosesCandidate()
     if (!named.isEmpty()) {
         const QString namedPath = named == "." ? m_dir->path() : path(named);
         QVERIFY2(answerer.questions.first().text.contains(
-                     "\"" + QDir::toNativeSeparators(namedPath) + "\""),
+                     "\"" + QDir::toNativeSeparators(namedPath).toHtmlEscaped() + "\""),
                  qPrintable(answerer.questions.first().text));
     }
     if (!titles.isEmpty()) {

@@ -64,12 +64,13 @@ public:
     bool renameFile(const QString &from, const QString &to) override
     {
         calls << QLatin1String("rename ") + from + QLatin1String(" to ") + to;
-        return acceptsRename;
+        return acceptsRename && !failsRename;
     }
 
     QStringList refusedFiles;
     bool acceptsRemove = true;
     bool acceptsRename = true;
+    bool failsRename = false; // accepts it first, then fails
     QStringList calls;
 };
 
@@ -126,6 +127,8 @@ private slots:
     void removeSubproject();
     void refusedRename_data();
     void refusedRename();
+    void failedRename_data();
+    void failedRename();
     void nodeLocation_data();
     void nodeLocation();
     void nodeLocationStripsMissingSuffix();
@@ -309,6 +312,42 @@ void tst_TreeFileOperations::refusedRename()
     QCOMPARE(QFile::exists(newPath), renamed);
     QCOMPARE(QFile::exists(oldPath), !renamed);
     QVERIFY(m_project->calls.isEmpty());
+}
+
+void tst_TreeFileOperations::failedRename_data()
+{
+    QTest::addColumn<bool>("onDisk");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text"); // %1 the old path, %2 the new one
+
+    QTest::newRow("disk") << false << "Cannot Rename File"
+                          << "The file %1 could not be renamed %2.";
+    QTest::newRow("project file") << true << "Project Editing Failed"
+                                  << "The file %1 was renamed to %2, but the project file app.pro "
+                                     "could not be automatically changed.";
+}
+
+// The warnings show the names as they stand, markup and all.
+void tst_TreeFileOperations::failedRename()
+{
+    QFETCH(bool, onDisk);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
+    const QString oldPath = path("src/<img src=x><b>old.cpp");
+    const QString newPath = path("src/<b>new.cpp");
+    FileNode *node = addFileNode("src/<img src=x><b>old.cpp");
+    if (onDisk)
+        QVERIFY(writeFile(oldPath));
+    m_project->failsRename = true;
+
+    TestLib::DialogAnswerer answerer({QStringLiteral("OK")});
+    renameNodeFile(node, newPath);
+    QTRY_COMPARE(answerer.titles, QStringList{title});
+    QCOMPARE(answerer.texts.first(),
+             text.arg(QDir::toNativeSeparators(oldPath), QDir::toNativeSeparators(newPath)));
+    QCOMPARE(answerer.textFormats.first(), Qt::PlainText);
+    QCOMPARE(QFile::exists(newPath), onDisk);
 }
 
 void tst_TreeFileOperations::nodeLocation_data()
