@@ -510,7 +510,8 @@ void SnippetsSettingsPagePrivate::setSnippetContent()
     const QModelIndex modelIndex = m_ui.snippetsTable->selectionModel()->currentIndex();
     if (!modelIndex.isValid())
         return;
-    m_model->setSnippetContent(modelIndex, currentEditor()->toPlainText());
+    // The plain-text export would turn no-break spaces into blanks.
+    m_model->setSnippetContent(modelIndex, TextDocument::fileText(currentEditor()->document()));
     markSnippetsCollection();
 }
 

@@ -472,14 +472,15 @@ void tst_SnippetsSettingsPage::editorContentReachesCollection()
     editor->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(editor->hasFocus());
     editor->moveCursor(QTextCursor::End);
-    QTest::keyClicks(editor, " now");
+    // A no-break space is text of the snippet, not a blank.
+    QTest::keyClicks(editor, QString::fromUtf8(" now\u00a0!"));
     table()->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(table()->hasFocus());
     QCOMPARE(SnippetsCollection::instance()->snippet(rowOf("fixme"), "Text").content(),
-             QString("FIXME($name$): $$ now"));
+             QString::fromUtf8("FIXME($name$): $$ now\u00a0!"));
 
     m_page->apply();
-    QVERIFY(readFile(userFile()).contains("FIXME($name$): $$ now"));
+    QVERIFY(readFile(userFile()).contains(QString::fromUtf8("FIXME($name$): $$ now\u00a0!").toUtf8()));
 }
 
 void tst_SnippetsSettingsPage::applyTakesFocusedEdit()
