@@ -188,6 +188,7 @@ private:
     // Expansion
     bool handleIdentifier(PreprocessorToken *tk);
     bool expandBuiltin(PreprocessorToken *tk);
+    bool readsAsWritten(const Macro &macro) const;
     bool expandMacro(PreprocessorToken *tk, const Macro *macro);
     bool collectArguments(PreprocessorToken *tk, QVector<Tokens> *arguments, Tokens *keptMarkers);
     void collectOneArgument(PreprocessorToken *tk, Tokens *argument, Tokens *keptMarkers);

@@ -4,6 +4,7 @@
 #include "preprocessor.h"
 
 #include "environment.h"
+#include "lexer.h"
 #include "macro.h"
 
 #include <QDate>
@@ -78,6 +79,29 @@ bool Preprocessor::expandBuiltin(PreprocessorToken *tk)
     return true;
 }
 
+// Whether a call of the macro left in the text reads close to its expansion.
+// One that expands to nothing (a thread-safety annotation after a declarator)
+// or to a declaration would read as a declaration of a function named by the
+// macro, and break the declarations around it.
+bool Preprocessor::readsAsWritten(const Macro &macro) const
+{
+    const QVector<PreprocessorToken> &body = macro.bodyTokens();
+    if (body.isEmpty())
+        return false;
+    const PreprocessorToken &first = body.first();
+    if (first.isNot(T_IDENTIFIER))
+        return true;
+    switch (Lexer::classify(first.bytesBegin(), int(first.byteLength), m_languageFeatures)) {
+    case T_CLASS: case T_ENUM: case T_EXPLICIT: case T_EXTERN: case T_FRIEND: case T_INLINE:
+    case T_NAMESPACE: case T_PRIVATE: case T_PROTECTED: case T_PUBLIC: case T_STATIC:
+    case T_STATIC_ASSERT: case T_STRUCT: case T_TEMPLATE: case T_TYPEDEF: case T_UNION:
+    case T_USING: case T_VIRTUAL:
+        return false;
+    default:
+        return true;
+    }
+}
+
 bool Preprocessor::expandMacro(PreprocessorToken *tk, const Macro *macro)
 {
     const PreprocessorToken identifier = *tk;
@@ -95,11 +119,8 @@ bool Preprocessor::expandMacro(PreprocessorToken *tk, const Macro *macro)
         return true;
     }
 
-    // A call that expands to nothing still goes when calls are kept: left in
-    // the text it reads as code, as thread-safety annotations after a
-    // declarator would, and nothing of it would show in the output anyway.
     if (!m_expandsFunctionLikeMacros && m_state.expansionStatus != InsideExpansion
-        && !macro->bodyTokens().isEmpty()) {
+        && readsAsWritten(*macro)) {
         if (m_client)
             m_client->macroReferenced(byteOffset, utf16Offset, line, *macro);
         return false;
@@ -190,16 +211,18 @@ bool Preprocessor::collectArguments(PreprocessorToken *tk, QVector<Tokens> *argu
                                     Tokens *keptMarkers)
 {
     lex(tk);
-    bool lineCommentLast = false;
+    Tokens comments;
     while (tk->isComment()) {
-        writeComment(*tk);
-        lineCommentLast = tk->is(T_CPP_COMMENT) || tk->is(T_CPP_DOXY_COMMENT);
+        comments.append(*tk);
         lex(tk);
     }
-    if (lineCommentLast)
-        startNewOutputLine();
-    if (tk->isNot(T_LPAREN))
+    // Kept comments before the "(" go with the call, as those inside its
+    // arguments do; written out, they would shift what follows the call.
+    // Without a call they are read again after the name, which stays.
+    if (tk->isNot(T_LPAREN)) {
+        *keptMarkers += comments;
         return false;
+    }
 
     lex(tk);
     arguments->append(Tokens());

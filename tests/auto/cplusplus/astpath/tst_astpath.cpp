@@ -104,6 +104,12 @@ void tst_ASTPath::path_data()
                        "    int @after;\n};\n"
         << "TranslationUnit SimpleDeclaration ClassSpecifier SimpleDeclaration Declarator "
            "DeclaratorId SimpleName";
+    const QByteArray declaring = "template<class A, class B> class F;\n"
+                                 "#define AS_POINTER(T) template<class O> class F<T *, O> {}\n";
+    QTest::newRow("argument of a macro that declares")
+        << declaring + "AS_POINTER(@char);\n"
+        << "TranslationUnit TemplateDeclaration SimpleDeclaration ClassSpecifier TemplateId TypeId "
+           "SimpleSpecifier";
     QTest::newRow("empty macro before a pure specifier")
         << annotated + "struct S {\n    virtual void f() LOCKS(m) = 0;\n    int @after;\n};\n"
         << "TranslationUnit SimpleDeclaration ClassSpecifier SimpleDeclaration Declarator "

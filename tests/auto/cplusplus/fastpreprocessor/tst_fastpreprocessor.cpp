@@ -156,6 +156,12 @@ void tst_FastPreprocessor::uses_data()
     QTest::newRow("empty-function-like-call-dropped")
             << QByteArray("#define L(x)\nvoid f() L(m);\n") << QByteArray("void f() ;")
             << QStringList{"L@22+1/1"} << QStringList();
+    // A call whose expansion is a declaration would read as a declaration of
+    // a function named by the macro.
+    QTest::newRow("declaring-function-like-call-expanded")
+            << QByteArray("#define P(T) template<class U> class C<T *, U> {}\nP(char);\n")
+            << QByteArray("template<class U> class C<char *, U> {} ;")
+            << QStringList{"P@50+1/1"} << QStringList();
     QTest::newRow("object-like-expanded")
             << QByteArray("int a = O;\n") << QByteArray("int a = 7 ;")
             << QStringList{"O@8+1/0"} << QStringList();

@@ -126,6 +126,10 @@ void tst_Preprocessor::tokensReadBackInPlace_data()
         {"name-from-expansion-then-directive", head + "G\n#if 0\n#endif\nA q\n"},
         {"name-from-expansion-called", head + "G(A) q\n r\n"},
         {"name-from-expansion-comments-then-name", head + "G // c\n /* c\n */ F(A) q\n r\n"},
+        // The editor drops calls that expand to nothing or to a declaration.
+        {"empty-call-name-then-comment", "#define N(a)\nint x N // c\n;\nN /* c\n */ (1) q\nr\n"},
+        {"declaring-call-across-lines",
+         "#define D(a) struct a {}\nD /* c */ (\n S\n) ; D // c\nq\nr\n"},
         {"name-from-expansion-comment-in-arguments",
          "#define F(a, b) [a b]\n#define G F\nG(x /* c\n */, y) q\nr\n"},
     };
