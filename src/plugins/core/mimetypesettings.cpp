@@ -55,6 +55,7 @@ static const char priorityAttributeC[] = "priority";
 static const char matchMaskAttributeC[] = "mask";
 
 UserMimeTypeHash MimeTypeSettingsPrivate::userModifiedMimeTypes;
+bool MimeTypeSettingsPrivate::modificationsFileUnread = false;
 
 // MimeTypeSettingsModel
 
@@ -442,17 +443,22 @@ static void readMatch(const QXmlStreamAttributes &attributes, UserMimeType *entr
     entry->rules[priority].append(rule);
 }
 
-UserMimeTypeHash MimeTypeSettingsPrivate::readUserModifiedMimeTypes()
+UserMimeTypeHash MimeTypeSettingsPrivate::readUserModifiedMimeTypes(bool *readWhole)
 {
     UserMimeTypeHash result;
+    if (readWhole)
+        *readWhole = true;
     const QString path = modificationsFilePath();
     Utils::FileReader file;
     QString errorString;
     const bool fetched = file.fetch(path, QIODevice::NotOpen, maxModificationsFileSize,
                                     &errorString);
     if (!fetched || !Utils::XmlEntityReferences::check(file.data(), path, &errorString)) {
-        if (fetched || QFileInfo::exists(path))
+        if (fetched || QFileInfo::exists(path)) {
             qWarning("%s", qPrintable(errorString));
+            if (readWhole)
+                *readWhole = false;
+        }
         return result;
     }
 
@@ -486,6 +492,9 @@ UserMimeTypeHash MimeTypeSettingsPrivate::readUserModifiedMimeTypes()
         qWarning("Error reading %s: %s at line %lld, column %lld",
                  qPrintable(QDir::toNativeSeparators(path)),
                  qPrintable(reader.errorString()), reader.lineNumber(), reader.columnNumber());
+        // A blank file holds nothing that a save could lose.
+        if (readWhole && !file.data().trimmed().isEmpty())
+            *readWhole = false;
     }
     return result;
 }
@@ -508,6 +517,16 @@ static void writeMatch(QXmlStreamWriter &writer, const MimeMagicRule &rule, int 
 void MimeTypeSettingsPrivate::writeUserModifiedMimeTypes()
 {
     const QString path = modificationsFilePath();
+    // What the restore could not read would be gone with the file.
+    const QFileInfo info(path);
+    if (modificationsFileUnread && (info.exists() || info.isSymLink())) {
+        qWarning("MIME type changes are not saved: %s",
+                 qPrintable(tr("Cannot save over %1: the file could not be read completely, "
+                               "and saving would lose the changes it holds. Repair or move "
+                               "the file and try again.")
+                                .arg(QDir::toNativeSeparators(path))));
+        return;
+    }
     const Utils::FileName fileName = Utils::FileName::fromString(path);
     if (!fileName.exists()) {
         const QString folder = fileName.parentDir().toString();
@@ -616,8 +635,10 @@ void MimeTypeSettings::finish()
 
 void MimeTypeSettings::restoreUserModifications()
 {
+    bool readWhole = true;
     MimeTypeSettingsPrivate::applyUserModifiedMimeTypes(
-        MimeTypeSettingsPrivate::readUserModifiedMimeTypes());
+        MimeTypeSettingsPrivate::readUserModifiedMimeTypes(&readWhole));
+    MimeTypeSettingsPrivate::modificationsFileUnread = !readWhole;
 }
 
 } // namespace Core::Internal

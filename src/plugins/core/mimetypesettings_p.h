@@ -73,7 +73,7 @@ public:
     static constexpr qint64 maxModificationsFileSize = 8 * 1024 * 1024;
 
     static QString modificationsFilePath();
-    static UserMimeTypeHash readUserModifiedMimeTypes();
+    static UserMimeTypeHash readUserModifiedMimeTypes(bool *readWhole = nullptr);
     static void writeUserModifiedMimeTypes();
     static void applyUserModifiedMimeTypes(const UserMimeTypeHash &mimeTypes);
 
@@ -89,6 +89,8 @@ public:
 
     // The modifications in force, written to the file at every settings save.
     static UserMimeTypeHash userModifiedMimeTypes;
+    // The last restore could not read the file whole: saving over it would lose the rest.
+    static bool modificationsFileUnread;
 
     MimeTypeSettingsModel *model = nullptr;
     QSortFilterProxyModel *filterModel = nullptr;

@@ -71,6 +71,8 @@ private slots:
     void entityReferences();
     void writeFailure_data();
     void writeFailure();
+    void saveKeepsUnreadFile_data();
+    void saveKeepsUnreadFile();
     void oddCharactersInPatterns_data();
     void oddCharactersInPatterns();
     void cancelThenApply();
@@ -156,6 +158,7 @@ void tst_MimeTypeSettings::cleanup()
 {
     m_page->finish();
     MimeTypeSettingsPrivate::userModifiedMimeTypes.clear();
+    MimeTypeSettingsPrivate::modificationsFileUnread = false;
     QFile::remove(m_filePath);
 }
 
@@ -342,7 +345,7 @@ void tst_MimeTypeSettings::writeFailure_data()
     QTest::newRow("file-is-a-folder")
         << "vortane/mimetypes/modifiedmimetypes.xml"
         << "MIME type changes are not saved: Cannot overwrite file "
-           "%1/vortane/mimetypes/modifiedmimetypes.xml: Is a directory";
+           "%1/vortane/mimetypes/modifiedmimetypes.xml: It is not a regular file, which is not replaced.";
 }
 
 // A write that cannot happen is reported, never passed off as saved.
@@ -362,6 +365,83 @@ void tst_MimeTypeSettings::writeFailure()
     QTest::ignoreMessage(QtWarningMsg, qPrintable(warning.arg(m_dir.path())));
     MimeTypeSettingsPrivate::writeUserModifiedMimeTypes();
     QVERIFY(QDir().rmdir(blockerPath) || QFile::remove(blockerPath));
+}
+
+void tst_MimeTypeSettings::saveKeepsUnreadFile_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<bool>("saves");
+
+    const QByteArray first = QByteArray(header)
+        + "<mime-info>\n    <mime-type type=\"text/plain\" pattern=\"*.txt;*.vfirst\"/>\n";
+    QTest::newRow("error-after-the-first-type")
+        << first + "    <mime-type type=\"text/x-csrc\" pattern=\"a & b\"/>\n"
+                   "    <mime-type type=\"text/x-chdr\" pattern=\"*.vlast\"/>\n</mime-info>\n"
+        << qint64(-1)
+        << "Error reading %path: Expected '#' or '[a-zA-Z]', but got ' '. at line 4, column 47"
+        << false;
+    QTest::newRow("unclosed-root")
+        << first << qint64(-1)
+        << "Error reading %path: Premature end of document. at line 4, column 0" << false;
+    QTest::newRow("too-large")
+        << first + "</mime-info>\n"
+        << MimeTypeSettingsPrivate::maxModificationsFileSize + 1
+        << QString("Cannot read %path: it is larger than %1 bytes")
+               .arg(MimeTypeSettingsPrivate::maxModificationsFileSize)
+        << false;
+    QTest::newRow("blank") << QByteArray(" \n") << qint64(-1)
+                           << "Error reading %path: Premature end of document. at line 1, column 0"
+                           << true;
+    QTest::newRow("well-formed") << first + "</mime-info>\n" << qint64(-1) << QString() << true;
+}
+
+// A save writes what was loaded; the types a broken file holds past the error
+// were never loaded and would be lost with it.
+void tst_MimeTypeSettings::saveKeepsUnreadFile()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(qint64, size);
+    QFETCH(QString, warning);
+    QFETCH(bool, saves);
+
+    writeFile(contents);
+    if (size >= 0)
+        QVERIFY(QFile::resize(m_filePath, size));
+    const QByteArray before = readFile();
+    const QString nativePath = QDir::toNativeSeparators(m_filePath);
+    if (!warning.isEmpty()) {
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(warning.replace(QLatin1String("%path"), nativePath)));
+    }
+    MimeTypeSettings::restoreUserModifications();
+    const QString name = QLatin1String("text/x-csrc");
+    const Utils::MimeType mimeType = MimeDatabase().mimeTypeForName(name);
+    const QStringList original = mimeType.globPatterns();
+    UserMimeTypeHash added;
+    added.insert(name, UserMimeType{name, {"*.vadded"}, {}});
+    MimeTypeSettingsPrivate::applyUserModifiedMimeTypes(added);
+    const auto restore = qScopeGuard(
+        [&] { MimeDatabase::setGlobPatternsForMimeType(mimeType, original); });
+
+    if (!saves) {
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            qPrintable(QString("MIME type changes are not saved: Cannot save over %1: the file "
+                               "could not be read completely, and saving would lose the changes "
+                               "it holds. Repair or move the file and try again.")
+                           .arg(nativePath)));
+    }
+    ICore::saveSettings();
+    if (!saves) {
+        QCOMPARE(readFile(), before);
+        // Once the file is moved away, the next save writes.
+        QVERIFY(QFile::rename(m_filePath, m_filePath + ".broken"));
+        ICore::saveSettings();
+        QFile::remove(m_filePath + ".broken");
+    }
+    QVERIFY(readFile().contains("*.vadded"));
 }
 
 // Cancel leaves database and file alone; Apply changes both.
