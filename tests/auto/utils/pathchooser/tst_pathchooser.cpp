@@ -73,6 +73,7 @@ void tst_PathChooser::initTestCase()
     writeFile(at("base/mytool"), "#!/bin/sh\n", true);
     writeFile(at("ver.sh"), "#!/bin/sh\necho \"tool 1.2 $1\"\necho warn >&2\n", true);
     writeFile(at("silent.sh"), "#!/bin/sh\n", true);
+    writeFile(at("nul.sh"), "#!/bin/sh\nprintf 'tool 3\\000after'\n", true);
 }
 
 void tst_PathChooser::validation_data()
@@ -237,6 +238,10 @@ void tst_PathChooser::baseDirectory()
     chooser.setPath("file.txt");
     QVERIFY(chooser.isValid());
     QCOMPARE(chooser.rawFileName(), FileName::fromString("file.txt"));
+    // An absolute path is not put below the base directory.
+    chooser.setPath(at("file.txt"));
+    QCOMPARE(chooser.path(), at("file.txt"));
+    QVERIFY(chooser.isValid());
 
     chooser.setPath("~/x/../y");
     QCOMPARE(chooser.rawFileName(), FileName::fromString(QDir::homePath() + "/y"));
@@ -382,6 +387,11 @@ void tst_PathChooser::versionToolTip()
              "<html><head/><body><p>Full path: <b>" + at("ver.sh")
              + "</b></p><pre>tool 1.2 --version;x\nwarn\n</pre><body></html>");
 
+    // Output ends at a NUL character.
+    chooser.setPath(at("nul.sh"));
+    requestToolTip(chooser.lineEdit());
+    QVERIFY(chooser.lineEdit()->toolTip().endsWith("<pre>tool 3</pre><body></html>"));
+
     chooser.setPath(at("silent.sh"));
     const QString validationTip = chooser.lineEdit()->toolTip();
     requestToolTip(chooser.lineEdit());
@@ -456,8 +466,16 @@ void tst_PathChooser::browseCancelled()
     // Validated again although nothing was chosen.
     QVERIFY(chooser.isValid());
 
-    // Neither the path nor its parent exists: the fallback is used.
+    // The path is gone but its parent is there: the parent is used.
     QVERIFY(QDir(m_dir.path()).rmdir("gone/x"));
+    answerDialog([&](QFileDialog *dialog) {
+        startDirectory = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    chooser.buttonAtIndex(0)->click();
+    QCOMPARE(startDirectory, at("gone"));
+
+    // Neither the path nor its parent exists: the fallback is used.
     QVERIFY(QDir(m_dir.path()).rmdir("gone"));
     answerDialog([&](QFileDialog *dialog) {
         startDirectory = dialog->directory().absolutePath();
@@ -465,8 +483,16 @@ void tst_PathChooser::browseCancelled()
     });
     chooser.buttonAtIndex(0)->click();
     QCOMPARE(startDirectory, at("folder"));
-    QCOMPARE(finishedSpy.count(), 2);
+    QCOMPARE(finishedSpy.count(), 3);
     QVERIFY(!chooser.isValid());
+
+    // The root folder keeps its only separator.
+    answerDialog([&](QFileDialog *dialog) {
+        dialog->setDirectory("/");
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    chooser.buttonAtIndex(0)->click();
+    QCOMPARE(chooser.lineEdit()->text(), QString("/"));
 }
 
 QTEST_MAIN(tst_PathChooser)
