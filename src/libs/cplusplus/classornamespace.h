@@ -161,6 +161,8 @@ private:
 
     private:
         bool needsInstantiation(const QList<Symbol *> &symbols) const;
+        static bool isMemberTemplate(const QList<Symbol *> &symbols,
+                                     const QList<Symbol *> &enclosingClasses);
         static bool mayReparent(ClassOrNamespace *nestedInstantiation,
                                 ClassOrNamespace *enclosingTemplateClass);
         static const NamedType *namedTypeBehindPointers(const FullySpecifiedType &type);

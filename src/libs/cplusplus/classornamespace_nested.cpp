@@ -1355,12 +1355,22 @@ void ClassOrNamespace::NestedTypeInstantiator::instantiate(
         ClassOrNamespace *nestedInstantiation = nested;
 
         const QList<Symbol *> nestedSymbols = nested->symbols();
-        if (needsInstantiation(nestedSymbols)) {
+        const bool clone = needsInstantiation(nestedSymbols);
+        // A member template's instances are kept in its binding and look
+        // names up through its parent: shared by every instance of the
+        // enclosing template, they would all see the last one's members.
+        if (clone || isMemberTemplate(nestedSymbols, enclosingTemplateClass->symbols())) {
             nestedInstantiation = m_factory->allocClassOrNamespace(nested);
             nestedInstantiation->m_enums.append(nested->enums());
             nestedInstantiation->m_usings.append(nested->usings());
             nestedInstantiation->m_instantiationOrigin = nested;
-            appendClones(nestedInstantiation, nestedSymbols, &m_cloner, &m_subst, false);
+            if (clone) {
+                appendClones(nestedInstantiation, nestedSymbols, &m_cloner, &m_subst, false);
+            } else {
+                nestedInstantiation->m_symbols.append(nestedSymbols);
+                nestedInstantiation->m_specializations = nested->m_specializations;
+                nestedInstantiation->m_rootClass = nested->m_rootClass;
+            }
         }
 
         // Never under itself: that would make a loop of enclosing bindings.
@@ -1396,6 +1406,19 @@ bool ClassOrNamespace::NestedTypeInstantiator::needsInstantiation(
         }
     }
     return false;
+}
+
+// A class template declared in one of the enclosing classes, not one a
+// member typedef names.
+bool ClassOrNamespace::NestedTypeInstantiator::isMemberTemplate(
+        const QList<Symbol *> &symbols, const QList<Symbol *> &enclosingClasses)
+{
+    return std::any_of(symbols.begin(), symbols.end(), [&](Symbol *symbol) {
+        const Class *clazz = symbol->asClass();
+        const Template *templ = clazz && clazz->enclosingScope()
+                ? clazz->enclosingScope()->asTemplate() : nullptr;
+        return templ && enclosingClasses.contains(templ->enclosingScope());
+    });
 }
 
 bool ClassOrNamespace::NestedTypeInstantiator::mayReparent(

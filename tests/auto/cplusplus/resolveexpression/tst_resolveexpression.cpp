@@ -935,10 +935,8 @@ void tst_ResolveExpression::instanceSharedWithAnotherTemplate()
     AST *ast = second->translationUnit()->ast();
     ResolveExpression resolver(context);
     // A nested class template none of whose members names a parameter
-    // (__alloc_traits' rebind) is one binding for every instance, parented
-    // to the first: its instances look up the first instance's typedefs.
-    QEXPECT_FAIL("", "a nested template is shared by the enclosing template's instances",
-                 Continue);
+    // (__alloc_traits' rebind) gets a binding per enclosing instance: shared,
+    // its instances would look up another instance's typedefs.
     QCOMPARE(printed(resolver(ast ? ast->asExpression() : nullptr, r.scope())),
              QStringList{"int value()"});
 }
