@@ -156,6 +156,12 @@ void tst_TarnCli::options_data()
     QTest::addColumn<QByteArray>("err");
     QTest::newRow("unknown-option") << QStringList{"-x"} << 1 << QByteArray() << usage;
     QTest::newRow("v-with-suffix") << QStringList{"-vx"} << 1 << QByteArray() << usage;
+    QTest::newRow("i-with-suffix") << QStringList{"-ix"} << 1 << QByteArray() << usage;
+    QTest::newRow("double-dash-at-end") << QStringList{"--"} << 0 << QByteArray("from stdin\n")
+                                        << QByteArray();
+    // after "--" a lone dash names a file
+    QTest::newRow("double-dash-then-dash") << QStringList{"--", "-"} << 0
+                                           << QByteArray("from the file -\n") << QByteArray();
     QTest::newRow("e-missing-text") << QStringList{"-e"} << 1 << QByteArray() << usage;
     QTest::newRow("version") << QStringList{"-v"} << 0 << QByteArray()
                              << QByteArray(LUA_RELEASE "  " LUA_COPYRIGHT "\n");
@@ -180,6 +186,7 @@ void tst_TarnCli::options_data()
 void tst_TarnCli::options()
 {
     QFETCH(QStringList, args);
+    QVERIFY(writeFile(m_tmp.path() + "/-", "print('from the file -')\n"));
     const Run r = runTarn(m_tmp.path(), args, "print('from stdin')\n");
     // Errors carry a traceback after their message.
     const int traceback = r.err.indexOf("stack traceback:\n");
@@ -199,7 +206,14 @@ void tst_TarnCli::scripts()
 
     r = runTarn(dir, {"-e", "y = 7", "-e", "print(y)", "fail.lua"});
     QCOMPARE(r.out, QByteArray("7\n"));
-    QVERIFY2(r.err.startsWith(TARN_EXECUTABLE ": fail.lua:1: x\nstack traceback:\n"), r.err);
+    QVERIFY2(r.err.startsWith(TARN_EXECUTABLE ": fail.lua:1: x\nstack traceback:\n"
+                              "\t[C]: in function 'error'\n"), r.err);
+    QCOMPARE(r.exitCode, 1);
+
+    // A first line starting with "#" is skipped, its line break kept.
+    QVERIFY(writeFile(dir + "/shebang.lua", "#!/usr/bin/env tarn\nerror('x')\n"));
+    r = runTarn(dir, {"shebang.lua"});
+    QVERIFY2(r.err.startsWith(TARN_EXECUTABLE ": shebang.lua:2: x\n"), r.err);
     QCOMPARE(r.exitCode, 1);
 }
 
