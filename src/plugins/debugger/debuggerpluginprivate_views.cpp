@@ -91,7 +91,8 @@ void DebuggerPluginPrivate::fontSettingsChanged(const TextEditor::FontSettings &
 {
     if (!boolSetting(FontSizeFollowsEditor))
         return;
-    const qreal size = settings.fontSize() * settings.fontZoom() / 100.0;
+    // In floating point: sizes and zooms come from the settings file.
+    const qreal size = qreal(settings.fontSize()) * settings.fontZoom() / 100.0;
     if (size <= 0)
         return;
     const QList<QWidget *> views = {m_breakView, m_logWindow, m_localsView, m_modulesView,

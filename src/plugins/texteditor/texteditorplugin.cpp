@@ -153,8 +153,9 @@ void TextEditorPlugin::updateSearchResultsFont(const FontSettings &fontSettings)
         return;
     const Format textFormat = fontSettings.formatFor(C_TEXT);
     const Format resultFormat = fontSettings.formatFor(C_SEARCH_RESULT);
-    const QFont font(fontSettings.family(),
-                     fontSettings.fontSize() * fontSettings.fontZoom() / 100);
+    QFont font(fontSettings.family());
+    // In floating point: sizes and zooms come from the settings file.
+    font.setPointSizeF(qreal(fontSettings.fontSize()) * fontSettings.fontZoom() / 100.0);
     window->setTextEditorFont(font, textFormat.foreground(), textFormat.background(),
                               resultFormat.foreground(), resultFormat.background());
 }

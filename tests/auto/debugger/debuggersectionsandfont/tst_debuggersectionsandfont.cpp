@@ -241,6 +241,9 @@ void tst_DebuggerSectionsAndFont::fontFollowsEditor_data()
     QTest::newRow("zoom-120") << true << 10 << 120 << qreal(12);
     QTest::newRow("zoom-50") << true << 10 << 50 << qreal(5);
     QTest::newRow("fractional") << true << 9 << 150 << qreal(13.5);
+    // Sizes and zooms come from the settings file.
+    QTest::newRow("size-times-zoom-beyond-int") << true << 30000000 << 100 << qreal(30000000);
+    QTest::newRow("zoom-times-size-beyond-int") << true << 1000 << 3000000 << qreal(30000000);
     QTest::newRow("setting-off") << false << 10 << 300 << qreal(-1);
 }
 

@@ -67,6 +67,8 @@ private slots:
     void externalToolReplacesSelection_data();
     void externalToolReplacesSelection();
     void searchResultsFollowFontAndZoom();
+    void searchResultsFontSize_data();
+    void searchResultsFontSize();
 
 private:
     BaseTextEditor *openText(const QByteArray &contents);
@@ -221,10 +223,12 @@ void tst_TextEditorPlugin::externalToolReplacesSelection()
     QCOMPARE(widget->textCursor().selectedText(), QString("XYZ"));
 }
 
-void tst_TextEditorPlugin::searchResultsFollowFontAndZoom()
+// A search with one hit, shown in the search result window.
+static QModelIndex searchHit()
 {
     Core::SearchResultWindow *window = Core::SearchResultWindow::instance();
-    QVERIFY(window);
+    if (!window)
+        return {};
     Core::SearchResult *search = window->startNewSearch("Test", QString(), "needle");
     search->addResult("/tmp/a.txt", 1, "a needle", 2, 6);
     search->finishSearch(false);
@@ -233,8 +237,12 @@ void tst_TextEditorPlugin::searchResultsFollowFontAndZoom()
         if (candidate->model() && candidate->model()->rowCount() == 1)
             view = candidate;
     }
-    QVERIFY(view);
-    const QModelIndex hit = view->model()->index(0, 0, view->model()->index(0, 0));
+    return view ? view->model()->index(0, 0, view->model()->index(0, 0)) : QModelIndex();
+}
+
+void tst_TextEditorPlugin::searchResultsFollowFontAndZoom()
+{
+    const QModelIndex hit = searchHit();
     QVERIFY(hit.isValid());
     const auto shownPointSize = [&hit] {
         return hit.data(Qt::FontRole).value<QFont>().pointSize();
@@ -249,6 +257,36 @@ void tst_TextEditorPlugin::searchResultsFollowFontAndZoom()
     QTRY_COMPARE(shownPointSize(), settings.fontSize() * 150 / 100);
     TextEditorSettings::instance()->zoomResetRequested();
     QTRY_COMPARE(shownPointSize(), settings.fontSize());
+}
+
+void tst_TextEditorPlugin::searchResultsFontSize_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<qreal>("expected");
+
+    QTest::newRow("zoom-120") << 10 << 120 << qreal(12);
+    // Sizes and zooms come from the settings file.
+    QTest::newRow("size-times-zoom-beyond-int") << 30000000 << 100 << qreal(30000000);
+    QTest::newRow("zoom-times-size-beyond-int") << 1000 << 3000000 << qreal(30000000);
+}
+
+void tst_TextEditorPlugin::searchResultsFontSize()
+{
+    QFETCH(int, size);
+    QFETCH(int, zoom);
+    QFETCH(qreal, expected);
+    const QModelIndex hit = searchHit();
+    QVERIFY(hit.isValid());
+
+    FontSettings settings = TextEditorSettings::fontSettings();
+    settings.setFontSize(size);
+    settings.setFontZoom(zoom);
+    emit TextEditorSettings::instance()->fontSettingsChanged(settings);
+    const qreal shown = hit.data(Qt::FontRole).value<QFont>().pointSizeF();
+    QVERIFY2(qFuzzyCompare(shown, expected), qPrintable(QString::number(shown)));
+
+    emit TextEditorSettings::instance()->fontSettingsChanged(TextEditorSettings::fontSettings());
 }
 
 QTEST_MAIN(tst_TextEditorPlugin)
