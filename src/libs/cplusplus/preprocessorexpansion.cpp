@@ -119,8 +119,10 @@ bool Preprocessor::expandMacro(PreprocessorToken *tk, const Macro *macro)
         return true;
     }
 
+    // A directive's line is never part of the text: calls in an #if or a
+    // computed #include always expand, as the compiler reads them.
     if (!m_expandsFunctionLikeMacros && m_state.expansionStatus != InsideExpansion
-        && readsAsWritten(*macro)) {
+        && !m_state.inCondition && readsAsWritten(*macro)) {
         if (m_client)
             m_client->macroReferenced(byteOffset, utf16Offset, line, *macro);
         return false;

@@ -162,6 +162,10 @@ void tst_FastPreprocessor::uses_data()
             << QByteArray("#define P(T) template<class U> class C<T *, U> {}\nP(char);\n")
             << QByteArray("template<class U> class C<char *, U> {} ;")
             << QStringList{"P@50+1/1"} << QStringList();
+    // A directive's line is not kept: a call there expands.
+    QTest::newRow("call-in-condition-expanded")
+            << QByteArray("#if F(1, -1)\nint no;\n#elif F(1, 1) == 2\nint yes;\n#endif\n")
+            << QByteArray("int yes;") << QStringList{"F@4+1/2", "F@27+1/2"} << QStringList();
     QTest::newRow("object-like-expanded")
             << QByteArray("int a = O;\n") << QByteArray("int a = 7 ;")
             << QStringList{"O@8+1/0"} << QStringList();
