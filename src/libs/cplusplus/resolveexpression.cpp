@@ -613,7 +613,7 @@ bool ResolveExpression::dereferenceThroughOperator(LookupItem *item,
             continue;
         const FullySpecifiedType instance = instantiate(_context, templateId, overload);
         if (Function *proto = instance->asFunctionType()) {
-            item->setType(proto->returnType().simplified());
+            item->setType(proto->returnType());
             // A declared operator's function type may lie in no scope.
             item->setScope(proto->enclosingScope() ? proto->enclosingScope()
                                                    : candidate.scope());
@@ -950,8 +950,7 @@ void ResolveExpression::addCallResults(const QList<LookupItem> &baseResults, int
                 const FullySpecifiedType instance
                         = instantiate(_context, namedTy->name(), overload);
                 if (Function *proto = instance->asFunctionType())
-                    addResult(proto->returnType().simplified(), candidate.scope(),
-                              candidate.binding());
+                    addResult(proto->returnType(), candidate.scope(), candidate.binding());
             }
         } else if (Class *klass = ty->asClassType()) {
             // Qualified, so that it names the class also where a template
@@ -971,9 +970,10 @@ void ResolveExpression::addCallResults(const QList<LookupItem> &baseResults, int
         }
     }
     // Functions and function templates, the best fit for the arguments first.
+    // A returned reference is kept: a local declared for the call binds it.
     for (const RankedCallee &candidate
          : rankedCallees(others, arguments, argumentCount, rvalues)) {
-        addResult(candidate.function->returnType().simplified(), candidate.item.scope(),
+        addResult(candidate.function->returnType(), candidate.item.scope(),
                   candidate.item.binding());
     }
 }
@@ -1008,8 +1008,7 @@ bool ResolveExpression::visit(ArrayAccessAST *ast)
                         = instantiate(_context, namedTy->name(), overload);
                 // The return type names what the operator's class sees.
                 if (Function *proto = instance->asFunctionType())
-                    addResult(proto->returnType().simplified(), candidate.scope(),
-                              candidate.binding());
+                    addResult(proto->returnType(), candidate.scope(), candidate.binding());
             }
         }
     }

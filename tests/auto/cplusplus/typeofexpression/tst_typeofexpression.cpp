@@ -168,6 +168,31 @@ void tst_TypeOfExpression::typing_data()
     QTest::newRow("reference ranks the called functions")
         << overloads << QByteArray("g(1)") << plain << true
         << QStringList{"(int, int = 0)", "(int)", "(double)"};
+    // A quick fix declaring a local for a call needs the reference returned.
+    const QByteArray returns = "struct Foo {\n  Foo &self(); const Foo &view() const;\n"
+                               "  Foo &&moved(); Foo copy();\n  Foo &operator*();\n"
+                               "  Foo &operator[](int);\n  Foo &operator()(int);\n};\n"
+                               "Foo &get(); Foo foo;\nvoid f() { @ }\n";
+    QTest::newRow("member call keeps a returned reference")
+        << returns << QByteArray("foo.self()") << plain << false << QStringList{"Foo &"};
+    QTest::newRow("member call keeps a returned const reference")
+        << returns << QByteArray("foo.view()") << plain << false
+        << QStringList{"const Foo &"};
+    QTest::newRow("member call keeps a returned rvalue reference")
+        << returns << QByteArray("foo.moved()") << plain << false << QStringList{"Foo &&"};
+    QTest::newRow("member call returning a value")
+        << returns << QByteArray("foo.copy()") << plain << false << QStringList{"Foo"};
+    QTest::newRow("function call keeps a returned reference")
+        << returns << QByteArray("get()") << plain << false << QStringList{"Foo &"};
+    QTest::newRow("chained call keeps a returned reference")
+        << returns << QByteArray("foo.self().self()") << plain << false
+        << QStringList{"Foo &"};
+    QTest::newRow("operator call keeps a returned reference")
+        << returns << QByteArray("foo(1)") << plain << false << QStringList{"Foo &"};
+    QTest::newRow("subscript keeps a returned reference")
+        << returns << QByteArray("foo[1]") << plain << false << QStringList{"Foo &"};
+    QTest::newRow("dereference keeps a returned reference")
+        << returns << QByteArray("*foo") << plain << false << QStringList{"Foo &"};
     // An expression found across many lines keeps its line breaks.
     QByteArray lines = "S(\n";
     for (int i = 1; i <= 12; ++i)
