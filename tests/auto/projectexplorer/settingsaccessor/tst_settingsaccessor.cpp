@@ -130,6 +130,8 @@ private slots:
     void choosesCandidate();
     void backsUpBeforeSaving_data();
     void backsUpBeforeSaving();
+    void keepsUnreadUserFile_data();
+    void keepsUnreadUserFile();
     void refusesPlantedLinks_data();
     void refusesPlantedLinks();
     void upgradesThroughChain();
@@ -310,6 +312,80 @@ void tst_SettingsAccessor::backsUpBeforeSaving()
     QCOMPARE(written.value("Marker").toString(), QString("new"));
     QCOMPARE(written.value("Version").toInt(), 18);
     QCOMPARE(written.value("EnvironmentId").toByteArray(), ownId());
+}
+
+void tst_SettingsAccessor::keepsUnreadUserFile_data()
+{
+    QTest::addColumn<QByteArray>("contents");  // %1: a valid entry
+    QTest::addColumn<qint64>("size");          // -1: as written
+    QTest::addColumn<bool>("saves");
+
+    QTest::newRow("error after the first entry")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE OrbelinProject>\n"
+                      "<orbelin>\n <data>\n  <variable>Version</variable>\n"
+                      "  <value type=\"int\">18</value>\n </data>\n"
+                      " <data>\n  <variable>Marker</variable>\n  <value type=\"QString\">a & b"
+                      "</value>\n </data>\n</orbelin>\n")
+        << qint64(-1) << false;
+    QTest::newRow("unclosed root")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<orbelin>\n <data>\n"
+                      "  <variable>Version</variable>\n  <value type=\"int\">18</value>\n"
+                      " </data>\n")
+        << qint64(-1) << false;
+    QTest::newRow("too large")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<orbelin>\n")
+        << Utils::PersistentSettingsReader::maxFileSize + 1 << false;
+    QTest::newRow("blank") << QByteArray(" \n") << qint64(-1) << true;
+}
+
+// A user file that cannot be read is never chosen; what it holds would be
+// lost with it if a save replaced it.
+void tst_SettingsAccessor::keepsUnreadUserFile()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(qint64, size);
+    QFETCH(bool, saves);
+
+    const QString userFile = path("TARN.user");
+    {
+        QFile file(userFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    if (size >= 0)
+        QVERIFY(QFile::resize(userFile, size));
+    QFile file(userFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    TestAccessor accessor(m_project.get());
+    {
+        Answerer answerer;
+        QVERIFY(accessor.restoreSettings(nullptr).isEmpty());
+    }
+    TestLib::DialogAnswerer answerer;
+    QCOMPARE(accessor.saveSettings({{"Marker", "new"}}, nullptr), saves);
+    if (saves) {
+        QVERIFY(answerer.titles.isEmpty());
+        QCOMPARE(TestLib::readSettingsFile(userFile).value("Marker"), QVariant("new"));
+        return;
+    }
+    QCOMPARE(answerer.titles, QStringList{"File Error"});
+    QCOMPARE(answerer.texts,
+             QStringList{QString("Cannot save settings over %1: the file could not be read "
+                                 "completely, and saving would lose the settings it holds. "
+                                 "Repair or move the file and try again.")
+                             .arg(QDir::toNativeSeparators(userFile))});
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    file.close();
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"TARN.user"});
+
+    // Once the file is moved away, the next save writes.
+    QVERIFY(QFile::rename(userFile, userFile + ".broken"));
+    QVERIFY(accessor.saveSettings({{"Marker", "new"}}, nullptr));
+    QCOMPARE(TestLib::readSettingsFile(userFile).value("Marker"), QVariant("new"));
 }
 
 void tst_SettingsAccessor::refusesPlantedLinks_data()
