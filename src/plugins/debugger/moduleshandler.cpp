@@ -1,5 +1,7 @@
 #include "moduleshandler.h"
 
+#include <utils/plaintext.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
@@ -75,7 +77,8 @@ QVariant ModuleItem::data(int column, int role) const
             if (!module.elfData.debugLink.isEmpty())
                 tip += QLatin1String("Debug Link: ")
                         + QString::fromLatin1(module.elfData.debugLink).toHtmlEscaped();
-            return tip;
+            // Escaped, so it must be taken for rich text even without a tag.
+            return Utils::richTextToolTip(tip);
         }
         break;
     case 2:

@@ -10,6 +10,7 @@
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <chrono>
@@ -133,6 +134,7 @@ class tst_ModulesHandler : public QObject
 private slots:
     void debugInformation_data();
     void debugInformation();
+    void debugLinkToolTipIsEscaped_data();
     void debugLinkToolTipIsEscaped();
     void sameModuleTwiceKeepsOneRow();
     void bulkRefreshRemovesUnreported();
@@ -191,13 +193,23 @@ void tst_ModulesHandler::debugInformation()
         QVERIFY(linkTip.startsWith("Build Id: ") && linkTip.contains(".debug"));
 }
 
+void tst_ModulesHandler::debugLinkToolTipIsEscaped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("escaped");
+    QTest::newRow("markup") << "a<b>&.debug" << "a&lt;b&gt;&amp;.debug";
+    QTest::newRow("ampersand-only") << "a&b.debug" << "a&amp;b.debug";
+}
+
 void tst_ModulesHandler::debugLinkToolTipIsEscaped()
 {
+    QFETCH(QString, name);
+    QFETCH(QString, escaped);
     const QString objcopy = QStandardPaths::findExecutable(QLatin1String("objcopy"));
     VORTANE_REQUIRE_TOOL(!objcopy.isEmpty(), "objcopy");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString debugFile = dir.filePath(QLatin1String("a<b>&.debug"));
+    const QString debugFile = dir.filePath(name);
     QFile debug(debugFile);
     QVERIFY(debug.open(QIODevice::WriteOnly));
     debug.write("x");
@@ -213,8 +225,10 @@ void tst_ModulesHandler::debugLinkToolTipIsEscaped()
     ModulesHandler handler;
     handler.updateModule(makeModule(stripped));
     const QString tip = text(handler, stripped, 1, Qt::ToolTipRole);
-    QVERIFY2(tip.endsWith(QLatin1String("Debug Link: a&lt;b&gt;&amp;.debug")), qPrintable(tip));
-    QCOMPARE(handler.modules().first().elfData.debugLink, QByteArray("a<b>&.debug"));
+    QVERIFY2(tip.contains(QLatin1String("Debug Link: ") + escaped), qPrintable(tip));
+    // Taken for rich text, so the entities show as the characters they stand for.
+    QVERIFY2(Qt::mightBeRichText(tip), qPrintable(tip));
+    QCOMPARE(QString::fromLatin1(handler.modules().first().elfData.debugLink), name);
     QVERIFY(text(handler, stripped, 3) == "debuglnk" || text(handler, stripped, 3) == "buildid");
 }
 
