@@ -51,9 +51,9 @@ bool isInMacroArgument(const CppQuickFixInterface &interface, int position);
 
 // Whether a macro wrote the function's head: its name or parameter list
 // comes from an expansion, or the name is a function-like macro's use the
-// editor's document kept unexpanded ("TEST_F(Suite, Name) { ... }" reads as
-// a function named TEST_F, "... override LOCKS_EXCLUDED(m) { ... }" as one
-// named LOCKS_EXCLUDED). Out of sight, such a macro leaves a free function
+// editor's document kept unexpanded ("TEST_F(Suite, Name) { ... }" may read
+// as a function named TEST_F, "... override LOCKS(m) { ... }" as one named
+// LOCKS). Out of sight, such a macro leaves a free function
 // without a type, or one whose type reads "override". Such a head takes no
 // parameter, and a function put before it would not see the class the
 // macro makes.

@@ -344,6 +344,39 @@ void tst_ExtractFunction::extract_data()
         "    }\n"
         "};\n"}};
 
+    // An annotation macro that expands to nothing stays with its head.
+    QTest::newRow("in-class-member-with-annotation-macro") << Files{{
+        "main.cpp",
+        "#define LOCKS_EXCLUDED(x)\n"
+        "struct Base\n{\n    virtual int run(int a) = 0;\n};\n"
+        "struct S : Base\n"
+        "{\n"
+        "    int run(int a) override\n"
+        "        LOCKS_EXCLUDED(mutex) {\n"
+        "        @int b = a;\n"
+        "        ++b;@\n"
+        "        return b;\n"
+        "    }\n"
+        "};\n",
+        "#define LOCKS_EXCLUDED(x)\n"
+        "struct Base\n{\n    virtual int run(int a) = 0;\n};\n"
+        "struct S : Base\n"
+        "{\n"
+        "    int extracted(int a)\n"
+        "    {\n"
+        "        int b = a;\n"
+        "        ++b;\n"
+        "\n"
+        "        return b;\n"
+        "    }\n"
+        "    \n"
+        "    int run(int a) override\n"
+        "        LOCKS_EXCLUDED(mutex) {\n"
+        "        int b = extracted(a);\n"
+        "        return b;\n"
+        "    }\n"
+        "};\n"}};
+
     // A class that may be copied is returned by value.
     QTest::newRow("return-copyable-object") << Files{{
         "main.cpp",
@@ -494,9 +527,9 @@ void tst_ExtractFunction::notOffered_data()
             "    virtual void body() = 0;\n    int member = 0;\n};\n";
     QTest::newRow("macro-made-function")
             << (fixtureMacro + "TEST_F(Fixture, Works)\n{\n    @member = 1;\n    member += 2;@\n}\n");
-    // The editor's document keeps a function-like macro's use unexpanded: an
-    // annotation after "override" reads as the head of a function of its
-    // own name, also where the file's errors are too many to be listed.
+    // An annotation after "override" whose macro is out of sight reads as the
+    // head of a function of its own name, also where the file's errors are
+    // too many to be listed.
     const QByteArray annotated =
             "struct Base\n{\n    virtual void run(int a) = 0;\n};\n"
             "struct S : Base\n{\n    void run(int a) override\n"
@@ -506,8 +539,6 @@ void tst_ExtractFunction::notOffered_data()
     const QByteArray manyErrors
             = QByteArray("struct Broken\n{\n").append(QByteArray("    ) ;\n").repeated(12)) + "};\n";
     QTest::newRow("annotation-after-override-past-listed-errors") << (manyErrors + annotated);
-    QTest::newRow("annotation-macro-after-override-past-listed-errors")
-            << ("#define LOCKS_EXCLUDED(x)\n" + manyErrors + annotated);
     // A name the range declares for the statements after it.
     QTest::newRow("using-declaration-used-after")
             << QByteArray("namespace n { void swap(int &, int &); }\nvoid f(int &a, int &b)\n{\n"
