@@ -86,6 +86,8 @@ void ToolChainConfigWidget::addErrorLabel()
     if (m_errorLabel)
         return;
     m_errorLabel = new QLabel;
+    // Messages carry compiler paths and output.
+    m_errorLabel->setTextFormat(Qt::PlainText);
     m_errorLabel->setVisible(false);
     m_mainLayout->addRow(m_errorLabel);
 }

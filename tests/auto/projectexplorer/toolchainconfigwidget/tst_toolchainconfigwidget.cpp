@@ -135,8 +135,10 @@ void tst_ToolChainConfigWidget::errorLine()
     w.show();
     QVERIFY(label->isHidden());
 
-    w.setErrorMessage("Broken");
-    QCOMPARE(label->text(), QString("Broken"));
+    // Messages carry compiler paths and output: shown as they stand.
+    w.setErrorMessage("Broken: <img src=x><b>cc</b>");
+    QCOMPARE(label->text(), QString("Broken: <img src=x><b>cc</b>"));
+    QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(label->styleSheet(), QString("background-color: \"red\""));
     QVERIFY(label->isVisible());
 
