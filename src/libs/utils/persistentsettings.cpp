@@ -3,6 +3,7 @@
 #include "filereader.h"
 #include "filesaver.h"
 #include "orbassert.h"
+#include "plaintext.h"
 #include "xmlentityreferences.h"
 #include "xmltextwriter.h"
 
@@ -10,6 +11,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QRect>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -374,6 +376,17 @@ bool PersistentSettingsWriter::save(const QVariantMap &data, QWidget *parent)
     return write(data, parent);
 }
 
+static bool holdsReadableSettings(const QByteArray &document, const QString &fileName)
+{
+    if (document.trimmed().isEmpty())
+        return true;
+    QString error;
+    if (!XmlEntityReferences::check(document, fileName, &error))
+        return false;
+    QVariantMap values;
+    return ParseContext().parse(document, fileName, &values);
+}
+
 // The document without the comment that dates it.
 static QByteArray undatedDocument(const QByteArray &document)
 {
@@ -407,11 +420,26 @@ bool PersistentSettingsWriter::write(const QVariantMap &data, QWidget *parent)
         w.writeEndDocument();
     }
     // A link that is refused stays refused, whatever it points at.
+    const QFileInfo info = m_fileName.toFileInfo();
+    const bool refusedLink = m_links == SymLinks::Refuse && info.isSymLink();
     FileReader current;
-    bool ok = (m_links == SymLinks::Follow || !m_fileName.toFileInfo().isSymLink())
+    const bool fetched = !refusedLink
             && current.fetch(m_fileName.toString(), QIODevice::Text,
-                             PersistentSettingsReader::maxFileSize, nullptr)
-            && undatedDocument(current.data()) == undatedDocument(document);
+                             PersistentSettingsReader::maxFileSize, nullptr);
+    bool ok = fetched && undatedDocument(current.data()) == undatedDocument(document);
+    // Before the first save the file is the one its owner read: what did not
+    // read would be gone with it. A blank file holds nothing to lose.
+    if (!ok && !m_hasSaved && !refusedLink && info.exists()
+        && (!fetched || !holdsReadableSettings(current.data(), m_fileName.toString()))) {
+        showPlainMessageBox(QMessageBox::Critical, parent, FileSaverBase::tr("File Error"),
+                            QCoreApplication::translate(
+                                "Utils::PersistentSettingsWriter",
+                                "Cannot save settings over %1: the file could not be read "
+                                "completely, and saving would lose the settings it holds. "
+                                "Repair or move the file and try again.")
+                                .arg(m_fileName.toUserOutput()));
+        return false;
+    }
     if (!ok) {
         FileSaver saver(m_fileName.toString(), QIODevice::Text, m_links);
         if (!saver.hasError())

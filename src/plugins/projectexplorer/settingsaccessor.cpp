@@ -10,7 +10,6 @@
 #include <utils/hostosinfo.h>
 #include <utils/orbassert.h>
 #include <utils/persistentsettings.h>
-#include <utils/plaintext.h>
 
 #include <QApplication>
 #include <QDir>
@@ -438,30 +437,9 @@ bool SettingsAccessor::saveSettings(const QVariantMap &map, QWidget *parent)
 {
     if (map.isEmpty())
         return false;
-    const Utils::FileName target = settingsFilePath(m_userSuffix);
-    QString readError;
-    const QVariantMap oldMap = readSettingsFile(target, &readError);
-    // A user file that cannot be read is never chosen: what it holds would be
-    // gone with it. A link is refused by the writer.
-    const QFileInfo targetInfo = target.toFileInfo();
-    if (!readError.isEmpty() && targetInfo.exists() && !targetInfo.isSymLink()) {
-        Utils::FileReader reader;
-        const bool blank = reader.fetch(target.toString(), QIODevice::NotOpen,
-                                        Utils::PersistentSettingsReader::maxFileSize, nullptr)
-                && reader.data().trimmed().isEmpty();
-        if (!blank) {
-            Utils::showPlainMessageBox(
-                QMessageBox::Critical, parent, Utils::FileSaverBase::tr("File Error"),
-                QApplication::translate("ProjectExplorer::SettingsAccessor",
-                                        "Cannot save settings over %1: the file could not be "
-                                        "read completely, and saving would lose the settings "
-                                        "it holds. Repair or move the file and try again.")
-                    .arg(target.toUserOutput()));
-            return false;
-        }
-    }
-    backUpUserFile(oldMap, parent);
+    backUpUserFile(parent);
     const QVariantMap data = settingsForWriting(map);
+    const Utils::FileName target = settingsFilePath(m_userSuffix);
     if (!m_writer || m_writerPath != target) {
         m_writer.reset(new Utils::PersistentSettingsWriter(target, QLatin1String(DOCUMENT_TYPE),
                                                            Utils::SymLinks::Refuse));
@@ -483,9 +461,10 @@ QVariantMap SettingsAccessor::settingsForWriting(const QVariantMap &map) const
 }
 
 // An existing backup is kept; a link in its place is refused, not followed.
-void SettingsAccessor::backUpUserFile(const QVariantMap &oldMap, QWidget *parent) const
+void SettingsAccessor::backUpUserFile(QWidget *parent) const
 {
     const Utils::FileName target = settingsFilePath(m_userSuffix);
+    const QVariantMap oldMap = readSettingsFile(target);
     if (oldMap.isEmpty())
         return;
     const QString name = backupFileName(oldMap);

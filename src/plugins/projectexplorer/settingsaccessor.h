@@ -87,7 +87,7 @@ public:
     CandidateDecision askAboutCandidate(const QVariantMap &map, const Utils::FileName &path,
                                         QWidget *parent) const;
     QVariantMap readBestUserFile(QWidget *parent) const;
-    void backUpUserFile(const QVariantMap &oldMap, QWidget *parent) const;
+    void backUpUserFile(QWidget *parent) const;
 
     // Shared file.
     QVariantMap readSharedFile(QWidget *parent) const;

@@ -3,6 +3,7 @@
 #include <utils/persistentsettings.h>
 
 #include <testlib/backdate.h>
+#include <testlib/dialoganswerer.h>
 #include <testlib/entityreferences.h>
 #include <testlib/settingsfile.h>
 
@@ -83,6 +84,8 @@ private slots:
     void writesOnlyWhatChanges_data();
     void writesOnlyWhatChanges();
     void writeFailure();
+    void keepsUnreadFile_data();
+    void keepsUnreadFile();
     void charactersXmlCannotHold_data();
     void charactersXmlCannotHold();
     void malformed_data();
@@ -269,6 +272,75 @@ void tst_PersistentSettings::writeFailure()
     text.clear();
     QVERIFY(!writer.save(QVariantMap{{"Version", 1}}, nullptr));
     QVERIFY(!text.isEmpty());
+}
+
+void tst_PersistentSettings::keepsUnreadFile_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<qint64>("size");  // -1: as written
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<bool>("saves");
+
+    const QByteArray first = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<orbelin>\n <data>\n"
+                             "  <variable>Version</variable>\n  <value type=\"int\">1</value>\n"
+                             " </data>\n";
+    QTest::newRow("error after the first entry")
+        << first + " <data>\n  <variable>Kept</variable>\n  <value type=\"QString\">a & b"
+                   "</value>\n </data>\n</orbelin>\n"
+        << qint64(-1) << "Error reading %1:9: Expected '#' or '[a-zA-Z]', but got ' '." << false;
+    QTest::newRow("unclosed root")
+        << first << qint64(-1) << "Error reading %1:7: Premature end of document." << false;
+    QTest::newRow("too large")
+        << first + "</orbelin>\n" << PersistentSettingsReader::maxFileSize + 1 << QString()
+        << false;
+    QTest::newRow("blank") << QByteArray(" \n") << qint64(-1) << QString() << true;
+    QTest::newRow("well-formed") << first + "</orbelin>\n" << qint64(-1) << QString() << true;
+}
+
+// The owner read the file before its first save: one that did not read whole
+// would be lost with it. The file is left alone, and the save says why.
+void tst_PersistentSettings::keepsUnreadFile()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(qint64, size);
+    QFETCH(QString, warning);
+    QFETCH(bool, saves);
+
+    const FileName file = path("unread.xml");
+    QVERIFY(writeData(file.toString(), contents));
+    if (size >= 0)
+        QVERIFY(QFile::resize(file.toString(), size));
+    QFile before(file.toString());
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning.arg(file.toString())));
+    TestLib::DialogAnswerer answerer;
+    PersistentSettingsWriter writer(file, "OrbelinTest");
+    QCOMPARE(writer.save(QVariantMap{{"Version", 2}}, nullptr), saves);
+    if (saves) {
+        QVERIFY(answerer.titles.isEmpty());
+        PersistentSettingsReader reader;
+        QVERIFY(reader.load(file));
+        QCOMPARE(reader.restoreValues(), (QVariantMap{{"Version", 2}}));
+        return;
+    }
+    QCOMPARE(answerer.titles, QStringList("File Error"));
+    QCOMPARE(answerer.texts,
+             QStringList(QString("Cannot save settings over %1: the file could not be read "
+                                 "completely, and saving would lose the settings it holds. "
+                                 "Repair or move the file and try again.")
+                             .arg(file.toUserOutput())));
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    QCOMPARE(before.readAll(), bytes);
+    before.close();
+
+    // Once the file is moved away, the next save writes.
+    QVERIFY(QFile::rename(file.toString(), file.toString() + ".broken"));
+    QVERIFY(writer.save(QVariantMap{{"Version", 2}}, nullptr));
+    QFile::remove(file.toString() + ".broken");
 }
 
 void tst_PersistentSettings::charactersXmlCannotHold_data()
