@@ -29,6 +29,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <memory>
 
@@ -311,6 +313,22 @@ void tst_MimeTypeSettings::hostileFile()
                              qPrintable(TestLib::hostileFileRefusal(kind, m_filePath, limit)));
     }
     QVERIFY(MimeTypeSettingsPrivate::readUserModifiedMimeTypes().isEmpty());
+    // Read before or after it grew: either may hold nothing yet.
+    if (kind == TestLib::HostileFile::Growing)
+        return;
+
+    // What was not read is not replaced by a save.
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(TestLib::hostileFileRefusal(kind, m_filePath, limit)));
+    MimeTypeSettings::restoreUserModifications();
+    struct stat before;
+    QCOMPARE(::lstat(QFile::encodeName(m_filePath).constData(), &before), 0);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^MIME type changes are not saved: Cannot save over "));
+    ICore::saveSettings();
+    struct stat after;
+    QCOMPARE(::lstat(QFile::encodeName(m_filePath).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
 }
 
 void tst_MimeTypeSettings::entityReferences_data()
