@@ -57,7 +57,8 @@ FullySpecifiedType UseMinimalNames::apply(const Name *name, Rewrite *rewrite) co
     const LookupItem &first = results.first();
     if (Symbol *declaration = first.declaration()) {
         Control *control = rewrite->control();
-        if (const Name *shortest = LookupContext::shortestName(declaration, m_target, control))
+        if (const Name *shortest = LookupContext::shortestName(declaration, m_target, control,
+                                                               env->instance()))
             return control->namedType(shortest);
         return FullySpecifiedType();
     }

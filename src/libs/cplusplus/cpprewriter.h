@@ -73,12 +73,17 @@ public:
     Scope *switchScope(Scope *scope);
     const LookupContext &context() const { return m_context; }
     void setContext(const LookupContext &context);
+    // The binding the scope's names were found through: an instance of a
+    // class template gives its members' types its arguments.
+    ClassOrNamespace *instance() const { return m_instance; }
+    void setInstance(ClassOrNamespace *instance) { m_instance = instance; }
 
     FullySpecifiedType apply(const Name *name, Rewrite *rewrite) const;
 
 private:
     QList<Substitution *> m_substitutions;
     Scope *m_scope = nullptr;
+    ClassOrNamespace *m_instance = nullptr;
     LookupContext m_context;
 };
 

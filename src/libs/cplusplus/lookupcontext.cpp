@@ -545,9 +545,24 @@ QList<const Name *> LookupContext::fullyQualifiedName(Symbol *symbol)
 }
 
 const Name *LookupContext::shortestName(Symbol *symbol, ClassOrNamespace *target,
-                                        Control *control)
+                                        Control *control, ClassOrNamespace *instance)
 {
-    const QList<const Name *> names = fullyQualifiedName(symbol);
+    QList<const Name *> names = fullyQualifiedName(symbol);
+    // Innermost first, each instance names a class further out than the last.
+    int below = names.size();
+    for (ClassOrNamespace *b = instance; b && control; b = b->parent()) {
+        const TemplateNameId *id = b->templateId();
+        if (!id || !id->identifier())
+            continue;
+        for (int i = below - 1; i >= 0; --i) {
+            const Name *part = names.at(i);
+            if (part->asNameId() && id->identifier()->match(part->identifier())) {
+                names[i] = id;
+                below = i;
+                break;
+            }
+        }
+    }
     const Name *n = nullptr;
     for (int i = names.size() - 1; i >= 0; --i) {
         if (n && !control)

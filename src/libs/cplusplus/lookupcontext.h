@@ -60,7 +60,10 @@ public:
     static QList<const Name *> fullyQualifiedName(Symbol *symbol);
     // The fewest qualifiers with which the symbol is still found from the
     // target; the fully qualified form without a target.
-    static const Name *shortestName(Symbol *symbol, ClassOrNamespace *target, Control *control);
+    // Found through an instance, the classes of the instance (and of those
+    // around it) keep its arguments.
+    static const Name *shortestName(Symbol *symbol, ClassOrNamespace *target, Control *control,
+                                    ClassOrNamespace *instance = nullptr);
     // A qualified name as its parts; operator, conversion, destructor and
     // selector names only with keepAll.
     static void appendNameParts(const Name *name, QList<const Name *> *names, bool keepAll);

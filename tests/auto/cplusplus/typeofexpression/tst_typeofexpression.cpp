@@ -1,5 +1,6 @@
 #include <cplusplus/classornamespace.h>
 #include <cplusplus/control.h>
+#include <cplusplus/cpprewriter.h>
 #include <cplusplus/createbindings.h>
 #include <cplusplus/literals.h>
 #include <cplusplus/lookupitem.h>
@@ -115,6 +116,8 @@ class tst_TypeOfExpression : public QObject
 private slots:
     void typing_data();
     void typing();
+    void minimalNames_data();
+    void minimalNames();
     void preprocess_data();
     void preprocess();
     void earlierResultsOutliveLaterEvaluations();
@@ -225,6 +228,67 @@ void tst_TypeOfExpression::typing()
         types.sort();
     }
     QCOMPARE(found, types);
+}
+
+// A declaration quick fix writes the type of an expression with the names
+// as short as the place allows: a member type of an instance keeps the
+// instance's arguments.
+void tst_TypeOfExpression::minimalNames_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<bool>("expandTemplates");
+    QTest::addColumn<QString>("type");
+
+    const QByteArray vec = "template <class T, class C> struct W {};\n"
+                           "namespace lib {\n"
+                           "template <class T> struct Vec {\n"
+                           "  typedef W<T *, Vec> iterator;\n"
+                           "  struct Node {};\n"
+                           "  iterator begin(); iterator erase(iterator);\n"
+                           "  Node *node();\n"
+                           "};\n"
+                           "struct Plain { struct Node {}; Node node(); };\n"
+                           "}\n"
+                           "void f() { lib::Vec<int> v; lib::Plain p; @ }\n";
+    for (const bool expand : {false, true}) {
+        const QByteArray tag = expand ? " (expanded)" : "";
+        QTest::newRow("typedef member of an instance" + tag)
+            << vec << QByteArray("v.erase(v.begin())") << expand
+            << QString("lib::Vec<int>::iterator");
+        QTest::newRow("nested class of an instance" + tag)
+            << vec << QByteArray("v.node()") << expand << QString("lib::Vec<int>::Node *");
+        QTest::newRow("typedef member of an instance, from its namespace" + tag)
+            << QByteArray(vec).replace("void f() {", "namespace lib { void g() {")
+                       .replace("lib::", "").append("}\n")
+            << QByteArray("v.erase(v.begin())") << expand << QString("Vec<int>::iterator");
+        QTest::newRow("nested class of a class" + tag)
+            << vec << QByteArray("p.node()") << expand << QString("lib::Plain::Node");
+    }
+}
+
+void tst_TypeOfExpression::minimalNames()
+{
+    QFETCH(QByteArray, code);
+    QFETCH(QByteArray, expression);
+    QFETCH(bool, expandTemplates);
+    QFETCH(QString, type);
+
+    const CppSnippet s(code);
+    QVERIFY(s.scope());
+    TypeOfExpression typer;
+    typer.init(s.document(), s.snapshot());
+    typer.setExpandTemplates(expandTemplates);
+    const QList<LookupItem> items = typer(expression, s.scope(), TypeOfExpression::Preprocess);
+    QCOMPARE(items.size(), 1);
+    SubstitutionContext env;
+    env.setContext(typer.context());
+    env.switchScope(items.first().scope());
+    env.setInstance(items.first().binding());
+    UseMinimalNames minimal(typer.context().lookupType(s.scope()));
+    env.enter(&minimal);
+    Control *control = typer.context().bindings()->control().data();
+    QCOMPARE(Overview().prettyType(rewriteType(items.first().type(), &env, control)), type);
 }
 
 void tst_TypeOfExpression::preprocess_data()
