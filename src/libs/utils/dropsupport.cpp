@@ -9,6 +9,11 @@
 
 namespace Utils {
 
+static QString uriListType()
+{
+    return QLatin1String("text/uri-list");
+}
+
 static bool hasValues(QDropEvent *event)
 {
     auto dropData = qobject_cast<const DropMimeData *>(event->mimeData());
@@ -26,7 +31,7 @@ DropSupport::DropSupport(QWidget *parentWidget, const DropFilterFunction &filter
 
 QStringList DropSupport::fileDropMimeTypes()
 {
-    return {QLatin1String("text/uri-list")};
+    return {uriListType()};
 }
 
 bool DropSupport::hasFiles(QDropEvent *event, QList<FileSpec> *files)
@@ -144,10 +149,29 @@ bool DropMimeData::isOverridingFileDropAction() const
 
 void DropMimeData::addFile(const QString &filePath, int line, int column)
 {
-    QList<QUrl> currentUrls = urls();
-    currentUrls.append(QUrl::fromLocalFile(filePath));
-    setUrls(currentUrls);
     m_files.append(DropSupport::FileSpec(filePath, line, column));
+}
+
+QStringList DropMimeData::formats() const
+{
+    QStringList result = QMimeData::formats();
+    if (!m_files.isEmpty() && !result.contains(uriListType()))
+        result.append(uriListType());
+    return result;
+}
+
+// URLs set directly come first, then those of the added files; QMimeData
+// turns the list into the other forms it is asked for.
+QVariant DropMimeData::retrieveData(const QString &mimeType, QVariant::Type type) const
+{
+    if (m_files.isEmpty() || mimeType != uriListType())
+        return QMimeData::retrieveData(mimeType, type);
+    QList<QVariant> result;
+    if (QMimeData::formats().contains(uriListType()))
+        result = QMimeData::retrieveData(mimeType, QVariant::List).toList();
+    for (const DropSupport::FileSpec &file : m_files)
+        result.append(QUrl::fromLocalFile(file.filePath));
+    return result;
 }
 
 QList<DropSupport::FileSpec> DropMimeData::files() const

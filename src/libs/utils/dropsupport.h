@@ -77,6 +77,13 @@ public:
     void addValue(const QVariant &value);
     QList<QVariant> values() const;
 
+    // The files' URLs are made when asked for: storing the whole URL list again
+    // on each added file would make adding many files quadratic.
+    QStringList formats() const override;
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QVariant::Type type) const override;
+
 private:
     QList<DropSupport::FileSpec> m_files;
     QList<QVariant> m_values;

@@ -53,6 +53,7 @@ private slots:
     void overrideDropAction();
     void valuesDrop();
     void withoutParent();
+    void dragDataCarriesUrls();
 };
 
 void tst_DropSupport::initTestCase()
@@ -168,6 +169,20 @@ void tst_DropSupport::valuesDrop()
     QCOMPARE(values.at(0).at(0).toList(), QVariantList({42, QString("node")}));
     QCOMPARE(values.at(0).at(1).toPoint(), QPoint(7, 9));
     QCOMPARE(files.count(), 0);
+
+    // A later drop reports its own values only.
+    DropMimeData later;
+    later.addValue(7);
+    QCOMPARE(dragAndDrop(&widget, &later, QPoint(1, 2)), qMakePair(true, true));
+    QTRY_COMPARE(values.count(), 2);
+    QCOMPARE(values.at(1).at(0).toList(), QVariantList({7}));
+    QCOMPARE(values.at(1).at(1).toPoint(), QPoint(1, 2));
+
+    // Moving over the widget is accepted while the drag lasts.
+    QDragMoveEvent move(QPoint(3, 3), Qt::CopyAction, &later, Qt::LeftButton, Qt::NoModifier);
+    move.ignore();
+    QCoreApplication::sendEvent(&widget, &move);
+    QVERIFY(move.isAccepted());
 }
 
 void tst_DropSupport::withoutParent()
@@ -176,6 +191,31 @@ void tst_DropSupport::withoutParent()
                              "SOFT ASSERT: \"parentWidget\" in file .*dropsupport\\.cpp, line \\d+"));
     DropSupport support(nullptr);
     QCOMPARE(support.parent(), nullptr);
+}
+
+// Outside programs see the files as URLs, also of a drag of very many files.
+void tst_DropSupport::dragDataCarriesUrls()
+{
+    DropMimeData data;
+    QVERIFY(!data.hasUrls());
+    QVERIFY(!data.formats().contains("text/uri-list"));
+    data.addFile("/tmp/a b/\u00e4.cpp", 3, 4);
+    data.addFile("/tmp/c.h");
+    QVERIFY(data.hasUrls());
+    QVERIFY(data.formats().contains("text/uri-list"));
+    QCOMPARE(data.urls(), QList<QUrl>({QUrl::fromLocalFile("/tmp/a b/\u00e4.cpp"),
+                                       QUrl::fromLocalFile("/tmp/c.h")}));
+    QCOMPARE(data.data("text/uri-list"), QByteArray("file:///tmp/a%20b/%C3%A4.cpp\r\nfile:///tmp/c.h\r\n"));
+    QCOMPARE(describe(data.files()), QStringList({"/tmp/a b/\u00e4.cpp:3:4", "/tmp/c.h:-1:-1"}));
+
+    // Adding a file costs the same however many there are already.
+    const int count = 200000;
+    DropMimeData many;
+    for (int i = 0; i < count; ++i)
+        many.addFile(QString("/tmp/f%1").arg(i));
+    const QList<QUrl> urls = many.urls();
+    QCOMPARE(urls.size(), count);
+    QCOMPARE(urls.last(), QUrl::fromLocalFile(QString("/tmp/f%1").arg(count - 1)));
 }
 
 QTEST_MAIN(tst_DropSupport)
