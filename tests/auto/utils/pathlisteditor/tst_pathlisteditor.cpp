@@ -109,11 +109,14 @@ void tst_PathListEditor::insertPath_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("result");
     QTest::addColumn<int>("cursorLine");
+    QTest::addColumn<int>("cursorColumn");
 
-    QTest::newRow("empty-line") << "/a\n\n/c" << 1 << 0 << "/a\n/new\n/c" << 1;
-    QTest::newRow("above-path") << "/a\n/b" << 1 << 1 << "/a\n/new\n/b" << 1;
-    QTest::newRow("first-line") << "/a" << 0 << 2 << "/new\n/a" << 0;
-    QTest::newRow("empty-text") << "" << 0 << 0 << "/new" << 0;
+    // On an empty line the edit's own cursor stays where it was: at the
+    // insertion, which pushes it to the end of the new text.
+    QTest::newRow("empty-line") << "/a\n\n/c" << 1 << 0 << "/a\n/new\n/c" << 1 << 4;
+    QTest::newRow("above-path") << "/a\n/b" << 1 << 1 << "/a\n/new\n/b" << 1 << 0;
+    QTest::newRow("first-line") << "/a" << 0 << 2 << "/new\n/a" << 0 << 0;
+    QTest::newRow("empty-text") << "" << 0 << 0 << "/new" << 0 << 4;
 }
 
 void tst_PathListEditor::insertPath()
@@ -123,6 +126,7 @@ void tst_PathListEditor::insertPath()
     QFETCH(int, column);
     QFETCH(QString, result);
     QFETCH(int, cursorLine);
+    QFETCH(int, cursorColumn);
 
     PathListEditor editor;
     editor.setPathList(text.split('\n'));
@@ -130,6 +134,9 @@ void tst_PathListEditor::insertPath()
     editor.insertPath("/new");
     QCOMPARE(edit(editor)->toPlainText(), result);
     QCOMPARE(edit(editor)->textCursor().blockNumber(), cursorLine);
+    QCOMPARE(edit(editor)->textCursor().positionInBlock(), cursorColumn);
+    // Long paths scroll rather than wrap.
+    QCOMPARE(edit(editor)->lineWrapMode(), QPlainTextEdit::NoWrap);
 }
 
 void tst_PathListEditor::deleteLine_data()
