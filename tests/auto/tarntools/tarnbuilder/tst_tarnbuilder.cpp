@@ -22,6 +22,11 @@
 #include <cstring>
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using namespace tarn;
 using TarnBackendTest::readFile;
 using TarnBackendTest::runProcess;
@@ -539,6 +544,21 @@ void tst_TarnBuilder::run_data()
         << makeOp(Builder::Copy, 0, 0, "",
                   {{Builder::InFile, "%T/run/src.txt"}, {Builder::OutFile, "%T/run/busy"}})
         << false << QStringList{"cannot copy files"};
+#ifdef Q_OS_UNIX
+    // Removing the target first must not lose a source that is the target.
+    const QList<QPair<const char *, QByteArray>> sameFileTargets = {
+        {"copy-onto-itself", "%T/run/src.txt"},
+        {"copy-onto-itself-other-spelling", "%T/run/busy/../src.txt"},
+        {"copy-onto-link-to-source", "%T/run/src-link"},
+        {"copy-onto-hard-link-to-source", "%T/run/src-hard"},
+        {"copy-onto-fifo", "%T/run/fifo"}};
+    for (const auto &target : sameFileTargets) {
+        QTest::newRow(target.first)
+            << makeOp(Builder::Copy, 0, 0, "",
+                      {{Builder::InFile, "%T/run/src.txt"}, {Builder::OutFile, target.second}})
+            << true << QStringList();
+    }
+#endif
     QTest::newRow("lua-success-with-arguments")
         << makeOp(Builder::LuaScript, 0, 0, "",
                   {{Builder::InFile, "%T/run/args.lua"}, {Builder::LuaArgument, "x y"}})
@@ -569,6 +589,15 @@ void tst_TarnBuilder::run()
     QVERIFY(writeFile(t + "/run/src.txt", "new"));
     QVERIFY(writeFile(t + "/run/old.txt", "old"));
     QVERIFY(writeFile(t + "/run/busy/inside", "keeps the folder"));
+#ifdef Q_OS_UNIX
+    for (const char *name : {"/run/src-link", "/run/src-hard", "/run/fifo"})
+        QFile::remove(t + name);
+    QVERIFY(QFile::link(t + "/run/src.txt", t + "/run/src-link"));
+    QCOMPARE(::link(QFile::encodeName(t + "/run/src.txt").constData(),
+                    QFile::encodeName(t + "/run/src-hard").constData()),
+             0);
+    QCOMPARE(::mkfifo(QFile::encodeName(t + "/run/fifo").constData(), 0600), 0);
+#endif
     QVERIFY(writeFile(t + "/run/args.lua", "assert(arg[1] == 'x y' and #arg == 1)\n"));
     QVERIFY(writeFile(t + "/run/error.lua", "error('boom')\n"));
     QVERIFY(writeFile(t + "/run/exit0.lua", "os.exit(0)\nerror('not reached')\n"));
@@ -594,7 +623,13 @@ void tst_TarnBuilder::run()
     }
     if (QByteArray(QTest::currentDataTag()).startsWith("copy") && success) {
         const QString target = runner.args.at(1);
+#ifdef Q_OS_UNIX
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(target).constData(), &st), 0);
+        QVERIFY(S_ISREG(st.st_mode)); // a FIFO left there would block the read below
+#endif
         QCOMPARE(readFile(target), QByteArray("new"));
+        QCOMPARE(readFile(t + "/run/src.txt"), QByteArray("new"));
     }
 }
 
