@@ -210,10 +210,13 @@ static void procReadstring(TNParseContext *c, int base, int n, uint32_t loc)
     memcpy(buf, file, size + 1);
     free(file);
     for (i = 0; i < size;) {
-        int len = 0;
-        unsigned int cp = tn_decodeUtf8(buf + i, &len);
-        if (len == 0 || i + (size_t)len > size || cp == 0)
+        /* the decoder takes any byte after a lead, which could hide a quote
+           or backslash from the escaping below */
+        int len = tn_validUtf8Length(buf + i);
+        unsigned int cp;
+        if (len == 0 || i + (size_t)len > size)
             tnP_fail(c, loc, "invalid utf-8 format: %s", os);
+        cp = tn_decodeUtf8(buf + i, &len);
         if (!started && tn_isSpace(cp)) {
             i += (size_t)len;
             continue;
