@@ -96,6 +96,8 @@ private slots:
     void badStoredWidths();
     void onlyDraggedWidthsAreStored();
     void adjustColumns();
+    void writingDropsBadPairs();
+    void contentWidthIsBounded();
     void toggleByHeaderClick();
     void pressBelowRowsToggles();
     void modelConnections();
@@ -177,6 +179,10 @@ void tst_BaseTreeView::badStoredWidths_data()
     QTest::newRow("negative-column") << QVariantList{-1, 50, 0, 70} << QStringList{badColumn} << 70;
     QTest::newRow("huge-width") << QVariantList{0, 10000} << QStringList{badWidth} << -1;
     QTest::newRow("later-pair-wins") << QVariantList{0, 50, 0, 60} << QStringList() << 60;
+    QTest::newRow("later-smaller-pair-wins") << QVariantList{0, 60, 0, 50} << QStringList() << 50;
+    // As a hand-edited settings file holds them.
+    QTest::newRow("numbers-as-text") << QVariantList{"0", "65"} << QStringList() << 65;
+    QTest::newRow("not-numbers") << QVariantList{"x", "y"} << QStringList{badWidth} << -1;
 }
 
 void tst_BaseTreeView::badStoredWidths()
@@ -253,6 +259,45 @@ void tst_BaseTreeView::adjustColumns()
     QCOMPARE(storedColumns(), QVariantList({1, 150}));
 }
 
+// Pairs the model cannot show, or widths no one can use, are not stored again.
+void tst_BaseTreeView::writingDropsBadPairs()
+{
+    m_settings->setValue("Test.View/Columns", QVariantList{10, 100});
+    BaseTreeView view;
+    view.setSettings(m_settings.data(), "Test.View");
+    WatchModel model;
+    view.setModel(&model);
+    QVERIFY(softAssertConditions().isEmpty());
+
+    const QString badColumn = "column >= 0 && column < q->model()->columnCount()";
+    drag(&view, 1, 150);
+    QCOMPARE(storedColumns(), QVariantList({1, 150}));
+    QCOMPARE(softAssertConditions(), QStringList{badColumn});
+    drag(&view, 2, 10000);
+    QCOMPARE(storedColumns(), QVariantList({1, 150}));
+    QCOMPARE(softAssertConditions(),
+             QStringList({badColumn, "width > 0 && width < 10000", badColumn}));
+}
+
+// Past the first 100 rows only the rows the model names are measured, each alone.
+void tst_BaseTreeView::contentWidthIsBounded()
+{
+    ShownView shown(m_settings.data());
+    BaseTreeView &view = shown.view;
+    WatchModel &model = shown.model;
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    for (int row = 3; row < 150; ++row) {
+        const bool wide = row == 111 || row == 120;
+        model.rootItem()->appendChild(new TreeItem({"n", "1", wide ? QString(80, 'w') : "int", "0"}));
+    }
+    model.extraRows = {model.index(110, 0)};
+    emit model.columnAdjustmentRequested();
+    const QFontMetrics fm = view.fontMetrics();
+    QCOMPARE(view.header()->sectionSize(2),
+             qMax(fm.horizontalAdvance("Type") + 2 * fm.horizontalAdvance(QLatin1Char('m')),
+                  fm.horizontalAdvance("int") + 10));
+}
+
 void tst_BaseTreeView::toggleByHeaderClick()
 {
     ShownView shown(m_settings.data());
@@ -280,6 +325,14 @@ void tst_BaseTreeView::toggleByHeaderClick()
     clickSection(2);
     QCOMPARE(header->sectionSize(2), content);
     QCOMPARE(storedColumns(), QVariantList());
+
+    // A header text wider than ten letters is the narrow width.
+    const QString longTitle = "An address column with a long title";
+    shown.model.setHeader({"Name", longTitle, "Type", "Address"});
+    const int longContent = fm.horizontalAdvance(longTitle) + 2 * fm.horizontalAdvance(QLatin1Char('m'));
+    header->resizeSection(1, longContent);
+    clickSection(1);
+    QCOMPARE(header->sectionSize(1), fm.horizontalAdvance(longTitle));
 }
 
 void tst_BaseTreeView::pressBelowRowsToggles()
