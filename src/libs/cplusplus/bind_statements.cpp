@@ -658,6 +658,9 @@ bool Bind::visit(TemplateIdAST *ast)
                 argument = control()->namedType(control()->identifier(text->chars(),
                                                                        text->size()));
         }
+        // The parser leaves a pack expansion's "..." after the argument.
+        if (it->value && tokenKind(it->value->lastToken()) == T_DOT_DOT_DOT)
+            argument.setPackExpansion(true);
         arguments.push_back(argument);
     }
     const int before = tokenKind(ast->identifier_token - 1);

@@ -31,7 +31,9 @@ public:
         FinalFlag = 1u << 14,
         ExplicitFlag = 1u << 15,
         DeprecatedFlag = 1u << 16,
-        UnavailableFlag = 1u << 17
+        UnavailableFlag = 1u << 17,
+        // A template argument followed by "...".
+        PackExpansionFlag = 1u << 18
     };
 
     FullySpecifiedType(Type *type = nullptr);
@@ -84,6 +86,8 @@ public:
     void setDeprecated(bool on) { set(DeprecatedFlag, on); }
     bool isUnavailable() const { return has(UnavailableFlag); }
     void setUnavailable(bool on) { set(UnavailableFlag, on); }
+    bool isPackExpansion() const { return has(PackExpansionFlag); }
+    void setPackExpansion(bool on) { set(PackExpansionFlag, on); }
 
     bool operator==(const FullySpecifiedType &other) const
     {

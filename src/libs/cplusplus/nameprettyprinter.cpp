@@ -56,8 +56,11 @@ void NamePrettyPrinter::visit(const TemplateNameId *name)
     for (int i = 0; i < name->templateArgumentCount(); ++i) {
         if (i)
             m_name += QLatin1String(", ");
-        const QString argument = m_overview->prettyType(name->templateArgumentAt(i));
+        const FullySpecifiedType type = name->templateArgumentAt(i);
+        const QString argument = m_overview->prettyType(type);
         m_name += argument.isEmpty() ? QStringLiteral("_Tp%1").arg(i + 1) : argument;
+        if (type.isPackExpansion())
+            m_name += QLatin1String("...");
     }
     // "> >" keeps the text valid before C++11.
     if (m_name.endsWith(QLatin1Char('>')))

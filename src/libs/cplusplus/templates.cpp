@@ -228,8 +228,14 @@ void CloneName::visit(const TemplateNameId *name)
 {
     std::vector<FullySpecifiedType> arguments;
     arguments.reserve(size_t(name->templateArgumentCount()));
-    for (int i = 0; i < name->templateArgumentCount(); ++i)
-        arguments.push_back(m_clone->copyType(name->templateArgumentAt(i), m_subst));
+    for (int i = 0; i < name->templateArgumentCount(); ++i) {
+        const FullySpecifiedType argument = name->templateArgumentAt(i);
+        FullySpecifiedType copy = m_clone->copyType(argument, m_subst);
+        // Once its parameters are put in, the pattern is expanded.
+        if (m_subst && copy.isPackExpansion() && !(copy.type()->match(argument.type())))
+            copy.setPackExpansion(false);
+        arguments.push_back(copy);
+    }
     const Identifier *id = name->identifier();
     m_name = m_control->templateNameId(id ? m_control->identifier(id->chars(), id->size())
                                           : nullptr,

@@ -293,7 +293,7 @@ void tst_FollowTargets::templateNames_data()
               "    : integral_constant<unsigned long, sizeof...(E)> {};\n"
               "void f() { @ }\n";
     QTest::newRow("pack-partial") << tupleSize << QByteArray("tuple_size<tuple<int, double> >")
-                                  << QStringList{"tuple_size<tuple<E> >:4"};
+                                  << QStringList{"tuple_size<tuple<E...> >:4"};
 }
 
 void tst_FollowTargets::templateNames()

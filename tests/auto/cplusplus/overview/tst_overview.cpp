@@ -1,4 +1,5 @@
 #include <cplusplus/control.h>
+#include <cplusplus/document.h>
 #include <cplusplus/literals.h>
 #include <cplusplus/names.h>
 #include <cplusplus/overview.h>
@@ -223,6 +224,8 @@ private slots:
     void types();
     void names_data();
     void names();
+    void boundTemplateArguments_data();
+    void boundTemplateArguments();
     void nameList();
     void highlightedArgument();
     void longParameterList();
@@ -322,6 +325,41 @@ void tst_Overview::names()
     const Overview overview = overviewWith(options);
     QCOMPARE(overview.prettyName(fixture.name(name)), expected);
     QCOMPARE(overview(fixture.name(name)), expected);
+}
+
+// Template arguments as the binder gives them, a pack expansion with its "...".
+void tst_Overview::boundTemplateArguments_data()
+{
+    QTest::addColumn<QByteArray>("declaration");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("forwarding pack") << QByteArray("Tuple<Args &&...> t;")
+                                     << "Tuple<Args &&...>";
+    QTest::newRow("plain pack") << QByteArray("Tuple<Args...> t;") << "Tuple<Args...>";
+    QTest::newRow("pack after an argument") << QByteArray("Tuple<int, const Args &...> t;")
+                                            << "Tuple<int, const Args &...>";
+    QTest::newRow("nested pack") << QByteArray("Tuple<Tuple<Args *...>, Args...> t;")
+                                 << "Tuple<Tuple<Args *...>, Args...>";
+    QTest::newRow("no pack") << QByteArray("Tuple<Args &&> t;") << "Tuple<Args &&>";
+}
+
+void tst_Overview::boundTemplateArguments()
+{
+    QFETCH(QByteArray, declaration);
+    QFETCH(QString, expected);
+
+    const Document::Ptr document = Document::create(QStringLiteral("pack.cpp"));
+    document->setUtf8Source("template <class... T> struct Tuple {};\n"
+                            "template <class... Args> struct User { "
+                            + declaration + " };\n");
+    document->parse();
+    document->check();
+    QVERIFY(document->diagnosticMessages().isEmpty());
+    Template *user = document->globalSymbolAt(document->globalSymbolCount() - 1)->asTemplate();
+    QVERIFY(user);
+    Class *klass = user->declaration() ? user->declaration()->asClass() : nullptr;
+    QVERIFY(klass && klass->memberCount() == 1);
+    QCOMPARE(Overview().prettyType(klass->memberAt(0)->type()), expected);
 }
 
 void tst_Overview::nameList()

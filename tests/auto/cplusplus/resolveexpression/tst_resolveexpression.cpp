@@ -1387,20 +1387,20 @@ void tst_ResolveExpression::templateShapes_data()
     QTest::addColumn<QByteArray>("expression");
     QTest::addColumn<QString>("first");
 
-    QTest::newRow("tuple") << QByteArray("std::get<0>(t)") << "int &get(tuple<E> &)";
+    QTest::newRow("tuple") << QByteArray("std::get<0>(t)") << "int &get(tuple<E...> &)";
     QTest::newRow("pair") << QByteArray("std::get<0>(p)") << "A &get(pair<A, B> &)";
     QTest::newRow("derived-from-pair") << QByteArray("std::get<0>(d)") << "A &get(pair<A, B> &)";
     QTest::newRow("typedef-of-tuple") << QByteArray("std::get<0>(named)")
-                                      << "int &get(tuple<E> &)";
+                                      << "int &get(tuple<E...> &)";
     // The pack takes the rest of the arguments: deduced from the first alone
     // it would not fit.
-    QTest::newRow("pack-of-two") << QByteArray("std::get<0>(two)") << "int &get(tuple<E> &)";
+    QTest::newRow("pack-of-two") << QByteArray("std::get<0>(two)") << "int &get(tuple<E...> &)";
     // Of the overloads for const and for non-const objects, the one as const
     // as the argument.
     QTest::newRow("const-tuple") << QByteArray("std::get<0>(ct)")
-                                 << "const int &get(const tuple<E> &)";
+                                 << "const int &get(const tuple<E...> &)";
     QTest::newRow("pointer-to-non-const") << QByteArray("std::get_if<0>(&t)")
-                                          << "int *get_if(tuple<E> *)";
+                                          << "int *get_if(tuple<E...> *)";
     // A return type naming a member type the instance lacks fails the
     // substitution: make_unique of an object, not of an array.
     QTest::newRow("returned-member-type-of-the-instance")
