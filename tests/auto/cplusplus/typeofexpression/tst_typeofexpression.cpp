@@ -262,6 +262,13 @@ void tst_TypeOfExpression::minimalNames_data()
             << QByteArray(vec).replace("void f() {", "namespace lib { void g() {")
                        .replace("lib::", "").append("}\n")
             << QByteArray("v.erase(v.begin())") << expand << QString("Vec<int>::iterator");
+        // Expanded, the pack is put in; as declared it is written with "...".
+        QTest::newRow("member naming a pack expansion" + tag)
+            << QByteArray("template <class... T> struct Tuple {};\n"
+                          "template <class... Args> struct User { Tuple<Args &...> t; };\n"
+                          "void f() { User<int> u; @ }\n")
+            << QByteArray("u.t") << expand
+            << QString(expand ? "Tuple<int &>" : "Tuple<Args &...>");
         QTest::newRow("nested class of a class" + tag)
             << vec << QByteArray("p.node()") << expand << QString("lib::Plain::Node");
     }
