@@ -9,7 +9,9 @@
 
 #include <lauxlib.h>
 
+#include <stdarg.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include "tnstack_p.h"
 
@@ -79,46 +81,128 @@ static void genInit(lua_State *L, Gen *g)
     g->msvc = tn_toolchainCode(L, stringField(L, g->globals, "target_toolchain")) == TN_Msvc;
 }
 
-/* Files are kept in a userdata so that a raised error still closes them. */
-static int closeBox(lua_State *L)
+/* An output file's text, gathered and written at its close through
+   tn_writeOwnFile: a planted link at the name is not followed, nor does a
+   planted pipe stop the generator. Kept in a userdata so that a raised error
+   still frees it. */
+typedef struct Out {
+    char *path;
+    char *data;
+    size_t length;
+    size_t capacity;
+    int failed;
+} Out;
+
+static int freeOut(lua_State *L)
 {
-    FILE **box = (FILE **)lua_touserdata(L, 1);
-    if (box && *box) {
-        fclose(*box);
-        *box = NULL;
+    Out *o = (Out *)lua_touserdata(L, 1);
+    if (o) {
+        free(o->path);
+        free(o->data);
+        o->path = o->data = NULL;
     }
     return 0;
 }
 
-/* Pushes the open file of the normalized path. */
-static FILE *openFile(lua_State *L, const char *path)
+static char *outReserve(Out *o, size_t more)
 {
-    FILE **box = (FILE **)lua_newuserdata(L, sizeof(FILE *)); /* box */
-    *box = NULL;
+    if (o->failed)
+        return NULL;
+    if (o->capacity - o->length <= more) {
+        size_t capacity = o->capacity ? o->capacity : 4096;
+        char *data;
+        while (capacity - o->length <= more)
+            capacity *= 2;
+        data = (char *)realloc(o->data, capacity);
+        if (!data) {
+            o->failed = 1;
+            return NULL;
+        }
+        o->data = data;
+        o->capacity = capacity;
+    }
+    return o->data + o->length;
+}
+
+static void outWrite(Out *o, const char *text, size_t length)
+{
+    char *at = outReserve(o, length);
+    if (at) {
+        memcpy(at, text, length);
+        o->length += length;
+    }
+}
+
+static void outPuts(const char *text, Out *o)
+{
+    outWrite(o, text, strlen(text));
+}
+
+static void outPutc(int c, Out *o)
+{
+    const char ch = (char)c;
+    outWrite(o, &ch, 1);
+}
+
+static void outPrintf(Out *o, const char *format, ...)
+{
+    va_list args;
+    va_list again;
+    int n;
+    char *at;
+    va_start(args, format);
+    va_copy(again, args);
+    n = vsnprintf(NULL, 0, format, args);
+    va_end(args);
+    at = n >= 0 ? outReserve(o, (size_t)n) : NULL;
+    if (at) {
+        vsnprintf(at, (size_t)n + 1, format, again);
+        o->length += (size_t)n;
+    } else {
+        o->failed = 1;
+    }
+    va_end(again);
+}
+
+/* Pushes the output of the normalized path. */
+static Out *openFile(lua_State *L, const char *path)
+{
+    Out *o = (Out *)lua_newuserdata(L, sizeof(Out)); /* box */
+    memset(o, 0, sizeof(Out));
     lua_newtable(L);                      /* box mt */
-    lua_pushcfunction(L, closeBox);       /* box mt gc */
+    lua_pushcfunction(L, freeOut);        /* box mt gc */
     lua_setfield(L, -2, "__gc");          /* box mt */
     lua_setmetatable(L, -2);              /* box */
-    *box = tn_openFile(tn_denormalizePath(path), "w");
-    if (!*box)
+    o->path = (char *)malloc(strlen(path) + 1);
+    if (!o->path)
         tn_raise(L, "cannot open file for writing: %s", path);
-    return *box;
+    strcpy(o->path, path);
+    return o;
 }
 
 static void closeFile(lua_State *L, int idx)
 {
-    FILE **box = (FILE **)lua_touserdata(L, idx);
-    if (box && *box) {
-        fclose(*box);
-        *box = NULL;
+    Out *o = (Out *)lua_touserdata(L, idx);
+    if (!o || !o->path)
+        return;
+    if (o->failed
+        || tn_writeOwnFile(tn_denormalizePath(o->path), o->data ? o->data : "", o->length) != 0) {
+        lua_pushstring(L, o->path);
+        free(o->path);
+        free(o->data);
+        o->path = o->data = NULL;
+        tn_raise(L, "cannot open file for writing: %s", lua_tostring(L, -1));
     }
+    free(o->path);
+    free(o->data);
+    o->path = o->data = NULL;
 }
 
 static void writeFile(lua_State *L, const char *dir, const char *name, const char *text)
 {
     lua_pushfstring(L, "%s/%s", dir, name); /* path */
-    FILE *f = openFile(L, lua_tostring(L, -1)); /* path box */
-    fputs(text, f);
+    Out *f = openFile(L, lua_tostring(L, -1)); /* path box */
+    outPuts(text, f);
     closeFile(L, -1);
     lua_pop(L, 2); /* */
 }
@@ -129,11 +213,11 @@ static void makeDir(lua_State *L, const char *path)
         tn_raise(L, "error creating directory %s", path);
 }
 
-static void writeItem(FILE *f, const char *value)
+static void writeItem(Out *f, const char *value)
 {
-    fputs(ITEM_START, f);
-    fputs(value, f);
-    fputc('"', f);
+    outPuts(ITEM_START, f);
+    outPuts(value, f);
+    outPutc('"', f);
 }
 
 /* Texts in qmake syntax pass; normalized paths get the system's form. */
@@ -236,7 +320,7 @@ int tn_qmakeDepOutputs(lua_State *L, int inst, int kind, int reverse, TNQmakeEnt
 static void writeEntryItem(lua_State *L, int entry, void *data)
 {
     lua_getfield(L, entry, "#path"); /* path */
-    writeItem((FILE *)data, osForm(luaL_checkstring(L, -1)));
+    writeItem((Out *)data, osForm(luaL_checkstring(L, -1)));
     lua_pop(L, 1); /* */
 }
 
@@ -437,10 +521,10 @@ static void pushExpansionOrRaise(lua_State *L, const char *text, int forCopy, co
 
 /* Lists with configs ---------------------------------------------------- */
 
-typedef void (*ItemFunc)(Gen *g, int holder, int value, int inst, FILE *f);
+typedef void (*ItemFunc)(Gen *g, int holder, int value, int inst, Out *f);
 
 /* The configs of holder first (depth first), then holder's own field. */
-static void writeConfigList(Gen *g, int holder, const char *field, int inst, FILE *f,
+static void writeConfigList(Gen *g, int holder, const char *field, int inst, Out *f,
                             ItemFunc item)
 {
     lua_State *L = g->L;
@@ -472,30 +556,30 @@ static void writeConfigList(Gen *g, int holder, const char *field, int inst, FIL
     lua_pop(L, 1); /* */
 }
 
-static void plainItem(Gen *g, int holder, int value, int inst, FILE *f)
+static void plainItem(Gen *g, int holder, int value, int inst, Out *f)
 {
     (void)holder, (void)inst;
     writeItem(f, lua_tostring(g->L, value));
 }
 
 /* qmake reads \" inside a quoted item as a quote; the define needs it kept. */
-static void defineItem(Gen *g, int holder, int value, int inst, FILE *f)
+static void defineItem(Gen *g, int holder, int value, int inst, Out *f)
 {
     (void)holder, (void)inst;
     const char *s = lua_tostring(g->L, value);
-    fputs(ITEM_START, f);
+    outPuts(ITEM_START, f);
     for (; *s; s++) {
         if (s[0] == '\\' && s[1] == '"') {
-            fputs("\\\\\\\"", f);
+            outPuts("\\\\\\\"", f);
             s++;
         } else {
-            fputc(*s, f);
+            outPutc(*s, f);
         }
     }
-    fputc('"', f);
+    outPutc('"', f);
 }
 
-static void sourceItem(Gen *g, int holder, int value, int inst, FILE *f)
+static void sourceItem(Gen *g, int holder, int value, int inst, Out *f)
 {
     pushSourcePath(g->L, holder, value, inst); /* p */
     writeItem(f, lua_tostring(g->L, -1));
@@ -505,7 +589,7 @@ static void sourceItem(Gen *g, int holder, int value, int inst, FILE *f)
 /* Returns the number of items written; qmake would compile a header in
    SOURCES into an object that clobbers its source's, so compiled products
    leave headers out. */
-static int writeSourceList(Gen *g, int holder, const char *field, int skipHeaders, FILE *f)
+static int writeSourceList(Gen *g, int holder, const char *field, int skipHeaders, Out *f)
 {
     lua_State *L = g->L;
     int items = 0;
@@ -541,7 +625,7 @@ static int isGeneratorDecl(Gen *g, int decl)
 
 /* An include directory inside the build tree names the module whose
    generators write there; their product directories stand in for it. */
-static void generatedDirItems(Gen *g, int inst, const char *rest, FILE *f)
+static void generatedDirItems(Gen *g, int inst, const char *rest, Out *f)
 {
     lua_State *L = g->L;
     const int top = lua_gettop(L);
@@ -586,7 +670,7 @@ static void generatedDirItems(Gen *g, int inst, const char *rest, FILE *f)
     lua_settop(L, top);
 }
 
-static void includeItem(Gen *g, int holder, int value, int inst, FILE *f)
+static void includeItem(Gen *g, int holder, int value, int inst, Out *f)
 {
     const char *v = lua_tostring(g->L, value);
     const char *after = v + g->rbdLength;
@@ -598,32 +682,32 @@ static void includeItem(Gen *g, int holder, int value, int inst, FILE *f)
 }
 
 static void writeFlagList(Gen *g, int inst, const char *name, const char *first,
-                          const char *second, FILE *f)
+                          const char *second, Out *f)
 {
-    fprintf(f, "\n%s +=", name);
+    outPrintf(f, "\n%s +=", name);
     writeConfigList(g, inst, first, inst, f, plainItem);
     if (second)
         writeConfigList(g, inst, second, inst, f, plainItem);
-    fputs("\n\n", f);
+    outPuts("\n\n", f);
 }
 
-static void writeCompileSections(Gen *g, int inst, FILE *f)
+static void writeCompileSections(Gen *g, int inst, Out *f)
 {
     lua_State *L = g->L;
-    fputs("\nDEFINES +=", f);
+    outPuts("\nDEFINES +=", f);
     writeConfigList(g, inst, "defines", inst, f, defineItem);
-    fputs("\n\n\nINCLUDEPATH +=", f);
+    outPuts("\n\n\nINCLUDEPATH +=", f);
     writeConfigList(g, inst, "include_dirs", inst, f, includeItem);
     tn_pushOwnerField(L, inst, "#fsrdir"); /* fsr */
-    fprintf(f, "\n\n\nHEADERS += $$files(../$$root_source_dir/%s/*.h)\n\n",
-            lua_isstring(L, -1) ? lua_tostring(L, -1) : ".");
+    outPrintf(f, "\n\n\nHEADERS += $$files(../$$root_source_dir/%s/*.h)\n\n",
+              lua_isstring(L, -1) ? lua_tostring(L, -1) : ".");
     lua_pop(L, 1); /* */
-    fputs("\nSOURCES +=", f);
+    outPuts("\nSOURCES +=", f);
     int items = tn_qmakeDepOutputs(L, inst, TN_QmakeSource, 0, writeEntryItem, f);
     items += writeSourceList(g, inst, "sources", 1, f);
     if (items == 0)
         writeItem(f, "$$root_project_dir/dummy.c");
-    fputs("\n\n", f);
+    outPuts("\n\n", f);
     writeFlagList(g, inst, "QMAKE_CXXFLAGS", "cflags_cc", "cflags", f);
     writeFlagList(g, inst, "QMAKE_CFLAGS", "cflags_c", "cflags", f);
     writeFlagList(g, inst, "QMAKE_LFLAGS", "ldflags", NULL, f);
@@ -637,7 +721,7 @@ static void appendPath(lua_State *L, int entry, void *data)
 
 /* The dependencies' entries of the kinds, in turn; a path that comes more
    than once is written at its last place, after everything that needs it. */
-static void writeDepItems(Gen *g, int inst, const int *kinds, int count, int reverse, FILE *f)
+static void writeDepItems(Gen *g, int inst, const int *kinds, int count, int reverse, Out *f)
 {
     lua_State *L = g->L;
     lua_newtable(L); /* paths */
@@ -664,14 +748,14 @@ static void writeDepItems(Gen *g, int inst, const int *kinds, int count, int rev
 
 /* Every library lists what it needs before its own entry, so walking
    backwards puts each library before its needs. */
-static void writeLinkSection(Gen *g, int inst, int k, FILE *f)
+static void writeLinkSection(Gen *g, int inst, int k, Out *f)
 {
     static const int sharedLibs[] = {TN_QmakeSharedLib, TN_QmakeStaticLib};
     static const int sharedDeps[] = {TN_QmakeObject, TN_QmakeSharedLib, TN_QmakeStaticLib};
     static const int sourceSetLib[] = {TN_QmakeSourceSetLib};
     static const int objects[] = {TN_QmakeObject};
     const int grouped = g->onLinux && (k == 4 || k == 5);
-    fputs("LIBS +=", f);
+    outPuts("LIBS +=", f);
     if (k == 4)
         writeDepItems(g, inst, objects, 1, 1, f);
     if (grouped)
@@ -682,9 +766,9 @@ static void writeLinkSection(Gen *g, int inst, int k, FILE *f)
         writeDepItems(g, inst, sourceSetLib, 1, 0, f);
     if (grouped)
         writeItem(f, "-Wl,--end-group");
-    fputs("\n\nPRE_TARGETDEPS +=", f);
+    outPuts("\n\nPRE_TARGETDEPS +=", f);
     if (!grouped) {
-        fputs(" $$LIBS", f);
+        outPuts(" $$LIBS", f);
     } else if (k == 4) {
         writeDepItems(g, inst, sharedDeps, 3, 1, f);
     } else {
@@ -693,7 +777,7 @@ static void writeLinkSection(Gen *g, int inst, int k, FILE *f)
     }
 }
 
-static void writeSearchItems(Gen *g, int holder, int inst, int k, FILE *f)
+static void writeSearchItems(Gen *g, int holder, int inst, int k, Out *f)
 {
     lua_State *L = g->L;
     luaL_checkstack(L, 6, "config nesting too deep");
@@ -748,13 +832,13 @@ static void writeSearchItems(Gen *g, int holder, int inst, int k, FILE *f)
     }
 }
 
-static void writeLinkAndSearch(Gen *g, int inst, int k, FILE *f)
+static void writeLinkAndSearch(Gen *g, int inst, int k, Out *f)
 {
-    fputs("\n", f);
+    outPuts("\n", f);
     writeLinkSection(g, inst, k, f);
-    fputs("\n\n\nLIBS +=", f);
+    outPuts("\n\n\nLIBS +=", f);
     writeSearchItems(g, inst, inst, k, f);
-    fputs("\n\n", f);
+    outPuts("\n\n", f);
 }
 
 static void passOutputsOn(Gen *g, int inst, int withObjects)
@@ -768,64 +852,64 @@ static void passOutputsOn(Gen *g, int inst, int withObjects)
     lua_pop(g->L, 2); /* */
 }
 
-static void writeToolOverride(Gen *g, int inst, const char *tool, FILE *f)
+static void writeToolOverride(Gen *g, int inst, const char *tool, Out *f)
 {
     const char *dir = stringField(g->L, inst, "tool_dir");
     if (!dir || strcmp(dir, ".") == 0)
         return;
     pushRebased(g, dir); /* dir */
-    fprintf(f, "%s_path = \\\"%s/%s\\\"\n", tool, osForm(lua_tostring(g->L, -1)), tool);
+    outPrintf(f, "%s_path = \\\"%s/%s\\\"\n", tool, osForm(lua_tostring(g->L, -1)), tool);
     lua_pop(g->L, 1); /* */
 }
 
-static void writeExtraCompiler(Gen *g, int inst, const char *tool, FILE *f)
+static void writeExtraCompiler(Gen *g, int inst, const char *tool, Out *f)
 {
     const char *var = strcmp(tool, "rcc") == 0 ? "RCC_SOURCES" : "UIC_SOURCES";
-    fprintf(f, AUX_HEAD "%s +=", var);
+    outPrintf(f, AUX_HEAD "%s +=", var);
     writeSourceList(g, inst, "sources", 0, f);
-    fputs("\n\n", f);
+    outPuts("\n\n", f);
     writeToolOverride(g, inst, tool, f);
     if (strcmp(tool, "rcc") == 0) {
-        fputs("compiler.commands = $$rcc_path \\\"${QMAKE_FILE_IN}\\\" -o "
-              "\\\"$$shadowed($$PWD)/qrc_${QMAKE_FILE_BASE}.cpp\\\" -name "
-              "\"${QMAKE_FILE_BASE}\"\n"
-              "compiler.input = RCC_SOURCES\n"
-              "compiler.output = $$shadowed($$PWD)/qrc_${QMAKE_FILE_BASE}.cpp\n",
-              f);
+        outPuts("compiler.commands = $$rcc_path \\\"${QMAKE_FILE_IN}\\\" -o "
+                "\\\"$$shadowed($$PWD)/qrc_${QMAKE_FILE_BASE}.cpp\\\" -name "
+                "\"${QMAKE_FILE_BASE}\"\n"
+                "compiler.input = RCC_SOURCES\n"
+                "compiler.output = $$shadowed($$PWD)/qrc_${QMAKE_FILE_BASE}.cpp\n",
+                f);
     } else {
-        fputs("compiler.commands = $$uic_path \\\"${QMAKE_FILE_IN}\\\" -o "
-              "\\\"$$shadowed($$PWD)/ui_${QMAKE_FILE_BASE}.h\\\"\n"
-              "compiler.input = UIC_SOURCES\n"
-              "compiler.output = $$shadowed($$PWD)/ui_${QMAKE_FILE_BASE}.h\n",
-              f);
+        outPuts("compiler.commands = $$uic_path \\\"${QMAKE_FILE_IN}\\\" -o "
+                "\\\"$$shadowed($$PWD)/ui_${QMAKE_FILE_BASE}.h\\\"\n"
+                "compiler.input = UIC_SOURCES\n"
+                "compiler.output = $$shadowed($$PWD)/ui_${QMAKE_FILE_BASE}.h\n",
+                f);
     }
-    fputs("QMAKE_EXTRA_COMPILERS += compiler\n", f);
+    outPuts("QMAKE_EXTRA_COMPILERS += compiler\n", f);
 }
 
-static void writeMoc(Gen *g, int inst, FILE *f)
+static void writeMoc(Gen *g, int inst, Out *f)
 {
-    fputs(AUX_HEAD "\nDEFINES +=", f);
+    outPuts(AUX_HEAD "\nDEFINES +=", f);
     writeConfigList(g, inst, "defines", inst, f, defineItem);
-    fputs("\n\nMOC_SOURCES +=", f);
+    outPuts("\n\nMOC_SOURCES +=", f);
     writeSourceList(g, inst, "sources", 0, f);
-    fputs("\n\n", f);
+    outPuts("\n\n", f);
     writeToolOverride(g, inst, "moc", f);
-    fputs("compiler.commands = $$lua_path \\\"$$root_project_dir/moc.lua\\\" "
-          "\\\"$$moc_path\\\" \\\"${QMAKE_FILE_IN}\\\" \\\"$$shadowed($$PWD)\\\" "
-          "$$join(DEFINES,\" \")\n"
-          "compiler.input = MOC_SOURCES\n"
-          "compiler.output_function = calc_moc_name\n"
-          "QMAKE_EXTRA_COMPILERS += compiler\n",
-          f);
+    outPuts("compiler.commands = $$lua_path \\\"$$root_project_dir/moc.lua\\\" "
+            "\\\"$$moc_path\\\" \\\"${QMAKE_FILE_IN}\\\" \\\"$$shadowed($$PWD)\\\" "
+            "$$join(DEFINES,\" \")\n"
+            "compiler.input = MOC_SOURCES\n"
+            "compiler.output_function = calc_moc_name\n"
+            "QMAKE_EXTRA_COMPILERS += compiler\n",
+            f);
 }
 
-static void writeLuaScript(Gen *g, int inst, const char *q, FILE *f)
+static void writeLuaScript(Gen *g, int inst, const char *q, Out *f)
 {
     lua_State *L = g->L;
-    fputs(AUX_HEAD "\n", f);
+    outPuts(AUX_HEAD "\n", f);
     lua_getfield(L, inst, "script"); /* script */
     pushSourcePath(L, inst, -1, inst); /* script path */
-    fprintf(f, "SCRIPT = \"%s\"\n", lua_tostring(L, -1));
+    outPrintf(f, "SCRIPT = \"%s\"\n", lua_tostring(L, -1));
     lua_pop(L, 2); /* */
     lua_getfield(L, inst, "args"); /* args */
     const int args = lua_gettop(L);
@@ -838,14 +922,14 @@ static void writeLuaScript(Gen *g, int inst, const char *q, FILE *f)
         lua_replace(L, -4); /* args text' a x */
         lua_pop(L, 2);      /* args text' */
     }
-    fprintf(f, "lua.commands = $$lua_path \\\"${QMAKE_FILE_IN}\\\" %s\n", lua_tostring(L, -1));
+    outPrintf(f, "lua.commands = $$lua_path \\\"${QMAKE_FILE_IN}\\\" %s\n", lua_tostring(L, -1));
     lua_pop(L, 2); /* */
-    fputs("lua.input = SCRIPT\nlua.output = ${QMAKE_FILE_BASE}.output\n"
-          "QMAKE_EXTRA_COMPILERS += lua\n",
-          f);
+    outPuts("lua.input = SCRIPT\nlua.output = ${QMAKE_FILE_BASE}.output\n"
+            "QMAKE_EXTRA_COMPILERS += lua\n",
+            f);
 }
 
-static void writeCopy(Gen *g, int inst, FILE *f)
+static void writeCopy(Gen *g, int inst, Out *f)
 {
     static const struct {
         const char *name;
@@ -853,7 +937,7 @@ static void writeCopy(Gen *g, int inst, FILE *f)
     } useKinds[] = {{"executable", TN_QmakeExecutable}, {"static_lib", TN_QmakeStaticLib},
                     {"shared_lib", TN_QmakeSharedLib}, {"object_file", TN_QmakeObject}};
     lua_State *L = g->L;
-    fputs(AUX_HEAD "\nCOPY_SOURCES +=", f);
+    outPuts(AUX_HEAD "\nCOPY_SOURCES +=", f);
     writeSourceList(g, inst, "sources", 0, f);
     lua_getfield(L, inst, "use_deps"); /* use */
     const int use = lua_gettop(L);
@@ -868,7 +952,7 @@ static void writeCopy(Gen *g, int inst, FILE *f)
         lua_pop(L, 1); /* use */
     }
     lua_pop(L, 1); /* */
-    fputs("\n\n", f);
+    outPuts("\n\n", f);
     lua_getfield(L, inst, "outputs"); /* outputs */
     lua_rawgeti(L, -1, 1);            /* outputs first */
     /* Without a target the command would copy onto a file named ")". */
@@ -877,15 +961,15 @@ static void writeCopy(Gen *g, int inst, FILE *f)
         tn_raise(L, "outputs in Copy instance '%s' cannot be empty", lua_tostring(L, -1));
     }
     pushExpansionOrRaise(L, lua_tostring(L, -1), 1, ""); /* outputs first target */
-    fputs("copy.commands = $$lua_path \\\"$$root_project_dir/copy.lua\\\" "
-          "\\\"$$clean_path(${QMAKE_FILE_IN})\\\" \\\"",
-          f);
-    fprintf(f, "$$clean_path($$root_build_dir/%s)\\\"\n", lua_tostring(L, -1));
+    outPuts("copy.commands = $$lua_path \\\"$$root_project_dir/copy.lua\\\" "
+            "\\\"$$clean_path(${QMAKE_FILE_IN})\\\" \\\"",
+            f);
+    outPrintf(f, "$$clean_path($$root_build_dir/%s)\\\"\n", lua_tostring(L, -1));
     lua_settop(L, use - 1);
-    fputs("copy.input = COPY_SOURCES\n"
-          "copy.output = copy.${QMAKE_FILE_BASE}${QMAKE_FILE_EXT}.output\n"
-          "QMAKE_EXTRA_COMPILERS += copy\n",
-          f);
+    outPuts("copy.input = COPY_SOURCES\n"
+            "copy.output = copy.${QMAKE_FILE_BASE}${QMAKE_FILE_EXT}.output\n"
+            "QMAKE_EXTRA_COMPILERS += copy\n",
+            f);
 }
 
 static void writeProduct(Gen *g, int inst)
@@ -896,25 +980,25 @@ static void writeProduct(Gen *g, int inst)
     pushQ(L, inst); /* q */
     const char *q = lua_tostring(L, -1);
     lua_pushfstring(L, "%s/%s/%s.pro", g->rbd, q, q); /* q path */
-    FILE *f = openFile(L, lua_tostring(L, -1));        /* q path box */
+    Out *f = openFile(L, lua_tostring(L, -1));        /* q path box */
     const int box = lua_gettop(L);
-    fputs(GENERATED_LINE, f);
+    outPuts(GENERATED_LINE, f);
     if (cls == ClsExecutable || cls == ClsLibrary || cls == ClsSourceSet) {
         const int k = isSharedLibrary(L, inst, cls) ? 4 : 3;
         if (cls == ClsExecutable)
-            fputs("QT -= core gui\nTEMPLATE = app\n\nCONFIG += console\nCONFIG -= app_bundle\n"
-                  "CONFIG -= qt\n",
-                  f);
+            outPuts("QT -= core gui\nTEMPLATE = app\n\nCONFIG += console\nCONFIG -= app_bundle\n"
+                    "CONFIG -= qt\n",
+                    f);
         else
-            fputs("QT -= core gui\nTEMPLATE = lib\nCONFIG -= qt\n", f);
-        fputs("CONFIG += unversioned_libname skip_target_version_ext unversioned_soname\n"
-              "CONFIG -= debug_and_release debug_and_release_target\n",
-              f);
+            outPuts("QT -= core gui\nTEMPLATE = lib\nCONFIG -= qt\n", f);
+        outPuts("CONFIG += unversioned_libname skip_target_version_ext unversioned_soname\n"
+                "CONFIG -= debug_and_release debug_and_release_target\n",
+                f);
         pushTargetName(L, inst); /* ... target */
-        fprintf(f, "TARGET = %s\n", lua_tostring(L, -1));
+        outPrintf(f, "TARGET = %s\n", lua_tostring(L, -1));
         lua_pop(L, 1); /* ... */
         if (cls != ClsExecutable && k == 3)
-            fputs("CONFIG += staticlib\n", f);
+            outPuts("CONFIG += staticlib\n", f);
         writeCompileSections(g, inst, f);
         if (cls == ClsExecutable) {
             writeLinkAndSearch(g, inst, 5, f);
@@ -925,8 +1009,8 @@ static void writeProduct(Gen *g, int inst)
                 writeLinkAndSearch(g, inst, k, f);
             if (cls == ClsLibrary && k == 4) {
                 pushLibFile(g, inst, 0, 1, 1); /* ... file */
-                fprintf(f, "QMAKE_POST_LINK += $$QMAKE_COPY $$quote(%s) ..\n\n",
-                        lua_tostring(L, -1));
+                outPrintf(f, "QMAKE_POST_LINK += $$QMAKE_COPY $$quote(%s) ..\n\n",
+                          lua_tostring(L, -1));
                 lua_pop(L, 1); /* ... */
             }
         }
@@ -1212,14 +1296,14 @@ static void writeConfigPri(Gen *g)
     pushToolValue(g, "rcc"); /* src lua moc rcc */
     pushToolValue(g, "uic"); /* src lua moc rcc uic */
     lua_pushfstring(L, "%s/config.pri", g->rbd);  /* ... path */
-    FILE *f = openFile(L, lua_tostring(L, -1)); /* ... path box */
-    fprintf(f,
-            GENERATED_LINE
-            "# note that there is a possibly hidden .qmake.conf which includes this file\n"
-            "root_source_dir = \"%s\"\n"
-            "lua_path = \"%s\"\nmoc_path = \"%s\"\nrcc_path = \"%s\"\nuic_path = \"%s\"\n",
-            lua_tostring(L, top + 1), osForm(lua_tostring(L, top + 2)), lua_tostring(L, top + 3),
-            lua_tostring(L, top + 4), lua_tostring(L, top + 5));
+    Out *f = openFile(L, lua_tostring(L, -1)); /* ... path box */
+    outPrintf(f,
+              GENERATED_LINE
+              "# note that there is a possibly hidden .qmake.conf which includes this file\n"
+              "root_source_dir = \"%s\"\n"
+              "lua_path = \"%s\"\nmoc_path = \"%s\"\nrcc_path = \"%s\"\nuic_path = \"%s\"\n",
+              lua_tostring(L, top + 1), osForm(lua_tostring(L, top + 2)), lua_tostring(L, top + 3),
+              lua_tostring(L, top + 4), lua_tostring(L, top + 5));
     closeFile(L, -1);
     lua_settop(L, top);
 }
@@ -1257,7 +1341,7 @@ static int hasProjectFile(int cls)
            || cls == ClsCopy || cls == ClsMoc || cls == ClsRcc || cls == ClsUic;
 }
 
-static void generateProduct(Gen *g, int inst, int cls, const char *q, int continued, FILE *top)
+static void generateProduct(Gen *g, int inst, int cls, const char *q, int continued, Out *top)
 {
     lua_State *L = g->L;
     if (hasProjectFile(cls)) {
@@ -1266,7 +1350,7 @@ static void generateProduct(Gen *g, int inst, int cls, const char *q, int contin
         lua_pushfstring(L, "%s/%s", g->rbd, q); /* dir */
         makeDir(L, lua_tostring(L, -1));
         lua_pop(L, 1); /* */
-        fprintf(top, "\t%s %s\n", q, continued ? "\\" : "");
+        outPrintf(top, "\t%s %s\n", q, continued ? "\\" : "");
         writeProduct(g, inst);
     } else if (cls == ClsLuaScriptForeach || cls == ClsMessage) {
         lua_getmetatable(L, inst);    /* cls */
@@ -1304,11 +1388,11 @@ int tn_genQmake(lua_State *L)
         lua_pushfstring(L, "%s/%s.pro", g.rbd, last); /* ... path */
     else
         lua_pushfstring(L, "%s/Project.pro", g.rbd); /* ... path */
-    FILE *top = openFile(L, lua_tostring(L, -1)); /* ... path box */
+    Out *top = openFile(L, lua_tostring(L, -1)); /* ... path box */
     const int box = lua_gettop(L);
-    fputs(GENERATED_LINE "QT -= core gui\nTEMPLATE = subdirs\nCONFIG -= qt\nCONFIG += ordered\n"
-          "SUBDIRS += \\\n",
-          top);
+    outPuts(GENERATED_LINE "QT -= core gui\nTEMPLATE = subdirs\nCONFIG -= qt\nCONFIG += ordered\n"
+            "SUBDIRS += \\\n",
+            top);
 
     /* The class codes first, so that the last SUBDIRS line ends the list. */
     const int n = (int)lua_objlen(L, orderTable);

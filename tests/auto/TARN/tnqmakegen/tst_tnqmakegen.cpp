@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -20,6 +21,8 @@
 #include <testlib/requiretool.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using TestLib::CaptureFd;
@@ -93,6 +96,8 @@ private slots:
     void golden();
     void errors_data();
     void errors();
+    void plantedOutput_data();
+    void plantedOutput();
     void librariesOnce_data();
     void librariesOnce();
     void qmakeBuild_data();
@@ -170,16 +175,87 @@ void tst_TnQmakeGen::errors_data()
         << QByteArray("don't know how to process instances of class 'Odd'");
 }
 
+namespace {
+
+// The generators project copied below root; empty when that failed.
+QString copyOfGenerators(const QString &root)
+{
+    const QString src = root + QStringLiteral("/src/generators");
+    return copyTree(QStringLiteral(DATA_DIR "/generators"), src) ? src : QString();
+}
+
+} // namespace
+
 void tst_TnQmakeGen::errors()
 {
     QFETCH(QByteArray, setup);
     QFETCH(QByteArray, error);
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
-    const QString src = tmp.path() + QStringLiteral("/src/generators");
-    QVERIFY(copyTree(QStringLiteral(DATA_DIR "/generators"), src));
+    const QString src = copyOfGenerators(tmp.path());
+    QVERIFY(!src.isEmpty());
     QByteArray output;
     QCOMPARE(generate(src, tmp.path() + QStringLiteral("/build"), setup, &output), error);
+}
+
+enum class Planted { Fifo, FifoWithReader, LinkOut, LinkToSource };
+Q_DECLARE_METATYPE(Planted)
+
+void tst_TnQmakeGen::plantedOutput_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Planted>("planted");
+    QTest::newRow("fifo-at-config") << "config.pri" << Planted::Fifo;
+    QTest::newRow("fifo-at-product") << "gen/gen.pro" << Planted::Fifo;
+    // with a reader an old writer would not block but write into the pipe
+    QTest::newRow("fifo-with-reader-at-top") << "generators.pro" << Planted::FifoWithReader;
+    QTest::newRow("link-out-at-helper") << "moc.lua" << Planted::LinkOut;
+    QTest::newRow("link-to-source-at-dummy") << "dummy.c" << Planted::LinkToSource;
+}
+
+// A build folder can come with the project: what is planted at an output
+// name neither stops the generator nor receives its text.
+void tst_TnQmakeGen::plantedOutput()
+{
+    QFETCH(QString, name);
+    QFETCH(Planted, planted);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString src = copyOfGenerators(tmp.path());
+    QVERIFY(!src.isEmpty());
+    const QString build = tmp.path() + QStringLiteral("/build");
+    const QString path = build + QLatin1Char('/') + name;
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    const QString outside = planted == Planted::LinkToSource ? src + QStringLiteral("/main.cpp")
+                                                             : tmp.path() + QStringLiteral("/outside");
+    if (planted == Planted::LinkOut)
+        QVERIFY(TarnBackendTest::writeFile(outside, "kept"));
+    const QByteArray before = TarnBackendTest::readFile(outside);
+    int reader = -1;
+    if (planted == Planted::Fifo || planted == Planted::FifoWithReader) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (planted == Planted::FifoWithReader) {
+            reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+            QVERIFY(reader >= 0);
+        }
+    } else {
+        QVERIFY(QFile::link(outside, path));
+    }
+    const auto closeReader = qScopeGuard([reader] {
+        if (reader >= 0)
+            ::close(reader);
+    });
+    QByteArray output;
+    const QByteArray error = generate(src, build, "G.target_os = 'linux'", &output);
+    QVERIFY2(error.startsWith("cannot open file for writing: ")
+                 && error.endsWith("/build/" + name.toUtf8()),
+             error.constData());
+    if (reader >= 0) {
+        char byte;
+        QCOMPARE(::read(reader, &byte, 1), ssize_t(0)); // nothing went into the pipe
+    } else if (planted != Planted::Fifo) {
+        QCOMPARE(TarnBackendTest::readFile(outside), before);
+    }
 }
 
 bool runTool(QProcess &p, const QString &program, const QStringList &args, int msecs)
