@@ -130,77 +130,86 @@ QList<FormattedPiece> AnsiEscapeCodeHandler::parseText(const FormattedPiece &inp
     QList<FormattedPiece> pieces;
     QTextCharFormat format = m_scopeClosed ? input.format : m_scopeFormat;
 
-    QString text = m_pendingText + input.text;
-    m_pendingText.clear();
+    // A sequence cut after its introducer resumes where its parameters
+    // stopped, so one fed in many small chunks is read only once.
+    bool inSequence = m_pendingText.startsWith(introducer);
+    const QString text = inSequence ? input.text : m_pendingText + input.text;
+    if (!inSequence)
+        m_pendingText.clear();
 
-    while (!text.isEmpty()) {
-        const int escapePos = text.indexOf(escape);
-        if (escapePos < 0) {
-            pieces.append(FormattedPiece(text, format));
-            break;
-        }
-        if (escapePos > 0) {
-            pieces.append(FormattedPiece(text.left(escapePos), format));
-            text.remove(0, escapePos);
-        }
-
-        while (text.startsWith(escape)) {
-            if (introducer.startsWith(text)) {
+    // Walk by position: removing from the front would copy the rest of the
+    // chunk once per sequence.
+    const int size = text.size();
+    int pos = 0;
+    while (pos < size || inSequence) {
+        if (!inSequence) {
+            const int escapePos = text.indexOf(escape, pos);
+            if (escapePos < 0) {
+                pieces.append(FormattedPiece(text.mid(pos), format));
+                break;
+            }
+            if (escapePos > pos)
+                pieces.append(FormattedPiece(text.mid(pos, escapePos - pos), format));
+            pos = escapePos;
+            if (pos + 1 == size) {
                 // A lone ESC at the end of the chunk.
-                m_pendingText = text;
+                m_pendingText = escape;
                 return pieces;
             }
-            if (!text.startsWith(introducer)) {
+            if (text.at(pos + 1) != introducer.at(1)) {
                 pieces.append(FormattedPiece(QString(escape), format));
-                text.remove(0, 1);
+                ++pos;
                 continue;
             }
             m_pendingText = introducer;
-            text.remove(0, introducer.size());
+            m_pendingParameters.clear();
+            m_pendingNumber.clear();
+            pos += introducer.size();
+        }
+        inSequence = false;
 
-            if (text.startsWith(QLatin1Char('K'))) {
-                // Erase in line: nothing to show.
-                text.remove(0, 1);
-                m_pendingText.clear();
+        if (m_pendingText.size() == introducer.size() && pos < size
+            && text.at(pos) == QLatin1Char('K')) {
+            // Erase in line: nothing to show.
+            ++pos;
+            m_pendingText.clear();
+            continue;
+        }
+
+        // parameters: (digits ';')* digits? -- an empty number ends the list
+        const int parametersStart = pos;
+        for (; pos < size; ++pos) {
+            const QChar c = text.at(pos);
+            if (c.isDigit()) {
+                m_pendingNumber += c;
                 continue;
             }
-
-            // parameters: (digits ';')* digits? -- an empty number ends the list
-            QStringList parameters;
-            QString number;
-            int pos = 0;
-            for (; pos < text.size(); ++pos) {
-                const QChar c = text.at(pos);
-                if (c.isDigit()) {
-                    number += c;
-                    continue;
-                }
-                const bool hadNumber = !number.isEmpty();
-                if (hadNumber) {
-                    parameters.append(number);
-                    number.clear();
-                }
-                if (c != QLatin1Char(';') || !hadNumber)
-                    break;
+            const bool hadNumber = !m_pendingNumber.isEmpty();
+            if (hadNumber) {
+                m_pendingParameters.append(m_pendingNumber);
+                m_pendingNumber.clear();
             }
-            m_pendingText += text.leftRef(pos);
-            text.remove(0, pos);
+            if (c != QLatin1Char(';') || !hadNumber)
+                break;
+        }
+        m_pendingText += text.midRef(parametersStart, pos - parametersStart);
 
-            if (text.isEmpty())
-                return pieces; // the rest comes with the next chunk
+        if (pos == size)
+            return pieces; // the rest comes with the next chunk
 
-            const QChar final = text.at(0);
-            text.remove(0, 1);
-            m_pendingText.clear();
-            if (final != QLatin1Char('m'))
-                continue; // unsupported sequence: dropped with its final character
+        const QChar final = text.at(pos);
+        ++pos;
+        m_pendingText.clear();
+        const QStringList parameters = m_pendingParameters;
+        m_pendingParameters.clear();
+        if (final != QLatin1Char('m'))
+            continue; // unsupported sequence: dropped with its final character
 
-            if (parameters.isEmpty()) {
-                format = input.format;
-                m_scopeClosed = true;
-            } else {
-                applyParameters(parameters, input.format, &format);
-            }
+        if (parameters.isEmpty()) {
+            format = input.format;
+            m_scopeClosed = true;
+        } else {
+            applyParameters(parameters, input.format, &format);
         }
     }
     return pieces;

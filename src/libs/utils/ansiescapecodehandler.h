@@ -38,6 +38,9 @@ private:
     bool m_scopeClosed = true;
     QTextCharFormat m_scopeFormat;
     QString m_pendingText;
+    // What the pending sequence's parameters have given so far.
+    QStringList m_pendingParameters;
+    QString m_pendingNumber;
 };
 
 } // namespace Utils

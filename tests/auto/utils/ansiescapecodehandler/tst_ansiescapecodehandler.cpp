@@ -40,6 +40,7 @@ private slots:
     void parseText_data();
     void parseText();
     void closeFormatScope();
+    void everySplitGivesTheWhole();
 };
 
 void tst_AnsiEscapeCodeHandler::parseText_data()
@@ -109,6 +110,18 @@ void tst_AnsiEscapeCodeHandler::parseText_data()
     QTest::newRow("private-sequence")
         << QStringList{"a" + e + "[?25lb"}
         << QStringList{"a fg:base bg:base", "25lb fg:base bg:base", "|"};
+    QTest::newRow("erase-line-split")
+        << QStringList{"a" + e + "[", "Kb"} << QStringList{"a fg:base bg:base", "|", "b fg:base bg:base", "|"};
+    QTest::newRow("split-in-many-chunks")
+        << QStringList{e + "[3", "8;", "", "5", ";19", "6", "mX"}
+        << QStringList{"|", "|", "|", "|", "|", "|", "X fg:#ff0000 bg:base", "|"};
+    QTest::newRow("split-after-semicolon")
+        << QStringList{e + "[1;", "31mX" + e, "[0mY"}
+        << QStringList{"|", "X fg:#aa0000 bg:base bold", "|", "Y fg:base bg:base", "|"};
+    QTest::newRow("split-then-unsupported")
+        << QStringList{"a" + e + "[12", "Jb" + e, "(c"}
+        << QStringList{"a fg:base bg:base", "|", "b fg:base bg:base", "|",
+                       "<ESC> fg:base bg:base", "(c fg:base bg:base", "|"};
     QTest::newRow("escape-not-csi")
         << QStringList{"a" + e + "(B"}
         << QStringList{"a fg:base bg:base", "<ESC> fg:base bg:base", "(B fg:base bg:base", "|"};
@@ -143,6 +156,44 @@ void tst_AnsiEscapeCodeHandler::closeFormatScope()
     QCOMPARE(pieces.size(), 1);
     QCOMPARE(pieces.first().text, QString("B"));
     QCOMPARE(pieces.first().format, otherBase);
+}
+
+// Cutting the output at any point, or byte by byte, changes nothing but the
+// piece boundaries.
+void tst_AnsiEscapeCodeHandler::everySplitGivesTheWhole()
+{
+    const QString e(QChar(0x1b));
+    const QString output = "a" + e + "[1;38;5;196mb" + e + "[Kc" + e + "(d" + e + "[48;2;1;2;3me"
+                           + e + "[2Jf" + e + "[0mg" + e + "[?25lh" + e + "[32mi" + e + "[mj";
+    const auto run = [](const QStringList &chunks) {
+        AnsiEscapeCodeHandler handler;
+        QStringList described;
+        QString text;
+        QTextCharFormat last;
+        for (const QString &chunk : chunks) {
+            for (const FormattedPiece &piece : handler.parseText(FormattedPiece(chunk, baseFormat()))) {
+                if (!text.isEmpty() && piece.format != last) {
+                    described << describe(FormattedPiece(text, last));
+                    text.clear();
+                }
+                text += piece.text;
+                last = piece.format;
+            }
+        }
+        if (!text.isEmpty())
+            described << describe(FormattedPiece(text, last));
+        return described;
+    };
+    const QStringList whole = run({output});
+    QCOMPARE(whole, QStringList({"a fg:base bg:base", "bc<ESC>(d fg:#ff0000 bg:base bold",
+                                 "ef fg:#ff0000 bg:#010203 bold", "g25lh fg:base bg:base",
+                                 "i fg:#00aa00 bg:base", "j fg:base bg:base"}));
+    for (int cut = 0; cut <= output.size(); ++cut)
+        QCOMPARE(run({output.left(cut), output.mid(cut)}), whole);
+    QStringList single;
+    for (const QChar c : output)
+        single << QString(c);
+    QCOMPARE(run(single), whole);
 }
 
 QTEST_GUILESS_MAIN(tst_AnsiEscapeCodeHandler)
