@@ -955,11 +955,6 @@ int tn_runCommand(const char *commandLine)
     return runLimited(argv, STDOUT_FILENO, STDERR_FILENO, 0, TN_BUILD_COMMAND_TIME_LIMIT_MS);
 }
 
-FILE *tn_openFile(const char *osPath, const char *mode)
-{
-    return fopen(osPath, mode);
-}
-
 int tn_runProgram(const char *const *argv)
 {
     /* the compile test's output and diagnostics are of no use to anyone */

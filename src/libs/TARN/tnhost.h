@@ -134,7 +134,6 @@ int tn_limitAddressSpace(unsigned long long bytes);
 /* Runs the command line through /bin/sh, standard input from /dev/null,
    within the build command time limit; the exit status or a TNProgramResult. */
 int tn_runCommand(const char *commandLine);
-FILE *tn_openFile(const char *osPath, const char *mode);
 
 /* Runs argv[0], found on the PATH, with the argument list as it is (no
    shell) under the compile test's limits, its standard channels on
