@@ -17,6 +17,8 @@ static QTextCharFormat baseFormat()
 
 static QString colorText(const QColor &color, const QColor &base)
 {
+    if (!color.isValid())
+        return "invalid";
     return color == base ? QString("base") : color.name();
 }
 
@@ -86,6 +88,22 @@ void tst_AnsiEscapeCodeHandler::parseText_data()
                                 << QStringList{"X fg:base bg:#0000ff", "|"};
     QTest::newRow("256-grey") << QStringList{e + "[38;5;244mX"}
                               << QStringList{"X fg:#848484 bg:base", "|"};
+    QTest::newRow("256-basic-last") << QStringList{e + "[48;5;7mX"}
+                                    << QStringList{"X fg:base bg:#aaaaaa", "|"};
+    QTest::newRow("256-cube-all-components") << QStringList{e + "[38;5;110mX"}
+                                             << QStringList{"X fg:#6699cc bg:base", "|"};
+    QTest::newRow("256-consumes-three") << QStringList{e + "[38;5;1mX"}
+                                        << QStringList{"X fg:#aa0000 bg:base", "|"};
+    QTest::newRow("code-beyond-int-is-reset")
+        << QStringList{e + "[1mA" + e + "[99999999999mB"}
+        << QStringList{"A fg:base bg:base bold", "B fg:base bg:base", "|"};
+    QTest::newRow("background-carries-over")
+        << QStringList{e + "[44mA", "B"}
+        << QStringList{"A fg:base bg:#0000aa", "|", "B fg:base bg:#0000aa", "|"};
+    QTest::newRow("rgb-component-above-255")
+        << QStringList{e + "[38;2;256;0;0mX"} << QStringList{"X fg:invalid bg:base", "|"};
+    QTest::newRow("extended-unknown-kind-consumed")
+        << QStringList{e + "[38;1mX"} << QStringList{"X fg:base bg:base", "|"};
     QTest::newRow("256-index-beyond-palette-ends-sequence")
         << QStringList{e + "[1;38;5;256;4;31mX"} << QStringList{"X fg:base bg:base bold", "|"};
     QTest::newRow("256-index-near-int-max")
@@ -122,6 +140,12 @@ void tst_AnsiEscapeCodeHandler::parseText_data()
         << QStringList{"a" + e + "[12", "Jb" + e, "(c"}
         << QStringList{"a fg:base bg:base", "|", "b fg:base bg:base", "|",
                        "<ESC> fg:base bg:base", "(c fg:base bg:base", "|"};
+    QTest::newRow("empty-parameter-ends-list")
+        << QStringList{"a" + e + "[;31mb" + e + "[1;;32mc"}
+        << QStringList{"a fg:base bg:base", "31mb fg:base bg:base", "32mc fg:base bg:base", "|"};
+    QTest::newRow("unsupported-final-has-no-effect")
+        << QStringList{"a" + e + "[31;1Jb"}
+        << QStringList{"a fg:base bg:base", "b fg:base bg:base", "|"};
     QTest::newRow("escape-not-csi")
         << QStringList{"a" + e + "(B"}
         << QStringList{"a fg:base bg:base", "<ESC> fg:base bg:base", "(B fg:base bg:base", "|"};
