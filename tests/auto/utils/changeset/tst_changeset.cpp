@@ -149,6 +149,11 @@ void tst_ChangeSet::apply_data()
                                                << Ops{{'r', 1, 3, 0, 0, "R"},
                                                       {'i', 2, 0, 0, 0, "I"}}
                                                << Results{true, false} << "aIRdef";
+    // Colliding edits take the one-by-one fix-up; an insert at an executed
+    // replacement's place still lands behind its text.
+    QTest::newRow("colliding-insert-at-replacement-start")
+        << "abcdef" << Ops{{'r', 1, 4, 0, 0, "XY"}, {'i', 2, 0, 0, 0, "Z"}, {'i', 1, 0, 0, 0, "W"}}
+        << Results{true, false, false} << "aZXYWef";
     QTest::newRow("error-sticks") << "abcdef" << Ops{{'r', 1, 3, 0, 0, "R"},
                                                     {'i', 2, 0, 0, 0, "I"},
                                                     {'i', 0, 0, 0, 0, "Q"}}
