@@ -86,6 +86,12 @@ void tst_UncommentSelection::toggle_data()
                                       << "//a\n  \n//b" << 0 << 10;
     QTest::newRow("lines-marker-after-text") << cpp << false << "x // y\n// z" << 0 << 11
                                              << "//x // y\n//// z" << 0 << 15;
+    QTest::newRow("lines-uncomment-blank-between") << cpp << false << "//a\n\n//b" << 0 << 8
+                                                   << "a\n\nb" << 0 << 4;
+    QTest::newRow("lines-from-inside-indent") << cpp << false << "  ab\nc" << 1 << 5
+                                              << "//  ab\nc" << 0 << 7;
+    QTest::newRow("lines-end-inside-line") << cpp << false << "ab\ncd" << 0 << 4
+                                           << "/*ab\nc*/d" << 0 << 8;
     QTest::newRow("inline") << cpp << false << "a x b" << 2 << 3 << "a /*x*/ b" << 2 << 7;
     QTest::newRow("inline-backwards") << cpp << false << "a x b" << 3 << 2
                                       << "a /*x*/ b" << 7 << 2;
