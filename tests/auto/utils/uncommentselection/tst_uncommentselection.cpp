@@ -92,6 +92,8 @@ void tst_UncommentSelection::toggle_data()
                                               << "//  ab\nc" << 0 << 7;
     QTest::newRow("lines-end-inside-line") << cpp << false << "ab\ncd" << 0 << 4
                                            << "/*ab\nc*/d" << 0 << 8;
+    QTest::newRow("lines-end-after-line-marker") << cpp << false << "a\n// b" << 0 << 4
+                                                 << "//a\n//// b" << 0 << 8;
     QTest::newRow("inline") << cpp << false << "a x b" << 2 << 3 << "a /*x*/ b" << 2 << 7;
     QTest::newRow("inline-backwards") << cpp << false << "a x b" << 3 << 2
                                       << "a /*x*/ b" << 7 << 2;
