@@ -381,13 +381,18 @@ void PdbEngine::handleOutput(const QByteArray &data)
 {
     m_pendingOutput.append(data);
     // A long unfinished line (a progress bar redrawn with carriage returns)
-    // is searched for its end only in what arrived since.
+    // is searched for its end only in what arrived since, and a read of many
+    // lines drops them from the buffer once, not line by line. The start is
+    // a member so that a nested call goes on where this one stands.
     int pos;
-    while ((pos = m_pendingOutput.indexOf('\n', m_pendingScanned)) != -1) {
-        const QByteArray line = m_pendingOutput.left(pos).trimmed();
-        m_pendingOutput.remove(0, pos + 1);
-        m_pendingScanned = 0;
+    while ((pos = m_pendingOutput.indexOf('\n', qMax(m_pendingStart, m_pendingScanned))) != -1) {
+        const QByteArray line = m_pendingOutput.mid(m_pendingStart, pos - m_pendingStart).trimmed();
+        m_pendingStart = pos + 1;
         handleOutputLine(line);
+    }
+    if (m_pendingStart > 0) {
+        m_pendingOutput.remove(0, m_pendingStart);
+        m_pendingStart = 0;
     }
     m_pendingScanned = m_pendingOutput.size();
 }

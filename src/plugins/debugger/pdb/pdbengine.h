@@ -90,6 +90,7 @@ private:
     QProcess m_proc;
     QByteArray m_pendingOutput;
     int m_pendingScanned = 0; // bytes of m_pendingOutput known to hold no line feed
+    int m_pendingStart = 0; // first byte of m_pendingOutput not yet handled
     QString m_interpreterPath;
 };
 
