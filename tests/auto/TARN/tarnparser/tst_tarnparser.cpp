@@ -166,6 +166,21 @@ void tst_TarnParser::golden_data()
         QTest::newRow(name.toUtf8().constData()) << name;
 }
 
+// The parse of a project's root module, all but its parameters: pushes the
+// function, the module's folder and the root module's table.
+static void pushRootModuleParse(lua_State *L, const QString &folder)
+{
+    lua_pushcfunction(L, tn_parseModule);
+    lua_pushstring(L, folder.toUtf8().constData());
+    lua_newtable(L);
+    lua_pushinteger(L, TN_ModuleDef);
+    lua_setfield(L, -2, "#kind");
+    lua_pushliteral(L, ".");
+    lua_setfield(L, -2, "#rdir");
+    lua_pushliteral(L, ".");
+    lua_setfield(L, -2, "#fsrdir");
+}
+
 void tst_TarnParser::golden()
 {
     QFETCH(QString, name);
@@ -234,15 +249,7 @@ void tst_TarnParser::golden()
     }
     lua_settop(L, params);
 
-    lua_pushcfunction(L, tn_parseModule);
-    lua_pushstring(L, root.toUtf8().constData());
-    lua_newtable(L);
-    lua_pushinteger(L, TN_ModuleDef);
-    lua_setfield(L, -2, "#kind");
-    lua_pushliteral(L, ".");
-    lua_setfield(L, -2, "#rdir");
-    lua_pushliteral(L, ".");
-    lua_setfield(L, -2, "#fsrdir");
+    pushRootModuleParse(L, root);
     lua_pushvalue(L, params); /* params f dir m params */
     const int rc = lua_pcall(L, 3, 1, 0);
     capture.text += rc == 0 ? QStringLiteral("-- ok\n") : QStringLiteral("-- failed\n");
@@ -499,15 +506,7 @@ void tst_TarnParser::procedureEffects()
     lua_setfield(L, -2, "root_build_dir");
     lua_pop(L, 1);
 
-    lua_pushcfunction(L, tn_parseModule);
-    lua_pushstring(L, normalized(project.path()).toUtf8().constData());
-    lua_newtable(L);
-    lua_pushinteger(L, TN_ModuleDef);
-    lua_setfield(L, -2, "#kind");
-    lua_pushliteral(L, ".");
-    lua_setfield(L, -2, "#rdir");
-    lua_pushliteral(L, ".");
-    lua_setfield(L, -2, "#fsrdir");
+    pushRootModuleParse(L, normalized(project.path()));
     lua_pushnil(L);
     QCOMPARE(lua_pcall(L, 3, 1, 0), 0);
     const int root = lua_gettop(L);
