@@ -75,6 +75,17 @@ static void setIndentsFromText(QTextDocument *doc)
         TextDocumentLayout::setFoldingIndent(block, block.text().left(1).toInt());
 }
 
+// One pass of the fold validator over every line, as a highlighting run makes.
+static void validateWholeDocument(TextDocumentLayout *layout)
+{
+    TextDocumentLayout::FoldValidator validator;
+    validator.setup(layout);
+    validator.reset();
+    for (QTextBlock block = layout->document()->begin(); block.isValid(); block = block.next())
+        validator.process(block);
+    validator.finalize();
+}
+
 static QString visibility(const QTextDocument &doc)
 {
     QString result;
@@ -177,12 +188,7 @@ void tst_TextDocumentLayout::foldValidatorRepairsStaleFold()
         TextDocumentLayout::setFoldingIndent(block, 0);
 
     QSignalSpy sizeChanged(layout, &QAbstractTextDocumentLayout::documentSizeChanged);
-    TextDocumentLayout::FoldValidator validator;
-    validator.setup(layout);
-    validator.reset();
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
-        validator.process(block);
-    validator.finalize();
+    validateWholeDocument(layout);
 
     QCOMPARE(visibility(doc), QString("vvvv"));
     QVERIFY(!TextDocumentLayout::isFolded(doc.firstBlock()));
@@ -201,12 +207,7 @@ void tst_TextDocumentLayout::foldValidatorHidesLinesInsideFold()
     doc.findBlockByNumber(2).setVisible(true);
     QCOMPARE(visibility(doc), QString("v-vv"));
 
-    TextDocumentLayout::FoldValidator validator;
-    validator.setup(layout);
-    validator.reset();
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
-        validator.process(block);
-    validator.finalize();
+    validateWholeDocument(layout);
     QCOMPARE(visibility(doc), QString("v--v"));
     QVERIFY(TextDocumentLayout::isFolded(doc.firstBlock()));
 }
