@@ -18,6 +18,7 @@
 #include <cpptools/cpprefactoringchanges.h>
 #include <cpptools/cpptoolsplugin.h>
 #include <cpptools/functionutils.h>
+#include <texteditor/textdocument.h>
 #include <utils/changeset.h>
 
 #include <QCoreApplication>
@@ -110,7 +111,10 @@ public:
         } else if (declaration.isValid()) {
             Utils::ChangeSet declarationChanges;
             appendParameter(declaration.declarator, declaration.file, &declarationChanges, true);
-            const QString declarationText = declaration.file->document()->toPlainText();
+            // Taken as a save writes it: the plain-text export would turn
+            // no-break spaces into blanks on the way back.
+            const QString declarationText
+                    = TextEditor::TextDocument::fileText(declaration.file->document());
             declaration.file->setChangeSet(declarationChanges);
             // A declaration that could not be changed leaves the definition
             // alone; a definition that could not be changed takes the

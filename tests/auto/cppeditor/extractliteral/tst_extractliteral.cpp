@@ -469,7 +469,8 @@ void tst_ExtractLiteral::failedApplyChangesNeitherFile()
 
     const Files files{
         {"s.cpp", "#include \"s.h\"\nint S::f()\n{\n    return @42;\n}\n", QByteArray()},
-        {"s.h", "struct S\n{\n    int f();\n};\n", QByteArray(), false}};
+        // A no-break space in the declaration's file survives its restore.
+        {"s.h", "struct S\n{\n    int f(); // \xc2\xa0\n};\n", QByteArray(), false}};
     QString error;
     QVERIFY2(m_case.load(files, &error), qPrintable(error));
     const TestLib::UnwritableFile unwritable(m_case.path(readOnly));
