@@ -373,8 +373,22 @@ public:
     bool visit(Namespace *symbol) override { return process(symbol); }
     bool visit(Class *symbol) override { return process(symbol); }
     bool visit(Enum *symbol) override { return process(symbol); }
-    bool visit(Function *symbol) override { return process(symbol); }
-    bool visit(Block *symbol) override { return process(symbol); }
+    // A block's scopes lie inside it, a function's inside it and its member
+    // scopes (a lambda's body follows its declarator): skip those not around
+    // the position instead of walking every body of the file.
+    bool visit(Function *symbol) override
+    {
+        unsigned start = symbol->startOffset();
+        unsigned end = symbol->endOffset();
+        for (int i = 0; i < symbol->memberCount(); ++i) {
+            if (const Scope *member = symbol->memberAt(i)->asScope()) {
+                start = std::min(start, member->startOffset());
+                end = std::max(end, member->endOffset());
+            }
+        }
+        return contains(start, end) && process(symbol);
+    }
+    bool visit(Block *symbol) override { return contains(symbol) && process(symbol); }
     bool visit(ObjCClass *symbol) override { return process(symbol); }
     bool visit(ObjCProtocol *symbol) override { return process(symbol); }
     bool visit(ObjCMethod *symbol) override { return process(symbol); }
@@ -406,22 +420,29 @@ public:
     bool visit(ObjCPropertyDeclaration *) override { return false; }
 
 private:
-    bool process(Scope *scope)
+    bool contains(const Scope *scope) const
     {
-        for (int i = 0; !m_scope && i < scope->memberCount(); ++i)
-            accept(scope->memberAt(i));
-        if (m_scope)
-            return false;
+        return contains(scope->startOffset(), scope->endOffset());
+    }
+
+    bool contains(unsigned startOffset, unsigned endOffset) const
+    {
         int startLine = 0;
         int startColumn = 0;
         int endLine = 0;
         int endColumn = 0;
-        m_unit->getPosition(scope->startOffset(), &startLine, &startColumn);
-        m_unit->getPosition(scope->endOffset(), &endLine, &endColumn);
-        if (isAtOrBefore(startLine, startColumn, m_line, m_column)
-            && !isAtOrBefore(endLine, endColumn, m_line, m_column)) {
+        m_unit->getPosition(startOffset, &startLine, &startColumn);
+        m_unit->getPosition(endOffset, &endLine, &endColumn);
+        return isAtOrBefore(startLine, startColumn, m_line, m_column)
+               && !isAtOrBefore(endLine, endColumn, m_line, m_column);
+    }
+
+    bool process(Scope *scope)
+    {
+        for (int i = 0; !m_scope && i < scope->memberCount(); ++i)
+            accept(scope->memberAt(i));
+        if (!m_scope && contains(scope))
             m_scope = scope;
-        }
         return false;
     }
 
