@@ -75,6 +75,13 @@ bool Preprocessor::expandBuiltin(PreprocessorToken *tk)
     PreprocessorToken value = generatedToken(T_STRING_LITERAL, text, tk->line());
     value.precededBySpace = tk->precededBySpace;
     value.atLineStart = tk->atLineStart;
+    if (m_state.markExpansions && !m_state.inCondition) {
+        // Written in place, the longer text would shift the columns of what
+        // follows on the line: it goes in an expansion block as a macro's.
+        queueBody(*tk, nullptr, Tokens{value}, Tokens());
+        lex(tk);
+        return true;
+    }
     *tk = value;
     return true;
 }

@@ -130,6 +130,8 @@ void tst_Preprocessor::tokensReadBackInPlace_data()
         {"empty-call-name-then-comment", "#define N(a)\nint x N // c\n;\nN /* c\n */ (1) q\nr\n"},
         {"declaring-call-across-lines",
          "#define D(a) struct a {}\nD /* c */ (\n S\n) ; D // c\nq\nr\n"},
+        // Built-ins expand to text longer than their names.
+        {"file-and-line-then-tokens", head + "log(__FILE__, __LINE__); q\n__FILE__ r\n"},
         {"name-from-expansion-comment-in-arguments",
          "#define F(a, b) [a b]\n#define G F\nG(x /* c\n */, y) q\nr\n"},
     };

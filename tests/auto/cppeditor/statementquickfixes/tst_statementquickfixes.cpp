@@ -24,6 +24,7 @@ const QByteArray prelude =
         "Foo *next();\n"
         "void s();\n"
         "void t();\n"
+        "void log(const char *, int);\n"
         "#define GUARD if (a) s()\n"
         "#define LOOP for (int i = 0; i < v.size(); i++)\n"
         "#define BOTH_AB a && b\n"
@@ -259,6 +260,14 @@ void tst_StatementQuickFixes::statementFix_data()
                       "        if (b) {\n"
                       "            s();\n"
                       "        }\n");
+    // Built-in macros expand to text longer than their names.
+    QTest::newRow("braces-body-with-file-and-line")
+        << inFunction("    i@f (a)\n"
+                      "        log(__FILE__, __LINE__);\n")
+        << addBraces
+        << inFunction("    if (a) {\n"
+                      "        log(__FILE__, __LINE__);\n"
+                      "    }\n");
     QTest::newRow("braces-already-a-block")
         << inFunction("    i@f (a) {\n"
                       "        s();\n"
