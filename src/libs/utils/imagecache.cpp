@@ -50,10 +50,7 @@ QImage readImage(const QString &fileName)
         qWarning("%s", qPrintable(errorString));
         return QImage();
     }
-    // The SVG decoder expands entities as the XML reader does; it also takes
-    // markup under another suffix when that suffix's decoder fails.
-    if ((format == "svg" || contents.data().startsWith('<'))
-        && !XmlEntityReferences::check(contents.data(), fileName, &errorString)) {
+    if (!XmlEntityReferences::checkPicture(contents.data(), format, fileName, &errorString)) {
         qWarning("%s", qPrintable(errorString));
         return QImage();
     }

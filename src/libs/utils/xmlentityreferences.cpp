@@ -99,6 +99,14 @@ bool XmlEntityReferences::check(const QByteArray &document, const QString &fileN
     return false;
 }
 
+bool XmlEntityReferences::checkPicture(const QByteArray &picture, const QByteArray &format,
+                                       const QString &fileName, QString *errorString)
+{
+    if (format.compare("svg", Qt::CaseInsensitive) != 0 && !picture.startsWith('<'))
+        return true;
+    return check(picture, fileName, errorString);
+}
+
 bool XmlEntityReferences::checkText(QStringView text, const QString &fileName,
                                     QString *errorString)
 {

@@ -35,6 +35,10 @@ public:
     static bool check(const QByteArray &document, const QString &fileName,
                       QString *errorString);
     static bool checkText(QStringView text, const QString &fileName, QString *errorString);
+    // A picture: the SVG decoder expands entities as the XML reader does, and
+    // markup reaches it under another suffix when that suffix's decoder fails.
+    static bool checkPicture(const QByteArray &picture, const QByteArray &format,
+                             const QString &fileName, QString *errorString);
     static QString refusal(const QString &fileName);
 };
 

@@ -27,12 +27,9 @@ static QIcon readIcon(const QString &path)
     QByteArray bytes = file.data();
     // The suffix is the hint the reader takes from a file name.
     const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-    // The SVG decoder expands entities as the XML reader does, already for
-    // the size; where no decoder is named by the suffix, markup reaches it.
-    if ((format == "svg" || bytes.startsWith('<'))
-        && !Utils::XmlEntityReferences::check(bytes, path, nullptr)) {
+    // Already reading the size expands the entities of an SVG picture.
+    if (!Utils::XmlEntityReferences::checkPicture(bytes, format, path, nullptr))
         return QIcon();
-    }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
