@@ -407,6 +407,39 @@ bool Engine::parse(const ParseParams &params, bool select)
     return d_imp->call(2, 0, what);              /* inst list */
 }
 
+namespace {
+
+// What the visitor's callbacks hand on to the caller's and to the logger.
+struct VisitContext
+{
+    Engine::BeginOp beginOp;
+    Engine::Param paramOp;
+    Engine::EndOp endOp;
+    Engine::Fork forkOp;
+    void *user;
+    Engine::Logger logger;
+    void *loggerData;
+
+    static VisitContext *of(void *data) { return static_cast<VisitContext *>(data); }
+    static int begin(int op, const char *command, int toolchain, int os, void *data)
+    {
+        return of(data)->beginOp(op, command, toolchain, os, of(data)->user);
+    }
+    static void param(int kind, const char *value, void *data)
+    {
+        of(data)->paramOp(kind, value, of(data)->user);
+    }
+    static void end(void *data) { of(data)->endOp(of(data)->user); }
+    static void fork(int n, void *data) { of(data)->forkOp(n, of(data)->user); }
+    static void log(int level, void *data, const char *file, uint32_t loc, const char *format,
+                    va_list args)
+    {
+        of(data)->logger(level, of(data)->loggerData, file, loc, format, args);
+    }
+};
+
+} // namespace
+
 bool Engine::visit(BeginOp beginOp, Param param, EndOp endOp, Fork fork, void *user,
                    const QByteArrayList &targets)
 {
@@ -425,16 +458,19 @@ bool Engine::visit(BeginOp beginOp, Param param, EndOp endOp, Fork fork, void *u
     if (!d_imp->call(3, 1, nullptr))         /* list */
         return false;
     const int list = lua_gettop(L);
+    VisitContext context{beginOp, param, endOp, fork, user, d_imp->logger, d_imp->loggerData};
     for (int i = 1; i <= int(lua_objlen(L, list)); ++i) {
         lua_pushcfunction(L, tn_visitProduct); /* list f */
         lua_rawgeti(L, list, i);               /* list f product */
         TNVisitorCallbacks *callbacks = tn_allocCallbacks(L); /* list f product record */
-        callbacks->d_data = user;
-        callbacks->d_log = d_imp->logger;
-        callbacks->d_begin = beginOp;
-        callbacks->d_param = param;
-        callbacks->d_end = endOp;
-        callbacks->d_fork = fork;
+        // The record has one data pointer for all callbacks, the log callback
+        // included; each callback gets its own data back through the context.
+        callbacks->d_data = &context;
+        callbacks->d_log = context.logger ? VisitContext::log : nullptr;
+        callbacks->d_begin = beginOp ? VisitContext::begin : nullptr;
+        callbacks->d_param = param ? VisitContext::param : nullptr;
+        callbacks->d_end = endOp ? VisitContext::end : nullptr;
+        callbacks->d_fork = fork ? VisitContext::fork : nullptr;
         if (!d_imp->call(2, 0, nullptr)) /* list */
             return false;
     }

@@ -106,6 +106,8 @@ private slots:
     void cleanReportsEveryFile();
     void cleanStaysInsideBuildDirectory();
     void unknownTargets();
+    void messageProducts_data();
+    void messageProducts();
     void unbuildableSource_data();
     void unbuildableSource();
     void buildEndToEnd_data();
@@ -249,6 +251,62 @@ void tst_TarnJobs::unknownTargets()
     job->start();
     QVERIFY(recorder.wait());
     QCOMPARE(recorder.events, QStringList({"started TARN build run 0", "finished 0"}));
+}
+
+void tst_TarnJobs::messageProducts_data()
+{
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QStringList>("lines"); // what the sink logs
+    QTest::addColumn<QStringList>("tasks");
+    QTest::addColumn<QStringList>("errors");
+
+    QTest::newRow("info") << QByteArray("info") << QStringList("2|50% done") << QStringList()
+                          << QStringList();
+    QTest::newRow("warning") << QByteArray("warning") << QStringList()
+                             << QStringList("50% done") << QStringList();
+    QTest::newRow("error") << QByteArray("error") << QStringList("0|ERROR: 50% done")
+                           << QStringList() << QStringList("50% done");
+}
+
+// A Message product speaks while the jobs walk the model: its text reaches the
+// project's sink and errors, whatever the job hands the engine as its data.
+void tst_TarnJobs::messageProducts()
+{
+    QFETCH(QByteArray, type);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, tasks);
+    QFETCH(QStringList, errors);
+    QVERIFY(writeFile(m_dir->filePath("src/TARN"),
+                      "let note : Message {\n .msg_type = `" + type + "\n .text = \"50% done\"\n}\n"
+                      "let all! : Group { .deps += note }\n"));
+    Project project(m_dir->filePath("src"));
+    QVERIFY(parse(project));
+    const auto taskTexts = [this] {
+        QStringList result;
+        for (const Message &message : qAsConst(m_sink.tasks))
+            result.append(message.text);
+        return result;
+    };
+    const auto errorTexts = [&project] {
+        QStringList result;
+        for (const Message &message : project.getErrors())
+            result.append(message.text);
+        return result;
+    };
+    for (int round = 0; round < 2; ++round) {
+        m_sink = RecordingSink();
+        if (round == 0) {
+            std::unique_ptr<BuildJob> job(project.createBuildJob({true, false, 1}, nullptr));
+            QVERIFY(job);
+        } else {
+            std::unique_ptr<CleanJob> job(project.createCleanJob(nullptr));
+            QVERIFY(job);
+            QVERIFY(job->files.isEmpty());
+        }
+        QCOMPARE(m_sink.lines.filter("50% done"), lines);
+        QCOMPARE(taskTexts(), tasks);
+        QCOMPARE(errorTexts().filter("50% done").mid(0, 1), errors);
+    }
 }
 
 void tst_TarnJobs::unbuildableSource_data()
