@@ -622,17 +622,17 @@ void appendItems(lua_State *L, int t, const char *field, int dir, bool isPath, Q
 }
 
 // getDefines and getIncludePaths: the configs' values first, recursively.
-void walkInstance(lua_State *L, int inst, const char *field, bool isPath, QStringList *out,
-                  int depth = 0)
+// Each level keeps two values on the stack, which grows only on request.
+void walkInstance(lua_State *L, int inst, const char *field, bool isPath, QStringList *out)
 {
-    if (!lua_istable(L, inst) || depth > 64)
+    if (!lua_istable(L, inst) || !lua_checkstack(L, 8))
         return;
     lua_getfield(L, inst, "configs"); /* configs */
     const int configs = lua_gettop(L);
     if (lua_istable(L, configs)) {
         for (int i = 1; i <= int(lua_objlen(L, configs)); ++i) {
             lua_rawgeti(L, configs, i); /* configs c */
-            walkInstance(L, lua_gettop(L), field, isPath, out, depth + 1);
+            walkInstance(L, lua_gettop(L), field, isPath, out);
             lua_settop(L, configs); /* configs */
         }
     }

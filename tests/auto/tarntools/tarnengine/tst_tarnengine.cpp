@@ -77,6 +77,8 @@ private slots:
     void selection();
     void badToolchainPath();
     void paths();
+    void deepConfigs_data();
+    void deepConfigs();
     void usages();
     void collector();
     void compileTestRunsWithoutShell_data();
@@ -305,6 +307,41 @@ void tst_TarnEngine::paths()
 
     QVERIFY(m_engine->createBuildDirs());
     QVERIFY(QFileInfo(m_dir->filePath("build")).isDir());
+}
+
+void tst_TarnEngine::deepConfigs_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::newRow("30") << 30;
+    QTest::newRow("200") << 200;
+}
+
+// Configs nest as deep as the project writes them; the deepest one's values
+// come first, and the walk stays within the Lua stack it has.
+void tst_TarnEngine::deepConfigs()
+{
+    QFETCH(int, depth);
+    QByteArray text = "let c0 : Config { .defines += \"D0\" .include_dirs += ./i0 }\n";
+    QByteArrayList defines{"D0"};
+    const QString src = m_dir->filePath("src");
+    QStringList includes{src + "/i0"};
+    for (int i = 1; i < depth; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        text += "let c" + n + " : Config { .defines += \"D" + n + "\" .include_dirs += ./i" + n
+                + " .configs += c" + QByteArray::number(i - 1) + " }\n";
+        defines.append("D" + n);
+        includes.append(src + "/i" + n);
+    }
+    text += "let app! : Executable { .sources += ./m.c .configs += c"
+            + QByteArray::number(depth - 1) + " }\n";
+    QVERIFY2(parseProject(text, true), qPrintable(texts(m_log, 4).join('\n')));
+    const int app = m_engine->getAllProducts(m_engine->getRootModule(), 2, false).value(0);
+    QVERIFY(app);
+    lua_State *L = m_engine->luaState();
+    const int top = lua_gettop(L);
+    QCOMPARE(m_engine->getDefines(app), defines);
+    QCOMPARE(m_engine->getIncludePaths(app), includes);
+    QCOMPARE(lua_gettop(L), top);
 }
 
 void tst_TarnEngine::usages()
