@@ -83,11 +83,14 @@ void Builder::start(const QList<Operation> &ops, const QString &sourceDir,
                     const QString &buildDir, const QProcessEnvironment &env, bool complete)
 {
     if (isRunning()) {
-        if (!done)
+        // Until the end is announced the run, or its end, is still under
+        // way; waiting here would block the end it waits for.
+        if (!quitting)
             return;
         wait(); // the last run's thread is leaving its event loop
         m_runs.load(std::memory_order_acquire);
     }
+    quitting = false;
     this->ops = ops;
     this->buildDir = buildDir;
     this->sourceDir = sourceDir;
@@ -205,10 +208,13 @@ void Builder::endRun()
     QMetaObject::invokeMethod(this, "onQuit", Qt::QueuedConnection);
 }
 
+// The thread is told to leave first, so that a handler of taskFinished can
+// start the next run (or delete the builder).
 void Builder::onQuit()
 {
-    emit taskFinished(success);
+    quitting = true;
     quit();
+    emit taskFinished(success);
 }
 
 void Builder::onFinished()
@@ -234,8 +240,9 @@ void Builder::onCancel()
             if (!isRunning() || done)
                 return;
             done = true;
-            emit taskFinished(false);
+            quitting = true;
             quit();
+            emit taskFinished(false);
         },
         Qt::QueuedConnection);
 }

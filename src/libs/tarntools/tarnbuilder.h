@@ -128,6 +128,7 @@ private:
     bool success = true;
     bool cancelled = false;
     bool done = false;
+    bool quitting = false; // taskFinished is being emitted, the thread told to leave
     bool stopOnError = false;
     bool trackHeaders = false;
     std::atomic<int> m_runs{0};

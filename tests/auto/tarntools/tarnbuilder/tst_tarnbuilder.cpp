@@ -198,6 +198,8 @@ private slots:
     void cancelBeforeStarted();
     void cancelWhileRunning();
     void cancelAfterEndAndStartWhileRunning();
+    void startFromHandlers_data();
+    void startFromHandlers();
     void jobCountZero();
     void destroyWhileRunning();
     void gccEndToEnd();
@@ -1035,6 +1037,68 @@ void tst_TarnBuilder::cancelAfterEndAndStartWhileRunning()
     QCOMPARE(recorder.events.mid(count),
              QStringList({"started TARN build run 1", "progress 1", "command    /bin/sh -c true",
                           "result 1 ", "finished 1"}));
+}
+
+// A handler of the builder's signals may start the next run: while the run
+// is ending that start is ignored, once taskFinished is emitted it begins
+// the next run. Neither blocks the owning thread.
+void tst_TarnBuilder::startFromHandlers_data()
+{
+    QTest::addColumn<bool>("onFinished"); // else on the second result, after the end began
+    QTest::addColumn<QStringList>("events"); // the results of one run sorted
+
+    QTest::newRow("on-task-finished")
+        << true
+        << QStringList({"started TARN build run 1", "progress 1", "command    /bin/sh -c true",
+                        "result 1 ", "finished 1", "started TARN build run 1", "progress 1",
+                        "command    /bin/sh -c exit 0", "result 1 ", "finished 1"});
+    QTest::newRow("on-result-while-ending")
+        << false
+        << QStringList({"started TARN build run 2", "progress 1",
+                        "command    /bin/sh -c exit 1", "progress 2",
+                        "command    /bin/sh -c sleep 0.2", "result 0 |", "result 1 ",
+                        "finished 0"});
+}
+
+void tst_TarnBuilder::startFromHandlers()
+{
+    QFETCH(bool, onFinished);
+    QFETCH(QStringList, events);
+    Builder builder(2, true, false);
+    Recorder recorder(&builder);
+    const QString dir = m_dir.path();
+    const QProcessEnvironment env = fixtureEnv();
+    const QList<Op> next{shellOp("exit 0", 1)};
+    int starts = 0;
+    auto startNext = [&] {
+        if (starts++ == 0)
+            builder.start(next, QString(), dir, env);
+    };
+    if (onFinished) {
+        connect(&builder, &Builder::taskFinished, &builder, startNext);
+        builder.start({shellOp("true", 1)}, QString(), dir, env);
+        QVERIFY(QTest::qWaitFor([&] { return recorder.finishedCount == 2; }, 240000));
+    } else {
+        // Both run at once; whichever ends first ends the run, as the list
+        // is empty then, so the second result comes while the run ends.
+        int results = 0;
+        connect(&builder, &Builder::reportResult, &builder, [&] {
+            if (++results == 2)
+                startNext();
+        });
+        builder.start({shellOp("exit 1", 1), shellOp("sleep 0.2", 1)}, QString(), dir, env);
+        QVERIFY(recorder.wait());
+    }
+    QTest::qWait(50);
+    QStringList recorded = recorder.events;
+    for (int i = 0; i + 1 < recorded.size(); ++i) {
+        if (recorded.at(i).startsWith("result") && recorded.at(i + 1).startsWith("result")
+            && recorded.at(i) > recorded.at(i + 1)) {
+            recorded.swapItemsAt(i, i + 1);
+        }
+    }
+    QCOMPARE(recorded, events);
+    QCOMPARE(starts, onFinished ? 2 : 1); // the second run ends too
 }
 
 void tst_TarnBuilder::jobCountZero()
