@@ -77,6 +77,7 @@ private slots:
     void selection();
     void badToolchainPath();
     void paths();
+    void queries();
     void deepConfigs_data();
     void deepConfigs();
     void usages();
@@ -307,6 +308,97 @@ void tst_TarnEngine::paths()
 
     QVERIFY(m_engine->createBuildDirs());
     QVERIFY(QFileInfo(m_dir->filePath("build")).isDir());
+}
+
+// What the wrapper stores for the built-in definitions and answers of the
+// model's declarations, instances and cross references.
+void tst_TarnEngine::queries()
+{
+    QVERIFY(writeFile(m_dir->filePath("src/sub/TARN"),
+                      "let \xc3\xa4pp* : Executable { .sources += ./s.c .name = \"tool\" }\n"));
+    Engine::ParseParams p = engineParams(m_dir->filePath("src"), m_dir->filePath("build"));
+    p.toolchainPrefix = "x86_64-linux-gnu-";
+    p.buildMode = "debug";
+    p.targets = {"app", "sub.\xc3\xa4pp"};
+    QVERIFY(writeFile(m_dir->filePath("src/main.cpp"), "int main() { return 0; }\n"));
+    QVERIFY(writeFile(m_dir->filePath("src/TARN"),
+                      "submod sub*\n"
+                      "let m : Moc { .sources += ./w.h }\n"
+                      "let app* : Executable {\n"
+                      "  .sources += ./main.cpp\n"
+                      "  .include_dirs += //usr/include/x\n"
+                      "  .deps += [ m sub.\xc3\xa4pp ]\n"
+                      "}\n"));
+    QVERIFY2(m_engine->parse(p, true), qPrintable(texts(m_log, 4).join('\n')));
+    lua_State *L = m_engine->luaState();
+    const int top = lua_gettop(L);
+
+    lua_getglobal(L, "#build_mode");
+    QCOMPARE(QByteArray(lua_tostring(L, -1)), QByteArray("debug"));
+    lua_pop(L, 1);
+    const int globals = m_engine->getGlobals();
+    QVERIFY(globals);
+    for (const char *prefix : {"host_", "target_"}) {
+        const QByteArray pre(prefix);
+        QCOMPARE(m_engine->getString(globals, pre + "cpu"), QByteArray("x86"));
+        QCOMPARE(m_engine->getString(globals, pre + "os"), QByteArray("linux"));
+        QCOMPARE(m_engine->getString(globals, pre + "wordsize"), QByteArray("64"));
+        QCOMPARE(m_engine->getString(globals, pre + "toolchain"), QByteArray("gcc"));
+        QCOMPARE(m_engine->getInteger(globals, pre + "toolchain_ver"), 1200);
+        QCOMPARE(m_engine->getInteger(globals, pre + "cpu_ver"), 0);
+    }
+    QCOMPARE(m_engine->getString(globals, "#toolchain_prefix"), p.toolchainPrefix);
+    QCOMPARE(m_engine->getString(globals, "target_toolchain_prefix"), p.toolchainPrefix);
+    QCOMPARE(m_engine->getInteger(globals, "no_such_field"), 0);
+
+    const int root = m_engine->getRootModule();
+    const int sub = m_engine->getSubModules(root).value(0);
+    QVERIFY(sub);
+    const int tool = m_engine->getAllProducts(sub, 2, true).value(0);
+    QVERIFY(tool);
+    QCOMPARE(m_engine->getDesig(tool), QByteArray("sub.\xc3\xa4pp"));
+    QCOMPARE(m_engine->getOwningModule(tool), sub);
+    QCOMPARE(m_engine->getOwningModule(sub), root);
+    QCOMPARE(m_engine->getString(tool, "name", true), QByteArray("tool"));
+    QCOMPARE(m_engine->getString(tool, "name", false), QByteArray());
+    QCOMPARE(m_engine->getString(tool, "#name", true), QByteArray());
+    QCOMPARE(m_engine->getString(tool, "#name", false), QByteArray("\xc3\xa4pp"));
+    const int inst = m_engine->getObject(tool, "#inst");
+    QVERIFY(inst);
+    QVERIFY(m_engine->isa(tool, "Executable"));
+    QVERIFY(!m_engine->isa(inst, "Executable")); // an instance is no variable
+    QVERIFY(!m_engine->isa(root, "Product"));
+    // The name's length in characters, not in bytes.
+    const QList<Engine::FileLocs> usages = m_engine->getUsages(tool);
+    QVERIFY(!usages.isEmpty());
+    for (const Engine::FileLocs &file : usages) {
+        for (const Engine::Loc &loc : file.locs)
+            QCOMPARE(loc.len, quint16(3));
+    }
+
+    // A path written in the project comes back in the system's form.
+    const QString file = m_dir->filePath("src/TARN");
+    QString found;
+    for (int col = 0; col < 40 && found.isEmpty(); ++col)
+        found = m_engine->findPathByPos(file, 4, col);
+    QCOMPARE(found, m_dir->filePath("src/main.cpp"));
+
+    // Generated sources are known once the build has been planned.
+    const int app = m_engine->getAllProducts(root, 2, true).value(0);
+    QCOMPARE(m_engine->getDesig(app), QByteArray("app"));
+    QVERIFY(!m_engine->hasGeneratedSources(app));
+    OpCollector collector;
+    QVERIFY(m_engine->visit(OpCollector::beginOp, OpCollector::param, OpCollector::endOp,
+                            OpCollector::fork, &collector, p.targets));
+    QVERIFY(m_engine->hasGeneratedSources(app));
+    QVERIFY(!m_engine->hasGeneratedSources(tool));
+    const QStringList own = m_engine->getAllSources(app, false);
+    const QStringList all = m_engine->getAllSources(app, true);
+    QCOMPARE(own, QStringList(m_dir->filePath("src/main.cpp")));
+    QCOMPARE(all.size(), 2);
+    QCOMPARE(all.first(), own.first());
+    QVERIFY2(all.last().endsWith("w.cpp"), qPrintable(all.last()));
+    QCOMPARE(lua_gettop(L), top);
 }
 
 void tst_TarnEngine::deepConfigs_data()
