@@ -58,6 +58,8 @@ bool minimalTypeOf(const CppQuickFixInterface &request, const CppRefactoringFile
     SubstitutionContext env;
     env.setContext(request.context());
     env.switchScope(result.first().scope());
+    // A member type of an instance keeps the instance's arguments.
+    env.setInstance(result.first().binding());
     ClassOrNamespace *binding = scope ? typeOfExpression.context().lookupType(scope) : nullptr;
     if (!binding)
         binding = typeOfExpression.context().globalBinding();

@@ -197,7 +197,8 @@ void tst_DeclarationQuickFixes::declarationFix_data()
     QTest::newRow("add-local-member-type-of-template")
         << returned + inFunction("    lib::Vec<int> v;\n    @y = v.begin();\n")
         << addLocalDeclaration
-        << returned + inFunction("    lib::Vec<int> v;\n    auto y = v.begin();\n");
+        << returned + inFunction("    lib::Vec<int> v;\n"
+                                 "    lib::Vec<int>::iterator y = v.begin();\n");
     QTest::newRow("add-local-not-assignment")
         << inFunction("    @s += 5;\n") << addLocalDeclaration << QByteArray();
 
@@ -236,16 +237,26 @@ void tst_DeclarationQuickFixes::declarationFix_data()
     QTest::newRow("assign-overloads-of-other-types")
         << templates + inFunction("    Menu menu;\n    menu.fi@nd(pfoo);\n") << assignToLocal
         << templates + inFunction("    Menu menu;\n    auto localFind = menu.find(pfoo);\n");
-    // A type the caller may not name, or names only with arguments.
+    // A type the caller may not name is left to "auto"; a member type of an
+    // instance is named with the instance's arguments.
     QTest::newRow("assign-private-member-type")
         << hidden + inFunction("    Store store;\n    store.ent@ry();\n") << assignToLocal
         << hidden + inFunction("    Store store;\n    auto localEntry = store.entry();\n");
     QTest::newRow("assign-member-type-of-template")
         << hidden + inFunction("    Box<int> box;\n    box.g@et();\n") << assignToLocal
-        << hidden + inFunction("    Box<int> box;\n    auto localGet = box.get();\n");
+        << hidden + inFunction("    Box<int> box;\n"
+                               "    Box<int>::value_type localGet = box.get();\n");
     QTest::newRow("assign-member-type-of-template-in-namespace")
-        << returned + inFunction("    lib::Vec<int> v;\n    v.er@ase(v.begin());\n") << assignToLocal
-        << returned + inFunction("    lib::Vec<int> v;\n    auto localErase = v.erase(v.begin());\n");
+        << returned + inFunction("    lib::Vec<int> v;\n    v.er@ase(v.begin());\n")
+        << assignToLocal
+        << returned + inFunction("    lib::Vec<int> v;\n"
+                                 "    lib::Vec<int>::iterator localErase = v.erase(v.begin());\n");
+    // Inside a template the instance depends on its parameter.
+    QTest::newRow("assign-member-type-of-dependent-instance")
+        << returned + "template<class T>\nvoid t(lib::Vec<T> v)\n{\n    v.er@ase(v.begin());\n}\n"
+        << assignToLocal
+        << returned + "template<class T>\nvoid t(lib::Vec<T> v)\n{\n"
+                      "    auto localErase = v.erase(v.begin());\n}\n";
     // A returned reference stays one: the stream has no copy.
     QTest::newRow("assign-returned-reference")
         << returned + inFunction("    Stream *s = 0;\n    s->fl@ush();\n") << assignToLocal
@@ -258,17 +269,18 @@ void tst_DeclarationQuickFixes::declarationFix_data()
         << returned + inFunction("    Stream *s = 0;\n    Value &&localTake = s->take();\n");
     QTest::newRow("assign-returned-reference-typedef")
         << returned + inFunction("    lib::Vec<int> v;\n    v.fr@ont();\n") << assignToLocal
-        << returned + inFunction("    lib::Vec<int> v;\n    auto &localFront = v.front();\n");
+        << returned + inFunction("    lib::Vec<int> v;\n"
+                                 "    lib::Vec<int>::reference localFront = v.front();\n");
     QTest::newRow("assign-reference-typedef")
         << returned + inFunction("    Stream *s = 0;\n    s->cur@rent();\n") << assignToLocal
         << returned + inFunction("    Stream *s = 0;\n"
                                  "    Stream::current_type localCurrent = s->current();\n");
     QTest::newRow("assign-returned-reference-to-member-type")
         << returned + inFunction("    lib::out.fl@ush();\n") << assignToLocal
-        << returned + inFunction("    auto &localFlush = lib::out.flush();\n");
+        << returned + inFunction("    lib::Vec<char>::self_type &localFlush = lib::out.flush();\n");
     QTest::newRow("assign-returned-reference-to-template-name")
         << returned + inFunction("    lib::out.se@lf();\n") << assignToLocal
-        << returned + inFunction("    auto &localSelf = lib::out.self();\n");
+        << returned + inFunction("    lib::Vec<char> &localSelf = lib::out.self();\n");
     // A later case label would jump over the new variable's initialisation.
     QTest::newRow("assign-before-case-label")
         << inFunction("    switch (x) {\n    case 0:\n        comp@ute();\n        break;\n"
