@@ -188,17 +188,24 @@ QList<ToolChain *> ToolChainManager::toolChains()
 
 ToolChain *ToolChainManager::findToolChain(const QByteArray &id)
 {
-    if (id.isEmpty() || !d)
+    if (!d)
         return nullptr;
-    for (ToolChain *tc : qAsConst(d->m_toolChains)) {
-        if (tc->id() == id)
-            return tc;
-    }
     // An id stored behind its type id and a colon still finds its tool chain.
-    const int pos = id.indexOf(':');
-    if (pos < 0)
-        return nullptr;
-    return findToolChain(id.mid(pos + 1));
+    // Every later colon is tried in turn, on the same bytes: an id from a
+    // project's file may hold any number of them.
+    for (int start = 0; start < id.size(); ) {
+        const QByteArray rest = QByteArray::fromRawData(id.constData() + start,
+                                                        id.size() - start);
+        for (ToolChain *tc : qAsConst(d->m_toolChains)) {
+            if (tc->id() == rest)
+                return tc;
+        }
+        const int pos = id.indexOf(':', start);
+        if (pos < 0)
+            break;
+        start = pos + 1;
+    }
+    return nullptr;
 }
 
 bool ToolChainManager::isLoaded()

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+#include <sys/resource.h>
+
 using namespace ProjectExplorer;
 using namespace ProjectExplorer::Internal;
 using ExtensionSystem::PluginManager;
@@ -54,6 +56,7 @@ private slots:
     void saveWritesValidChainsRenumbered();
     void saveWithoutValidChains();
     void registration();
+    void findToolChainOfManyColons();
     void updatesOfRegisteredChainsOnly();
 
 private:
@@ -275,6 +278,33 @@ void tst_ToolChainManager::registration()
     ToolChainManager::deregisterToolChain(autoDetected);
     QCOMPARE(removed.count(), 1);
     QCOMPARE(ToolChainManager::toolChains().size(), 2);
+}
+
+static long peakResidentKiB()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A project's user file can name any id: each colon is one more try, and no
+// try copies the rest of the id.
+void tst_ToolChainManager::findToolChainOfManyColons()
+{
+    restore();
+    auto tc = new GccToolChain(ToolChain::ManualDetection);
+    QVERIFY(ToolChainManager::registerToolChain(tc));
+
+    QCOMPARE(ToolChainManager::findToolChain("a:b:" + tc->id()), tc);
+    QVERIFY(!ToolChainManager::findToolChain(tc->id() + ':'));
+    QVERIFY(!ToolChainManager::findToolChain(":::"));
+
+    const QByteArray colons(30000, ':');
+    const long before = peakResidentKiB();
+    QCOMPARE(ToolChainManager::findToolChain(colons + tc->id()), tc);
+    QVERIFY(!ToolChainManager::findToolChain(colons));
+    QVERIFY2(peakResidentKiB() - before < 64 * 1024,
+             qPrintable(QString("peak grew by %1 KiB").arg(peakResidentKiB() - before)));
 }
 
 void tst_ToolChainManager::updatesOfRegisteredChainsOnly()
