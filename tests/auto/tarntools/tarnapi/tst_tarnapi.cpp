@@ -5,6 +5,9 @@
 #include <auto/tarntools/tarntoolstest.h>
 
 #include <QSignalSpy>
+#include <QSet>
+
+#include <memory>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -13,6 +16,10 @@ using namespace tarn;
 using TarnBackendTest::writeFile;
 using TarnToolsTest::gccParams;
 using TarnToolsTest::RecordingSink;
+
+extern "C" {
+#include <lua.h>
+}
 
 namespace {
 
@@ -38,6 +45,9 @@ private slots:
     void projectFile();
     void unsupportedKit_data();
     void unsupportedKit();
+    void kitReachesEngine_data();
+    void kitReachesEngine();
+    void jobsTakeTheirTargets();
     void versionNumber_data();
     void versionNumber();
     void toolchainPrefix_data();
@@ -159,6 +169,94 @@ void tst_TarnApi::unsupportedKit()
     QVERIFY(!project.getRoot().isValid());
 }
 
+void tst_TarnApi::kitReachesEngine_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("cpu");
+    QTest::addColumn<int>("os");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QByteArrayList>("seen"); // build mode, cpu, os, word size
+
+    QTest::newRow("debug") << "debug" << 0 << 0 << 16
+                           << QByteArrayList({"debug", "arm", "freebsd", "16"});
+    QTest::newRow("capital-debug") << "Debug" << 1 << 1 << 32
+                                   << QByteArrayList({"optimized", "x86", "linux", "32"});
+    QTest::newRow("release") << "release" << 2 << 2 << 64
+                             << QByteArrayList({"optimized", "ia64", "macos", "64"});
+    QTest::newRow("mips-unix") << "debug" << 3 << 3 << 128
+                               << QByteArrayList({"debug", "mips", "unix", "128"});
+    QTest::newRow("ppc-win32") << "debug" << 4 << 4 << 64
+                               << QByteArrayList({"debug", "ppc", "win32", "64"});
+}
+
+// The kit's values reach the engine's presets for host and target alike.
+void tst_TarnApi::kitReachesEngine()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, cpu);
+    QFETCH(int, os);
+    QFETCH(int, width);
+    QFETCH(QByteArrayList, seen);
+    QVERIFY(writeFile(m_dir->filePath("src/TARN"), "let app! : Executable { .sources += ./m.c }\n"));
+    Project project(m_dir->filePath("src"));
+    Project::ParseParams p = gccParams(m_dir->filePath("build"));
+    p.buildMode = mode;
+    p.cpu = cpu;
+    p.os = os;
+    p.wordWidth = quint8(width);
+    RecordingSink sink;
+    QVERIFY2(project.parse(p, &sink), qPrintable(tarn::formatMessages(project.getErrors())));
+    Engine *engine = project.engine();
+    lua_State *L = engine->luaState();
+    lua_getglobal(L, "#build_mode");
+    QCOMPARE(QByteArray(lua_tostring(L, -1)), seen.at(0));
+    lua_pop(L, 1);
+    const int globals = engine->getGlobals();
+    for (const QByteArray &prefix : {QByteArray("host_"), QByteArray("target_")}) {
+        QCOMPARE(engine->getString(globals, prefix + "cpu"), seen.at(1));
+        QCOMPARE(engine->getString(globals, prefix + "os"), seen.at(2));
+        QCOMPARE(engine->getString(globals, prefix + "wordsize"), seen.at(3));
+        QCOMPARE(engine->getInteger(globals, prefix + "toolchain_ver"), 1202);
+    }
+}
+
+// A build job starts with the errors of its own planning only; a clean job
+// takes the targets of the last parse.
+void tst_TarnApi::jobsTakeTheirTargets()
+{
+    QVERIFY(writeProject());
+    Project project(m_dir->filePath("src"));
+    RecordingSink sink;
+    Project::ParseParams p = gccParams(m_dir->filePath("build"));
+    p.targets = {"lib.core"};
+    QVERIFY(project.parse(p, &sink));
+    std::unique_ptr<BuildJob> failed(project.createBuildJob({Product()}, {}, nullptr));
+    QVERIFY(!failed->errors.isEmpty());
+    std::unique_ptr<BuildJob> job(project.createBuildJob({}, nullptr));
+    QVERIFY(job->errors.isEmpty());
+    QVERIFY(project.getErrors().isEmpty());
+    QStringList outputs;
+    for (const Builder::Operation &op : job->operations()) {
+        if (op.op != Builder::TN_EnteringProduct)
+            outputs.append(QString::fromUtf8(op.getOutFile()));
+    }
+    std::unique_ptr<CleanJob> clean(project.createCleanJob(nullptr));
+    QCOMPARE(clean->files, outputs);
+    QCOMPARE(clean->files.size(), 2); // the object and the archive of lib.core
+    for (const QString &file : qAsConst(clean->files))
+        QVERIFY2(file.startsWith(m_dir->filePath("build/lib/")), qPrintable(file));
+
+    // Planned, the products name what they make.
+    const QList<Product> products = project.getProducts(0, false);
+    QCOMPARE(products.size(), 3);
+    const Product core = products.at(0);
+    QVERIFY(!core.getRunFile(false).isEmpty());
+    QCOMPARE(core.getArtifacts(), QList<Product::Artifact>({{core.getRunFile(false), 1}}));
+    QVERIFY(core.isCompiled());
+    QCOMPARE(products.at(2).getDesig(), QStringLiteral("gen"));
+    QVERIFY(!products.at(2).isCompiled()); // a Copy is a product, not a compiled one
+}
+
 void tst_TarnApi::versionNumber_data()
 {
     QTest::addColumn<QString>("text");
@@ -216,6 +314,15 @@ void tst_TarnApi::messagesReachSink()
     QCOMPARE(sink.tasks.size(), 1);
     QCOMPARE(describe(sink.tasks.first()), QStringLiteral("careful@TARN:3:12"));
     QVERIFY(project.getErrors().isEmpty());
+
+    // A sink that takes warnings but not info.
+    sink.tasks.clear();
+    sink.lines.clear();
+    sink.level = ILogSink::Warning;
+    QVERIFY(project.parse(gccParams(m_dir->filePath("build")), &sink));
+    QCOMPARE(sink.tasks.size(), 1);
+    QVERIFY2(!sink.lines.contains("2|hello"), qPrintable(sink.lines.join('\n')));
+    sink.level = ILogSink::Info;
 
     // Errors go to the list and to the sink with their prefix; a quieter sink
     // gets neither warnings nor info.
