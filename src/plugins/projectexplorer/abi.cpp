@@ -621,15 +621,18 @@ static QList<Abi> abisOfArchive(QFile &file, const QString &path, const QByteArr
         const QByteArray rawName = data.left(16);
         const int zero = rawName.indexOf('\0');
         const QString fileName = QString::fromLocal8Bit(zero < 0 ? rawName : rawName.left(zero));
-        int fileNameLength = 0;
+        // The name's length is file data: counted in 64 bits, it cannot wrap.
+        qint64 fileNameLength = 0;
         if (fileName.startsWith(QLatin1String("#1/")))
-            fileNameLength = qMax(0, fileName.mid(3).trimmed().toInt());
+            fileNameLength = qMax(0ll, fileName.mid(3).trimmed().toLongLong());
         const qint64 fileLength = qMax(0ll, data.mid(48, 10).trimmed().toLongLong());
+        const qint64 dataStart = 60 + fileNameLength;
+        const QByteArray memberData = dataStart < data.size() ? data.mid(int(dataStart))
+                                                              : QByteArray();
 
-        if (60 + fileNameLength < data.size())
-            result.append(abiOf(data.mid(60 + fileNameLength)));
+        result.append(abiOf(memberData));
         if (result.isEmpty() && fileName == QLatin1String("/0              "))
-            result = parseCoffHeader(data.mid(60 + fileNameLength, 20));
+            result = parseCoffHeader(memberData.left(20));
         if (!result.isEmpty() && result.first().binaryFormat() != Abi::MachOFormat)
             break;
 

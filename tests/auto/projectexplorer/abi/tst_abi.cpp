@@ -396,6 +396,9 @@ void tst_Abi::binaryFixtures_data()
             << archive({arMember("/", QByteArray(60, '\0'))}).append(
                    arMember("a.o/", x64Elf).left(30))
             << QStringList();
+    // A long name longer than any int: the name and the data lie beyond the bytes read.
+    QTest::newRow("ar-name-length-beyond-int")
+            << archive({arMember("#1/2147483647", x64Elf)}) << QStringList();
     QTest::newRow("ar-size-beyond-file")
             << archive({arMember("/", QByteArray(60, '\0')).replace(48, 10, "999999999 ")})
             << QStringList();
