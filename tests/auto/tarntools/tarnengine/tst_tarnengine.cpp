@@ -483,6 +483,13 @@ void tst_TarnEngine::collector()
     OpCollector::beginOp(1, "gcc", 2, 1, &c);
     OpCollector::param(0, "a.o", &c);
     OpCollector::endOp(&c);
+    // An empty parallel section gives out no number.
+    OpCollector::fork(0, &c);
+    OpCollector::fork(-1, &c);
+    OpCollector::beginOp(8, "copy", 0, 0, &c);
+    OpCollector::param(12, "x", &c);
+    OpCollector::param(1, "y", &c);
+    OpCollector::endOp(&c);
 
     QList<int> groups;
     QList<int> codes;
@@ -490,14 +497,24 @@ void tst_TarnEngine::collector()
         groups.append(op.group);
         codes.append(op.op);
     }
-    QCOMPARE(codes, QList<int>({9, 0, 0, 0, 0, 1}));
-    QCOMPARE(groups, QList<int>({1, 2, 3, 3, 3, 4}));
+    QCOMPARE(codes, QList<int>({9, 0, 0, 0, 0, 1, 8}));
+    QCOMPARE(groups, QList<int>({1, 2, 3, 3, 3, 4, 5}));
     QCOMPARE(c.ops.at(0).command, QByteArray("app"));
     QVERIFY(c.ops.at(0).params.isEmpty());
     QCOMPARE(c.ops.at(1).params.size(), 2);
+    QCOMPARE(c.ops.at(1).toolchain, quint8(2));
+    QCOMPARE(c.ops.at(1).os, quint8(1));
+    QCOMPARE(c.ops.at(6).toolchain, quint8(0));
+    QCOMPARE(c.ops.at(6).os, quint8(0));
+    QCOMPARE(c.ops.at(6).params.size(), 2);
+    QCOMPARE(c.ops.at(6).params.at(0).kind, quint8(12));
+    QCOMPARE(c.ops.at(6).params.at(1).kind, quint8(1));
+    QCOMPARE(c.ops.at(1).params.at(0).kind, quint8(0));
     // Equal texts share one buffer.
-    QCOMPARE(c.ops.at(1).params.at(1).value.constData(),
-             c.ops.at(5).params.at(0).value.constData());
+    QCOMPARE(static_cast<const void *>(c.ops.at(1).params.at(1).value.constData()),
+             static_cast<const void *>(c.ops.at(5).params.at(0).value.constData()));
+    QCOMPARE(static_cast<const void *>(c.ops.at(1).command.constData()),
+             static_cast<const void *>(c.ops.at(5).command.constData()));
 }
 
 void tst_TarnEngine::compileTestRunsWithoutShell_data()

@@ -110,6 +110,8 @@ private slots:
     void messageProducts();
     void unbuildableSource_data();
     void unbuildableSource();
+    void environmentAndProgress();
+    void cancelledBuild();
     void buildEndToEnd_data();
     void buildEndToEnd();
 
@@ -356,6 +358,52 @@ void tst_TarnJobs::unbuildableSource()
     }
     QCOMPARE(lastWords.mid(0, ran.size()), ran);
     QCOMPARE(lastWords.isEmpty(), ran.isEmpty());
+}
+
+// The tools run in the project's environment, and the builder's progress
+// reaches the job's receivers.
+void tst_TarnJobs::environmentAndProgress()
+{
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gcc").isEmpty(), "gcc");
+    QVERIFY(writeFile(m_dir->filePath("src/TARN"),
+                      "let app! : Executable { .sources += [ ./a.c ./b.c ] }\n"));
+    QVERIFY(writeFile(m_dir->filePath("src/a.c"), "#include <envonly.h>\nint main(void) { return B; }\n"));
+    QVERIFY(writeFile(m_dir->filePath("src/b.c"), "#include <envonly.h>\nint b = B;\n"));
+    QVERIFY(writeFile(m_dir->filePath("headers/envonly.h"), "#define B 0\n"));
+    Project project(m_dir->filePath("src"));
+    Project::ParseParams p = gccParams(m_dir->filePath("build"));
+    p.compilerPath = QStandardPaths::findExecutable("gcc");
+    p.env.insert("CPATH", m_dir->filePath("headers")); // the compiler's include path
+    QVERIFY(project.parse(p, &m_sink));
+    std::unique_ptr<BuildJob> job(project.createBuildJob({true, false, 1}, nullptr));
+    JobRecorder recorder(job.get());
+    job->start();
+    QVERIFY(recorder.wait());
+    QCOMPARE(recorder.events.last(), QStringLiteral("finished 1"));
+    QVERIFY(recorder.count("progress") >= 3); // two compiles and the link
+    QCOMPARE(recorder.count("result 0"), 0);
+    QVERIFY(QFileInfo(m_dir->filePath("build/app")).isExecutable());
+}
+
+// A build cancelled as it starts ends unsuccessfully and leaves no program.
+void tst_TarnJobs::cancelledBuild()
+{
+    VORTANE_REQUIRE_TOOL(!QStandardPaths::findExecutable("gcc").isEmpty(), "gcc");
+    QVERIFY(writeFile(m_dir->filePath("src/TARN"),
+                      "let app! : Executable { .sources += [ ./a.c ./b.c ./c.c ] }\n"));
+    QVERIFY(writeFile(m_dir->filePath("src/a.c"), "int main(void) { return 0; }\n"));
+    QVERIFY(writeFile(m_dir->filePath("src/b.c"), "int b;\n"));
+    QVERIFY(writeFile(m_dir->filePath("src/c.c"), "int c;\n"));
+    Project project(m_dir->filePath("src"));
+    QVERIFY(parse(project));
+    std::unique_ptr<BuildJob> job(project.createBuildJob({true, false, 1}, nullptr));
+    JobRecorder recorder(job.get());
+    job->start();
+    job->cancel();
+    QVERIFY(recorder.wait());
+    QCOMPARE(recorder.events.last(), QStringLiteral("finished 0"));
+    QCOMPARE(recorder.count("finished"), 1);
+    QVERIFY(!QFileInfo::exists(m_dir->filePath("build/app")));
 }
 
 bool tst_TarnJobs::writeFullProject()
