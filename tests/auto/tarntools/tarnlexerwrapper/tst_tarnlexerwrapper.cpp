@@ -89,6 +89,12 @@ void tst_TarnLexerWrapper::withoutText()
     QCOMPARE(lexer.nextToken().type, quint16(0));
     QCOMPARE(lexer.peekToken(1).type, quint16(0));
     QCOMPARE(lexer.nextToken().loc, quint32(0));
+    lexer.setStream("a", QString());
+    // There is no token before the next one.
+    QCOMPARE(lexer.peekToken(0).type, quint16(0));
+    QCOMPARE(lexer.peekToken(-1).type, quint16(0));
+    QCOMPARE(lexer.nextToken().val, QByteArray("a"));
+    QCOMPARE(lexer.nextToken().type, quint16(Tok_Eof));
 }
 
 void tst_TarnLexerWrapper::peekDoesNotConsume()
