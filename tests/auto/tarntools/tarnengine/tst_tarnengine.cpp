@@ -510,6 +510,13 @@ void tst_TarnEngine::collector()
     QCOMPARE(c.ops.at(6).params.at(0).kind, quint8(12));
     QCOMPARE(c.ops.at(6).params.at(1).kind, quint8(1));
     QCOMPARE(c.ops.at(1).params.at(0).kind, quint8(0));
+    // The accessors pick by kind, whatever comes before.
+    const Builder::Operation &copy = c.ops.at(6);
+    QCOMPARE(copy.getOutFile(), QByteArray("y"));
+    QCOMPARE(copy.getParam(Builder::LuaArgument), QByteArray("x"));
+    QCOMPARE(copy.getParams(Builder::OutFile), QByteArrayList({"y"}));
+    QCOMPARE(copy.getInFile(), QByteArray());
+    QCOMPARE(copy.getInFiles(), QByteArrayList());
     // Equal texts share one buffer.
     QCOMPARE(static_cast<const void *>(c.ops.at(1).params.at(1).value.constData()),
              static_cast<const void *>(c.ops.at(5).params.at(0).value.constData()));
