@@ -484,8 +484,15 @@ QString SettingsAccessor::backupFileName(const QVariantMap &map) const
 {
     QString name = settingsFilePath(m_userSuffix).toString();
     const QByteArray id = environmentIdOf(map);
-    if (!id.isEmpty() && id != thisEnvironmentId())
-        name += QLatin1Char('.') + QString::fromLatin1(id.mid(1, 7));
+    if (!id.isEmpty() && id != thisEnvironmentId()) {
+        // The id is read from the file: its tag must not lead elsewhere.
+        QString tag = QString::fromLatin1(id.mid(1, 7));
+        for (QChar &c : tag) {
+            if (c.unicode() > 127 || !c.isLetterOrNumber())
+                c = QLatin1Char('_');
+        }
+        name += QLatin1Char('.') + tag;
+    }
     const int version = fileVersionOf(map);
     if (version != currentVersion()) {
         const Internal::VersionUpgrader *upgrader = upgraderFor(version);
@@ -669,7 +676,9 @@ Utils::FileNameList SettingsAccessor::candidateFiles(const QString &suffix) cons
     if (!m_project || m_project->projectFilePath().isEmpty())
         return result;
     const QFileInfo projectFile = m_project->projectFilePath().toFileInfo();
-    const QStringList pattern(projectFile.fileName() + suffix + QLatin1Char('*'));
+    // Compared as text: a name filter would read "[", "*" or "?" of the
+    // project's name as wildcards and miss its own user file.
+    const QString prefix = projectFile.fileName() + suffix;
 
     QList<QDir> dirs;
     const QString sharedDir = sharedUserFileDir();
@@ -680,9 +689,11 @@ Utils::FileNameList SettingsAccessor::candidateFiles(const QString &suffix) cons
     const Qt::CaseSensitivity cs = Utils::HostOsInfo::fileNameCaseSensitivity();
     QSet<QString> seen;
     for (const QDir &dir : qAsConst(dirs)) {
-        const QFileInfoList entries = dir.entryInfoList(
-                pattern, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+        const QFileInfoList entries
+                = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
         for (const QFileInfo &entry : entries) {
+            if (!entry.fileName().startsWith(prefix, cs))
+                continue;
             const QString path = entry.absoluteFilePath();
             const QString key = cs == Qt::CaseSensitive ? path : path.toLower();
             if (seen.contains(key))

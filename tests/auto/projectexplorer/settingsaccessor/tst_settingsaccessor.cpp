@@ -137,6 +137,9 @@ private slots:
     void upgradesThroughChain();
     void registersOnlyContiguousUpgraders();
     void savesOnlyWhatIsNeeded();
+    void keepsExistingBackup();
+    void backupStaysBesideUserFile();
+    void writesWhereTheProjectFileNowIs();
 
     void mergesSharedSettings_data();
     void mergesSharedSettings();
@@ -155,6 +158,8 @@ private slots:
     void pathBelowSharedDir();
     void sharedUserFileDirWarnings();
     void listsCandidates();
+    void findsUserFileOfAnyProjectName_data();
+    void findsUserFileOfAnyProjectName();
     void userFileAccessorKeepsOldestVersionKey();
 
 private:
@@ -198,6 +203,11 @@ void tst_SettingsAccessor::choosesCandidate_data()
                      {"TARN.user.3.3-pre2", settings(17, ownId(), "backup")}}
             << QMessageBox::Ok << QStringList{"Using Old Settings"} << "TARN.user.3.3-pre2"
             << "backup" << QList<int>{17};
+    QTest::newRow("answer outside the outcomes keeps")
+            << Files{{"TARN.user", settings(19, ownId(), "newer")},
+                     {"TARN.user.3.3-pre2", settings(17, ownId(), "backup")}}
+            << QMessageBox::Cancel << QStringList{"Using Old Settings"} << "TARN.user.3.3-pre2"
+            << "backup" << QList<int>{17};
     QTest::newRow("only version 0")
             << Files{{"TARN.user", settings(0, ownId(), "zero")},
                      {"TARN.user.1.3+git", settings(-1, {}, "none")}}
@@ -212,6 +222,14 @@ void tst_SettingsAccessor::choosesCandidate_data()
                      {"TARN.user.3.3-pre2", settings(17, ownId(), "own")}}
             << QMessageBox::Ok << QStringList{"Using Old Settings"} << "TARN.user.3.3-pre2"
             << "own" << QList<int>{17};
+    QTest::newRow("own id beats newer foreign backup")
+            << Files{{"TARN.user", settings(17, ownId(), "own")},
+                     {"TARN.user.abcdef1", settings(18, FOREIGN_ID, "foreign")}}
+            << QMessageBox::NoButton << QStringList() << QString() << "own" << QList<int>{17};
+    QTest::newRow("backup of the current version")
+            << Files{{"TARN.user", settings(19, ownId(), "newer")},
+                     {"TARN.user.x", settings(18, ownId(), "backup")}}
+            << QMessageBox::NoButton << QStringList() << QString() << "backup" << QList<int>();
     QTest::newRow("foreign id, yes")
             << Files{{"TARN.user", settings(18, FOREIGN_ID, "foreign")}}
             << QMessageBox::Yes << QStringList{foreignTitle} << "TARN.user" << "foreign"
@@ -288,6 +306,7 @@ void tst_SettingsAccessor::backsUpBeforeSaving_data()
     QTest::newRow("foreign id, version 17")
             << settings(17, FOREIGN_ID) << "TARN.user.abcdef1.3.3-pre2";
     QTest::newRow("no id, version 0") << settings(0, {}) << "TARN.user.0";
+    QTest::newRow("no version key") << settings(-1, ownId()) << "TARN.user.-1";
 }
 
 void tst_SettingsAccessor::backsUpBeforeSaving()
@@ -467,7 +486,13 @@ void tst_SettingsAccessor::registersOnlyContiguousUpgraders()
     TestAccessor accessor(m_project.get(), false);
     QCOMPARE(accessor.firstVersion(), -1);
     QCOMPARE(accessor.currentVersion(), 0);
-    QVERIFY(accessor.restoreSettings(nullptr).isEmpty());
+    // Without a chain no file is read, not even one without a version.
+    writeSettings(path("TARN.user"), settings(-1, ownId(), "unversioned"));
+    {
+        Answerer answerer;
+        QVERIFY(accessor.restoreSettings(nullptr).isEmpty());
+        QVERIFY(answerer.questions.isEmpty());
+    }
 
     TestLib::MessageLog log;
     QVERIFY(accessor.registerUpgrader(new RecordingUpgrader(2, nullptr)));
@@ -505,6 +530,46 @@ void tst_SettingsAccessor::savesOnlyWhatIsNeeded()
     // Unchanged data is not written again.
     QVERIFY(accessor.saveSettings(map, nullptr));
     QVERIFY(!QFile::exists(path("TARN.user")));
+}
+
+void tst_SettingsAccessor::keepsExistingBackup()
+{
+    writeSettings(path("TARN.user"), settings(17, ownId(), "old"));
+    const QVariantMap earlier = settings(17, ownId(), "earlier");
+    writeSettings(path("TARN.user.3.3-pre2"), earlier);
+    TestAccessor accessor(m_project.get());
+    QVERIFY(accessor.saveSettings({{"Marker", "new"}}, nullptr));
+    QCOMPARE(TestLib::readSettingsFile(path("TARN.user.3.3-pre2")), earlier);
+    QCOMPARE(TestLib::readSettingsFile(path("TARN.user")).value("Marker"), QVariant("new"));
+}
+
+// The id comes from the file, which a repository can carry: its tag in the
+// backup's name must not lead out of the user file's folder.
+void tst_SettingsAccessor::backupStaysBesideUserFile()
+{
+    QVERIFY(QDir(m_dir->path()).mkpath("a/b/TARN.user."));
+    TestLib::FakeProject project("TARN", {}, path("a/b/TARN"));
+    const QVariantMap existing = settings(19, "{/../../x", "old");
+    writeSettings(path("a/b/TARN.user"), existing);
+    TestAccessor accessor(&project);
+    QVERIFY(accessor.saveSettings({{"Marker", "new"}}, nullptr));
+    QCOMPARE(QDir(path("a")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(path("a/b")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({"TARN.user", "TARN.user._______.19"}));
+    QCOMPARE(TestLib::readSettingsFile(path("a/b/TARN.user._______.19")), existing);
+}
+
+// A renamed project file takes its user file along on the next save, even
+// of settings saved before.
+void tst_SettingsAccessor::writesWhereTheProjectFileNowIs()
+{
+    TestAccessor accessor(m_project.get());
+    const QVariantMap map{{"Marker", "m"}};
+    QVERIFY(accessor.saveSettings(map, nullptr));
+    m_project->document()->setFilePath(Utils::FileName::fromString(path("RENAMED")));
+    QVERIFY(accessor.saveSettings(map, nullptr));
+    QCOMPARE(TestLib::readSettingsFile(path("RENAMED.user")).value("Marker"), QVariant("m"));
+    QCOMPARE(TestLib::readSettingsFile(path("TARN.user")).value("Marker"), QVariant("m"));
 }
 
 void tst_SettingsAccessor::mergesSharedSettings_data()
@@ -813,6 +878,41 @@ void tst_SettingsAccessor::listsCandidates()
     }
     QCOMPARE(names, listed);
     QCOMPARE(names.size(), 3);
+}
+
+void tst_SettingsAccessor::findsUserFileOfAnyProjectName_data()
+{
+    QTest::addColumn<QString>("projectFile");
+    QTest::addColumn<QString>("decoy");  // a name the project's own pattern must not take
+
+    QTest::newRow("brackets") << "TARN[1]" << "TARN1.user";
+    QTest::newRow("star") << "a*b" << "axyb.user";
+    QTest::newRow("question mark") << "T?RN" << "TARN.user";
+    QTest::newRow("backslash") << "T\\[RN" << "T[RN.user";
+}
+
+// Names come from a repository: the characters of a wildcard in them are
+// plain characters, or the user file is never found and the next save
+// replaces it.
+void tst_SettingsAccessor::findsUserFileOfAnyProjectName()
+{
+    QFETCH(QString, projectFile);
+    QFETCH(QString, decoy);
+
+    writeSettings(path(projectFile + ".user"), settings(18, ownId(), "own"));
+    writeSettings(path(projectFile + ".user.3.3-pre2"), settings(17, ownId(), "backup"));
+    writeSettings(path(decoy), settings(18, ownId(), "decoy"));
+    TestLib::FakeProject project("P", {}, path(projectFile));
+    TestAccessor accessor(&project);
+
+    QStringList names;
+    for (const Utils::FileName &file : accessor.candidateFiles(".user"))
+        names << file.toString();
+    QCOMPARE(names, QStringList({path(projectFile + ".user"),
+                                 path(projectFile + ".user.3.3-pre2")}));
+    Answerer answerer;
+    QCOMPARE(accessor.restoreSettings(nullptr).value("Marker").toString(), QString("own"));
+    QVERIFY(answerer.questions.isEmpty());
 }
 
 void tst_SettingsAccessor::userFileAccessorKeepsOldestVersionKey()
