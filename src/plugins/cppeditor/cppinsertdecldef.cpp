@@ -32,7 +32,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVector>
@@ -69,12 +68,6 @@ ClassOrNamespace *bindingOfQualifier(const LookupContext &context, Function *fun
     if (!qualifiedName || !qualifiedName->base())
         return nullptr;
     return context.lookupType(qualifiedName->base(), enclosingScope);
-}
-
-bool isSameSymbolPlace(const Symbol *a, const Symbol *b)
-{
-    return a->line() == b->line() && a->column() == b->column()
-            && QByteArray(a->fileName()) == QByteArray(b->fileName());
 }
 
 // Whether the namespace scopes of the document declare the member outside
@@ -404,131 +397,6 @@ bool mayDeclare(Symbol *member, Function *definition, const LookupContext &conte
     return true;
 }
 
-// Whether "{}" makes a value of a type, as far as the code model sees:
-// scalars, pointers, enumerations, template parameters, and classes with a
-// default constructor that is accessible, not explicit and not deleted, or
-// with none declared and bases and members that allow it. A type the model
-// cannot resolve does not.
-struct ValueInitialisation
-{
-    const LookupContext &context;
-    const CppRefactoringChanges &changes;
-    const Class *insideOf; // its private members are accessible
-
-    bool allows(const FullySpecifiedType &type, Scope *scope, int depth = 0) const
-    {
-        if (!type.type() || depth > 6)
-            return false;
-        if (type->isIntegerType() || type->isFloatType() || type->isPointerType()
-                || type->isPointerToMemberType() || type->isEnumType()) {
-            return true;
-        }
-        if (const ArrayType *array = type->asArrayType())
-            return allows(array->elementType(), scope, depth + 1);
-        if (Class *klass = type->asClassType())
-            return classAllows(klass, false, depth);
-        if (const NamedType *named = type->asNamedType())
-            return nameAllows(named->name(), scope, false, depth);
-        return false;
-    }
-
-    bool nameAllows(const Name *name, Scope *scope, bool asBase, int depth) const
-    {
-        const QList<LookupItem> items = name && scope ? context.lookup(name, scope)
-                                                      : QList<LookupItem>();
-        Symbol *declaration = items.isEmpty() ? nullptr : items.first().declaration();
-        if (Template *templ = declaration ? declaration->asTemplate() : nullptr)
-            declaration = templ->declaration();
-        if (!declaration)
-            return false;
-        // A template's parameter: what compiles depends on the argument.
-        if (declaration->asTypenameArgument())
-            return true;
-        if (declaration->isTypedef())
-            return allows(declaration->type(), declaration->enclosingScope(), depth + 1);
-        if (declaration->asEnum())
-            return true;
-        ClassOrNamespace *binding = context.lookupType(name, scope);
-        const QList<Symbol *> symbols = binding ? binding->symbols() : QList<Symbol *>();
-        for (Symbol *symbol : symbols) {
-            if (Class *klass = symbol->asClass())
-                return classAllows(klass, asBase, depth);
-        }
-        return false;
-    }
-
-    bool classAllows(Class *klass, bool asBase, int depth) const
-    {
-        if (depth > 6 || !klass->name() || !klass->name()->identifier())
-            return false;
-        const bool own = insideOf && isSameSymbolPlace(klass, insideOf);
-        bool declaresConstructor = false;
-        for (int i = 0; i < klass->memberCount(); ++i) {
-            Symbol *member = klass->memberAt(i);
-            if (Template *templ = member->asTemplate())
-                member = templ->declaration();
-            if (!isConstructorOf(member, klass))
-                continue;
-            declaresConstructor = true;
-            if (member->type()->asFunctionType()->minimumArgumentCount() != 0)
-                continue;
-            const bool accessible = member->isPublic() || own
-                    || (asBase && member->isProtected());
-            // The specifiers of a declaration go with the type it declares.
-            const Function *function = member->type()->asFunctionType();
-            const bool isExplicit = member->type().isExplicit()
-                    || function->returnType().isExplicit();
-            return accessible && !isExplicit && !isDeleted(member);
-        }
-        if (declaresConstructor)
-            return false;
-
-        for (int i = 0; i < klass->baseClassCount(); ++i) {
-            BaseClass *base = klass->baseClassAt(i);
-            if (!nameAllows(base->name(), klass->enclosingScope(), true, depth + 1))
-                return false;
-        }
-        for (int i = 0; i < klass->memberCount(); ++i) {
-            Declaration *member = klass->memberAt(i)->asDeclaration();
-            if (!member || member->isStatic() || member->isTypedef() || member->isFriend()
-                    || member->asEnumeratorDeclarator() || member->type()->asFunctionType()) {
-                continue;
-            }
-            // Whether it has an initializer of its own is not known here.
-            if (member->type()->isReferenceType() || member->type().isConst())
-                return false;
-            if (!allows(member->type(), klass, depth + 1))
-                return false;
-        }
-        return true;
-    }
-
-    static bool isConstructorOf(Symbol *member, const Class *klass)
-    {
-        const Name *name = member ? member->name() : nullptr;
-        return name && name->asNameId() && member->type()->asFunctionType()
-                && name->identifier()->equalTo(klass->name()->identifier());
-    }
-
-    // "= delete" behind the declaration, read from its file.
-    bool isDeleted(Symbol *declaration) const
-    {
-        if (declaration->asFunction())
-            return false;
-        const CppRefactoringFilePtr file = changes.file(QString::fromUtf8(declaration->fileName()));
-        if (!file || !file->document())
-            return false;
-        const int start = file->position(int(declaration->line()), int(declaration->column()));
-        QString text = file->textOf(start, std::min(start + 1000,
-                                                    file->document()->characterCount() - 1));
-        const int end = text.indexOf(QRegularExpression(QStringLiteral("[;{]")));
-        if (end >= 0)
-            text.truncate(end);
-        static const QRegularExpression deleted(QStringLiteral("=\\s*delete\\b"));
-        return text.contains(deleted);
-    }
-};
-
 // Whether the declaration is one the user wrote: not what a macro expanded
 // to, and, without a type in front, one only a constructor, destructor or
 // conversion function can be; else the parser took a call for it.
@@ -796,29 +664,9 @@ private:
             const Identifier *id = named && named->name() ? named->name()->identifier() : nullptr;
             return hasObject && id && klass->name() && id->equalTo(klass->name()->identifier());
         };
-        const ValueInitialisation values{context(), refactoring,
-                                         klass ? klass : enclosingClassOf(m_decl)};
-        Scope *scope = m_decl->enclosingScope();
-        const FullySpecifiedType returnType = declared->returnType();
-        const ReferenceType *reference = returnType.type() ? returnType->asReferenceType()
-                                                           : nullptr;
-        if (reference) {
-            // No lvalue binds to it.
-            if (reference->isRvalueReference())
-                return QString();
-            if (!isOwnKind(reference->elementType())) {
-                // A stream operator gives back its stream.
-                const QString passed = parameterOfType(declared, returnType, printer);
-                if (!passed.isEmpty())
-                    return QLatin1String("return ") + passed + QLatin1Char(';');
-                if (!values.allows(reference->elementType(), scope))
-                    return QString();
-            }
-        } else if (returnType.type() && !returnType->isVoidType() && !returnType.isAuto()
-                   && !values.allows(returnType, scope)) {
-            return QString();
-        }
-        return defaultReturnStatement(printed->returnType(), printer, isOwnKind);
+        const StubReturn stub(context(), refactoring, klass ? klass : enclosingClassOf(m_decl));
+        return stub.statement(declared, m_decl->enclosingScope(), printed->returnType(), printer,
+                              isOwnKind);
     }
 
     // For a constructor, the value-initialising member initializers of the
@@ -827,7 +675,7 @@ private:
     QString memberInitializers() const
     {
         Class *klass = enclosingClassOf(m_decl);
-        if (!klass || m_decl->isFriend() || !ValueInitialisation::isConstructorOf(m_decl, klass))
+        if (!klass || m_decl->isFriend() || !StubReturn::isConstructorOf(m_decl, klass))
             return QString();
         ClassSpecifierAST *classAST = nullptr;
         for (AST *node : path()) {
@@ -866,21 +714,6 @@ private:
     {
         Scope *scope = enclosingNonTemplateScope(symbol);
         return scope ? scope->asClass() : nullptr;
-    }
-
-    // The name of the first named parameter of the given type.
-    static QString parameterOfType(const Function *function, const FullySpecifiedType &type,
-                                   const Overview &printer)
-    {
-        const QString wanted = printer.prettyType(type);
-        for (int i = 0; i < function->argumentCount(); ++i) {
-            Symbol *argument = function->argumentAt(i);
-            if (argument && argument->name() && argument->name()->identifier()
-                    && printer.prettyType(argument->type()) == wanted) {
-                return printer.prettyName(argument->name());
-            }
-        }
-        return QString();
     }
 
     Declaration *m_decl;

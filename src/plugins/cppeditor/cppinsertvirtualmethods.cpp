@@ -426,9 +426,6 @@ bool forwardsArguments(const Function *function, QStringList *names)
     return true;
 }
 
-// A written definition that returns a value returns the result of the
-// nearest base implementation, or a value-initialised one where all bases
-// declare it pure: running off the end of it would be undefined.
 // Whether the type names the class or one of the bases listed.
 bool isClassOrBase(const FullySpecifiedType &type, const Class *target,
                    const InsertVirtualMethodsModel *model)
@@ -449,8 +446,12 @@ bool isClassOrBase(const FullySpecifiedType &type, const Class *target,
     return false;
 }
 
+// A written definition that returns a value returns the result of the
+// nearest base implementation it may call, else what a stub of Add
+// Definition returns: running off the end of it would be undefined.
 QString definitionBody(const FunctionItem *item, const Function *type, const Overview &printer,
-                       const InsertVirtualMethodsModel *model, const Class *target)
+                       const InsertVirtualMethodsModel *model, Class *target,
+                       const StubReturn &stub)
 {
     const FullySpecifiedType returnType = type ? type->returnType() : FullySpecifiedType();
     if (!returnType.type() || returnType->isVoidType())
@@ -461,7 +462,10 @@ QString definitionBody(const FunctionItem *item, const Function *type, const Ove
     const FunctionItem *member = item;
     do {
         const int index = model->classes.indexOf(static_cast<ClassItem *>(member->parent));
-        if (!member->function->isPureVirtual() && index > nearestClass) {
+        // A private implementation is not the derived class's to call.
+        const bool callable = member->access != InsertionPointLocator::Private
+                && member->access != InsertionPointLocator::PrivateSlot;
+        if (!member->function->isPureVirtual() && callable && index > nearestClass) {
             nearest = member;
             nearestClass = index;
         }
@@ -477,8 +481,8 @@ QString definitionBody(const FunctionItem *item, const Function *type, const Ove
                 + QLatin1Char('(') + names.join(QLatin1String(", ")) + QLatin1String(");");
     } else {
         // The object itself where it is of that type: a base may be abstract.
-        statement = defaultReturnStatement(returnType, printer,
-                                           [&](const FullySpecifiedType &referred) {
+        statement = stub.statement(type, target, returnType, printer,
+                                   [&](const FullySpecifiedType &referred) {
             return isClassOrBase(referred, target, model);
         });
     }
@@ -708,6 +712,8 @@ void InsertVirtualMethodsOp::perform()
     UseMinimalNames useMinimalNames(targetCoN);
     Control *control = context().bindings()->control().data();
 
+    // The types are written as seen from the class.
+    const StubReturn stub(context(), refactoring, targetClass);
     Utils::ChangeSet headerChangeSet;
     const InsertVirtualMethodsModel *model = m_dialog->classesModel();
     // One per declaration written, in order.
@@ -748,7 +754,7 @@ void InsertVirtualMethodsOp::perform()
             if (insertOverride)
                 declaration += QLatin1Char(' ') + overrideReplacement;
             const QString body = definitionBody(funcItem, type->asFunctionType(), printer, model,
-                                                targetClass);
+                                                targetClass, stub);
             if (mode == InsertVirtualMethodsOp::DefinitionsInsideClass)
                 declaration += body + QLatin1Char('\n');
             else

@@ -6,6 +6,7 @@
 #include <cplusplus/document.h>
 #include <cplusplus/fullyspecifiedtype.h>
 #include <cplusplus/literals.h>
+#include <cplusplus/lookupitem.h>
 #include <cplusplus/lookupcontext.h>
 #include <cplusplus/macro.h>
 #include <cplusplus/overview.h>
@@ -17,28 +18,515 @@
 
 #include <QCoreApplication>
 #include <QPair>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTextDocument>
 #include <QVector>
 
 namespace CppEditor::Internal {
 
-QString defaultReturnStatement(const CPlusPlus::FullySpecifiedType &returnType,
-                               const CPlusPlus::Overview &printer,
-                               const std::function<bool(const CPlusPlus::FullySpecifiedType &)>
-                                   &isOwnKind)
+struct StubReturn::Resolved
 {
+    enum Kind { Unknown, Scalar, Pointer, TemplateParameter, Array, Class };
+    Kind kind = Unknown;
+    CPlusPlus::Class *klass = nullptr;
+    CPlusPlus::FullySpecifiedType element; // of an array
+    CPlusPlus::Scope *scope = nullptr;      // where the element's names resolve
+};
+
+namespace {
+
+const int maxDepth = 6;
+
+// The name of the first named parameter of the given type.
+QString parameterOfType(const CPlusPlus::Function *function,
+                        const CPlusPlus::FullySpecifiedType &type,
+                        const CPlusPlus::Overview &printer)
+{
+    const QString wanted = printer.prettyType(type);
+    for (int i = 0; function->hasArguments() && i < function->argumentCount(); ++i) {
+        CPlusPlus::Symbol *argument = function->argumentAt(i);
+        if (argument && argument->name() && argument->name()->identifier()
+                && printer.prettyType(argument->type()) == wanted) {
+            return printer.prettyName(argument->name());
+        }
+    }
+    return QString();
+}
+
+bool namesClass(const CPlusPlus::FullySpecifiedType &type, const CPlusPlus::Class *klass)
+{
+    const CPlusPlus::NamedType *named = type.type() ? type->asNamedType() : nullptr;
+    const CPlusPlus::Identifier *id = named && named->name() ? named->name()->identifier()
+                                                             : nullptr;
+    return id && klass->name() && id->equalTo(klass->name()->identifier());
+}
+
+enum class Special { None, Copy, Move };
+
+// Whether the function, a constructor or an assignment, copies or moves
+// an object of the class: its first parameter is a reference to it and
+// any other one has a default.
+Special copyOrMove(const CPlusPlus::Function *function, const CPlusPlus::Class *klass)
+{
+    if (!function || !function->hasArguments() || function->minimumArgumentCount() > 1)
+        return Special::None;
+    const CPlusPlus::ReferenceType *reference
+            = function->argumentAt(0)->type()->asReferenceType();
+    if (!reference || !namesClass(reference->elementType(), klass))
+        return Special::None;
+    return reference->isRvalueReference() ? Special::Move : Special::Copy;
+}
+
+bool isAssignment(const CPlusPlus::Symbol *member)
+{
+    const CPlusPlus::OperatorNameId *op = member->name() ? member->name()->asOperatorNameId()
+                                                         : nullptr;
+    return op && op->kind() == CPlusPlus::OperatorNameId::EqualOp;
+}
+
+} // namespace
+
+StubReturn::StubReturn(const CPlusPlus::LookupContext &context,
+                       const CppTools::CppRefactoringChanges &changes,
+                       const CPlusPlus::Class *insideOf)
+    : m_context(context)
+    , m_changes(changes)
+    , m_insideOf(insideOf)
+{
+}
+
+QString StubReturn::statement(const CPlusPlus::Function *function, CPlusPlus::Scope *scope,
+                              const CPlusPlus::FullySpecifiedType &printedReturnType,
+                              const CPlusPlus::Overview &printer,
+                              const std::function<bool(const CPlusPlus::FullySpecifiedType &)>
+                                  &isOwnKind) const
+{
+    using namespace CPlusPlus;
+    const FullySpecifiedType returnType = function ? function->returnType() : FullySpecifiedType();
     if (!returnType.type() || returnType->isVoidType() || returnType.isAuto()
             || returnType->isUndefinedType()) {
         return QString();
     }
-    if (const CPlusPlus::ReferenceType *reference = returnType->asReferenceType()) {
-        if (isOwnKind && isOwnKind(reference->elementType()))
+    const auto ownKind = [&](const FullySpecifiedType &type) {
+        return isOwnKind && isOwnKind(type);
+    };
+    QString arguments;
+    bool braces = false;
+    if (const ReferenceType *reference = returnType->asReferenceType()) {
+        // No lvalue binds to it.
+        if (reference->isRvalueReference())
+            return QString();
+        const FullySpecifiedType element = reference->elementType();
+        // The object of a const member is const.
+        if (ownKind(element) && (element.isConst() || !function->isConst()))
             return QStringLiteral("return *this;");
-        return QLatin1String("static ") + printer.prettyType(reference->elementType())
-                + QLatin1String(" value{};\n    return value;");
+        // A stream operator gives back its stream.
+        const QString passed = parameterOfType(function, returnType, printer);
+        if (!passed.isEmpty())
+            return QLatin1String("return ") + passed + QLatin1Char(';');
+        if (!makes(element, scope, printer, &arguments, &braces))
+            return QString();
+        const ReferenceType *printed = printedReturnType.type()
+                ? printedReturnType->asReferenceType() : nullptr;
+        // "value()" would declare a function.
+        const QString initializer = braces || arguments.isEmpty()
+                ? QStringLiteral("{}") : QLatin1Char('(') + arguments + QLatin1Char(')');
+        return QLatin1String("static ") + printer.prettyType(printed ? printed->elementType()
+                                                                      : element)
+                + QLatin1String(" value") + initializer + QLatin1String(";\n    return value;");
     }
-    return QStringLiteral("return {};");
+    if (makes(returnType, scope, printer, &arguments, &braces)) {
+        if (braces)
+            return QStringLiteral("return {};");
+        FullySpecifiedType plain = printedReturnType;
+        plain.setConst(false);
+        plain.setVolatile(false);
+        return QLatin1String("return ") + printer.prettyType(plain) + QLatin1Char('(') + arguments
+                + QLatin1String(");");
+    }
+    const Resolved resolved = resolve(returnType, scope, 0);
+    if (ownKind(returnType) && resolved.kind == Resolved::Class
+            && isCopyable(resolved.klass, function->isConst(), 0)
+            && isDestructible(resolved.klass)) {
+        return QStringLiteral("return *this;");
+    }
+    return QString();
+}
+
+bool StubReturn::allowsEmptyBraces(const CPlusPlus::FullySpecifiedType &type,
+                                   CPlusPlus::Scope *scope) const
+{
+    return allows(type, scope, 0);
+}
+
+bool StubReturn::makes(const CPlusPlus::FullySpecifiedType &type, CPlusPlus::Scope *scope,
+                       const CPlusPlus::Overview &printer, QString *arguments,
+                       bool *braces) const
+{
+    const Resolved resolved = resolve(type, scope, 0);
+    if (resolved.kind == Resolved::Class
+            && (isAbstract(resolved.klass, 0) || !isDestructible(resolved.klass))) {
+        return false;
+    }
+    *braces = allows(type, scope, 0);
+    if (*braces)
+        return true;
+    return resolved.kind == Resolved::Class
+            && constructorArguments(resolved.klass, printer, arguments);
+}
+
+StubReturn::Resolved StubReturn::resolve(const CPlusPlus::FullySpecifiedType &type,
+                                         CPlusPlus::Scope *scope, int depth) const
+{
+    Resolved result;
+    if (!type.type() || depth > maxDepth)
+        return result;
+    if (type->isIntegerType() || type->isFloatType() || type->isEnumType()) {
+        result.kind = Resolved::Scalar;
+    } else if (type->isPointerType() || type->isPointerToMemberType()) {
+        result.kind = Resolved::Pointer;
+    } else if (const CPlusPlus::ArrayType *array = type->asArrayType()) {
+        result.kind = Resolved::Array;
+        result.element = array->elementType();
+        result.scope = scope;
+    } else if (CPlusPlus::Class *klass = type->asClassType()) {
+        result.kind = Resolved::Class;
+        result.klass = klass;
+    } else if (const CPlusPlus::NamedType *named = type->asNamedType()) {
+        return resolveName(named->name(), scope, depth);
+    }
+    return result;
+}
+
+StubReturn::Resolved StubReturn::resolveName(const CPlusPlus::Name *name,
+                                             CPlusPlus::Scope *scope, int depth) const
+{
+    Resolved result;
+    if (!name || !scope || depth > maxDepth)
+        return result;
+    const QList<CPlusPlus::LookupItem> items = m_context.lookup(name, scope);
+    CPlusPlus::Symbol *declaration = items.isEmpty() ? nullptr : items.first().declaration();
+    if (CPlusPlus::Template *templ = declaration ? declaration->asTemplate() : nullptr)
+        declaration = templ->declaration();
+    if (!declaration)
+        return result;
+    // A template's parameter: what compiles depends on the argument.
+    if (declaration->asTypenameArgument()) {
+        result.kind = Resolved::TemplateParameter;
+        return result;
+    }
+    if (declaration->isTypedef())
+        return resolve(declaration->type(), declaration->enclosingScope(), depth + 1);
+    if (declaration->asEnum()) {
+        result.kind = Resolved::Scalar;
+        return result;
+    }
+    CPlusPlus::ClassOrNamespace *binding = m_context.lookupType(name, scope);
+    const QList<CPlusPlus::Symbol *> symbols = binding ? binding->symbols()
+                                                       : QList<CPlusPlus::Symbol *>();
+    for (CPlusPlus::Symbol *symbol : symbols) {
+        if (CPlusPlus::Class *klass = symbol->asClass()) {
+            result.kind = Resolved::Class;
+            result.klass = klass;
+            break;
+        }
+    }
+    return result;
+}
+
+bool StubReturn::allows(const CPlusPlus::FullySpecifiedType &type, CPlusPlus::Scope *scope,
+                        int depth) const
+{
+    return typePasses(type, scope, depth, [this](CPlusPlus::Class *klass, int classDepth) {
+        return classAllows(klass, false, classDepth);
+    });
+}
+
+bool StubReturn::typePasses(const CPlusPlus::FullySpecifiedType &type, CPlusPlus::Scope *scope,
+                            int depth,
+                            const std::function<bool(CPlusPlus::Class *, int)> &classTest) const
+{
+    Resolved resolved = resolve(type, scope, depth);
+    while (resolved.kind == Resolved::Array && depth <= maxDepth)
+        resolved = resolve(resolved.element, resolved.scope, ++depth);
+    switch (resolved.kind) {
+    case Resolved::Scalar:
+    case Resolved::Pointer:
+    case Resolved::TemplateParameter:
+        return true;
+    case Resolved::Class:
+        return classTest(resolved.klass, depth);
+    case Resolved::Array:
+    case Resolved::Unknown:
+        break;
+    }
+    return false;
+}
+
+bool StubReturn::classAllows(CPlusPlus::Class *klass, bool asBase, int depth) const
+{
+    if (depth > maxDepth || !klass->name() || !klass->name()->identifier())
+        return false;
+    bool declaresConstructor = false;
+    for (int i = 0; i < klass->memberCount(); ++i) {
+        CPlusPlus::Symbol *member = klass->memberAt(i);
+        if (CPlusPlus::Template *templ = member->asTemplate())
+            member = templ->declaration();
+        if (!isConstructorOf(member, klass))
+            continue;
+        declaresConstructor = true;
+        if (member->type()->asFunctionType()->minimumArgumentCount() != 0)
+            continue;
+        const bool accessible = isAccessible(member, klass) || (asBase && member->isProtected());
+        // The specifiers of a declaration go with the type it declares.
+        const CPlusPlus::Function *function = member->type()->asFunctionType();
+        const bool isExplicit = member->type().isExplicit() || function->returnType().isExplicit();
+        return accessible && !isExplicit && !isDeleted(member);
+    }
+    if (declaresConstructor)
+        return false;
+    return partsPass(klass, depth, [&](CPlusPlus::Class *base) {
+        return classAllows(base, true, depth + 1);
+    }, [&](CPlusPlus::Declaration *member) {
+        // Whether it has an initializer of its own is not known here.
+        return !member->type()->isReferenceType() && !member->type().isConst()
+                && allows(member->type(), klass, depth + 1);
+    });
+}
+
+bool StubReturn::partsPass(CPlusPlus::Class *klass, int depth,
+                           const std::function<bool(CPlusPlus::Class *)> &baseTest,
+                           const std::function<bool(CPlusPlus::Declaration *)> &memberTest) const
+{
+    for (int i = 0; i < klass->baseClassCount(); ++i) {
+        const Resolved base = resolveName(klass->baseClassAt(i)->name(), klass->enclosingScope(),
+                                          depth + 1);
+        if (base.kind == Resolved::TemplateParameter)
+            continue;
+        if (base.kind != Resolved::Class || !baseTest(base.klass))
+            return false;
+    }
+    for (int i = 0; memberTest && i < klass->memberCount(); ++i) {
+        CPlusPlus::Declaration *member = klass->memberAt(i)->asDeclaration();
+        if (!member || member->isStatic() || member->isTypedef() || member->isFriend()
+                || member->asEnumeratorDeclarator() || member->type()->asFunctionType()) {
+            continue;
+        }
+        if (!memberTest(member))
+            return false;
+    }
+    return true;
+}
+
+// Overrides are not weighed: a class some base of which declares a pure
+// function counts as abstract.
+bool StubReturn::isAbstract(CPlusPlus::Class *klass, int depth) const
+{
+    if (depth > maxDepth)
+        return true;
+    for (int i = 0; i < klass->memberCount(); ++i) {
+        CPlusPlus::Symbol *member = klass->memberAt(i);
+        const CPlusPlus::Function *function = member->type()->asFunctionType();
+        if (function && function->isPureVirtual())
+            return true;
+    }
+    return !partsPass(klass, depth, [&](CPlusPlus::Class *base) {
+        return !isAbstract(base, depth + 1);
+    }, nullptr);
+}
+
+// Whether a copy of an object of the class is made, from a const object
+// where fromConst says so. A declared move constructor or assignment
+// deletes the implicit copy constructor.
+bool StubReturn::isCopyable(CPlusPlus::Class *klass, bool fromConst, int depth) const
+{
+    if (depth > maxDepth || !klass->name() || !klass->name()->identifier())
+        return false;
+    bool declaresMove = false;
+    for (int i = 0; i < klass->memberCount(); ++i) {
+        CPlusPlus::Symbol *member = klass->memberAt(i);
+        const CPlusPlus::Function *function = member->type()->asFunctionType();
+        const Special kind = copyOrMove(function, klass);
+        if (kind == Special::None)
+            continue;
+        if (kind == Special::Move) {
+            declaresMove = declaresMove || isConstructorOf(member, klass) || isAssignment(member);
+            continue;
+        }
+        if (!isConstructorOf(member, klass))
+            continue;
+        const CPlusPlus::ReferenceType *reference
+                = function->argumentAt(0)->type()->asReferenceType();
+        return (reference->elementType().isConst() || !fromConst)
+               && isAccessible(member, klass) && !isDeleted(member);
+    }
+    if (declaresMove)
+        return false;
+    return partsPass(klass, depth, [&](CPlusPlus::Class *base) {
+        return isCopyable(base, true, depth + 1);
+    }, [&](CPlusPlus::Declaration *member) {
+        return typeIsCopyable(member->type(), klass, depth + 1);
+    });
+}
+
+bool StubReturn::typeIsCopyable(const CPlusPlus::FullySpecifiedType &type,
+                                CPlusPlus::Scope *scope, int depth) const
+{
+    if (type.type() && type->isReferenceType())
+        return true;
+    return typePasses(type, scope, depth, [this](CPlusPlus::Class *klass, int classDepth) {
+        return isCopyable(klass, true, classDepth);
+    });
+}
+
+bool StubReturn::isDestructible(CPlusPlus::Class *klass) const
+{
+    for (int i = 0; i < klass->memberCount(); ++i) {
+        CPlusPlus::Symbol *member = klass->memberAt(i);
+        if (member->name() && member->name()->asDestructorNameId())
+            return isAccessible(member, klass) && !isDeleted(member);
+    }
+    return true;
+}
+
+// A call of the constructor taking the fewest arguments, all of them made
+// from "{}", which no other constructor could take as many arguments as:
+// the call must not be ambiguous nor choose another one. The copy and move
+// constructors never win over it, a constructor template might.
+bool StubReturn::constructorArguments(CPlusPlus::Class *klass, const CPlusPlus::Overview &printer,
+                                      QString *arguments) const
+{
+    if (!klass->name() || !klass->name()->identifier())
+        return false;
+    struct Constructor
+    {
+        CPlusPlus::Symbol *declaration;
+        const CPlusPlus::Function *function;
+        bool isTemplate;
+    };
+    QList<Constructor> constructors;
+    for (int i = 0; i < klass->memberCount(); ++i) {
+        CPlusPlus::Symbol *member = klass->memberAt(i);
+        const bool isTemplate = member->asTemplate();
+        if (isTemplate)
+            member = member->asTemplate()->declaration();
+        if (!member || !isConstructorOf(member, klass))
+            continue;
+        const CPlusPlus::Function *function = member->type()->asFunctionType();
+        if (!isTemplate && copyOrMove(function, klass) != Special::None)
+            continue;
+        constructors.append({member, function, isTemplate});
+    }
+    int best = -1;
+    int bestCount = 0;
+    QStringList bestArguments;
+    for (int i = 0; i < constructors.size(); ++i) {
+        const Constructor &constructor = constructors.at(i);
+        if (constructor.isTemplate || !isAccessible(constructor.declaration, klass)
+                || isDeleted(constructor.declaration)) {
+            continue;
+        }
+        const CPlusPlus::Function *function = constructor.function;
+        const int count = function->hasArguments() ? function->minimumArgumentCount() : 0;
+        if (best >= 0 && count >= bestCount)
+            continue;
+        QStringList values;
+        for (int a = 0; a < count; ++a) {
+            const QString value = argumentFor(function->argumentAt(a)->type(), klass, printer);
+            if (value.isEmpty())
+                break;
+            values << value;
+        }
+        if (values.size() != count)
+            continue;
+        best = i;
+        bestCount = count;
+        bestArguments = values;
+    }
+    if (best < 0)
+        return false;
+    for (int i = 0; i < constructors.size(); ++i) {
+        if (i != best && constructors.at(i).function->maybeValidPrototype(bestCount))
+            return false;
+    }
+    *arguments = bestArguments.join(QLatin1String(", "));
+    return true;
+}
+
+// A value of a parameter's type made from "{}", named where it is a
+// built-in type of one word, nullptr for a pointer; empty when none is
+// known to bind.
+QString StubReturn::argumentFor(const CPlusPlus::FullySpecifiedType &type,
+                                CPlusPlus::Scope *scope,
+                                const CPlusPlus::Overview &printer) const
+{
+    CPlusPlus::FullySpecifiedType value = type;
+    if (const CPlusPlus::ReferenceType *reference = type.type() ? type->asReferenceType()
+                                                                : nullptr) {
+        value = reference->elementType();
+        if (!reference->isRvalueReference() && !value.isConst())
+            return QString();
+    }
+    const Resolved resolved = resolve(value, scope, 0);
+    switch (resolved.kind) {
+    case Resolved::Pointer:
+        return QStringLiteral("nullptr");
+    case Resolved::Scalar:
+        if (value->isIntegerType() || value->isFloatType()) {
+            CPlusPlus::FullySpecifiedType plain = value;
+            plain.setConst(false);
+            plain.setVolatile(false);
+            const QString name = printer.prettyType(plain);
+            if (!name.contains(QLatin1Char(' ')))
+                return name + QLatin1String("{}");
+        }
+        return QStringLiteral("{}");
+    case Resolved::Class:
+        return classAllows(resolved.klass, false, 1) && isDestructible(resolved.klass)
+                ? QStringLiteral("{}") : QString();
+    default:
+        break;
+    }
+    return QString();
+}
+
+bool StubReturn::isConstructorOf(const CPlusPlus::Symbol *member, const CPlusPlus::Class *klass)
+{
+    const CPlusPlus::Name *name = member ? member->name() : nullptr;
+    return name && name->asNameId() && member->type()->asFunctionType() && klass->name()
+            && name->identifier()->equalTo(klass->name()->identifier());
+}
+
+bool StubReturn::isAccessible(const CPlusPlus::Symbol *member,
+                              const CPlusPlus::Class *klass) const
+{
+    return member->isPublic() || (m_insideOf && isSameSymbolPlace(klass, m_insideOf));
+}
+
+// "= delete" behind the declaration, read from its file.
+bool StubReturn::isDeleted(const CPlusPlus::Symbol *declaration) const
+{
+    if (declaration->asFunction())
+        return false;
+    const CppTools::CppRefactoringFilePtr file
+            = m_changes.file(QString::fromUtf8(declaration->fileName()));
+    if (!file || !file->document())
+        return false;
+    const int start = file->position(int(declaration->line()), int(declaration->column()));
+    QString text = file->textOf(start, std::min(start + 1000,
+                                                file->document()->characterCount() - 1));
+    const int end = text.indexOf(QRegularExpression(QStringLiteral("[;{]")));
+    if (end >= 0)
+        text.truncate(end);
+    static const QRegularExpression deleted(QStringLiteral("=\\s*delete\\b"));
+    return text.contains(deleted);
+}
+
+bool isSameSymbolPlace(const CPlusPlus::Symbol *a, const CPlusPlus::Symbol *b)
+{
+    return a->line() == b->line() && a->column() == b->column()
+            && QByteArray(a->fileName()) == QByteArray(b->fileName());
 }
 
 QString quickFixText(const char *text)

@@ -15,7 +15,9 @@
 
 namespace CPlusPlus {
 class Class;
+class Declaration;
 class FullySpecifiedType;
+class Function;
 class Overview;
 class LookupContext;
 class Name;
@@ -100,15 +102,80 @@ bool isFriendOfGlobalClass(CPlusPlus::Symbol *function);
 // give value. A name of underscores only gives an empty name.
 QString memberBaseName(const QString &name);
 
-// The statement a new body of a function returning the type ends with, so
-// that a call does not run off its end: empty for void and deduced types,
-// "return *this;" for a reference to the object's own kind (isOwnKind
-// decides), a static value-initialised object for another reference and
-// "return {};" otherwise.
-QString defaultReturnStatement(const CPlusPlus::FullySpecifiedType &returnType,
-                               const CPlusPlus::Overview &printer,
-                               const std::function<bool(const CPlusPlus::FullySpecifiedType &)>
-                                   &isOwnKind);
+// The statement a new body of a function returning a value ends with, so
+// that a call does not run off its end; written only where the code model
+// shows it compiles, else empty and the user finishes the body. A value is
+// one made from "{}", else one the constructor taking the fewest arguments
+// makes from "{}" each, else a copy of the object for a function returning
+// its own kind; a reference refers to the object, a parameter of its type
+// (a stream operator's stream) or a static value made as above.
+class StubReturn
+{
+public:
+    // The body belongs to insideOf (may be null): its private members are
+    // accessible. A deleted function is told by the text of its file.
+    StubReturn(const CPlusPlus::LookupContext &context,
+               const CppTools::CppRefactoringChanges &changes, const CPlusPlus::Class *insideOf);
+
+    // The function's types are looked up from the scope; printedReturnType
+    // is its return type as the definition writes it. isOwnKind tells a
+    // type naming the class of the object the body runs on, if any.
+    QString statement(const CPlusPlus::Function *function, CPlusPlus::Scope *scope,
+                      const CPlusPlus::FullySpecifiedType &printedReturnType,
+                      const CPlusPlus::Overview &printer,
+                      const std::function<bool(const CPlusPlus::FullySpecifiedType &)> &isOwnKind)
+        const;
+
+    // Whether "{}" makes a value of the type: scalars, pointers,
+    // enumerations, template parameters, and classes with a default
+    // constructor that is accessible, not explicit and not deleted, or with
+    // none declared and bases and members that allow it. A type the model
+    // cannot resolve does not.
+    bool allowsEmptyBraces(const CPlusPlus::FullySpecifiedType &type,
+                           CPlusPlus::Scope *scope) const;
+
+    static bool isConstructorOf(const CPlusPlus::Symbol *member, const CPlusPlus::Class *klass);
+
+private:
+    struct Resolved;
+    Resolved resolve(const CPlusPlus::FullySpecifiedType &type, CPlusPlus::Scope *scope,
+                     int depth) const;
+    Resolved resolveName(const CPlusPlus::Name *name, CPlusPlus::Scope *scope, int depth) const;
+    bool allows(const CPlusPlus::FullySpecifiedType &type, CPlusPlus::Scope *scope,
+                int depth) const;
+    // Scalars, pointers and template parameters pass, an array as its
+    // element does, a class as the test says.
+    bool typePasses(const CPlusPlus::FullySpecifiedType &type, CPlusPlus::Scope *scope, int depth,
+                    const std::function<bool(CPlusPlus::Class *, int)> &classTest) const;
+    bool classAllows(CPlusPlus::Class *klass, bool asBase, int depth) const;
+    // Whether each base and each non-static data member passes its test;
+    // a base not found fails, a template parameter passes.
+    bool partsPass(CPlusPlus::Class *klass, int depth,
+                   const std::function<bool(CPlusPlus::Class *)> &baseTest,
+                   const std::function<bool(CPlusPlus::Declaration *)> &memberTest) const;
+    bool isAbstract(CPlusPlus::Class *klass, int depth) const;
+    bool isCopyable(CPlusPlus::Class *klass, bool fromConst, int depth) const;
+    bool typeIsCopyable(const CPlusPlus::FullySpecifiedType &type, CPlusPlus::Scope *scope,
+                        int depth) const;
+    bool isDestructible(CPlusPlus::Class *klass) const;
+    bool constructorArguments(CPlusPlus::Class *klass, const CPlusPlus::Overview &printer,
+                              QString *arguments) const;
+    QString argumentFor(const CPlusPlus::FullySpecifiedType &type, CPlusPlus::Scope *scope,
+                        const CPlusPlus::Overview &printer) const;
+    // Either braces says "{}" makes it, or arguments are a constructor's.
+    bool makes(const CPlusPlus::FullySpecifiedType &type, CPlusPlus::Scope *scope,
+               const CPlusPlus::Overview &printer, QString *arguments, bool *braces) const;
+    bool isAccessible(const CPlusPlus::Symbol *member, const CPlusPlus::Class *klass) const;
+    bool isDeleted(const CPlusPlus::Symbol *declaration) const;
+
+    const CPlusPlus::LookupContext &m_context;
+    const CppTools::CppRefactoringChanges &m_changes;
+    const CPlusPlus::Class *m_insideOf;
+};
+
+// Whether two symbols are declared at one place of one file: the same
+// class seen through two documents.
+bool isSameSymbolPlace(const CPlusPlus::Symbol *a, const CPlusPlus::Symbol *b);
 
 // The source text of a literal token: character and string literals get
 // their quotes back and the prefixes L, u and U, raw strings their R.

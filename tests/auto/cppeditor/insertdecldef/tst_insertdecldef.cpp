@@ -404,19 +404,23 @@ void tst_InsertDeclDef::perform_data()
     // A value is returned only where the type is known to be made from
     // "{}"; otherwise the body is left for the user to finish.
     const QByteArray noDefault = "struct R\n{\n    R(int x);\n};\n";
-    QTest::newRow("class without a default constructor returns nothing")
+    // Else one made by the constructor taking the fewest arguments, each
+    // of them made from "{}", where no other constructor takes as many.
+    QTest::newRow("class without a default constructor returns one it makes")
             << Files{quickFixFile("a.cpp", noDefault + "struct A\n{\n    R @f();\n};\n",
                                   noDefault + "struct A\n{\n    R f();\n};\n\n"
-                                  "R A::f()\n{\n    \n}\n")}
+                                  "R A::f()\n{\n    \n    return R(int{});\n}\n")}
             << "Add Definition Outside Class";
     QTest::newRow("reference to a class without a default constructor")
             << Files{quickFixFile("a.cpp", noDefault + "struct A\n{\n    const R &@at(int i) const;\n};\n",
                                   noDefault + "struct A\n{\n    const R &at(int i) const;\n};\n\n"
-                                  "const R &A::at(int i) const\n{\n    \n}\n")}
+                                  "const R &A::at(int i) const\n{\n    \n"
+                                  "    static const R value(int{});\n    return value;\n}\n")}
             << "Add Definition Outside Class";
     QTest::newRow("typedef of a class without a default constructor")
             << Files{quickFixFile("a.cpp", noDefault + "typedef R Result;\nResult @f();\n",
-                                  noDefault + "typedef R Result;\nResult f()\n{\n    \n}\n")}
+                                  noDefault + "typedef R Result;\nResult f()\n{\n    \n"
+                                  "    return Result(int{});\n}\n")}
             << "Add Definition Here";
     const QByteArray protectedDefault = "class S\n{\nprotected:\n    S();\n};\n";
     QTest::newRow("protected default constructor")
@@ -425,7 +429,8 @@ void tst_InsertDeclDef::perform_data()
             << "Add Definition Here";
     QTest::newRow("explicit default constructor")
             << Files{quickFixFile("a.cpp", "struct S\n{\n    explicit S();\n};\nS @make();\n",
-                                  "struct S\n{\n    explicit S();\n};\nS make()\n{\n    \n}\n")}
+                                  "struct S\n{\n    explicit S();\n};\nS make()\n{\n    \n"
+                                  "    return S();\n}\n")}
             << "Add Definition Here";
     QTest::newRow("deleted default constructor")
             << Files{quickFixFile("a.cpp", "struct S\n{\n    S() = delete;\n};\nS @make();\n",
@@ -435,6 +440,67 @@ void tst_InsertDeclDef::perform_data()
             << Files{quickFixFile("a.cpp", noDefault + "struct P\n{\n    R r;\n};\nP @make();\n",
                                   noDefault + "struct P\n{\n    R r;\n};\nP make()\n{\n    \n}\n")}
             << "Add Definition Here";
+    // The shape of a test result: an enumeration, pointers, a number and a
+    // class made from "{}".
+    const QByteArray part = "namespace std {\nclass string\n{\npublic:\n    string();\n};\n}\n"
+            "class Part\n{\npublic:\n    enum Type { Success, Failure };\n"
+            "    Part(Type type, const char *file, int line, const std::string &message);\n};\n";
+    QTest::newRow("constructor of an enumeration, pointers, a number and a class")
+            << Files{quickFixFile("a.cpp", part + "struct A\n{\n    Part @part();\n};\n",
+                                  part + "struct A\n{\n    Part part();\n};\n\n"
+                                  "Part A::part()\n{\n    \n"
+                                  "    return Part({}, nullptr, int{}, {});\n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("reference to a class made by its constructor")
+            << Files{quickFixFile("a.cpp", part + "struct A\n{\n    const Part &@at(int i) const;\n};\n",
+                                  part + "struct A\n{\n    const Part &at(int i) const;\n};\n\n"
+                                  "const Part &A::at(int i) const\n{\n    \n"
+                                  "    static const Part value({}, nullptr, int{}, {});\n"
+                                  "    return value;\n}\n")}
+            << "Add Definition Outside Class";
+    // A template's parameter is deduced from the argument, which the types
+    // do not give; a copy needs an object to copy.
+    const QByteArray result = "class Result\n{\npublic:\n    Result(const Result &other);\n"
+            "    template<class T>\n    explicit Result(const T &success);\n"
+            "    Result operator!() const;\n};\n";
+    QByteArray resultMarked = result;
+    resultMarked.replace("operator!", "@operator!");
+    QTest::newRow("class made by a constructor template returns a copy of the object")
+            << Files{quickFixFile("a.cpp", resultMarked,
+                                  result + "\nResult Result::operator!() const\n{\n    \n"
+                                  "    return *this;\n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("class made by a constructor template only, free function")
+            << Files{quickFixFile("a.cpp", result + "Result @success();\n",
+                                  result + "Result success()\n{\n    \n}\n")}
+            << "Add Definition Here";
+    const QByteArray twoWays = "struct T\n{\n    T(int n, int m);\n    T(const char *s, int m);\n};\n";
+    QTest::newRow("two constructors taking as many arguments")
+            << Files{quickFixFile("a.cpp", twoWays + "T @make();\n",
+                                  twoWays + "T make()\n{\n    \n}\n")}
+            << "Add Definition Here";
+    const QByteArray privateMaker = "class T\n{\n    T(int n);\n};\n";
+    QTest::newRow("private constructor")
+            << Files{quickFixFile("a.cpp", privateMaker + "T @make();\n",
+                                  privateMaker + "T make()\n{\n    \n}\n")}
+            << "Add Definition Here";
+    const QByteArray takesReference = "struct T\n{\n    T(int &n);\n};\n";
+    QTest::newRow("constructor taking a reference")
+            << Files{quickFixFile("a.cpp", takesReference + "T @make();\n",
+                                  takesReference + "T make()\n{\n    \n}\n")}
+            << "Add Definition Here";
+    const QByteArray abstract = "struct Shape\n{\n    virtual double area() const = 0;\n};\n";
+    QTest::newRow("reference to an abstract class")
+            << Files{quickFixFile("a.cpp", abstract + "Shape &@unit();\n",
+                                  abstract + "Shape &unit()\n{\n    \n}\n")}
+            << "Add Definition Here";
+    // A const member's object is const: no other reference binds to it.
+    QTest::newRow("const member's reference to its own class")
+            << Files{quickFixFile("a.cpp", "struct A\n{\n    int n;\n    A &@self() const;\n};\n",
+                                  "struct A\n{\n    int n;\n    A &self() const;\n};\n\n"
+                                  "A &A::self() const\n{\n    \n    static A value{};\n"
+                                  "    return value;\n}\n")}
+            << "Add Definition Outside Class";
     QTest::newRow("stream reference returns the stream parameter")
             << Files{quickFixFile("a.cpp", protectedDefault + "S &@operator<<(S &os, int x);\n",
                                   protectedDefault + "S &operator<<(S &os, int x)\n{\n    \n"
@@ -454,7 +520,8 @@ void tst_InsertDeclDef::perform_data()
             << "Add Definition Here";
     QTest::newRow("reference to a stream")
             << Files{quickFixFile("a.cpp", library + "std::ostream &@out();\n",
-                                  library + "std::ostream &out()\n{\n    \n}\n")}
+                                  library + "std::ostream &out()\n{\n    \n"
+                                  "    static std::ostream value(nullptr);\n    return value;\n}\n")}
             << "Add Definition Here";
     QTest::newRow("rvalue reference returns nothing")
             << Files{quickFixFile("a.cpp", "struct A\n{\n    A &&@take();\n};\n",
