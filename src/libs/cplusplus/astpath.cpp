@@ -8,6 +8,12 @@
 
 namespace CPlusPlus {
 
+namespace {
+
+thread_local long long walks = 0;
+
+} // namespace
+
 ASTPath::ASTPath(Document::Ptr document)
     : ASTVisitor(document ? document->translationUnit() : nullptr)
     , m_document(document)
@@ -22,10 +28,17 @@ QList<AST *> ASTPath::operator()(int line, int column)
     m_line = line;
     m_column = column;
     if (m_document) {
-        if (TranslationUnit *unit = m_document->translationUnit())
+        if (TranslationUnit *unit = m_document->translationUnit()) {
+            ++walks;
             accept(unit->ast());
+        }
     }
     return m_nodes;
+}
+
+long long ASTPath::walksOnThisThread()
+{
+    return walks;
 }
 
 QList<AST *> ASTPath::operator()(const QTextCursor &cursor)

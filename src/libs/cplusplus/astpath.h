@@ -23,6 +23,10 @@ public:
     QList<AST *> operator()(int line, int column);
     QList<AST *> operator()(const QTextCursor &cursor);
 
+    // Walks made on the calling thread, so that a test can bound how often
+    // one request walks a file.
+    static long long walksOnThisThread();
+
 protected:
     bool preVisit(AST *ast) override;
 

@@ -23,14 +23,32 @@
 
 namespace CPlusPlus {
 
+namespace {
+
+thread_local long long bindingsCreated = 0;
+
+} // namespace
+
 LookupContext::LookupContext() = default;
 
 LookupContext::LookupContext(const Document::Ptr &thisDocument, const Snapshot &snapshot)
     : m_expressionDocument(Document::create(QStringLiteral("<LookupContext>"))),
       m_thisDocument(thisDocument),
       m_snapshot(snapshot),
-      m_bindings(new CreateBindings(thisDocument, snapshot))
+      m_bindings(createBindings(thisDocument, snapshot))
 {
+}
+
+QSharedPointer<CreateBindings> LookupContext::createBindings(const Document::Ptr &thisDocument,
+                                                             const Snapshot &snapshot)
+{
+    ++bindingsCreated;
+    return QSharedPointer<CreateBindings>::create(thisDocument, snapshot);
+}
+
+long long LookupContext::bindingsCreatedOnThisThread()
+{
+    return bindingsCreated;
 }
 
 LookupContext::LookupContext(const Document::Ptr &expressionDocument,

@@ -68,6 +68,13 @@ public:
     // selector names only with keepAll.
     static void appendNameParts(const Name *name, QList<const Name *> *names, bool keepAll);
 
+    // The graph a context or a typer of the document makes for itself. The
+    // count is of those made on the calling thread, so that a test can bound
+    // how many one request makes.
+    static QSharedPointer<CreateBindings> createBindings(const Document::Ptr &thisDocument,
+                                                         const Snapshot &snapshot);
+    static long long bindingsCreatedOnThisThread();
+
 private:
     Document::Ptr m_expressionDocument;
     Document::Ptr m_thisDocument;

@@ -51,7 +51,7 @@ void TypeOfExpression::init(Document::Ptr thisDocument, const Snapshot &snapshot
     m_lookupContext = LookupContext();
     m_bindings = bindings;
     if (m_bindings.isNull())
-        m_bindings = QSharedPointer<CreateBindings>::create(thisDocument, snapshot);
+        m_bindings = LookupContext::createBindings(thisDocument, snapshot);
     m_environment.reset();
     m_autoDeclarationsBeingResolved = autoDeclarationsBeingResolved;
 }

@@ -39,6 +39,41 @@ using Link = FollowSymbolUnderCursor::Link;
 
 namespace {
 
+// The syntax paths of one request, each position's built once: the steps of
+// a request look at the same one or two positions, and every walk visits
+// each declaration of the file.
+class RequestPaths
+{
+public:
+    explicit RequestPaths(const Document::Ptr &document)
+        : m_walker(document)
+    {
+    }
+
+    QList<AST *> at(const QTextCursor &cursor)
+    {
+        const int line = cursor.blockNumber() + 1;
+        const int column = cursor.positionInBlock() + 1;
+        for (const Entry &entry : qAsConst(m_paths)) {
+            if (entry.line == line && entry.column == column)
+                return entry.nodes;
+        }
+        m_paths.append({line, column, m_walker(line, column)});
+        return m_paths.last().nodes;
+    }
+
+private:
+    struct Entry
+    {
+        int line;
+        int column;
+        QList<AST *> nodes;
+    };
+
+    ASTPath m_walker;
+    QVector<Entry> m_paths;
+};
+
 // Decides whether a call under the cursor may reach an override, and through
 // which class it is made.
 class VirtualFunctionCallInspector
@@ -102,10 +137,12 @@ public:
     Class *staticClass() const { return m_staticClass; }
 
 private:
+    // On the typer's bindings, which are of the same document and snapshot
+    // and already hold what typing the call bound.
     bool isVirtual() const
     {
-        return CppTools::FunctionUtils::isVirtualFunction(m_function,
-                                                          LookupContext(m_document, m_snapshot));
+        const LookupContext context = m_typeOfExpression.context();
+        return CppTools::FunctionUtils::isVirtualFunction(m_function, context);
     }
 
     Class *staticClassOfCall() const
@@ -263,14 +300,15 @@ bool isCursorOnTrailingReturnType(const QList<AST *> &path)
 }
 
 // Whether the name that ends at the cursor is the name of a template-id.
-bool isCursorOnTemplateId(const QTextCursor &cursor, const Document::Ptr &semanticDocument)
+bool isCursorOnTemplateId(const QTextCursor &cursor, const Document::Ptr &semanticDocument,
+                          RequestPaths &paths)
 {
     if (!semanticDocument || !semanticDocument->translationUnit())
         return false;
     // Inside the name: at its end the path would reach past it.
     QTextCursor inName = cursor;
     inName.movePosition(QTextCursor::Left);
-    const QList<AST *> path = ASTPath(semanticDocument)(inName);
+    const QList<AST *> path = paths.at(inName);
     return !path.isEmpty() && path.last()->asTemplateId();
 }
 
@@ -316,7 +354,7 @@ int endOfTemplateArguments(const QTextDocument *document, int position)
 }
 
 QString expressionAtCursor(const QTextCursor &cursor, const Document::Ptr &semanticDocument,
-                           LanguageFeatures features)
+                           LanguageFeatures features, RequestPaths &paths)
 {
     ExpressionUnderCursor expressionUnderCursor(features);
     QString expression = expressionUnderCursor(cursor);
@@ -333,7 +371,7 @@ QString expressionAtCursor(const QTextCursor &cursor, const Document::Ptr &seman
         const int parenthesis = end < 0 ? -1 : skipWhiteSpace(textDocument, end);
         const bool call = parenthesis >= 0
                 && textDocument->characterAt(parenthesis) == QLatin1Char('(');
-        if (call || (end >= 0 && isCursorOnTemplateId(cursor, semanticDocument))) {
+        if (call || (end >= 0 && isCursorOnTemplateId(cursor, semanticDocument, paths))) {
             QTextCursor arguments(const_cast<QTextDocument *>(textDocument));
             arguments.setPosition(cursor.position());
             arguments.setPosition(end, QTextCursor::KeepAnchor);
@@ -357,7 +395,7 @@ QString expressionAtCursor(const QTextCursor &cursor, const Document::Ptr &seman
     if (!semanticDocument)
         return expression;
     const int arrow = expression.lastIndexOf(QLatin1String("->"));
-    if (arrow >= 0 && isCursorOnTrailingReturnType(ASTPath(semanticDocument)(cursor)))
+    if (arrow >= 0 && isCursorOnTrailingReturnType(paths.at(cursor)))
         expression = expression.mid(arrow + 2).trimmed();
     return expression;
 }
@@ -365,11 +403,11 @@ QString expressionAtCursor(const QTextCursor &cursor, const Document::Ptr &seman
 // The text of the call or cast whose argument (or operand) at the cursor is
 // &X::f, with the cursor on f, and that argument's index; empty otherwise.
 QString callTakingMemberPointer(const QTextCursor &cursor, const Document::Ptr &semanticDocument,
-                                int *index)
+                                RequestPaths &paths, int *index)
 {
     if (!semanticDocument || !semanticDocument->translationUnit())
         return QString();
-    const QList<AST *> path = ASTPath(semanticDocument)(cursor);
+    const QList<AST *> path = paths.at(cursor);
     if (path.size() < 5 || !path.last()->asName())
         return QString();
     int i = path.size() - 2;
@@ -462,14 +500,15 @@ bool isSignalOrSlot(const Token &token)
     return token.kind == T_SIGNAL || token.kind == T_SLOT;
 }
 
+// The paths must be walked over the document.
 Link matchDeclarationDefinition(const QTextCursor &cursor, Snapshot snapshot,
                                 const Document::Ptr &document,
-                                CppTools::SymbolFinder *symbolFinder)
+                                CppTools::SymbolFinder *symbolFinder, RequestPaths &paths)
 {
     ORB_ASSERT(document, return Link());
     snapshot.insert(document);
 
-    const QList<AST *> path = ASTPath(document)(cursor);
+    const QList<AST *> path = paths.at(cursor);
     if (path.size() < 5)
         return Link();
 
@@ -574,7 +613,7 @@ int qtMethodNameIndex(const Tokens &tokens, unsigned column, int *closingIndex)
 // "operator" keyword or operator token is at the column.
 Link matchOperatorFunction(const QTextCursor &cursor, const Tokens &tokens, unsigned column,
                            const Snapshot &snapshot, const Document::Ptr &document,
-                           CppTools::SymbolFinder *symbolFinder)
+                           CppTools::SymbolFinder *symbolFinder, RequestPaths &paths)
 {
     bool cursorRegionReached = false;
     for (int i = 0; i < tokens.size(); ++i) {
@@ -588,12 +627,13 @@ Link matchOperatorFunction(const QTextCursor &cursor, const Tokens &tokens, unsi
 
         Link link;
         if (token.kind == T_OPERATOR) {
-            link = matchDeclarationDefinition(cursor, snapshot, document, symbolFinder);
+            link = matchDeclarationDefinition(cursor, snapshot, document, symbolFinder, paths);
         } else if (token.isOperator() && i > 0 && tokens.at(i - 1).kind == T_OPERATOR) {
             QTextCursor atOperator = cursor;
             atOperator.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor,
                                     int(column - tokens.at(i - 1).utf16Start));
-            link = matchDeclarationDefinition(atOperator, snapshot, document, symbolFinder);
+            link = matchDeclarationDefinition(atOperator, snapshot, document, symbolFinder,
+                                              paths);
         }
         if (link.begin != link.end)
             return link;
@@ -625,15 +665,18 @@ LookupItem preferredResult(const QList<LookupItem> &items, const QString &fileNa
     return firstNonForwardResult(items);
 }
 
-// Where following a resolved declaration leads; null for the declaration itself.
-Symbol *targetOfDeclaration(Symbol *symbol, Symbol *lastVisibleSymbol, const Snapshot &snapshot,
-                            CppTools::SymbolFinder *symbolFinder)
+// Where following a resolved declaration leads; null for the declaration
+// itself. The last visible symbol at the cursor is looked for only when a
+// definition is found, since finding it walks the document's symbols.
+Symbol *targetOfDeclaration(Symbol *symbol, const Document::Ptr &document, int line, int column,
+                            const Snapshot &snapshot, CppTools::SymbolFinder *symbolFinder)
 {
     if (symbol->isForwardClassDeclaration())
         return symbolFinder->findMatchingClassDeclaration(symbol, snapshot);
 
     Symbol *definition = definitionOfDeclaration(symbol, snapshot, symbolFinder);
-    Symbol *target = definition != lastVisibleSymbol ? definition : nullptr;
+    Symbol *target = definition && definition != document->lastVisibleSymbolAt(line, column)
+            ? definition : nullptr;
     if (Template *templ = symbol->asTemplate()) {
         Symbol *declaration = templ->declaration();
         if (declaration && declaration->isForwardClassDeclaration())
@@ -859,11 +902,11 @@ bool macroDecides(const Document::Ptr &document, unsigned line, const QTextCurso
 // On "override" or "final" after a member function's declarator: the base
 // class member it overrides.
 Symbol *overriddenAt(const QTextCursor &cursor, const Document::Ptr &document,
-                     Snapshot snapshot)
+                     Snapshot snapshot, RequestPaths &paths)
 {
     if (!document || !document->translationUnit() || !document->translationUnit()->ast())
         return nullptr;
-    const QList<AST *> path = ASTPath(document)(cursor);
+    const QList<AST *> path = paths.at(cursor);
     if (path.size() < 2)
         return nullptr;
     SimpleSpecifierAST *specifier = path.last()->asSimpleSpecifier();
@@ -907,6 +950,7 @@ Link FollowSymbolUnderCursor::findLink(const QTextCursor &cursor, bool resolveTa
 {
     Link link;
     Snapshot snapshot = theSnapshot;
+    RequestPaths paths(documentFromSemanticInfo);
 
     QTextCursor tc = cursor;
     CppTools::moveCursorToEndOfIdentifier(&tc);
@@ -916,7 +960,7 @@ Link FollowSymbolUnderCursor::findLink(const QTextCursor &cursor, bool resolveTa
         const int position = skipWhiteSpace(cursor.document(), tc.position());
         if (cursor.document()->characterAt(position) == QLatin1Char('(')) {
             link = matchDeclarationDefinition(cursor, snapshot, documentFromSemanticInfo,
-                                              symbolFinder);
+                                              symbolFinder, paths);
             if (link.begin != link.end)
                 return link;
         }
@@ -955,7 +999,7 @@ Link FollowSymbolUnderCursor::findLink(const QTextCursor &cursor, bool resolveTa
 
     if (!recognizedQtMethod && documentFromSemanticInfo) {
         link = matchOperatorFunction(cursor, tokens, column, snapshot, documentFromSemanticInfo,
-                                     symbolFinder);
+                                     symbolFinder, paths);
         if (link.begin != link.end)
             return link;
     }
@@ -1004,7 +1048,7 @@ Link FollowSymbolUnderCursor::findLink(const QTextCursor &cursor, bool resolveTa
     if (macroDecides(document, line, cursor, endOfToken, m_widget, &link))
         return link;
 
-    if (Symbol *overridden = overriddenAt(cursor, documentFromSemanticInfo, snapshot)) {
+    if (Symbol *overridden = overriddenAt(cursor, documentFromSemanticInfo, snapshot, paths)) {
         link = CppTools::linkToSymbol(overridden);
         link.begin = beginOfToken;
         link.end = endOfToken;
@@ -1029,7 +1073,8 @@ Link FollowSymbolUnderCursor::findLink(const QTextCursor &cursor, bool resolveTa
         return Link();
 
     ORB_ASSERT(cursor.document() == tc.document(), ;);
-    const QString expression = expressionAtCursor(tc, documentFromSemanticInfo, features);
+    const QString expression = expressionAtCursor(tc, documentFromSemanticInfo, features,
+                                                  paths);
 
     QSharedPointer<TypeOfExpression> typeOfExpression(new TypeOfExpression);
     typeOfExpression->init(document, snapshot);
@@ -1043,7 +1088,7 @@ Link FollowSymbolUnderCursor::findLink(const QTextCursor &cursor, bool resolveTa
         // Inside the name: at its start the path would end before it.
         QTextCursor inName = cursor;
         inName.setPosition(beginOfToken + 1);
-        call = callTakingMemberPointer(inName, documentFromSemanticInfo, &argument);
+        call = callTakingMemberPointer(inName, documentFromSemanticInfo, paths, &argument);
     }
     if (!call.isEmpty()) {
         resolvedSymbols = typeOfExpression->resolveArgument(call.toUtf8(), argument, scope,
@@ -1083,8 +1128,7 @@ Link FollowSymbolUnderCursor::findLink(const QTextCursor &cursor, bool resolveTa
                 target = usingDeclarationOnTheWay(*typeOfExpression, nameExpression, scope,
                                                   symbol);
                 if (!target) {
-                    target = targetOfDeclaration(symbol, document->lastVisibleSymbolAt(
-                                                     int(line), int(column) + 1),
+                    target = targetOfDeclaration(symbol, document, int(line), int(column) + 1,
                                                  snapshot, symbolFinder);
                 }
             }

@@ -1,6 +1,8 @@
 #include <cppeditor/cppfollowsymbolundercursor.h>
 #include <cppeditor/cppeditorwidget.h>
 
+#include <cplusplus/astpath.h>
+#include <cplusplus/lookupcontext.h>
 #include <cpptools/cppmodelmanager.h>
 #include <cpptools/cppsemanticinfo.h>
 
@@ -306,6 +308,8 @@ private slots:
     void cleanupTestCase();
     void link_data();
     void link();
+    void onePathAndOneGraphPerRequest_data();
+    void onePathAndOneGraphPerRequest();
     void followSymbolCommandOpensTarget();
 
 private:
@@ -604,6 +608,46 @@ void tst_FollowSymbol::link()
                 manager->symbolFinder(), false);
     QCOMPARE(describe(link, widget->document()), expected);
     QCOMPARE(log.softAssertions(), QStringList());
+}
+
+// The steps of a request share the syntax path at the cursor and the typer's
+// binding graph: each walk visits every declaration of the file, and each
+// graph binds the file and all it includes.
+void tst_FollowSymbol::onePathAndOneGraphPerRequest_data()
+{
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("expected");
+
+    // The declaration/definition switch and the override check look at the
+    // path; the virtual call check looks up the member.
+    QTest::newRow("member-call") << "sum(1," << 1 << "a.h:14:8 sum";
+    QTest::newRow("call-through-using-declaration")
+            << "trimmed(2)" << 1 << "a.cpp:31:12 trimmed";
+    // The override check and the member pointer check look at the path.
+    QTest::newRow("qualified-name") << "trimmed;" << 1 << "a.cpp:29:39 trimmed";
+}
+
+void tst_FollowSymbol::onePathAndOneGraphPerRequest()
+{
+    QFETCH(QString, marker);
+    QFETCH(int, offset);
+    QFETCH(QString, expected);
+
+    CppEditorWidget *widget = m_editors.value("a.cpp");
+    QVERIFY(widget);
+    QTextCursor cursor(widget->document());
+    cursor.setPosition(TestLib::FollowSymbolProject::position(widget->document(), marker, offset));
+    FollowSymbolUnderCursor follow(widget);
+    CppTools::CppModelManager *manager = CppTools::CppModelManager::instance();
+    const long long walks = CPlusPlus::ASTPath::walksOnThisThread();
+    const long long graphs = CPlusPlus::LookupContext::bindingsCreatedOnThisThread();
+    const FollowSymbolUnderCursor::Link link = follow.findLink(
+                cursor, true, manager->snapshot(), widget->semanticInfo().doc,
+                manager->symbolFinder(), false);
+    QCOMPARE(describe(link, widget->document()), expected);
+    QCOMPARE(CPlusPlus::ASTPath::walksOnThisThread() - walks, 1LL);
+    QCOMPARE(CPlusPlus::LookupContext::bindingsCreatedOnThisThread() - graphs, 1LL);
 }
 
 // The editor's own follow-symbol command goes through the same answer.

@@ -142,7 +142,11 @@ const char source[] =
         "void useRelay(Relay<int> *r)\n"       // 41
         "{\n"                                  // 42
         "    r->tick();\n"                     // 43
-        "}\n";                                 // 44
+        "}\n"                                  // 44
+        "void useIntHolder(IntHolder *ih)\n"   // 45
+        "{\n"                                  // 46
+        "    ih->hold(3);\n"                   // 47
+        "}\n";                                 // 48
 
 Symbol *member(Scope *scope, const QByteArray &name)
 {
@@ -440,6 +444,9 @@ void tst_VirtualFunctionProposals::singleOverrideOpensAtOnce_data()
     QTest::newRow("unqualified-in-member-defined-in-class") << "show(); }" << 1 << 25;
     // Holder<int>'s own overrides do not derive from Holder2<int>.
     QTest::newRow("inherited-from-template-instance") << "h2->hold" << 4 << 28;
+    // Virtual by the base instance's function, whose parameter is the
+    // template's.
+    QTest::newRow("overriding-template-instance-member") << "ih->hold" << 4 << 29;
 }
 
 void tst_VirtualFunctionProposals::singleOverrideOpensAtOnce()
