@@ -213,6 +213,27 @@ void tst_TarnAddFiles::insertion_data()
     QTest::newRow("after-name-same-line")
         << config + "let app! : Executable { .configs += config }\n" << QStringList{"x.cpp"}
         << config + "let app! : Executable {\n    .sources += ./x.cpp\n .configs += config }\n";
+    QTest::newRow("after-name-tab-indented")
+        << config + "\tlet app! : Executable {\n\t  .configs += config\n\t}\n" << QStringList{"x.cpp"}
+        << config + "\tlet app! : Executable {\n\t    .sources += ./x.cpp\n"
+                    "\t  .configs += config\n\t}\n";
+    QTest::newRow("byte-order-mark-first-line")
+        << QByteArray("\xEF\xBB\xBFlet app! : Executable {}\n") << QStringList{"extra.cpp"}
+        << "\xEF\xBB\xBFlet app! : Executable {    .sources += ./extra.cpp\n" + QByteArray(23, ' ')
+               + "}\n";
+    QTest::newRow("assigned-list")
+        << QByteArray("let app! : Executable {\n  .sources = [ ./main.cpp ]\n}\n")
+        << QStringList{"x.cpp"}
+        << QByteArray("let app! : Executable {\n  .sources = [ ./main.cpp ./x.cpp ]\n}\n");
+    QTest::newRow("list-opened-with-an-element")
+        << QByteArray("let app! : Executable {\n  .sources += [ ./main.cpp\n  ]\n}\n")
+        << QStringList{"x.cpp"}
+        << QByteArray("let app! : Executable {\n  .sources += [ ./main.cpp\n      ./x.cpp\n  ]\n}\n");
+    QTest::newRow("list-indented-deeper")
+        << QByteArray("let app! : Executable {\n  .sources += [\n          ./main.cpp\n  ]\n}\n")
+        << QStringList{"x.cpp"}
+        << QByteArray("let app! : Executable {\n  .sources += [\n          ./main.cpp\n"
+                      "          ./x.cpp\n  ]\n}\n");
     QTest::newRow("after-name-with-semicolon")
         << unlisted + ";\n}\n" << QStringList{"x.cpp"}
         << unlisted + ";\n    .sources += ./x.cpp\n}\n";
@@ -353,6 +374,9 @@ void tst_TarnAddFiles::parseWithText_data()
         << QByteArray("let lib* : Library {\n  .sources += ./lib.cpp\n}\n") << QString();
     QTest::newRow("submodule-broken")
         << "src/lib/TARN" << wrapped << "unknown identifier@src/lib/TARN:6:6";
+    QTest::newRow("outside-the-project")
+        << "other/TARN" << QByteArray("let lib* : Library {\n  .sources += ./lib.cpp\n}\n")
+        << "cannot check a TARN file outside the project's folder@other/TARN:0:0";
 }
 
 // The project parses with the new text in place of a file, which stays as
