@@ -59,6 +59,8 @@ private slots:
     void cursorOnBodyLine_data();
     void cursorOnBodyLine();
     void sharedLookups();
+    void classOfMemberFunction_data();
+    void classOfMemberFunction();
 
 private:
     TestLib::QuickFixTestCase m_case;
@@ -124,6 +126,22 @@ void tst_InsertDeclDef::offers_data()
     QTest::newRow("overload of other type")
             << Files{quickFixFile("a.cpp", "#include \"a.h\"\nvoid A::@f(double x) {}\n"),
                      quickFixFile("a.h", "class A\n{\npublic:\n    void f(int x);\n};\n")}
+            << declarationOffers << declarationOffers;
+    // The primary template's declaration is not the specialization's.
+    QTest::newRow("member of an explicit specialization declared by the primary only")
+            << Files{quickFixFile("a.cpp", "template<class T> struct S\n{\n    void f();\n};\n"
+                                           "template<> struct S<int>\n{\n};\n"
+                                           "void S<int>::@f() {}\n")}
+            << declarationOffers << declarationOffers;
+    QTest::newRow("member of an explicit specialization declared by it")
+            << Files{quickFixFile("a.cpp", "template<class T> struct S\n{\n};\n"
+                                           "template<> struct S<int>\n{\n    void f();\n};\n"
+                                           "void S<int>::@f() {}\n")}
+            << QStringList() << QStringList();
+    QTest::newRow("member of an explicit specialization in its header")
+            << Files{quickFixFile("a.cpp", "#include \"a.h\"\nvoid S<int>::@f() {}\n"),
+                     quickFixFile("a.h", "template<class T> struct S\n{\n    void f();\n};\n"
+                                         "template<> struct S<int>\n{\n    void g();\n};\n")}
             << declarationOffers << declarationOffers;
     QTest::newRow("definition inside its class")
             << Files{quickFixFile("a.cpp", "class A\n{\n    void @f() {}\n};\n")}
@@ -259,6 +277,14 @@ void tst_InsertDeclDef::perform_data()
             << Files{quickFixFile("a.cpp", "#include \"a.h\"\nvoid A::@f(int x) {}\n"),
                      quickFixFile("a.h", "class A\n{\n    int m;\n};\n",
                                   "class A\n{\n    int m;\n    \npublic:\n    void f(int x);\n};\n")}
+            << "Add public Declaration";
+    QTest::newRow("declaration in the explicit specialization")
+            << Files{quickFixFile("a.cpp", "template<class T> struct S\n{\n    void f();\n};\n"
+                                           "template<> struct S<int>\n{\n};\n"
+                                           "void S<int>::@f() {}\n",
+                                  "template<class T> struct S\n{\n    void f();\n};\n"
+                                  "template<> struct S<int>\n{\npublic:\n    void f();\n};\n"
+                                  "void S<int>::f() {}\n")}
             << "Add public Declaration";
     QTest::newRow("declaration keeps noexcept and ref-qualifier")
             << Files{quickFixFile("a.cpp", "#include \"a.h\"\nint A::@f(int x) const && noexcept { return x; }\n"),
@@ -714,6 +740,74 @@ void tst_InsertDeclDef::sharedLookups()
 
     QCOMPARE(CppEditor::Internal::declarationTextFor(definitions.value("N::A::f")),
              QString("void f();\n"));
+}
+
+void tst_InsertDeclDef::classOfMemberFunction_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("classIndex"); // in the order the classes are declared; -1: none
+
+    const QByteArray primary = "template<class T> struct S\n{\n    void f();\n};\n";
+    const QByteArray specialization = "template<> struct S<int>\n{\n    void f();\n};\n";
+    const QByteArray partial = "template<class T> struct S<T *>\n{\n    void f();\n};\n";
+    QTest::newRow("member of an explicit specialization")
+            << primary + specialization + "void S<int>::f() {}\n" << 1;
+    QTest::newRow("member of the primary template")
+            << primary + specialization + "template<class T>\nvoid S<T>::f() {}\n" << 0;
+    QTest::newRow("member of an instance without a specialization")
+            << primary + specialization + "template<>\nvoid S<char>::f() {}\n" << 0;
+    QTest::newRow("explicit specialization in a namespace")
+            << "namespace N {\n" + primary + specialization + "}\nvoid N::S<int>::f() {}\n" << 1;
+    QTest::newRow("specialization declared after the primary's members")
+            << primary + "template<class T>\nvoid S<T>::f() {}\n" + specialization
+               + "void S<int>::f() {}\n" << 1;
+    QTest::newRow("second of two explicit specializations")
+            << primary + specialization + QByteArray(specialization).replace("int", "char")
+               + "void S<char>::f() {}\n" << 2;
+    QTest::newRow("member of a partial specialization")
+            << primary + partial + "template<class T>\nvoid S<T *>::f() {}\n" << 1;
+}
+
+// The class a definition outside it belongs to, an explicit
+// specialization's own where it has one.
+void tst_InsertDeclDef::classOfMemberFunction()
+{
+    using namespace CPlusPlus;
+    QFETCH(QByteArray, source);
+    QFETCH(int, classIndex);
+
+    Document::Ptr doc = Document::create(QLatin1String("/specialization.cpp"));
+    doc->setUtf8Source(source);
+    doc->parse();
+    doc->check();
+    Snapshot snapshot;
+    snapshot.insert(doc);
+    const LookupContext context(doc, snapshot);
+
+    // The classes in their order, and the last function defined at
+    // namespace scope.
+    QList<Class *> classes;
+    Function *definition = nullptr;
+    QList<Scope *> scopes{doc->globalNamespace()};
+    while (!scopes.isEmpty()) {
+        Scope *scope = scopes.takeFirst();
+        for (int i = 0; i < scope->memberCount(); ++i) {
+            Symbol *member = scope->memberAt(i);
+            if (Template *templ = member->asTemplate())
+                member = templ->declaration();
+            if (!member)
+                continue;
+            if (Function *function = member->asFunction())
+                definition = function;
+            else if (Class *klass = member->asClass())
+                classes << klass;
+            else if (Namespace *ns = member->asNamespace())
+                scopes << ns;
+        }
+    }
+    QVERIFY(definition);
+    Class *klass = CppEditor::Internal::classOfMemberFunction(context, definition);
+    QCOMPARE(classes.indexOf(klass), classIndex);
 }
 
 QTEST_MAIN(tst_InsertDeclDef)
