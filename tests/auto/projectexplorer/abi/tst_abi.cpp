@@ -111,6 +111,8 @@ private slots:
 
     void fromString_data();
     void fromString();
+    void validity_data();
+    void validity();
     void constructorCorrectsFlavor_data();
     void constructorCorrectsFlavor();
     void newestMsvcFlavors();
@@ -119,9 +121,12 @@ private slots:
     void compatibility_data();
     void compatibility();
     void flavorsForOs();
+    void hostAbi();
 
     void binaryFixtures_data();
     void binaryFixtures();
+    void linkerVersions_data();
+    void linkerVersions();
     void unknownMsvcFlavorWarns();
     void hostileFiles_data();
     void hostileFiles();
@@ -181,6 +186,14 @@ void tst_Abi::fromString_data()
                                                << "x86-linux-generic-elf-64bit" << false;
     QTest::newRow("empty-part-stops") << "x86--generic-elf-64bit"
                                       << "x86-unknown-unknown-unknown-unknown" << false;
+    QTest::newRow("unknown-os-word-stops") << "x86-solaris-unknown-elf-64bit"
+                                           << "x86-unknown-unknown-unknown-unknown" << false;
+    QTest::newRow("8bit-round-trip") << "mcs51-baremetal-unknown-elf-8bit"
+                                     << "mcs51-baremetal-unknown-elf-8bit" << false;
+    QTest::newRow("16bit-round-trip") << "avr-baremetal-unknown-elf-16bit"
+                                      << "avr-baremetal-unknown-elf-16bit" << false;
+    QTest::newRow("width-needs-bit") << "x86-linux-generic-elf-32xit"
+                                     << "x86-linux-generic-elf-unknown" << false;
 }
 
 void tst_Abi::fromString()
@@ -193,6 +206,29 @@ void tst_Abi::fromString()
     QCOMPARE(a.toString(), written);
     QCOMPARE(a.isNull(), isNull);
     QCOMPARE(Abi(a.toString()), a);
+}
+
+void tst_Abi::validity_data()
+{
+    QTest::addColumn<Abi>("a");
+    QTest::addColumn<bool>("isValid");
+    QTest::addColumn<bool>("isNull");
+
+    QTest::newRow("full") << abi("x86-linux-generic-elf-64bit") << true << false;
+    QTest::newRow("no-width") << abi("x86-linux-generic-elf") << false << false;
+    QTest::newRow("no-flavor") << abi("x86-linux-unknown-elf-64bit") << false << false;
+    QTest::newRow("null") << Abi() << false << true;
+    QTest::newRow("width-only") << Abi(Abi::UnknownArchitecture, Abi::UnknownOS, Abi::UnknownFlavor,
+                                       Abi::UnknownFormat, 32) << false << false;
+}
+
+void tst_Abi::validity()
+{
+    QFETCH(Abi, a);
+    QFETCH(bool, isValid);
+    QFETCH(bool, isNull);
+    QCOMPARE(a.isValid(), isValid);
+    QCOMPARE(a.isNull(), isNull);
 }
 
 void tst_Abi::constructorCorrectsFlavor_data()
@@ -259,6 +295,16 @@ void tst_Abi::fromTargetTriple_data()
             << "powerpc64le-linux-gnu" << "unknown-linux-generic-elf-unknown";
     QTest::newRow("vxworks") << "arm-wrs-vxworks" << "arm-vxworks-vxworks-elf-32bit";
     QTest::newRow("empty") << "" << "unknown-unknown-unknown-unknown-unknown";
+    QTest::newRow("android-before-linux") << "aarch64-android-linux" << "arm-linux-android-elf-64bit";
+    QTest::newRow("arm64-mingw-keeps-arm") << "aarch64-w64-mingw32" << "arm-windows-msys-pe-64bit";
+    QTest::newRow("darwin9-last-word-wins") << "x86_64-apple-darwin9"
+                                            << "x86-macos-generic-mach_o-32bit";
+    QTest::newRow("powerpc") << "powerpc-linux-gnu" << "ppc-linux-generic-elf-32bit";
+    QTest::newRow("arm64-word") << "arm64-apple-darwin20" << "arm-macos-generic-mach_o-64bit";
+    QTest::newRow("freebsd-with-version") << "x86_64-unknown-freebsd12.1"
+                                          << "x86-bsd-freebsd-elf-64bit";
+    QTest::newRow("openbsd-with-version") << "i386-unknown-openbsd7.3"
+                                          << "x86-bsd-openbsd-elf-32bit";
 }
 
 void tst_Abi::fromTargetTriple()
@@ -309,6 +355,10 @@ void tst_Abi::compatibility_data()
     QTest::newRow("unknown-flavor-of-other-os") << abi("x86-bsd-unknown-elf-64bit")
                                                 << abi("x86-bsd-freebsd-elf-64bit")
                                                 << false << true;
+    QTest::newRow("unknown-os-wildcard") << abi("x86-linux-generic-elf-64bit")
+                                         << Abi(Abi::X86Architecture, Abi::UnknownOS,
+                                                Abi::UnknownFlavor, Abi::ElfFormat, 64)
+                                         << true << false;
 }
 
 void tst_Abi::compatibility()
@@ -327,11 +377,30 @@ void tst_Abi::flavorsForOs()
              QList<Abi::OSFlavor>({Abi::GenericLinuxFlavor, Abi::AndroidLinuxFlavor,
                                    Abi::UnknownFlavor}));
     QCOMPARE(Abi::flavorsForOs(Abi::UnknownOS), QList<Abi::OSFlavor>({Abi::UnknownFlavor}));
+    QCOMPARE(Abi::flavorsForOs(Abi::BsdOS),
+             QList<Abi::OSFlavor>({Abi::FreeBsdFlavor, Abi::NetBsdFlavor, Abi::OpenBsdFlavor,
+                                   Abi::UnknownFlavor}));
+    QCOMPARE(Abi::flavorsForOs(Abi::UnixOS),
+             QList<Abi::OSFlavor>({Abi::GenericUnixFlavor, Abi::SolarisUnixFlavor,
+                                   Abi::UnknownFlavor}));
+    QCOMPARE(Abi::flavorsForOs(Abi::MacOS),
+             QList<Abi::OSFlavor>({Abi::GenericMacFlavor, Abi::UnknownFlavor}));
+    QCOMPARE(Abi::flavorsForOs(Abi::VxWorksOS),
+             QList<Abi::OSFlavor>({Abi::VxWorksFlavor, Abi::UnknownFlavor}));
     QVERIFY(Abi::flavorsForOs(Abi::BareMetalOS).isEmpty());
     const QList<Abi::OSFlavor> windows = Abi::flavorsForOs(Abi::WindowsOS);
     QCOMPARE(windows.first(), Abi::WindowsMsvc2005Flavor);
     QCOMPARE(windows.last(), Abi::UnknownFlavor);
     QCOMPARE(windows.size(), 12);
+}
+
+void tst_Abi::hostAbi()
+{
+#if defined(Q_OS_LINUX) && defined(__x86_64__)
+    QCOMPARE(Abi::hostAbi().toString(), QString("x86-linux-generic-elf-64bit"));
+#else
+    QSKIP("The expected ABI is that of an x86-64 Linux build.");
+#endif
 }
 
 void tst_Abi::binaryFixtures_data()
@@ -349,6 +418,18 @@ void tst_Abi::binaryFixtures_data()
                                          << QStringList("arm-bsd-freebsd-elf-64bit");
     QTest::newRow("elf-unknown-machine") << elfHeader(false, 0, 999) << QStringList();
     QTest::newRow("elf-truncated") << x64Elf.left(19) << QStringList();
+    QByteArray encodingZero = elfHeader(true, 0, 20);
+    encodingZero[5] = 0;
+    QTest::newRow("elf-encoding-0-is-big-endian") << encodingZero
+                                                  << QStringList("ppc-linux-generic-elf-32bit");
+    QTest::newRow("elf-osabi-arm") << elfHeader(false, 97, 40)
+                                   << QStringList("arm-linux-generic-elf-32bit");
+    QTest::newRow("elf-netbsd") << elfHeader(false, 2, 3) << QStringList("x86-bsd-netbsd-elf-32bit");
+    QTest::newRow("elf-ppc64") << elfHeader(true, 0, 21) << QStringList("ppc-linux-generic-elf-64bit");
+    QTest::newRow("elf-solaris-sh") << elfHeader(false, 6, 42)
+                                    << QStringList("sh-unix-solaris-elf-32bit");
+    QTest::newRow("elf-openbsd-itanium") << elfHeader(false, 12, 50)
+                                         << QStringList("itanium-bsd-openbsd-elf-64bit");
 
     QTest::newRow("pe-msvc2019") << peFile(0x8664, 14, 29)
                                  << QStringList("x86-windows-msvc2019-pe-64bit");
@@ -364,6 +445,16 @@ void tst_Abi::binaryFixtures_data()
     QTest::newRow("pe-signature-outside") << peOutside << QStringList();
     QTest::newRow("pe-without-linker-version") << peFile(0x8664, 14, 0).left(0x40 + 4 + 23)
                                                << QStringList("x86-windows-unknown-pe-64bit");
+    QTest::newRow("pe-linker-version-at-end") << peFile(0x8664, 14, 0).left(0x40 + 4 + 24)
+                                              << QStringList("x86-windows-msvc2015-pe-64bit");
+    QByteArray zm = peFile(0x8664, 14, 0);
+    zm[0] = 'Z';
+    zm[1] = 'M';
+    QTest::newRow("pe-zm-mark") << zm << QStringList("x86-windows-msvc2015-pe-64bit");
+    QTest::newRow("pe-thumb") << peFile(0x01C2, 11, 0) << QStringList("arm-windows-msvc2012-pe-32bit");
+    QTest::newRow("pe-mips") << peFile(0x0166, 9, 0) << QStringList("mips-windows-msvc2008-pe-32bit");
+    QTest::newRow("pe-itanium") << peFile(0x0200, 8, 0)
+                                << QStringList("itanium-windows-msvc2005-pe-64bit");
 
     QTest::newRow("macho-universal") << universalMachO({7, 0x01000007})
                                      << QStringList({"x86-macos-generic-mach_o-32bit",
@@ -375,6 +466,10 @@ void tst_Abi::binaryFixtures_data()
     QTest::newRow("macho-universal-count-beyond-data")
             << lying << QStringList({"x86-macos-generic-mach_o-32bit",
                                      "unknown-unknown-unknown-unknown-unknown"});
+    // The second entry's CPU type ends with the data: it is not read.
+    QTest::newRow("macho-universal-last-type-at-end")
+            << universalMachO({7, 0x01000007}).left(8 + 20 + 4)
+            << QStringList("x86-macos-generic-mach_o-32bit");
     QByteArray single("\xcf\xfa\xed\xfe\x0c\x00\x00\x01\x00", 9);
     QTest::newRow("macho-arm64") << single << QStringList("arm-macos-generic-mach_o-64bit");
 
@@ -399,6 +494,21 @@ void tst_Abi::binaryFixtures_data()
     // A long name longer than any int: the name and the data lie beyond the bytes read.
     QTest::newRow("ar-name-length-beyond-int")
             << archive({arMember("#1/2147483647", x64Elf)}) << QStringList();
+    const QByteArray macFirst = arMember("#1/4", QByteArray("a.o\0", 4) + universalMachO({7}));
+    QByteArray noLineFeed = archive({macFirst, arMember("b.o/", universalMachO({0x01000007}))});
+    noLineFeed[8 + macFirst.size() + 59] = 'x';
+    QTest::newRow("ar-header-end-without-line-feed")
+            << noLineFeed << QStringList("x86-macos-generic-mach_o-32bit");
+    QTest::newRow("ar-elf-first-member-settles")
+            << archive({arMember("a.o/", x64Elf), arMember("b.o/", elfHeader(false, 0, 183))})
+            << QStringList("x86-linux-generic-elf-64bit");
+    QTest::newRow("ar-odd-member-padded")
+            << archive({arMember("#1/5", QByteArray("ab.o\0", 5) + universalMachO({7})),
+                        arMember("#1/4", QByteArray("b.o\0", 4) + universalMachO({0x01000007}))})
+            << QStringList({"x86-macos-generic-mach_o-32bit", "x86-macos-generic-mach_o-64bit"});
+    QTest::newRow("ar-windows-other-long-name")
+            << archive({arMember("/12", coffHeader(0x8664, 0, 0) + QByteArray(50, '\0'))})
+            << QStringList();
     QTest::newRow("ar-size-beyond-file")
             << archive({arMember("/", QByteArray(60, '\0')).replace(48, 10, "999999999 ")})
             << QStringList();
@@ -446,6 +556,42 @@ void tst_Abi::hostileFiles()
     if (writer >= 0)
         ::close(writer);
     QCOMPARE(abis.size(), 0);
+}
+
+void tst_Abi::linkerVersions_data()
+{
+    QTest::addColumn<int>("major");
+    QTest::addColumn<int>("minor");
+    QTest::addColumn<int>("flavor");
+
+    QTest::newRow("8.0") << 8 << 0 << int(Abi::WindowsMsvc2005Flavor);
+    QTest::newRow("10.0") << 10 << 0 << int(Abi::WindowsMsvc2010Flavor);
+    QTest::newRow("11.0") << 11 << 0 << int(Abi::WindowsMsvc2012Flavor);
+    QTest::newRow("12.0") << 12 << 0 << int(Abi::WindowsMsvc2013Flavor);
+    QTest::newRow("14.9") << 14 << 9 << int(Abi::WindowsMsvc2015Flavor);
+    QTest::newRow("14.10") << 14 << 10 << int(Abi::WindowsMsvc2017Flavor);
+    QTest::newRow("14.19") << 14 << 19 << int(Abi::WindowsMsvc2017Flavor);
+    QTest::newRow("14.20") << 14 << 20 << int(Abi::WindowsMsvc2019Flavor);
+    QTest::newRow("14.29") << 14 << 29 << int(Abi::WindowsMsvc2019Flavor);
+    QTest::newRow("14.30") << 14 << 30 << int(Abi::WindowsMsvc2022Flavor);
+    QTest::newRow("15.0") << 15 << 0 << int(Abi::WindowsMsvc2019Flavor);
+    QTest::newRow("16.0") << 16 << 0 << int(Abi::WindowsMsvc2022Flavor);
+    QTest::newRow("3.0-gnu") << 3 << 0 << int(Abi::WindowsMSysFlavor);
+    QTest::newRow("7.5-not-msvc") << 7 << 5 << int(Abi::WindowsMSysFlavor);
+}
+
+// Compared as values: some of these flavours have no string form.
+void tst_Abi::linkerVersions()
+{
+    QFETCH(int, major);
+    QFETCH(int, minor);
+    QFETCH(int, flavor);
+
+    const QString path = writeFile(QString("linker-%1").arg(QTest::currentDataTag()),
+                                   peFile(0x8664, char(major), char(minor)));
+    const QList<Abi> abis = Abi::abisOfBinary(Utils::FileName::fromString(path));
+    QCOMPARE(abis.size(), 1);
+    QCOMPARE(int(abis.first().osFlavor()), flavor);
 }
 
 void tst_Abi::unknownMsvcFlavorWarns()
