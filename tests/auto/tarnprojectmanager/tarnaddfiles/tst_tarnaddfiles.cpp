@@ -58,6 +58,8 @@ private slots:
     void parseWithText_data();
     void parseWithText();
     void textThatDoesNotParseIsNotWritten();
+    void fileChangedSinceParse_data();
+    void fileChangedSinceParse();
     void emptyListChangesNothing();
     void noConstructorBlock();
     void readOnlyFileStaysUnchanged();
@@ -427,6 +429,41 @@ void tst_TarnAddFiles::textThatDoesNotParseIsNotWritten()
                      "unknown identifier@TARN:5:6"));
     QVERIFY(checked.contains(".sources += [ ./main.cpp ./x.cpp ]"));
     QCOMPARE(readFile(tarnFile), tarn);
+}
+
+void tst_TarnAddFiles::fileChangedSinceParse_data()
+{
+    QTest::addColumn<QByteArray>("changed");
+
+    // The block's end moved down: another line stands where it was.
+    QTest::newRow("lines-added-above")
+        << QByteArray("# one\n# two\nlet app! : Executable {\n  .name = \"app\"\n}\n"
+                      "let lib : Library {\n  .name = \"lib\"\n}\n");
+    // The file is shorter now.
+    QTest::newRow("lines-removed")
+        << QByteArray("let lib : Library { .name = \"lib\" }\n"
+                      "let app! : Executable { .name = \"app\" }\n");
+    // Another product's block ends where this one's did.
+    QTest::newRow("other-block-ends-there")
+        << QByteArray("# one\n# two\nlet lib : Library {\n  .name = \"lib\"\n\n}\n"
+                      "let app! : Executable { .name = \"app\" }\n");
+}
+
+// A Tarn file written since the last parse no longer has the product's block
+// where the parse saw it: nothing is written into whatever stands there now.
+void tst_TarnAddFiles::fileChangedSinceParse()
+{
+    QFETCH(QByteArray, changed);
+    const QString tarnFile = m_dir->filePath("src/TARN");
+    QVERIFY(writeFile(tarnFile, "let lib : Library {\n  .name = \"lib\"\n}\n"
+                                "let app! : Executable {\n  .name = \"app\"\n}\n"));
+    const Product p = product("app");
+    QVERIFY(p.isValid());
+    QVERIFY(writeFile(tarnFile, changed));
+    const QList<Message> messages = addFiles(p, {m_dir->filePath("src/x.cpp")});
+    QCOMPARE(describe(messages),
+             QString("the TARN file has changed since it was parsed; nothing was written@TARN:6:1"));
+    QCOMPARE(readFile(tarnFile), changed);
 }
 
 void tst_TarnAddFiles::emptyListChangesNothing()
