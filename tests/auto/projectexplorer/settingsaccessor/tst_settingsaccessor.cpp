@@ -144,6 +144,7 @@ private slots:
     void mergesSharedSettings_data();
     void mergesSharedSettings();
     void recordsStickyKeysOnSave();
+    void leavesBookkeepingKeysAlone();
     void asksAboutNewerSharedFile_data();
     void asksAboutNewerSharedFile();
     void refusesTooDeepSharedFile_data();
@@ -652,6 +653,26 @@ void tst_SettingsAccessor::recordsStickyKeysOnSave()
     QVERIFY(!written.contains("S"));
 }
 
+// The version and id keys say where the user's map came from; neither is
+// taken from the shared map nor recorded as sticky.
+void tst_SettingsAccessor::leavesBookkeepingKeysAlone()
+{
+    const QVariantMap user{{"Version", 16}, {"OriginalVersion", 16}, {"EnvironmentId", ownId()},
+                           {"K", 1}, {"M", QVariantMap{{"Version", 1}, {"EnvironmentId", "a"}}}};
+    const QVariantMap shared{{"Version", 18}, {"OriginalVersion", 18},
+                             {"EnvironmentId", FOREIGN_ID}, {"K", 2}, {"S", 3},
+                             {"M", QVariantMap{{"Version", 2}, {"EnvironmentId", "b"}}}};
+    QVariantMap expected = user;
+    expected.insert("K", 2);
+    QCOMPARE(SettingsAccessor::overlaySharedSettings(user, shared), expected);
+    QCOMPARE(SettingsAccessor::overlaySharedSettings(QVariantMap(), shared), shared);
+    QCOMPARE(SettingsAccessor::overlaySharedSettings(user, QVariantMap()), user);
+
+    const QVariantMap sticky = SettingsAccessor::withStickyKeys(user, shared);
+    QCOMPARE(sticky.value("UserStickyKeys").toStringList(), QStringList({"K", "OriginalVersion"}));
+    QVERIFY(!sticky.value("M").toMap().contains("UserStickyKeys"));
+}
+
 void tst_SettingsAccessor::asksAboutNewerSharedFile_data()
 {
     QTest::addColumn<QMessageBox::StandardButton>("answer");
@@ -681,6 +702,9 @@ void tst_SettingsAccessor::asksAboutNewerSharedFile()
     QCOMPARE(q.escapeButton, QMessageBox::No);
     QCOMPARE(result.value("K").toInt(), expected);
     QVERIFY(accessor.log.isEmpty());
+    // Taken as a map of the current version, so that it is merged without upgrading.
+    const QVariantMap recorded = m_project->property("SharedSettings").toMap();
+    QCOMPARE(recorded.value("Version"), expected == 2 ? QVariant(18) : QVariant());
 }
 
 void tst_SettingsAccessor::refusesTooDeepSharedFile_data()
@@ -819,6 +843,8 @@ void tst_SettingsAccessor::pathBelowSharedDir_data()
 
     QTest::newRow("network path") << "//server/share/p" << "servershare/p";
     QTest::newRow("network path, odd server name") << "//my-server.x/p" << "myserverxp";
+    QTest::newRow("network path, digits and non-ASCII")
+            << QString::fromUtf8("//srv-01.\u00e9t\u00e9/p") << QString::fromUtf8("srv01\u00e9t\u00e9p");
     QTest::newRow("drive") << "c:/work/p" << "C/work/p";
     QTest::newRow("bare drive") << "c:/" << "c:/";
     QTest::newRow("unix path") << "/home/p" << "home/p";
@@ -834,12 +860,14 @@ void tst_SettingsAccessor::pathBelowSharedDir()
 void tst_SettingsAccessor::sharedUserFileDirWarnings()
 {
     writeSettings(path("afile"), {{"a", 1}});
+    QVERIFY(QFile::link(path("nowhere"), path("dangling")));
     const QString nested = path("new/dir");
     const QString uncreatable = path("afile/sub");
     struct Row { QString value; QString result; QString warning; };
     const QList<Row> rows{
         {nested, nested, QString()},
         {nested, nested, QString()},  // now existing
+        {path("dangling"), path("dangling"), QString()},  // a link is taken as it is
         {path("afile"), QString(),
          "ORB_USER_FILE_PATH=" + QDir::toNativeSeparators(path("afile")) + " points to an existing file"},
         {uncreatable, QString(), "Cannot create: " + QDir::toNativeSeparators(uncreatable)},
@@ -889,6 +917,7 @@ void tst_SettingsAccessor::findsUserFileOfAnyProjectName_data()
     QTest::newRow("star") << "a*b" << "axyb.user";
     QTest::newRow("question mark") << "T?RN" << "TARN.user";
     QTest::newRow("backslash") << "T\\[RN" << "T[RN.user";
+    QTest::newRow("hidden") << ".TARN" << "TARN.user";
 }
 
 // Names come from a repository: the characters of a wildcard in them are
