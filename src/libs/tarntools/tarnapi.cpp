@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace tarn {
 
@@ -351,7 +352,9 @@ int Project::versionNumber(const QString &version)
     double sum = 0;
     for (int j = 0; j < parts.size(); ++j)
         sum += parts.at(j).toUShort() * std::pow(100.0, parts.size() - 1 - j);
-    return int(sum);
+    // A number an int cannot hold would convert to anything.
+    return sum < double(std::numeric_limits<int>::max()) ? int(sum)
+                                                         : std::numeric_limits<int>::max();
 }
 
 QString Project::toolchainPrefix(const QString &compilerFileName, const QString &toolchain)

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QSet>
 
+#include <limits>
 #include <memory>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -267,6 +268,9 @@ void tst_TarnApi::versionNumber_data()
     QTest::newRow("empty") << "" << 0;
     QTest::newRow("not-a-number") << "x.5" << 5;
     QTest::newRow("empty-part-kept") << "4..1" << 40001;
+    QTest::newRow("four-parts") << "19.29.30133.0" << 22303300;
+    // More than an int holds: the largest one, not what the conversion makes of it.
+    QTest::newRow("six-parts") << "1.2.3.4.5.6" << std::numeric_limits<int>::max();
 }
 
 void tst_TarnApi::versionNumber()
