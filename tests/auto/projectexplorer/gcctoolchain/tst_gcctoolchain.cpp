@@ -128,6 +128,9 @@ private slots:
     void splitFlags();
 
     void storage();
+    void storedIds_data();
+    void storedIds();
+    void cloneAndBaseEquality();
     void factories();
     void makeCommands();
     void mkspecs();
@@ -533,6 +536,60 @@ void tst_GccToolChain::storage()
     QVERIFY(dynamic_cast<MingwToolChain *>(clone.get()));
     QVERIFY(clone->id() != tc.id());
     QCOMPARE(clone->displayName(), QString("Clone of MinGW"));
+}
+
+void tst_GccToolChain::storedIds_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("restores");
+    QTest::addColumn<QString>("typeId");
+    QTest::addColumn<QString>("id");
+
+    // Only the first colon separates: later ones belong to the id.
+    QTest::newRow("second-colon-kept") << "ProjectExplorer.ToolChain.Gcc:{a}:b" << true
+                                       << "ProjectExplorer.ToolChain.Gcc" << "{a}:b";
+    QTest::newRow("no-colon") << "nocolon" << false << "unknown" << "unknown";
+    QTest::newRow("leading-colon") << ":{a}" << false << "unknown" << "unknown";
+}
+
+void tst_GccToolChain::storedIds()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, restores);
+    QFETCH(QString, typeId);
+    QFETCH(QString, id);
+
+    QVariantMap map;
+    map.insert("ProjectExplorer.ToolChain.Id", stored);
+    QCOMPARE(ToolChainFactory::typeIdFromMap(map).toString(), typeId);
+    QCOMPARE(QString::fromUtf8(ToolChainFactory::idFromMap(map)), id);
+
+    GccToolChain tc(ToolChain::AutoDetection);
+    QCOMPARE(tc.fromMap(map), restores);
+    if (restores) {
+        QCOMPARE(tc.typeId().toString(), typeId);
+        QCOMPARE(QString::fromUtf8(tc.id()), id);
+        // No "Autodetect" key: a manual chain.
+        QCOMPARE(tc.detection(), ToolChain::ManualDetection);
+    }
+}
+
+void tst_GccToolChain::cloneAndBaseEquality()
+{
+    GccToolChain detected(ToolChain::AutoDetection);
+    detected.setDisplayName("found");
+    const std::unique_ptr<ToolChain> clone(detected.clone());
+    QCOMPARE(clone->detection(), ToolChain::ManualDetection);
+    QCOMPARE(clone->displayName(), QString("Clone of found"));
+
+    GccToolChain manual(ToolChain::ManualDetection);
+    GccToolChain otherManual(ToolChain::ManualDetection);
+    otherManual.setDisplayName("another name");
+    QVERIFY(manual == otherManual);
+    QVERIFY(!(manual == detected));
+    QVERIFY(!(detected == manual));
+    ClangToolChain clang(ToolChain::ManualDetection);
+    QVERIFY(!(manual == clang));
 }
 
 void tst_GccToolChain::factories()

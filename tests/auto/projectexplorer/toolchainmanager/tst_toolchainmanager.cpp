@@ -38,6 +38,30 @@ QVariantMap storedChain(const char *type, const QString &id, const QString &comp
     return map;
 }
 
+// Finds one GCC chain on this machine, or restores nothing at all.
+class TestGccFactory : public GccToolChainFactory
+{
+public:
+    QString detectedCompiler;
+    bool refusesRestore = false;
+    QList<ToolChain *> known;
+
+    QList<ToolChain *> autoDetect(const QList<ToolChain *> &alreadyKnown) override
+    {
+        known = alreadyKnown;
+        if (detectedCompiler.isEmpty())
+            return {};
+        auto tc = new GccToolChain(ToolChain::AutoDetection);
+        tc->setCompilerCommand(Utils::FileName::fromString(detectedCompiler));
+        tc->setTargetAbi(Abi("x86-linux-generic-elf-64bit"));
+        return {tc};
+    }
+    ToolChain *restore(const QVariantMap &data) override
+    {
+        return refusesRestore ? nullptr : GccToolChainFactory::restore(data);
+    }
+};
+
 } // anonymous namespace
 
 class tst_ToolChainManager : public QObject
@@ -53,6 +77,8 @@ private slots:
     void entriesAfterGapAreNotRead();
     void oldVersionYieldsNothing();
     void storedAutoDetectedChains();
+    void redetectedChainsKeepTheirStoredSelves();
+    void failedRestoreTriesNextFactory();
     void saveWritesValidChainsRenumbered();
     void saveWithoutValidChains();
     void registration();
@@ -164,6 +190,10 @@ void tst_ToolChainManager::userFileMerge()
     QVERIFY(ToolChainManager::isLoaded());
     QCOMPARE(registeredNames(), QStringList({"{a}", "{c}"}));
     QVERIFY(dynamic_cast<ClangToolChain *>(ToolChainManager::toolChains().at(1)));
+    // A second restore changes nothing.
+    restore();
+    QCOMPARE(loaded.count(), 1);
+    QCOMPARE(registeredNames(), QStringList({"{a}", "{c}"}));
 
     // Saving drops the duplicate and renumbers.
     m_manager->saveToolChains();
@@ -211,6 +241,46 @@ void tst_ToolChainManager::storedAutoDetectedChains()
     QCOMPARE(chains.at(2)->detection(), ToolChain::ManualDetection);
 }
 
+void tst_ToolChainManager::redetectedChainsKeepTheirStoredSelves()
+{
+    TestGccFactory detecting;
+    detecting.detectedCompiler = m_compiler;
+    PluginManager::addObject(&detecting);
+    writeFile(ToolChainManager::userToolChainsFile(),
+              {storedChain(gccType, "{found}", m_compiler, true, "found again"),
+               storedChain(gccType, "{found-twice}", m_compiler, true, "stored twice"),
+               storedChain(gccType, "{manual}", m_compiler, false)});
+    restore();
+    PluginManager::removeObject(&detecting);
+
+    // The factory is handed the stored auto-detected chains; what it finds again
+    // stays the stored chain, and neither the repeat nor the fresh copy is kept.
+    QCOMPARE(detecting.known.size(), 2);
+    QCOMPARE(registeredNames(), QStringList({"found again", "{manual}"}));
+    const QList<ToolChain *> chains = ToolChainManager::toolChains();
+    QCOMPARE(chains.at(0)->id(), QByteArray("{found}"));
+    QCOMPARE(chains.at(0)->detection(), ToolChain::AutoDetectionFromSettings);
+}
+
+void tst_ToolChainManager::failedRestoreTriesNextFactory()
+{
+    // The refusing factory comes first in the pool.
+    PluginManager::removeObject(m_clang.get());
+    PluginManager::removeObject(m_gcc.get());
+    PluginManager::removeObject(m_mingw.get());
+    TestGccFactory refusing;
+    refusing.refusesRestore = true;
+    PluginManager::addObject(&refusing);
+    PluginManager::addObject(m_mingw.get());
+    PluginManager::addObject(m_gcc.get());
+    PluginManager::addObject(m_clang.get());
+    writeFile(ToolChainManager::userToolChainsFile(),
+              {storedChain(gccType, "{gcc}", m_compiler, false)});
+    restore();
+    PluginManager::removeObject(&refusing);
+    QCOMPARE(registeredNames(), QStringList("{gcc}"));
+}
+
 void tst_ToolChainManager::saveWritesValidChainsRenumbered()
 {
     restore();
@@ -244,6 +314,9 @@ void tst_ToolChainManager::saveWithoutValidChains()
     const QVariantMap saved = savedData();
     QCOMPARE(saved.value("Version").toInt(), 1);
     QCOMPARE(saved.value("ToolChain.Count").toInt(), 0);
+    QFile file(ToolChainManager::userToolChainsFile().toString());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("<!DOCTYPE OrbelinToolChains>"));
 }
 
 void tst_ToolChainManager::registration()
@@ -271,6 +344,13 @@ void tst_ToolChainManager::registration()
     const QByteArray stored = QByteArray(gccType) + ':' + manual->id();
     QCOMPARE(ToolChainManager::findToolChain(stored), manual);
     QCOMPARE(ToolChainManager::findToolChain(manual->id()), manual);
+
+    // Another chain under a registered id is refused.
+    std::unique_ptr<GccToolChain> sameId(new GccToolChain(ToolChain::ManualDetection));
+    QVERIFY(sameId->fromMap(manual->toMap()));
+    sameId->setCompilerCommand(Utils::FileName::fromString(m_missing));
+    QCOMPARE(sameId->id(), manual->id());
+    QVERIFY(!ToolChainManager::registerToolChain(sameId.get()));
     QVERIFY(!ToolChainManager::findToolChain(QByteArray()));
     QVERIFY(!ToolChainManager::findToolChain("nothing"));
 
@@ -312,6 +392,7 @@ void tst_ToolChainManager::updatesOfRegisteredChainsOnly()
     restore();
     auto tc = new GccToolChain(ToolChain::ManualDetection);
     QSignalSpy updated(m_manager.get(), &ToolChainManager::toolChainUpdated);
+    QSignalSpy changed(m_manager.get(), &ToolChainManager::toolChainsChanged);
     tc->setDisplayName("before registration");
     QCOMPARE(updated.count(), 0);
 
@@ -322,6 +403,11 @@ void tst_ToolChainManager::updatesOfRegisteredChainsOnly()
     tc->setCompilerCommand(Utils::FileName::fromString(m_compiler));
     tc->setCompilerCommand(Utils::FileName::fromString(m_compiler));
     QCOMPARE(updated.count(), 2);
+    tc->setDetection(ToolChain::AutoDetection);
+    tc->setDetection(ToolChain::AutoDetection);
+    QCOMPARE(updated.count(), 3);
+    // Each update also changes the list, the added chain once more.
+    QCOMPARE(changed.count(), 4);
 }
 
 QTEST_GUILESS_MAIN(tst_ToolChainManager)
