@@ -156,6 +156,74 @@ bool hasWrittenEnds(const CppQuickFixInterface &interface, AST *statement)
             && endsAsStatement(*interface.currentFile(), statement->firstToken(), last - 1);
 }
 
+bool declaresName(Scope *scope, const Identifier *id)
+{
+    if (!scope)
+        return false;
+    for (int i = 0, count = scope->memberCount(); i < count; ++i) {
+        const Name *name = scope->memberAt(i)->name();
+        const Identifier *memberId = name ? name->identifier() : nullptr;
+        if (memberId && memberId->equalTo(id))
+            return true;
+    }
+    return false;
+}
+
+// The scope whose names the outermost block of the node's body may not
+// declare again: a function's or lambda's parameters, a for-loop's
+// initializer, a condition, a handler's exception.
+Scope *headScopeOf(AST *node)
+{
+    if (FunctionDefinitionAST *function = node->asFunctionDefinition())
+        return function->symbol;
+    if (LambdaExpressionAST *lambda = node->asLambdaExpression())
+        return lambda->lambda_declarator ? lambda->lambda_declarator->symbol : nullptr;
+    if (ForStatementAST *loop = node->asForStatement())
+        return loop->symbol;
+    if (RangeBasedForStatementAST *loop = node->asRangeBasedForStatement())
+        return loop->symbol;
+    if (ForeachStatementAST *loop = node->asForeachStatement())
+        return loop->symbol;
+    if (IfStatementAST *branch = node->asIfStatement())
+        return branch->symbol;
+    if (WhileStatementAST *loop = node->asWhileStatement())
+        return loop->symbol;
+    if (SwitchStatementAST *choice = node->asSwitchStatement())
+        return choice->symbol;
+    if (CatchClauseAST *handler = node->asCatchClause())
+        return handler->symbol;
+    return nullptr;
+}
+
+// Whether the name declared in the statement's condition may live in the
+// block around it: the block and its head declare no such name, and no
+// unqualified use of it follows the statement, which would then read the
+// moved object instead of another one.
+bool isNewInBlock(const CppQuickFixInterface &interface, const QList<AST *> &path, int index,
+                  CoreDeclaratorAST *core)
+{
+    DeclaratorIdAST *declaratorId = core->asDeclaratorId();
+    const Identifier *id = declaratorId && declaratorId->name && declaratorId->name->name
+            ? declaratorId->name->name->identifier() : nullptr;
+    if (!id)
+        return false;
+    CompoundStatementAST *block = path.at(index - 1)->asCompoundStatement();
+    if (!block || declaresName(block->symbol, id))
+        return false;
+    if (index >= 2 && declaresName(headScopeOf(path.at(index - 2)), id))
+        return false;
+    const CppRefactoringFilePtr file = interface.currentFile();
+    for (unsigned i = path.at(index)->lastToken(); i + 1 < block->lastToken(); ++i) {
+        const Token &token = file->tokenAt(i);
+        if (token.kind != T_IDENTIFIER || !token.literal || !token.literal->equalTo(id))
+            continue;
+        const int before = file->tokenAt(i - 1).kind;
+        if (before != T_DOT && before != T_ARROW && before != T_COLON_COLON)
+            return false;
+    }
+    return true;
+}
+
 // What a condition declares, as far as moving it in front matters: the
 // object then lives to the end of the block, and a loop's object is
 // assigned instead of made afresh.
@@ -352,7 +420,8 @@ void matchDeclarationMover(const CppQuickFixInterface &interface, QuickFixOperat
             // else's if or a loop's body it would be the branch itself, and
             // beside a case label a jump to the next one would cross it.
             if (index == 0 || !path.at(index - 1)->asCompoundStatement()
-                    || !isEditableUpTo(interface, statement, op->condition)) {
+                    || !isEditableUpTo(interface, statement, op->condition)
+                    || !isNewInBlock(interface, path, index, op->core)) {
                 return;
             }
             // Moved out, an object lives to the end of the block (a shared

@@ -131,6 +131,55 @@ void tst_StatementQuickFixes::statementFix_data()
                       "    }\n")
         << moveOutOfCondition << QByteArray();
 
+    // In the block the name must be new and must not stand for another
+    // object after the statement: a redeclaration would not compile, and a
+    // use of an outer one would read the moved one.
+    QTest::newRow("if-declaration-declared-later")
+        << inFunction("    if (int @x = f())\n"
+                      "        s();\n"
+                      "    int x = n;\n"
+                      "    log(\"x\", x);\n")
+        << moveOutOfCondition << QByteArray();
+    QTest::newRow("if-declaration-declared-before")
+        << inFunction("    int x = n;\n"
+                      "    if (int @x = f())\n"
+                      "        s();\n"
+                      "    log(\"x\", x);\n")
+        << moveOutOfCondition << QByteArray();
+    QTest::newRow("if-declaration-outer-used-later")
+        << inFunction("    int x = n;\n"
+                      "    {\n"
+                      "        if (int @x = f())\n"
+                      "            s();\n"
+                      "        log(\"x\", x);\n"
+                      "    }\n")
+        << moveOutOfCondition << QByteArray();
+    QTest::newRow("if-declaration-named-as-parameter")
+        << inFunction("    if (int @n = f())\n"
+                      "        s();\n")
+        << moveOutOfCondition << QByteArray();
+    QTest::newRow("if-declaration-named-as-for-variable")
+        << inFunction("    for (int x = 0; x < n; ++x) {\n"
+                      "        if (int @x = f())\n"
+                      "            s();\n"
+                      "    }\n")
+        << moveOutOfCondition << QByteArray();
+    QTest::newRow("while-declaration-declared-later")
+        << inFunction("    while (Foo *@p = next())\n"
+                      "        p->x = 1;\n"
+                      "    Foo *p = next();\n"
+                      "    p->x = 2;\n")
+        << moveOutOfCondition << QByteArray();
+    QTest::newRow("if-declaration-member-of-same-name-later")
+        << inFunction("    if (Foo *@x = next())\n"
+                      "        s();\n"
+                      "    next()->x = 1;\n")
+        << moveOutOfCondition
+        << inFunction("    Foo *x = next();\n"
+                      "    if (x)\n"
+                      "        s();\n"
+                      "    next()->x = 1;\n");
+
     // Moved in front, the object lives to the end of the block: a destructor
     // that does something would run later.
     QTest::newRow("if-declaration-with-destructor")
@@ -161,11 +210,11 @@ void tst_StatementQuickFixes::statementFix_data()
                       "    if (fl)\n"
                       "        s();\n");
     QTest::newRow("if-declaration-object-reference")
-        << inFunction("    if (int &@c = counter())\n"
+        << inFunction("    if (int &@count = counter())\n"
                       "        s();\n")
         << moveOutOfCondition
-        << inFunction("    int &c = counter();\n"
-                      "    if (c)\n"
+        << inFunction("    int &count = counter();\n"
+                      "    if (count)\n"
                       "        s();\n");
     // A loop's variable is assigned and tested against 0.
     QTest::newRow("while-declaration-of-class")
