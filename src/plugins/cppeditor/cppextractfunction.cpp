@@ -1349,11 +1349,16 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
     // a call is no constant expression.
     static const QRegularExpression refusedWord(QStringLiteral(
             "\\b(auto|static|constexpr|thread_local|extern|register)\\b"));
+    // Two objects of one name (a block's shadowing declaration of the same
+    // type) would make two parameters of that name.
+    QSet<QString> parameterNames;
     for (const QPair<QString, QString> &declaration : qAsConst(relevantDecls)) {
         if (declaration.second.contains(refusedWord)
-                || analyser.m_redeclared.contains(declaration.first)) {
+                || analyser.m_redeclared.contains(declaration.first)
+                || parameterNames.contains(declaration.first)) {
             return;
         }
+        parameterNames.insert(declaration.first);
     }
     // A const integer may stand in a constant expression (a template
     // argument, a case label), which a parameter or a call's result cannot;

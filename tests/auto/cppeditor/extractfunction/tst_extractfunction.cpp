@@ -496,6 +496,10 @@ void tst_ExtractFunction::notOffered_data()
             << QByteArray("void g(int);\nvoid f(int n)\n{\n    int value = n;\n    {\n"
                           "        const char *value = \"x\";\n        g(*value);\n    }\n"
                           "    @g(value);@\n}\n");
+    // Two objects of one name would make two parameters of that name.
+    QTest::newRow("shadowing-name-of-same-type")
+            << QByteArray("void g(int);\nvoid f(int n, int *q)\n{\n    @{\n"
+                          "        if (int n = *q)\n            g(n);\n        g(n);\n    }@\n}\n");
     // An assertion macro's arguments and the statement end after its use
     // belong to its expansion; unexpanded (its definition out of sight, as
     // in a precompiled header) the use is a broken statement whose ";"s
