@@ -604,6 +604,7 @@ QByteArray identifierText(const Name *name)
 struct MovedNames
 {
     QSet<QByteArray> used;
+    QSet<QByteArray> body; // what the initializers and the body read
     Symbol *definition = nullptr;
     QSet<QByteArray> nominated; // namespaces of using-directives left behind
 };
@@ -612,6 +613,30 @@ bool isAfter(Symbol *symbol, int line, int column)
 {
     return line == 0 || int(symbol->line()) > line
            || (int(symbol->line()) == line && int(symbol->column()) >= column);
+}
+
+// Whether the name specializes a template for arguments that name what the
+// definition uses: the body's use instantiates the template for them, and a
+// specialization after that use no longer compiles (as the meta-type of a
+// class declared behind it in its header).
+bool specializesForUsedName(const Name *name, const QSet<QByteArray> &used)
+{
+    if (const QualifiedNameId *qualified = name ? name->asQualifiedNameId() : nullptr)
+        name = qualified->name();
+    const TemplateNameId *templ = name ? name->asTemplateNameId() : nullptr;
+    if (!templ)
+        return false;
+    static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z_0-9]*"));
+    const Overview overview;
+    for (int i = 0; i < templ->templateArgumentCount(); ++i) {
+        const QString argument = overview.prettyType(templ->templateArgumentAt(i));
+        QRegularExpressionMatchIterator words = word.globalMatch(argument);
+        while (words.hasNext()) {
+            if (used.contains(words.next().captured().toUtf8()))
+                return true;
+        }
+    }
+    return false;
 }
 
 // Whether the scope declares a name the definition uses, every member
@@ -638,6 +663,8 @@ bool declaresUsedName(Scope *scope, MovedNames *names, int line, int column, int
             continue;
         // A definition of a member or of a namespace's function names nothing new.
         const Name *name = declared->name();
+        if (counted && specializesForUsedName(name, names->body))
+            return true;
         const bool redeclares = name && name->asQualifiedNameId()
                 && !declared->isUsingDeclaration();
         if (counted && !redeclares && !declared->isNamespace()
@@ -725,6 +752,8 @@ bool definitionReadsAlikeAt(const Snapshot &snapshot, const Document::Ptr &fromD
         return false;
     const QSet<QByteArray> bodyNames = identifiersOf(unit, definition->declarator->lastToken(),
                                                      definition->lastToken());
+    names.body = bodyNames;
+    removeLocalNames(definition->symbol, &names.body);
     for (int i = 0; i < definedType->argumentCount(); ++i) {
         const QByteArray defined = identifierText(definedType->argumentAt(i)->name());
         if (!defined.isEmpty() && bodyNames.contains(defined)

@@ -190,6 +190,23 @@ void tst_MoveDefinition::offers_data()
             << Files{File{"a.cpp", "class A\n{\n    int f();\n};\n\nstruct B { int v; };\n\n"
                                    "int A::@f() { B b{1}; return b.v; }\n"}}
             << QStringList();
+    // A specialization written after the class would come after the use
+    // that instantiated its template, here through a default argument.
+    const QByteArray specializedAfter =
+            "template<class T> struct TypeId { enum { known = 0 }; };\n"
+            "template<class T, int K = TypeId<T>::known> int registerType() { return K; }\n"
+            "namespace N {\nclass A\n{\npublic:\n    using Ptr = A *;\n    A();\n};\n}\n"
+            "template<> struct TypeId<N::A::Ptr> { enum { known = 1 }; };\n";
+    QTest::newRow("specialization for a type the body uses, after the class")
+            << Files{File{"a.cpp", "#include \"a.h\"\n\nnamespace N {\n\n"
+                                   "@A::A() { registerType<A::Ptr>(); }\n\n}\n"},
+                     File{"a.h", specializedAfter}}
+            << QStringList();
+    QTest::newRow("specialization for another type, after the class")
+            << Files{File{"a.cpp", "#include \"a.h\"\n\nnamespace N {\n\n"
+                                   "@A::A() { registerType<int>(); }\n\n}\n"},
+                     File{"a.h", specializedAfter}}
+            << QStringList{"Move Definition to a.h"};
     QTest::newRow("members and locals only")
             << Files{File{"a.cpp", "class A\n{\n    int f(int x);\n    int m;\n};\n\n"
                                    "int A::@f(int x) { int y = x; return m + y; }\n"}}
