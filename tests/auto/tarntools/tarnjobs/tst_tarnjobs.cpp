@@ -106,6 +106,7 @@ private slots:
     void cleanReportsEveryFile();
     void cleanStaysInsideBuildDirectory();
     void unknownTargets();
+    void unparsedProject();
     void messageProducts_data();
     void messageProducts();
     void unbuildableSource_data();
@@ -253,6 +254,26 @@ void tst_TarnJobs::unknownTargets()
     job->start();
     QVERIFY(recorder.wait());
     QCOMPARE(recorder.events, QStringList({"started TARN build run 0", "finished 0"}));
+}
+
+// Before any parse there is nothing to build or clean, and the failed walk
+// is reported; no folder is made.
+void tst_TarnJobs::unparsedProject()
+{
+    QVERIFY(writeLibraryProject());
+    Project project(m_dir->filePath("src"));
+    std::unique_ptr<BuildJob> job(project.createBuildJob({}, nullptr));
+    QVERIFY(job);
+    QCOMPARE(job->operations().size(), 0);
+    QVERIFY(!project.getErrors().isEmpty());
+    QVERIFY(!QFileInfo::exists(m_dir->filePath("build")));
+    std::unique_ptr<CleanJob> clean(project.createCleanJob(nullptr));
+    QVERIFY(clean);
+    QVERIFY(clean->files.isEmpty());
+    JobRecorder recorder(job.get());
+    job->start();
+    QVERIFY(recorder.wait());
+    QCOMPARE(recorder.events.last(), QStringLiteral("finished 0"));
 }
 
 void tst_TarnJobs::messageProducts_data()
