@@ -111,13 +111,10 @@ bool declaresOutsideClass(const Document::Ptr &document, const Snapshot &snapsho
     return false;
 }
 
-// The member defaulted or deleted outside its class, in the file that
-// declares it, its header's source or the edited file.
-bool isDefinedOutsideClass(const CppQuickFixInterface &interface, const Declaration *member)
+// The documents that may define a member outside its class: the edited
+// one, the one declaring it and that one's header or source.
+QList<Document::Ptr> documentsAround(const CppQuickFixInterface &interface, const Symbol *member)
 {
-    const Class *klass = member->enclosingScope() ? member->enclosingScope()->asClass() : nullptr;
-    if (!klass || !member->name())
-        return false;
     const Snapshot &snapshot = interface.snapshot();
     const QString declared = QString::fromUtf8(member->fileName());
     QList<Document::Ptr> documents{interface.semanticInfo().doc};
@@ -128,9 +125,55 @@ bool isDefinedOutsideClass(const CppQuickFixInterface &interface, const Declarat
             documents << document;
         }
     }
-    for (const Document::Ptr &document : qAsConst(documents)) {
-        if (document && declaresOutsideClass(document, snapshot, member, klass))
+    return documents;
+}
+
+// The member defaulted or deleted outside its class, in the file that
+// declares it, its header's source or the edited file.
+bool isDefinedOutsideClass(const CppQuickFixInterface &interface, const Declaration *member)
+{
+    const Class *klass = member->enclosingScope() ? member->enclosingScope()->asClass() : nullptr;
+    if (!klass || !member->name())
+        return false;
+    for (const Document::Ptr &document : documentsAround(interface, member)) {
+        if (document && declaresOutsideClass(document, interface.snapshot(), member, klass))
             return true;
+    }
+    return false;
+}
+
+// Whether the namespace around a friend's class defines the friend, in one
+// of those documents: the symbol finder looks for it in the class.
+bool isFriendDefined(const CppQuickFixInterface &interface, const Declaration *friendDecl)
+{
+    if (!friendDecl->isFriend() || !friendDecl->type()->asFunctionType() || !friendDecl->name()
+            || friendDecl->name()->asQualifiedNameId()) {
+        return false;
+    }
+    Scope *scope = friendDecl->enclosingScope();
+    while (scope && !scope->isNamespace())
+        scope = scope->enclosingScope();
+    if (!scope)
+        return false;
+    const Overview printer;
+    for (const Document::Ptr &document : documentsAround(interface, friendDecl)) {
+        if (!document)
+            continue;
+        const LookupContext context(document, interface.snapshot());
+        ClassOrNamespace *binding = scope->enclosingScope() ? context.lookupType(scope)
+                                                            : context.globalBinding();
+        const QList<LookupItem> items = binding ? binding->find(friendDecl->name())
+                                                : QList<LookupItem>();
+        for (const LookupItem &item : items) {
+            const Function *function = item.declaration() ? item.declaration()->asFunction()
+                                                          : nullptr;
+            // The matcher takes "A &" for "const A &"; the printed types tell.
+            if (function && friendDecl->type().match(function->type())
+                    && printer.prettyType(friendDecl->type())
+                           == printer.prettyType(function->type())) {
+                return true;
+            }
+        }
     }
     return false;
 }
@@ -541,7 +584,7 @@ public:
                 target.insert(currentFile()->startOf(m_declarationAST), keyword);
                 inserted = keyword.size();
             }
-            const QString initializers = memberInitializers();
+            const QString initializers = memberInitializers(refactoring);
             const QString body = bodyText(m_decl->type(), printer, refactoring);
             // In place of the ';'.
             target.replace(targetPos - 1, targetPos, initializers + QLatin1String("\n ") + body);
@@ -601,7 +644,7 @@ public:
         const QString qualifiers = functionQualifierText(currentFile(), m_declAST);
         if (!qualifiers.isEmpty())
             signature += QLatin1Char(' ') + qualifiers;
-        signature += memberInitializers();
+        signature += memberInitializers(refactoring);
         QString defText = signature + QLatin1Char('\n') + bodyText(type, printer, refactoring);
         if (m_defpos == OutsideClass && isHeaderFile(m_loc.fileName())
                 && needsInlineKeyword(m_decl, m_declarationAST,
@@ -669,10 +712,11 @@ private:
                               isOwnKind);
     }
 
-    // For a constructor, the value-initialising member initializers of the
-    // const members that have no initializer of their own, which a body
-    // alone would leave unset. References are left to the user.
-    QString memberInitializers() const
+    // For a constructor, the initializers of the members a body alone would
+    // leave unset or could not make: const ones without an initializer of
+    // their own, and those of a class without a default constructor.
+    // References are left to the user.
+    QString memberInitializers(const CppRefactoringChanges &refactoring) const
     {
         Class *klass = enclosingClassOf(m_decl);
         if (!klass || m_decl->isFriend() || !StubReturn::isConstructorOf(m_decl, klass))
@@ -687,6 +731,7 @@ private:
         if (!classAST)
             return QString();
         const Overview printer;
+        const StubReturn stub(context(), refactoring, klass);
         QStringList initializers;
         for (DeclarationListAST *it = classAST->member_specifier_list; it; it = it->next) {
             SimpleDeclarationAST *member = it->value ? it->value->asSimpleDeclaration() : nullptr;
@@ -698,11 +743,12 @@ private:
                 Declaration *field = symbols->value ? symbols->value->asDeclaration() : nullptr;
                 if (!field || !field->name() || field->isStatic() || field->isTypedef()
                         || field->isFriend() || field->type()->asFunctionType()
-                        || field->type()->isReferenceType() || !field->type().isConst()
                         || (d->value && (d->value->assign_token || d->value->initializer))) {
                     continue;
                 }
-                initializers << printer.prettyName(field->name()) + QLatin1String("{}");
+                const QString initializer = stub.memberInitializer(field->type(), klass, printer);
+                if (!initializer.isEmpty())
+                    initializers << printer.prettyName(field->name()) + initializer;
             }
         }
         if (initializers.isEmpty())
@@ -774,6 +820,31 @@ QList<QByteArray> namespacePath(Scope *scope)
 bool isBefore(int line, int column, int otherLine, int otherColumn)
 {
     return line < otherLine || (line == otherLine && column < otherColumn);
+}
+
+// Where the ";" ending the declaration of a class that ends at the offset
+// stands: a macro may come between, as in "} ATTRIBUTE_UNUSED;". The offset
+// itself when the declaration has none.
+unsigned semicolonBehind(TranslationUnit *unit, unsigned classEnd)
+{
+    unsigned index = 1;
+    while (index < unit->tokenCount() && unit->tokenAt(index).utf16Start < classEnd)
+        ++index;
+    int depth = 0;
+    for (; index < unit->tokenCount(); ++index) {
+        const Token &token = unit->tokenAt(index);
+        if (token.kind == T_EOF_SYMBOL || token.kind == T_LBRACE || token.kind == T_RBRACE)
+            break;
+        if (token.generatedByExpansion)
+            continue;
+        if (token.kind == T_LPAREN)
+            ++depth;
+        else if (token.kind == T_RPAREN)
+            --depth;
+        else if (token.kind == T_SEMICOLON && depth == 0)
+            return token.utf16Start;
+    }
+    return classEnd;
 }
 
 // Whether a definition may go at the location: in no class or function,
@@ -859,7 +930,9 @@ InsertionLocation definitionLocationFor(Symbol *symbol, bool useSymbolFinder,
         if (doc && doc->translationUnit()) {
             int line = 0;
             int column = 0;
-            doc->translationUnit()->getPosition(klass->endOffset(), &line, &column);
+            doc->translationUnit()->getPosition(semicolonBehind(doc->translationUnit(),
+                                                                klass->endOffset()),
+                                                &line, &column);
             if (line != 0)
                 return InsertionLocation(fileName, QLatin1String("\n\n"), QString(),
                                          unsigned(line), unsigned(column + 1));
@@ -982,7 +1055,7 @@ void InsertDefFromDecl::match(const CppQuickFixInterface &interface, TextEditor:
 
     SymbolFinder symbolFinder;
     if (symbolFinder.findMatchingDefinition(decl, interface.snapshot(), true)
-            || isDefinedOutsideClass(interface, decl)) {
+            || isDefinedOutsideClass(interface, decl) || isFriendDefined(interface, decl)) {
         return;
     }
 

@@ -269,15 +269,7 @@ bool StubReturn::classAllows(CPlusPlus::Class *klass, bool asBase, int depth) co
     if (depth > maxDepth || !klass->name() || !klass->name()->identifier())
         return false;
     bool declaresConstructor = false;
-    for (int i = 0; i < klass->memberCount(); ++i) {
-        CPlusPlus::Symbol *member = klass->memberAt(i);
-        if (CPlusPlus::Template *templ = member->asTemplate())
-            member = templ->declaration();
-        if (!isConstructorOf(member, klass))
-            continue;
-        declaresConstructor = true;
-        if (member->type()->asFunctionType()->minimumArgumentCount() != 0)
-            continue;
+    if (CPlusPlus::Symbol *member = defaultConstructorOf(klass, &declaresConstructor)) {
         const bool accessible = isAccessible(member, klass) || (asBase && member->isProtected());
         // The specifiers of a declaration go with the type it declares.
         const CPlusPlus::Function *function = member->type()->asFunctionType();
@@ -489,6 +481,63 @@ QString StubReturn::argumentFor(const CPlusPlus::FullySpecifiedType &type,
         break;
     }
     return QString();
+}
+
+QString StubReturn::memberInitializer(const CPlusPlus::FullySpecifiedType &type,
+                                     CPlusPlus::Scope *scope,
+                                     const CPlusPlus::Overview &printer) const
+{
+    if (!type.type() || type->isReferenceType())
+        return QString();
+    const Resolved resolved = resolve(type, scope, 0);
+    bool declaresConstructor = false;
+    if (resolved.kind == Resolved::Class
+            && !defaultConstructorOf(resolved.klass, &declaresConstructor) && declaresConstructor) {
+        QString arguments;
+        if (constructorArguments(resolved.klass, printer, &arguments) && !arguments.isEmpty())
+            return QLatin1Char('(') + arguments + QLatin1Char(')');
+        return QString();
+    }
+    return isConstObject(type, scope, 0) ? QStringLiteral("{}") : QString();
+}
+
+// The first constructor taking no argument, or null; whether the class
+// declares any goes to declaresConstructor.
+CPlusPlus::Symbol *StubReturn::defaultConstructorOf(const CPlusPlus::Class *klass,
+                                                     bool *declaresConstructor)
+{
+    *declaresConstructor = false;
+    for (int i = 0; i < klass->memberCount(); ++i) {
+        CPlusPlus::Symbol *member = klass->memberAt(i);
+        if (CPlusPlus::Template *templ = member->asTemplate())
+            member = templ->declaration();
+        if (!isConstructorOf(member, klass))
+            continue;
+        *declaresConstructor = true;
+        const CPlusPlus::Function *function = member->type()->asFunctionType();
+        if (!function->hasArguments() || function->minimumArgumentCount() == 0)
+            return member;
+    }
+    return nullptr;
+}
+
+// Const itself, an array of const elements, or named by a typedef of one.
+bool StubReturn::isConstObject(const CPlusPlus::FullySpecifiedType &type, CPlusPlus::Scope *scope,
+                               int depth) const
+{
+    if (!type.type() || depth > maxDepth)
+        return false;
+    if (type.isConst())
+        return true;
+    if (const CPlusPlus::ArrayType *array = type->asArrayType())
+        return isConstObject(array->elementType(), scope, depth + 1);
+    const CPlusPlus::NamedType *named = type->asNamedType();
+    if (!named || !named->name() || !scope)
+        return false;
+    const QList<CPlusPlus::LookupItem> items = m_context.lookup(named->name(), scope);
+    CPlusPlus::Symbol *declaration = items.isEmpty() ? nullptr : items.first().declaration();
+    return declaration && declaration->isTypedef()
+            && isConstObject(declaration->type(), declaration->enclosingScope(), depth + 1);
 }
 
 bool StubReturn::isConstructorOf(const CPlusPlus::Symbol *member, const CPlusPlus::Class *klass)

@@ -134,6 +134,14 @@ public:
     bool allowsEmptyBraces(const CPlusPlus::FullySpecifiedType &type,
                            CPlusPlus::Scope *scope) const;
 
+    // What a new constructor initialises a member of the type with, one
+    // that it would leave unset or could not make otherwise: "{}" for a
+    // const object, a constructor's arguments in parentheses for one of a
+    // class without a default constructor; empty for a reference, one that
+    // needs nothing or one no value is known for.
+    QString memberInitializer(const CPlusPlus::FullySpecifiedType &type, CPlusPlus::Scope *scope,
+                              const CPlusPlus::Overview &printer) const;
+
     static bool isConstructorOf(const CPlusPlus::Symbol *member, const CPlusPlus::Class *klass);
 
 private:
@@ -154,6 +162,10 @@ private:
                    const std::function<bool(CPlusPlus::Class *)> &baseTest,
                    const std::function<bool(CPlusPlus::Declaration *)> &memberTest) const;
     bool isAbstract(CPlusPlus::Class *klass, int depth) const;
+    static CPlusPlus::Symbol *defaultConstructorOf(const CPlusPlus::Class *klass,
+                                                   bool *declaresConstructor);
+    bool isConstObject(const CPlusPlus::FullySpecifiedType &type, CPlusPlus::Scope *scope,
+                       int depth) const;
     bool isCopyable(CPlusPlus::Class *klass, bool fromConst, int depth) const;
     bool typeIsCopyable(const CPlusPlus::FullySpecifiedType &type, CPlusPlus::Scope *scope,
                         int depth) const;

@@ -217,6 +217,18 @@ void tst_InsertDeclDef::offers_data()
             << Files{quickFixFile("a.h", "namespace N {\nclass A\n{\n    friend void @g(A &a);\n};\n}\n"),
                      quickFixFile("a.cpp", "#include \"a.h\"\n")}
             << QStringList{"Add Definition Here"} << QStringList{"Add Definition Here"};
+    QTest::newRow("friend defined in its namespace")
+            << Files{quickFixFile("a.h", "namespace N {\nclass A\n{\n    friend int @g(A &a);\n};\n"
+                                         "inline int g(A &a) { return 0; }\n}\n")}
+            << QStringList() << QStringList();
+    QTest::newRow("friend defined in the source")
+            << Files{quickFixFile("a.h", "class A\n{\n    friend int @g(A &a);\n};\n"),
+                     quickFixFile("a.cpp", "#include \"a.h\"\nint g(A &a) { return 0; }\n")}
+            << QStringList() << QStringList();
+    QTest::newRow("friend with another overload defined")
+            << Files{quickFixFile("a.cpp", "class A\n{\n    friend int @g(A &a);\n};\n"
+                                           "int g(const A &a) { return 0; }\n")}
+            << QStringList{"Add Definition Here"} << QStringList{"Add Definition Here"};
     QTest::newRow("free function in a source")
             << Files{quickFixFile("a.cpp", "void @f();\n")}
             << QStringList{"Add Definition Here"} << QStringList{"Add Definition Here"};
@@ -585,6 +597,20 @@ void tst_InsertDeclDef::perform_data()
             << Files{quickFixFile("a.h", constMembers, constMembersInside)}
             << "Add Definition Inside Class";
 
+    // And makes the members whose class has no default constructor; a
+    // typedef or an array may make a member const.
+    const QByteArray madeMembers = "struct Where\n{\n    Where(const char *file, int line);\n};\n"
+                                   "class A\n{\npublic:\n    @A();\nprivate:\n"
+                                   "    typedef const int Code;\n    Where where_;\n"
+                                   "    const Where at_;\n    Code code_;\n    const int list_[2];\n"
+                                   "    Where *next_;\n};\n";
+    QByteArray madeMembersDeclared = madeMembers;
+    madeMembersDeclared.replace('@', QByteArray());
+    QTest::newRow("constructor makes members without a default constructor")
+            << Files{quickFixFile("a.cpp", madeMembers,
+                                  madeMembersDeclared + "\nA::A() : where_(nullptr, int{}), "
+                                  "at_(nullptr, int{}), code_{}, list_{}\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
     // A member of an explicit specialization is no template's.
     const QByteArray specialization = "template<class T>\nclass M;\ntemplate<>\nclass M<int>\n{\n"
                                       "public:\n    M(const char *s);\n};\n";
@@ -615,6 +641,16 @@ void tst_InsertDeclDef::perform_data()
                                          "namespace N {\ninline void A::g() {}\n}\n",
                                   "namespace N {\nclass A\n{\npublic:\n    void g();\n    void f();\n};\n}\n"
                                   "namespace N {\ninline void A::g() {}\n\ninline void A::f()\n{\n    \n}\n}\n")}
+            << "Add Definition Outside Class";
+    // The source's place is not the header's: the definition goes behind
+    // the class, which ends at its semicolon.
+    QTest::newRow("outside class, macro before the class's semicolon")
+            << Files{quickFixFile("a.h", "#define UNUSED __attribute__((unused))\n"
+                                         "class A\n{\npublic:\n    void @f();\n} UNUSED;\nint x;\n",
+                                  "#define UNUSED __attribute__((unused))\n"
+                                  "class A\n{\npublic:\n    void f();\n} UNUSED;\n\n"
+                                  "inline void A::f()\n{\n    \n}\nint x;\n"),
+                     quickFixFile("a.cpp", "#include \"a.h\"\n")}
             << "Add Definition Outside Class";
     QTest::newRow("outside class, nested class")
             << Files{quickFixFile("a.cpp", "class A\n{\n    struct D\n    {\n        @D(int t);\n"
