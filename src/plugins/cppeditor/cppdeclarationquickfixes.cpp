@@ -383,11 +383,12 @@ class AssignToLocalVariableOperation : public CppQuickFixOperation
 {
 public:
     AssignToLocalVariableOperation(const CppQuickFixInterface &interface, int insertPos,
-                                   const AST *ast, const Name *name, bool overloadsDisagree,
-                                   const ReferenceType *returned)
+                                   const AST *ast, const AST *block, const Name *name,
+                                   bool overloadsDisagree, const ReferenceType *returned)
         : CppQuickFixOperation(interface)
         , m_insertPos(insertPos)
         , m_ast(ast)
+        , m_block(block)
         , m_name(name)
         , m_overloadsDisagree(overloadsDisagree)
         , m_returned(returned)
@@ -405,7 +406,7 @@ public:
             return;
         const Overview overview = CppCodeStyleSettings::overviewForProjectCodeStyle();
         const QString originalName = overview.prettyName(m_name);
-        const QString newName = variableNameFor(originalName);
+        const QString newName = freeLocalName(*file, variableNameFor(originalName));
         if (newName.isEmpty())
             return;
 
@@ -441,6 +442,45 @@ public:
     }
 
 private:
+    // Whether a new local of the name may stand in front of the statement: no
+    // local or parameter of the function has the name there, and the rest of
+    // the block neither declares it again nor reads another object by it.
+    bool isFreeLocalName(const CppRefactoringFile &file, const QString &name) const
+    {
+        const QByteArray utf8 = name.toUtf8();
+        Control *control = context().bindings()->control().data();
+        const Identifier *id = control->identifier(utf8.constData(), utf8.size());
+        for (const LookupItem &item : context().lookup(id, file.scopeAt(m_ast->firstToken()))) {
+            Scope *scope = item.declaration() ? item.declaration()->enclosingScope() : nullptr;
+            if (scope && (scope->isBlock() || scope->isFunction()))
+                return false;
+        }
+        if (!m_block)
+            return true;
+        for (unsigned i = m_ast->lastToken(); i + 1 < m_block->lastToken(); ++i) {
+            const Token &token = file.tokenAt(i);
+            if (token.kind != T_IDENTIFIER || !token.literal || !token.literal->equalTo(id))
+                continue;
+            const int before = file.tokenAt(i - 1).kind;
+            if (before != T_DOT && before != T_ARROW && before != T_COLON_COLON)
+                return false;
+        }
+        return true;
+    }
+
+    // The name, or with the first number from 2 that makes it free.
+    QString freeLocalName(const CppRefactoringFile &file, const QString &name) const
+    {
+        if (name.isEmpty() || isFreeLocalName(file, name))
+            return name;
+        for (int number = 2; number < 100; ++number) {
+            const QString numbered = name + QString::number(number);
+            if (isFreeLocalName(file, numbered))
+                return numbered;
+        }
+        return QString();
+    }
+
     // getValue and toString give value and string; other names get "local"
     // in front.
     static QString variableNameFor(const QString &name)
@@ -465,6 +505,7 @@ private:
 
     const int m_insertPos;
     const AST *m_ast;
+    const AST *m_block; // the innermost block around the statement, if any
     const Name *m_name;
     const bool m_overloadsDisagree;
     const ReferenceType *m_returned;
@@ -1035,11 +1076,14 @@ void AssignToLocalVariable::match(const CppQuickFixInterface &interface,
     if (!first)
         return;
     const ReferenceType *returned = calledReference(*first, interface.context());
+    const AST *block = nullptr;
+    for (int i = interface.path().size() - 1; i >= 0 && !block; --i)
+        block = interface.path().at(i)->asCompoundStatement();
     FullySpecifiedType type;
     if (localVariableType(interface, *file, outerAST, overloadsDisagree, returned, &type)) {
         result.append(QuickFixOperation::Ptr(new AssignToLocalVariableOperation(
-            interface, file->startOf(outerAST), outerAST, nameAST->name, overloadsDisagree,
-            returned)));
+            interface, file->startOf(outerAST), outerAST, block, nameAST->name,
+            overloadsDisagree, returned)));
     }
 }
 

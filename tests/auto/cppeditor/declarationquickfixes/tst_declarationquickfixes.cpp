@@ -202,9 +202,11 @@ void tst_DeclarationQuickFixes::declarationFix_data()
     QTest::newRow("add-local-not-assignment")
         << inFunction("    @s += 5;\n") << addLocalDeclaration << QByteArray();
 
+    // g's parameter x takes the name these would get.
+    const QByteArray withoutX = prelude + "void h(Foo foo, Foo *pfoo)\n{\n";
     QTest::newRow("assign-get-prefix")
-        << inFunction("    foo.ge@tX();\n") << assignToLocal
-        << inFunction("    int x = foo.getX();\n");
+        << withoutX + "    foo.ge@tX();\n}\n" << assignToLocal
+        << withoutX + "    int x = foo.getX();\n}\n";
     QTest::newRow("assign-get-alone")
         << inFunction("    foo.g@et();\n") << assignToLocal
         << inFunction("    int localGet = foo.get();\n");
@@ -219,8 +221,8 @@ void tst_DeclarationQuickFixes::declarationFix_data()
         << inFunction("    Foo *localNext = pfoo->next();\n");
     // In a chain the outermost call gets the variable.
     QTest::newRow("assign-chain")
-        << inFunction("    pfoo->ne@xt()->getX();\n") << assignToLocal
-        << inFunction("    int x = pfoo->next()->getX();\n");
+        << withoutX + "    pfoo->ne@xt()->getX();\n}\n" << assignToLocal
+        << withoutX + "    int x = pfoo->next()->getX();\n}\n";
     QTest::newRow("assign-function-pointer")
         << inFunction("    hand@ler();\n") << assignToLocal
         << inFunction("    int (*localHandler)(int) = handler();\n");
@@ -301,6 +303,25 @@ void tst_DeclarationQuickFixes::declarationFix_data()
         << assignToLocal
         << inFunction("    switch (x) {\n    case 0: {\n        int localCompute = compute();\n"
                       "        break;\n    }\n    default:\n        break;\n    }\n");
+    // The new name is one the block can take: no parameter or local has it,
+    // and no later statement declares it again or reads another object by it.
+    QTest::newRow("assign-name-of-parameter")
+        << inFunction("    foo.ge@tX();\n") << assignToLocal
+        << inFunction("    int x2 = foo.getX();\n");
+    QTest::newRow("assign-name-of-earlier-local")
+        << inFunction("    int localGet = 1;\n    foo.g@et();\n") << assignToLocal
+        << inFunction("    int localGet = 1;\n    int localGet2 = foo.get();\n");
+    QTest::newRow("assign-name-declared-later")
+        << inFunction("    foo.g@et();\n    int localGet = 1, localGet2 = 2;\n") << assignToLocal
+        << inFunction("    int localGet3 = foo.get();\n    int localGet = 1, localGet2 = 2;\n");
+    QTest::newRow("assign-name-of-member-used-later")
+        << QByteArray("struct Counter\n{\n    int getCount() const;\n    int count;\n"
+                      "    void g()\n    {\n        getC@ount();\n        count = 0;\n"
+                      "        next.count = 1;\n    }\n    Counter &next;\n};\n")
+        << assignToLocal
+        << QByteArray("struct Counter\n{\n    int getCount() const;\n    int count;\n"
+                      "    void g()\n    {\n        int count2 = getCount();\n        count = 0;\n"
+                      "        next.count = 1;\n    }\n    Counter &next;\n};\n");
     QTest::newRow("assign-void")
         << inFunction("    foo.cle@ar();\n") << assignToLocal << QByteArray();
     QTest::newRow("assign-signal")
