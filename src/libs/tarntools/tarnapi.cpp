@@ -202,15 +202,26 @@ SourceLoc Product::getLoc() const
             oneBasedColumn(row, d->engine->getInteger(d->reference, "#col"))};
 }
 
-SourceLoc Product::getSourcesLoc() const
+// A place of the product's constructor block, as the engine counts it.
+static SourceLoc blockPlace(const Module::Data *d, const char *rowField, const char *colField)
 {
     if (!d)
         return {};
     const int ctr = d->engine->getObject(d->reference, "#ctr");
     if (!ctr)
         return {};
-    return {d->engine->getPath(ctr, "#file"), d->engine->getInteger(ctr, "#endrow"),
-            d->engine->getInteger(ctr, "#endcol")};
+    return {d->engine->getPath(ctr, "#file"), d->engine->getInteger(ctr, rowField),
+            d->engine->getInteger(ctr, colField)};
+}
+
+SourceLoc Product::getSourcesLoc() const
+{
+    return blockPlace(d.data(), "#endrow", "#endcol");
+}
+
+SourceLoc Product::getSourcesStart() const
+{
+    return blockPlace(d.data(), "#row", "#col");
 }
 
 QStringList Product::getSources(bool withHeaders, bool withGenerated) const

@@ -106,6 +106,9 @@ public:
     bool isCompiled() const;
     SourceLoc getLoc() const;
     SourceLoc getSourcesLoc() const;
+    // The constructor block's "{" ("#row" and "#col" of "#ctr", as the engine
+    // counts them); empty file and 0, 0 without a block.
+    SourceLoc getSourcesStart() const;
     QStringList getSources(bool withHeaders, bool withGenerated) const;
     // Cheaper than comparing the sources with and without the generated ones.
     bool hasGeneratedSources() const;

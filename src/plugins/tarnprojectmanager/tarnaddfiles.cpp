@@ -234,33 +234,6 @@ void extendSources(QByteArray &data, const QVector<LexedToken> &tokens, const So
     data.insert(closeLine, lines);
 }
 
-// Whether the block opened at token `open` is the one the product's
-// declaration starts, where the last parse saw its name.
-bool isProductBlock(const QByteArray &data, const QVector<LexedToken> &tokens, int open,
-                    const Product &product)
-{
-    const SourceLoc decl = product.getLoc();
-    if (QFileInfo(decl.file) != QFileInfo(product.getSourcesLoc().file))
-        return true; // declared elsewhere, by a macro say: the brace is all there is to check
-    const int namePos = byteOffset(data, decl.row, decl.col - 1);
-    for (int i = 0; i < open; ++i) {
-        const LexedToken &token = tokens.at(i);
-        if (token.start != namePos)
-            continue;
-        if (token.tok != Tok_Ident
-                || data.mid(token.start, token.end - token.start) != product.getName().toUtf8()) {
-            return false;
-        }
-        // The declaration's own block is the first one after its name.
-        for (int j = i + 1; j < open; ++j) {
-            if (tokens.at(j).tok == Tok_Lbrace)
-                return false;
-        }
-        return true;
-    }
-    return false;
-}
-
 // Every entry of `dir` but `except`, as a link in `mirror`.
 bool linkEntries(const QDir &dir, const QString &mirror, const QString &except)
 {
@@ -381,7 +354,10 @@ QList<Message> addFiles(const Product &product, const QStringList &files, const 
     }
 
     // The engine counts the first line's columns from 0, the others' from 1.
-    const int indent = loc.row == 1 ? loc.col : qMax(loc.col - 1, 0);
+    const auto column = [](const SourceLoc &place) {
+        return place.row == 1 ? place.col : qMax(place.col - 1, 0);
+    };
+    const int indent = column(loc);
     const QByteArray spaces(indent, ' ');
     const int newLinePos = data.indexOf('\n');
     const QByteArray newLine = newLinePos > 0 && data.at(newLinePos - 1) == '\r' ? "\r\n" : "\n";
@@ -396,8 +372,11 @@ QList<Message> addFiles(const Product &product, const QStringList &files, const 
     const int open = close > 0 ? matchingBracket(tokens, close, -1) : -1;
     // The places come from the last parse; a file written since then has
     // something else there, which the new text must not go into.
-    if (open < 0 || !isProductBlock(data, tokens, open, product))
+    const SourceLoc start = product.getSourcesStart();
+    if (open < 0 || tokens.at(open).tok != Tok_Lbrace
+            || tokens.at(open).start != byteOffset(data, start.row, column(start))) {
         return failure(tr("the TARN file has changed since it was parsed; nothing was written"));
+    }
     const SourcesList list = open >= 0 ? findSourcesList(data, tokens, open, close)
                                        : SourcesList();
     if (list.listClose >= 0 || list.singlePath >= 0) {

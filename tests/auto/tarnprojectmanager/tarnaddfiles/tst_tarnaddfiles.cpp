@@ -236,6 +236,12 @@ void tst_TarnAddFiles::insertion_data()
         << QStringList{"x.cpp"}
         << QByteArray("let app! : Executable {\n  .sources += [\n          ./main.cpp\n"
                       "          ./x.cpp\n  ]\n}\n");
+    // A product a macro declares has its block in the macro's body.
+    const QByteArray macro = "define mk(name) {\n  let name : Library {\n    .sources += ./main.cpp\n"
+                             "  }\n}\nmk(app)\nlet all! : Group { .deps += app }\n";
+    QTest::newRow("macro-product")
+        << macro << QStringList{"x.cpp"}
+        << QByteArray(macro).replace("./main.cpp", "[ ./main.cpp ./x.cpp ]");
     QTest::newRow("after-name-with-semicolon")
         << unlisted + ";\n}\n" << QStringList{"x.cpp"}
         << unlisted + ";\n    .sources += ./x.cpp\n}\n";

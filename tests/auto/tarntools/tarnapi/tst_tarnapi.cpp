@@ -417,6 +417,10 @@ void tst_TarnApi::modulesAndProducts()
     const SourceLoc block = app.getSourcesLoc();
     QCOMPARE(block.file, m_dir->filePath("src/TARN"));
     QCOMPARE(block.row, 6);
+    const SourceLoc start = app.getSourcesStart();
+    QCOMPARE(start.file, block.file);
+    QCOMPARE(start.row, 2);
+    QCOMPARE(start.col, 23); // the "{" of "let app! : Executable {"
 
     const Product core = project.getProducts(0, false).first();
     QCOMPARE(core.getIncludePaths()[2], QStringList("CORE=1"));
@@ -545,6 +549,8 @@ void tst_TarnApi::invalidHandles()
     QVERIFY(!product.hasGeneratedSources());
     QCOMPARE(product.getRunFile(true), QString());
     QCOMPARE(product.getLoc().row, 0);
+    QCOMPARE(product.getSourcesStart().row, 0);
+    QVERIFY(product.getSourcesStart().file.isEmpty());
     QVERIFY(!product.isActive());
     QVERIFY(!module.isValid());
     QCOMPARE(module.getSubs().size(), 0);
