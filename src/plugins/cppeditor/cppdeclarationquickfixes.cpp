@@ -2,6 +2,7 @@
 
 #include "cppeditorwidget.h"
 #include "cppquickfixhelpers.h"
+#include "cppstatementquickfixes.h"
 
 #include <cplusplus/ast.h>
 #include <cplusplus/classornamespace.h>
@@ -455,17 +456,8 @@ private:
             if (scope && (scope->isBlock() || scope->isFunction()))
                 return false;
         }
-        if (!m_block)
-            return true;
-        for (unsigned i = m_ast->lastToken(); i + 1 < m_block->lastToken(); ++i) {
-            const Token &token = file.tokenAt(i);
-            if (token.kind != T_IDENTIFIER || !token.literal || !token.literal->equalTo(id))
-                continue;
-            const int before = file.tokenAt(i - 1).kind;
-            if (before != T_DOT && before != T_ARROW && before != T_COLON_COLON)
-                return false;
-        }
-        return true;
+        return !m_block || m_block->lastToken() == 0
+                || !readsNameUnqualified(file, id, m_ast->lastToken(), m_block->lastToken() - 1);
     }
 
     // The name, or with the first number from 2 that makes it free.

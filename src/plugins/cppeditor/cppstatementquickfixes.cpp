@@ -212,16 +212,9 @@ bool isNewInBlock(const CppQuickFixInterface &interface, const QList<AST *> &pat
         return false;
     if (index >= 2 && declaresName(headScopeOf(path.at(index - 2)), id))
         return false;
-    const CppRefactoringFilePtr file = interface.currentFile();
-    for (unsigned i = path.at(index)->lastToken(); i + 1 < block->lastToken(); ++i) {
-        const Token &token = file->tokenAt(i);
-        if (token.kind != T_IDENTIFIER || !token.literal || !token.literal->equalTo(id))
-            continue;
-        const int before = file->tokenAt(i - 1).kind;
-        if (before != T_DOT && before != T_ARROW && before != T_COLON_COLON)
-            return false;
-    }
-    return true;
+    return block->lastToken() == 0
+            || !readsNameUnqualified(*interface.currentFile(), id, path.at(index)->lastToken(),
+                                     block->lastToken() - 1);
 }
 
 // What a condition declares, as far as moving it in front matters: the
@@ -659,6 +652,20 @@ private:
 };
 
 } // namespace
+
+bool readsNameUnqualified(const CppRefactoringFile &file, const Identifier *id, unsigned first,
+                          unsigned last)
+{
+    for (unsigned i = first; i < last; ++i) {
+        const Token &token = file.tokenAt(i);
+        if (token.kind != T_IDENTIFIER || !token.literal || !token.literal->equalTo(id))
+            continue;
+        const int before = i > 0 ? file.tokenAt(i - 1).kind : int(T_EOF_SYMBOL);
+        if (before != T_DOT && before != T_ARROW && before != T_COLON_COLON)
+            return true;
+    }
+    return false;
+}
 
 void MoveDeclarationOutOfIf::match(const CppQuickFixInterface &interface, QuickFixOperations &result)
 {

@@ -2,7 +2,16 @@
 
 #include "cppquickfix.h"
 
+namespace CPlusPlus { class Identifier; }
+namespace CppTools { class CppRefactoringFile; }
+
 namespace CppEditor::Internal {
+
+// Whether a token in [first, last) reads the name unqualified, not as a
+// member after ".", "->" or "::": a declaration of it put in front of them
+// would be read instead of what they read now.
+bool readsNameUnqualified(const CppTools::CppRefactoringFile &file,
+                          const CPlusPlus::Identifier *id, unsigned first, unsigned last);
 
 class MoveDeclarationOutOfIf : public CppQuickFixFactory
 {
