@@ -26,7 +26,9 @@ Task::TaskType taskType(const QString &severity)
 ClangParser::ClangParser()
     : m_commandRegExp(QLatin1String(R"(^clang(\+\+)?: +(fatal +)?(warning|error|note): (.*)$)"))
     , m_inLineRegExp(QLatin1String(R"(^In (.*?) included from (.*?):(\d+):$)"))
-    , m_messageRegExp(QLatin1String(R"(^(<command line>|([A-Za-z]:)?[^:]+\.[^:]+))")
+    // The name's first dot found once (as in the linker parser): the same
+    // names, without trying each dot against each place the name may end.
+    , m_messageRegExp(QLatin1String(R"(^(<command line>|([A-Za-z]:)?[^:][^:.]*\.[^:]+))")
                       + QLatin1String(R"((:(\d+):\d+|\((\d+)\) *): +(fatal +)?(error|warning|note): (.*)$)"))
     , m_summaryRegExp(QLatin1String(R"(^\d+ (warnings?|errors?)( and \d+ (warnings?|errors?))? generated.$)"))
     , m_codesignRegExp(QLatin1String(R"(^Code ?Sign error: (.*)$)"))

@@ -26,6 +26,7 @@ GccParser::GccParser()
                        + QLatin1String(R"((\d+)(:\d+)?[,:]?$)"))
     , m_regExpGccNames(QLatin1String(
           R"(^(.*?[\\/])?([a-z0-9]+-[a-z0-9]+-[a-z0-9]+-)?(gcc|g\+\+)(-[0-9\.]+)?(\.exe)?: )"))
+    , m_regExpFrom(QLatin1String(R"(\bfrom\s)"))
 {
     setObjectName(QLatin1String("GCCParser"));
     ORB_CHECK(m_regExp.isValid());
@@ -80,8 +81,7 @@ void GccParser::stdError(const QString &line)
         return;
     }
 
-    match = lne.contains(QLatin1String("from")) ? m_regExpIncluded.match(lne)
-                                                 : QRegularExpressionMatch();
+    match = matchIncluded(lne);
     if (match.hasMatch()) {
         newTask(Task(Task::Unknown, lne.trimmed(), Utils::FileName::fromUserInput(match.captured(1)),
                      match.captured(3).toInt(), category));
@@ -95,6 +95,40 @@ void GccParser::stdError(const QString &line)
 
     doFlush();
     IOutputParser::stdError(line);
+}
+
+// The included-from expression's own search, without its cost: it tries every
+// "from" against the rest of the line, quadratic on a long line. A match
+// holds at most four colons (a drive letter's, the name's, a column's and a
+// trailing one), so it starts behind the fifth colon from the end; and the
+// name after a "from" runs to the next colon, so every later "from" before
+// that colon fails as the first did, except one that starts a drive letter.
+QRegularExpressionMatch GccParser::matchIncluded(const QString &line) const
+{
+    int searchFrom = 0;
+    for (int i = line.length() - 1, colons = 0; i >= 0; --i) {
+        if (line.at(i) == QLatin1Char(':') && ++colons == 5) {
+            searchFrom = i + 1;
+            break;
+        }
+    }
+    int failedUpTo = -1;
+    QRegularExpressionMatchIterator starts = m_regExpFrom.globalMatch(line, searchFrom);
+    while (starts.hasNext()) {
+        const QRegularExpressionMatch start = starts.next();
+        const int name = start.capturedEnd();
+        if (name <= failedUpTo && name + 1 != failedUpTo)
+            continue;
+        const QRegularExpressionMatch match
+            = m_regExpIncluded.match(line, start.capturedStart(), QRegularExpression::NormalMatch,
+                                     QRegularExpression::AnchoredMatchOption);
+        if (match.hasMatch())
+            return match;
+        failedUpTo = line.indexOf(QLatin1Char(':'), name);
+        if (failedUpTo < 0)
+            return QRegularExpressionMatch();
+    }
+    return QRegularExpressionMatch();
 }
 
 void GccParser::stdOutput(const QString &line)

@@ -27,9 +27,12 @@ protected:
     void doFlush() override;
 
 private:
+    QRegularExpressionMatch matchIncluded(const QString &line) const;
+
     QRegularExpression m_regExp;
     QRegularExpression m_regExpIncluded;
     QRegularExpression m_regExpGccNames;
+    QRegularExpression m_regExpFrom;
 
     Task m_currentTask;
     int m_lines = 0;

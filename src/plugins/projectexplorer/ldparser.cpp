@@ -6,7 +6,10 @@ namespace ProjectExplorer {
 
 namespace {
 
-const char filePattern[] = R"((([A-Za-z]:)?[^:]+\.[^:]+):)";
+// A name with a dot inside, written as "[^:][^:.]*\." rather than "[^:]+\.":
+// the same names, but the dot is found once instead of trying every dot of
+// a long name against the rest of the line.
+const char filePattern[] = R"((([A-Za-z]:)?[^:][^:.]*\.[^:]+):)";
 const char positionPattern[] = R"((\d+|\(\..+?[+-]0x[a-fA-F0-9]+\)):)";
 Core::Id compileCategory()
 {

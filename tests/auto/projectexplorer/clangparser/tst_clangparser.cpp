@@ -18,6 +18,7 @@ private slots:
     void standardError_data();
     void standardError();
     void snippetLinesAreMonospaced();
+    void longLines();
     void realCompiler();
 };
 
@@ -69,6 +70,11 @@ void tst_ClangParser::standardError_data()
         << QStringList{"task error a.c:1 1/1: e", "err other"};
     QTest::newRow("plain-line-passed-unflushed")
         << QStringList{"other"} << QStringList{"err other"};
+    QTest::newRow("dotted-name-parenthesis-form")
+        << QStringList{"dir.v2/a.b.c(5) : warning: w"}
+        << QStringList{"task warning dir.v2/a.b.c:5 1/1: w"};
+    QTest::newRow("name-ending-in-dot")
+        << QStringList{"a.b.(5) : error: x"} << QStringList{"task error a.b.:5 1/1: x"};
     QTest::newRow("linker-behind")
         << QStringList{"main.o:main.cpp:(.text+0x15): undefined reference to foo"}
         << QStringList{"task error main.cpp:-1 1/0: undefined reference to foo"};
@@ -95,6 +101,19 @@ void tst_ClangParser::snippetLinesAreMonospaced()
     QCOMPARE(task.formats.size(), 2);
     QCOMPARE(task.formats.at(1).start, 5);
     QCOMPARE(task.formats.at(1).format.font().styleHint(), QFont::Monospace);
+}
+
+// A process step hands on lines of any length: the message expression may not
+// try every dot of a name against every place the name could end.
+void tst_ClangParser::longLines()
+{
+    const QString line = QString(".").repeated(400000) + '(' + QString(" ").repeated(400000) + ':';
+    OutputParserTester tester(new ClangParser);
+    tester.stdError(line);
+    tester.flush();
+    QVERIFY(tester.tasks.isEmpty());
+    QCOMPARE(tester.passedErrors.size(), 1);
+    QVERIFY(tester.passedErrors.first() == line);
 }
 
 void tst_ClangParser::realCompiler()

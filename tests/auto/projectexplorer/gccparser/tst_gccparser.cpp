@@ -22,6 +22,8 @@ private slots:
     void pendingUntilNextLine();
     void continuationsAreMonospaced();
     void categoryIsCompile();
+    void longLines_data();
+    void longLines();
     void realCompiler();
 };
 
@@ -137,6 +139,23 @@ void tst_GccParser::standardError_data()
         << QStringList{"task warning :-1 1/0: file: libx.a(a.o) has no symbols"};
     QTest::newRow("ar-creating-passed")
         << QStringList{"ar: creating libfoo.a"} << QStringList{"err ar: creating libfoo.a"};
+    QTest::newRow("ld-dotted-archive-and-source")
+        << QStringList{"lib.a.b(x.o):src.v1.cpp:12: undefined reference to f"}
+        << QStringList{"task error src.v1.cpp:12 1/0: undefined reference to f"};
+    QTest::newRow("ld-name-ending-in-dot")
+        << QStringList{"a.b.:c.d.:(.text+0x1): undefined reference to f"}
+        << QStringList{"task error c.d.:-1 1/0: undefined reference to f"};
+
+    // The file of an included-from line begins at the first "from".
+    QTest::newRow("included-from-first-from-wins")
+        << QStringList{"In file included from from a.h:3:"}
+        << QStringList{"task unknown from a.h:3 1/1: In file included from from a.h:3:"};
+    QTest::newRow("included-from-drive-after-failed-start")
+        << QStringList{"x from y from C:/a.h:3"}
+        << QStringList{"task unknown C:/a.h:3 1/1: x from y from C:/a.h:3"};
+    QTest::newRow("included-from-later-colon-run")
+        << QStringList{"from ab: from b from c.h:4,"}
+        << QStringList{"task unknown b from c.h:4 1/1: from ab: from b from c.h:4,"};
 }
 
 void tst_GccParser::standardError()
@@ -200,6 +219,30 @@ void tst_GccParser::categoryIsCompile()
     QCOMPARE(tester.tasks.size(), 2);
     for (const TestLib::ReceivedTask &received : qAsConst(tester.tasks))
         QCOMPARE(received.task.category, Core::Id("Task.Category.Compile"));
+}
+
+// A process step hands on lines of any length; no expression may try every
+// start or every dot of a line against the rest of it.
+void tst_GccParser::longLines_data()
+{
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("linker-names-full-of-dots")
+        << QString("a.").repeated(20000) + ':' + QString("b.").repeated(20000) + ":x";
+    QTest::newRow("many-from-words-before-a-colon") << QString("from ").repeated(400000) + ":x";
+    QTest::newRow("many-from-words-in-colon-runs") << QString("from from a:").repeated(100000);
+}
+
+void tst_GccParser::longLines()
+{
+    QFETCH(QString, line);
+
+    OutputParserTester tester(new GccParser);
+    tester.stdError(QStringList{line, line, line, line});
+    tester.flush();
+    QVERIFY(tester.tasks.isEmpty());
+    QCOMPARE(tester.passedErrors.size(), 4);
+    QVERIFY(tester.passedErrors.first() == line);
 }
 
 // The real compiler's layout of an error and a warning, with its source

@@ -34,6 +34,7 @@ private slots:
     void parse_data();
     void parse();
     void continuationsAreItalic();
+    void manyContinuations();
 };
 
 void tst_MsvcParser::initTestCase()
@@ -141,6 +142,29 @@ void tst_MsvcParser::continuationsAreItalic()
     QCOMPARE(tester.tasks.last().task.description, QString("C2664: message"));
     QCOMPARE(tester.tasks.last().task.formats.size(), 0);
     QCOMPARE(tester.tasks.last().linkedOutputLines, 2);
+}
+
+// Lines arrive with their line ends: trimming the description may not copy
+// all of it for every continuation.
+void tst_MsvcParser::manyContinuations()
+{
+    const int count = 1200000;
+    OutputParserTester tester(new MsvcParser);
+    tester.stdOutput("a.cpp(1) : error C2664: message\r\n");
+    const QString more = indent + "more\r\n";
+    for (int i = 0; i < count; ++i)
+        tester.stdOutput(more);
+    tester.flush();
+    QCOMPARE(tester.tasks.size(), 1);
+    const TestLib::ReceivedTask &received = tester.tasks.first();
+    QCOMPARE(received.linkedOutputLines, count + 1);
+    const QString &description = received.task.description;
+    QCOMPARE(description.length(), 14 + 5 * count);
+    QVERIFY(description.startsWith("C2664: message\nmore\nmore\n"));
+    QVERIFY(description.endsWith("\nmore\nmore"));
+    QCOMPARE(received.task.formats.size(), 1);
+    QCOMPARE(received.task.formats.first().start, 15);
+    QCOMPARE(received.task.formats.first().length, description.length() - 15);
 }
 
 QTEST_GUILESS_MAIN(tst_MsvcParser)
