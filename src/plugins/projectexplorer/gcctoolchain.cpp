@@ -764,6 +764,7 @@ static QString mingwMakeCommand(const Utils::Environment &env)
 
 QString ClangToolChain::makeCommand(const Utils::Environment &env) const
 {
+    // Clang on Windows builds with MinGW's make; elsewhere the host's make is the one.
     if (Utils::HostOsInfo::isWindowsHost())
         return mingwMakeCommand(env);
     return GccToolChain::makeCommand(env);

@@ -4,6 +4,7 @@
 #include <testlib/requiretool.h>
 
 #include <utils/environment.h>
+#include <utils/hostosinfo.h>
 
 #include <QFile>
 #include <QStandardPaths>
@@ -114,6 +115,7 @@ private slots:
     void failedProbeIsNotCached();
     void newCompilerPathServesNewCompiler();
     void emptyCompilerRunsNothing();
+    void scriptedProbes();
 
     void compilerFlags_data();
     void compilerFlags();
@@ -300,6 +302,69 @@ void tst_GccToolChain::emptyCompilerRunsNothing()
     QCOMPARE(probeProcessCount(), before);
 }
 
+// A compiler that prints what a test needs, on both channels.
+static Utils::FileName writeScript(const QString &path, const QByteArray &body)
+{
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return Utils::FileName();
+    script.write("#!/bin/sh\n" + body);
+    script.close();
+    script.setPermissions(script.permissions() | QFile::ExeOwner);
+    return Utils::FileName::fromString(path);
+}
+
+void tst_GccToolChain::scriptedProbes()
+{
+    // Output without a final line feed, then the warning of standard error.
+    GccToolChain warning(ToolChain::ManualDetection);
+    warning.setCompilerCommand(writeScript(m_dir.filePath("warning"),
+                                           "printf '#define A 1'; echo 'warning: w' >&2\n"));
+    QCOMPARE(warning.predefinedMacros({}), QByteArray("#define A 1\nwarning: w\n"));
+
+    // The first non-empty line of -dumpmachine is the triple; the platform flags reach it.
+    const Utils::FileName machine = writeScript(
+                m_dir.filePath("machine"),
+                "[ \"$1\" = -m32 ] && { echo i686-linux-gnu; exit 0; }\n"
+                "printf '\\n\\nx86_64-linux-gnu\\ni686-w64-mingw32\\n'\n");
+    const QStringList env = Utils::Environment::systemEnvironment().toStringList();
+    QCOMPARE(probeAbis(machine, env, QByteArray(), {}),
+             QList<Abi>({Abi("x86-linux-generic-elf-64bit"), Abi("x86-linux-generic-elf-32bit")}));
+    ProbingToolChain probing;
+    probing.setCompilerCommand(machine);
+    probing.setPlatformCodeGenFlags({"-m32"});
+    QCOMPARE(probing.probeSupportedAbis(), QList<Abi>({Abi("x86-linux-generic-elf-32bit")}));
+
+    // Header paths are probed once, with the sysroot and -stdlib flags, and
+    // probed again for a new compiler.
+    const QByteArray list = "echo \"$@\" >> \"$0.log\"\n"
+                            "echo '#include <...> search starts here:' >&2\n"
+                            "echo \" /usr/$(basename $0)\" >&2\n"
+                            "echo 'End of search list.' >&2\n";
+    const Utils::FileName first = writeScript(m_dir.filePath("first-list"), list);
+    const Utils::FileName second = writeScript(m_dir.filePath("second-list"), list);
+    GccToolChain tc(ToolChain::ManualDetection);
+    tc.setCompilerCommand(first);
+    const QList<HeaderPath> firstPaths = {HeaderPath("/usr/first-list", HeaderPath::UserHeaderPath)};
+    QCOMPARE(tc.systemHeaderPaths({"-O2", "-stdlib=libc++"}, Utils::FileName::fromString("/sr")),
+             firstPaths);
+    QCOMPARE(tc.systemHeaderPaths({}, Utils::FileName()), firstPaths);
+    QFile log(first.toString() + ".log");
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.readAll(), QByteArray("--sysroot=/sr -stdlib=libc++ -xc++ -E -v -\n"));
+    tc.setCompilerCommand(second);
+    QCOMPARE(tc.systemHeaderPaths({}, Utils::FileName()),
+             QList<HeaderPath>({HeaderPath("/usr/second-list", HeaderPath::UserHeaderPath)}));
+
+    // The version is probed once.
+    FakeCompiler fake(m_dir.path(), "version", "VERSION");
+    GccToolChain versioned(ToolChain::ManualDetection);
+    versioned.setCompilerCommand(fake.path());
+    QCOMPARE(versioned.version(), QString("#define VERSION 1"));
+    QCOMPARE(versioned.version(), QString("#define VERSION 1"));
+    QCOMPARE(fake.runs().size(), 1);
+}
+
 void tst_GccToolChain::compilerFlags_data()
 {
     QTest::addColumn<bool>("clang");
@@ -326,6 +391,16 @@ void tst_GccToolChain::compilerFlags_data()
                                << QStringList({"-fopenmp", "-fms-extensions"}) << 0x58;
     QTest::newRow("platform-flags-read") << false << QStringList("-std=c++14") << QStringList()
                                          << 0x100;
+    QTest::newRow("gnu++98-clears-c++11") << false << QStringList()
+                                          << QStringList({"-std=c++11", "-std=gnu++98"}) << 0x8;
+    QTest::newRow("iso9899:199409-clears-c11") << false << QStringList()
+                                               << QStringList({"-std=c11", "-std=iso9899:199409"})
+                                               << 0x8;
+    QTest::newRow("ansi-then-gnu89") << false << QStringList()
+                                     << QStringList({"-ansi", "-std=gnu89"}) << 0x8;
+    QTest::newRow("c11-then-c99") << false << QStringList()
+                                  << QStringList({"-std=c11", "-std=c99"}) << 0xa;
+    QTest::newRow("gnu1x") << false << QStringList() << QStringList("-std=gnu1x") << 0xe;
     QTest::newRow("clang-base") << true << QStringList() << QStringList() << 0x9;
     QTest::newRow("clang-borland") << true << QStringList()
                                    << QStringList("-fborland-extensions") << 0x29;
@@ -371,6 +446,16 @@ void tst_GccToolChain::warningFlags_data()
                                        << allGroup << 0;
     QTest::newRow("extra") << false << QStringList("-Wextra")
                            << int(ToolChain::WarningsExtra | ToolChain::WarnUnusedParams) << 0;
+    QTest::newRow("extra-warnings-long") << false << QStringList("--extra-warnings")
+                                         << int(ToolChain::WarningsExtra | ToolChain::WarnUnusedParams)
+                                         << 0;
+    QTest::newRow("extra-without-unused-parameter")
+            << false << QStringList({"-Wextra", "-Wno-unused-parameter"})
+            << int(ToolChain::WarningsExtra) << int(ToolChain::WarnUnusedParams);
+    QTest::newRow("no-uninitialized") << false << QStringList("-Wno-uninitialized")
+                                      << 0 << int(ToolChain::WarnUninitializedVars);
+    QTest::newRow("non-virtual-dtor") << false << QStringList("-Wnon-virtual-dtor")
+                                      << int(ToolChain::WarnNonVirtualDestructor) << 0;
     QTest::newRow("shadow-effc") << false << QStringList({"-Wshadow", "-Weffc++"})
                                  << int(ToolChain::WarnHiddenLocals | ToolChain::WarnEffectiveCxx)
                                  << 0;
@@ -435,6 +520,8 @@ void tst_GccToolChain::headerPaths_data()
     QTest::newRow("blank-entries") << QByteArray(blank, sizeof(blank) - 1)
                                    << QStringList("/a") << QList<HeaderPath::Kind>({U});
     QTest::newRow("empty") << QByteArray() << QStringList() << QList<HeaderPath::Kind>();
+    QTest::newRow("only-include-starts") << QByteArray("#incline\n /x\nEnd of search list.\n")
+                                         << QStringList() << QList<HeaderPath::Kind>();
 }
 
 void tst_GccToolChain::headerPaths()
@@ -467,6 +554,10 @@ void tst_GccToolChain::abisFromTriple_data()
     QTest::newRow("arm") << "arm-linux-gnueabihf" << QByteArray()
                          << QStringList("arm-linux-generic-elf-32bit");
     QTest::newRow("null") << "" << QByteArray() << QStringList();
+    // An x86 triple without a width gives both.
+    QTest::newRow("x86-width-unknown") << "mingw32" << QByteArray()
+                                       << QStringList({"x86-windows-msys-pe-64bit",
+                                                       "x86-windows-msys-pe-32bit"});
 }
 
 void tst_GccToolChain::abisFromTriple()
@@ -590,6 +681,23 @@ void tst_GccToolChain::cloneAndBaseEquality()
     QVERIFY(!(detected == manual));
     ClangToolChain clang(ToolChain::ManualDetection);
     QVERIFY(!(manual == clang));
+    QVERIFY(dynamic_cast<ClangToolChain *>(std::unique_ptr<ToolChain>(clang.clone()).get()));
+
+    // The GCC data compared: target ABI and code generation flags.
+    otherManual.setTargetAbi(Abi("x86-linux-generic-elf-64bit"));
+    QVERIFY(!(manual == otherManual));
+    manual.setTargetAbi(otherManual.targetAbi());
+    QVERIFY(manual == otherManual);
+    otherManual.setPlatformCodeGenFlags({"-m32"});
+    QVERIFY(!(manual == otherManual));
+
+    GccToolChain named(ToolChain::ManualDetection);
+    named.setCompilerCommand(Utils::FileName::fromString("/opt/x/bin/g++"));
+    QCOMPARE(named.autoDisplayName(), QString("GCC"));
+    named.setTargetAbi(Abi("x86-linux-generic-elf-64bit"));
+    QCOMPARE(named.autoDisplayName(), QString("GCC (x86 64bit in /opt/x/bin)"));
+    named.setTargetAbi(Abi("x86-linux-generic-elf"));
+    QCOMPARE(named.autoDisplayName(), QString("GCC"));
 }
 
 void tst_GccToolChain::factories()
@@ -621,6 +729,11 @@ void tst_GccToolChain::factories()
     std::unique_ptr<ToolChain> created(mingw.create());
     QCOMPARE(created->typeId(), Core::Id(Constants::MINGW_TOOLCHAIN_TYPEID));
     QCOMPARE(created->detection(), ToolChain::ManualDetection);
+    for (ToolChainFactory *f : std::initializer_list<ToolChainFactory *>{&gcc, &clang}) {
+        std::unique_ptr<ToolChain> made(f->create());
+        QCOMPARE(made->detection(), ToolChain::ManualDetection);
+        QCOMPARE(made->displayName(), f->displayName());
+    }
 }
 
 void tst_GccToolChain::makeCommands()
@@ -644,11 +757,22 @@ void tst_GccToolChain::makeCommands()
     GccToolChain gcc(ToolChain::ManualDetection);
     QCOMPARE(gcc.makeCommand(nothing), QString("make"));
 
+    ClangToolChain clangMake(ToolChain::ManualDetection);
+    if (Utils::HostOsInfo::isWindowsHost()) {
+        QCOMPARE(clangMake.makeCommand(onlyMakeExe), bin + "/make.exe");
+        QCOMPARE(clangMake.makeCommand(nothing), QString("mingw32-make.exe"));
+    } else {
+        QCOMPARE(clangMake.makeCommand(onlyMakeExe), QString("make"));
+    }
+
     ClangToolChain clang(ToolChain::ManualDetection);
     Utils::Environment env;
     env.set("PWD", "/somewhere");
+    env.set("PATH", "/bin");
     clang.addToEnvironment(env);
     QVERIFY(!env.hasKey("PWD"));
+    // No compiler: the path is left as it was.
+    QCOMPARE(env.value("PATH"), QString("/bin"));
 }
 
 void tst_GccToolChain::mkspecs()
@@ -660,6 +784,12 @@ void tst_GccToolChain::mkspecs()
     ClangToolChain clang(ToolChain::ManualDetection);
     clang.setTargetAbi(Abi("x86-windows-msys-pe-64bit"));
     QVERIFY(clang.suggestedMkspecList().isEmpty());
+    clang.setTargetAbi(Abi("arm-linux-android-elf-64bit"));
+    QCOMPARE(clang.suggestedMkspecList(),
+             Utils::FileNameList({Utils::FileName::fromLatin1("linux-clang"),
+                                  Utils::FileName::fromLatin1("unsupported/linux-clang")}));
+    clang.setTargetAbi(Abi("arm-macos-generic-mach_o-64bit"));
+    QCOMPARE(clang.suggestedMkspecList().size(), 4);
 
     const Abi host = Abi::hostAbi();
     if (host.os() != Abi::LinuxOS)
@@ -673,6 +803,10 @@ void tst_GccToolChain::mkspecs()
     gcc.setTargetAbi(Abi(host.architecture(), host.os(), host.osFlavor(), host.binaryFormat(),
                          host.wordWidth() == 64 ? 32 : 64));
     QCOMPARE(gcc.suggestedMkspecList().size(), 1);
+    // Another flavour than the host's is not the host's compiler.
+    gcc.setTargetAbi(Abi(host.architecture(), host.os(), Abi::AndroidLinuxFlavor,
+                         host.binaryFormat(), host.wordWidth()));
+    QVERIFY(gcc.suggestedMkspecList().isEmpty());
 }
 
 void tst_GccToolChain::realGcc()

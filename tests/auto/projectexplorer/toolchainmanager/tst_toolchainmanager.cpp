@@ -406,8 +406,11 @@ void tst_ToolChainManager::updatesOfRegisteredChainsOnly()
     tc->setDetection(ToolChain::AutoDetection);
     tc->setDetection(ToolChain::AutoDetection);
     QCOMPARE(updated.count(), 3);
+    tc->setTargetAbi(Abi("x86-linux-generic-elf-64bit"));
+    tc->setTargetAbi(Abi("x86-linux-generic-elf-64bit"));
+    QCOMPARE(updated.count(), 4);
     // Each update also changes the list, the added chain once more.
-    QCOMPARE(changed.count(), 4);
+    QCOMPARE(changed.count(), 5);
 }
 
 QTEST_GUILESS_MAIN(tst_ToolChainManager)
