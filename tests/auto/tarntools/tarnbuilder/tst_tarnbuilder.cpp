@@ -174,6 +174,8 @@ class tst_TarnBuilder : public QObject
 private slots:
     void initTestCase();
     void operationAccessors();
+    void isHeader_data();
+    void isHeader();
     void commandLine_data();
     void commandLine();
     void responseFileCannotBeWritten_data();
@@ -200,6 +202,7 @@ private slots:
     void cancelAfterEndAndStartWhileRunning();
     void startFromHandlers_data();
     void startFromHandlers();
+    void eachRunStartsAfresh();
     void jobCountZero();
     void destroyWhileRunning();
     void gccEndToEnd();
@@ -293,6 +296,24 @@ void tst_TarnBuilder::operationAccessors()
     QCOMPARE(enter.getOutFile(), QByteArray());
 }
 
+void tst_TarnBuilder::isHeader_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("header");
+
+    for (const char *suffix : {".h", ".hh", ".H", ".HPP", ".hpp", ".h++", ".hp", ".hxx"})
+        QTest::newRow(suffix) << QByteArray("dir.x/w") + suffix << true;
+    for (const char *name : {"w.cpp", "w.Hpp", "w.HXX", "w.hpp~", "wh", "w.c", ""})
+        QTest::newRow(*name ? name : "empty") << QByteArray(name) << false;
+}
+
+void tst_TarnBuilder::isHeader()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, header);
+    QCOMPARE(Builder::Runner::isHeader(name), header);
+}
+
 void tst_TarnBuilder::commandLine_data()
 {
     QTest::addColumn<Op>("op");
@@ -304,20 +325,21 @@ void tst_TarnBuilder::commandLine_data()
     const QList<QPair<int, QByteArray>> compile{{B::CompilerFlag, "-O2"},
                                                 {B::Define, "S=\\\"v\\\""},
                                                 {B::Define, "P=a\\\\\\\\b"},
+                                                {B::Define, "Q=\\\\\""},
                                                 {B::IncludeDir, "inc"},
                                                 {B::InFile, "a.cpp"},
                                                 {B::OutFile, "a.o"}};
     QTest::newRow("gcc-compile") << makeOp(B::Compile, B::Gcc, B::Linux, "g++", compile) << "g++"
-                                 << QStringList{"-O2", "-DS=\"v\"", "-DP=a\\\\b", "-Iinc", "-c",
+                                 << QStringList{"-O2", "-DS=\"v\"", "-DP=a\\\\b", "-DQ=\"", "-Iinc", "-c",
                                                 "-o", "a.o", "a.cpp"}
                                  << QByteArray();
     QTest::newRow("msvc-compile") << makeOp(B::Compile, B::Msvc, B::Win32, "cl", compile) << "cl"
-                                  << QStringList{"-O2", "-DS=\"v\"", "-DP=a\\\\b", "-Iinc",
+                                  << QStringList{"-O2", "-DS=\"v\"", "-DP=a\\\\b", "-DQ=\"", "-Iinc",
                                                  "/nologo", "/c", "/Foa.o", "a.cpp"}
                                   << QByteArray();
     QTest::newRow("other-toolchain-compile")
         << makeOp(B::Compile, 7, B::Linux, "cc", compile) << "cc"
-        << QStringList{"-O2", "-DS=\"v\"", "-DP=a\\\\b", "-Iinc"} << QByteArray();
+        << QStringList{"-O2", "-DS=\"v\"", "-DP=a\\\\b", "-DQ=\"", "-Iinc"} << QByteArray();
 
     const QList<QPair<int, QByteArray>> link{{B::LinkerFlag, "-g"},
                                              {B::InFile, "a.o"},
@@ -372,6 +394,11 @@ void tst_TarnBuilder::commandLine_data()
         << QStringList{"/nologo", "/out:%T/b/x.lib", "@%T/b/x.rsp"}
         << QByteArray("\"a.o\" \"y.dll\" ");
     // Quoted as the tarn runner quotes: blanks stay inside one argument.
+    // The response file is named up to the last dot of out (no x.rsp here).
+    QTest::newRow("rsp-name-up-to-last-dot")
+        << makeOp(B::LinkStaticLibrary, B::Gcc, B::Win32, "ar",
+                  {{B::InFile, "a.o"}, {B::OutFile, "%T/b/x.y.lib"}})
+        << "ar" << QStringList{"r", "%T/b/x.y.lib", "@%T/b/x.y.rsp"} << QByteArray();
     QTest::newRow("rsp-quoting")
         << makeOp(B::LinkStaticLibrary, B::Clang, B::Win32, "llvm-lib",
                   {{B::InFile, "my dir/a b.o"}, {B::InFile, "q\"$`\\.o"},
@@ -397,6 +424,11 @@ void tst_TarnBuilder::commandLine_data()
     QTest::newRow("moc-header-without-private")
         << makeOp(B::Moc, 0, 0, "moc", {{B::InFile, "%T/moc/v.h"}, {B::OutFile, "moc_v.cpp"}})
         << "moc" << QStringList{"%T/moc/v.h", "-o", "moc_v.cpp"} << QByteArray();
+    QTest::newRow("moc-header-absolute-folder")
+        << makeOp(B::Moc, 0, 0, "moc", {{B::InFile, "%T/moc/../moc/w.h"}, {B::OutFile, "moc_w.cpp"}})
+        << "moc"
+        << QStringList{"%T/moc/../moc/w.h", "-o", "moc_w.cpp", "-p", "%T/moc", "-b", "w_p.h"}
+        << QByteArray();
     QTest::newRow("moc-source")
         << makeOp(B::Moc, 0, 0, "moc", {{B::InFile, "%T/moc/w.cpp"}, {B::OutFile, "w.moc"}})
         << "moc" << QStringList{"%T/moc/w.cpp", "-o", "w.moc"} << QByteArray();
@@ -565,6 +597,9 @@ void tst_TarnBuilder::run_data()
         << makeOp(Builder::LuaScript, 0, 0, "",
                   {{Builder::InFile, "%T/run/args.lua"}, {Builder::LuaArgument, "x y"}})
         << true << QStringList();
+    QTest::newRow("lua-error-utf8")
+        << makeOp(Builder::LuaScript, 0, 0, "", {{Builder::InFile, "%T/run/error-utf8.lua"}})
+        << false << QStringList{QString::fromUtf8("%T/run/error-utf8.lua:1: b\u00f6\u00f6m*")};
     QTest::newRow("lua-error") << makeOp(Builder::LuaScript, 0, 0, "",
                                          {{Builder::InFile, "%T/run/error.lua"}})
                                << false << QStringList{"%T/run/error.lua:1: boom*"};
@@ -589,6 +624,9 @@ void tst_TarnBuilder::run()
     QFETCH(QStringList, output);
     const QString t = m_dir.path();
     QVERIFY(writeFile(t + "/run/src.txt", "new"));
+    const QFile::Permissions sourcePermissions =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(t + "/run/src.txt", sourcePermissions));
     QVERIFY(writeFile(t + "/run/old.txt", "old"));
     QVERIFY(writeFile(t + "/run/busy/inside", "keeps the folder"));
 #ifdef Q_OS_UNIX
@@ -602,6 +640,7 @@ void tst_TarnBuilder::run()
 #endif
     QVERIFY(writeFile(t + "/run/args.lua", "assert(arg[1] == 'x y' and #arg == 1)\n"));
     QVERIFY(writeFile(t + "/run/error.lua", "error('boom')\n"));
+    QVERIFY(writeFile(t + "/run/error-utf8.lua", "error('b\xc3\xb6\xc3\xb6m')\n"));
     QVERIFY(writeFile(t + "/run/exit0.lua", "os.exit(0)\nerror('not reached')\n"));
     QVERIFY(writeFile(t + "/run/exit3.lua", "pcall(os.exit, 3)\nerror('not reached')\n"));
 
@@ -632,6 +671,7 @@ void tst_TarnBuilder::run()
 #endif
         QCOMPARE(readFile(target), QByteArray("new"));
         QCOMPARE(readFile(t + "/run/src.txt"), QByteArray("new"));
+        QCOMPARE(QFile::permissions(target) & 0x7077, sourcePermissions); // scripts stay runnable
     }
 }
 
@@ -1099,6 +1139,41 @@ void tst_TarnBuilder::startFromHandlers()
     }
     QCOMPARE(recorded, events);
     QCOMPARE(starts, onFinished ? 2 : 1); // the second run ends too
+}
+
+// Nothing of one run reaches the next: not a product left unannounced, not
+// a failure; and the tools run in the run's build directory.
+void tst_TarnBuilder::eachRunStartsAfresh()
+{
+    const QString t = m_dir.path() + "/afresh";
+    QVERIFY(writeFile(t + "/in", "x"));
+    QVERIFY(writeFile(t + "/out", "x"));
+    QVERIFY(QDir().mkpath(t + "/build"));
+    setTime(t + "/in", QDateTime::fromSecsSinceEpoch(1000));
+    const Op upToDate = makeOp(Builder::Copy, 0, 0, "",
+                               {{Builder::InFile, (t + "/in").toUtf8()},
+                                {Builder::OutFile, (t + "/out").toUtf8()}});
+    const Op inBuildDir = shellOp("test \"$(pwd)\" = \"" + t.toUtf8() + "/build\"", 1);
+    Builder builder(1, true, false);
+    Recorder recorder(&builder);
+    const QProcessEnvironment env = fixtureEnv();
+    auto run = [&](const QList<Op> &ops, bool complete) {
+        recorder.events.clear();
+        recorder.finishedCount = 0;
+        builder.start(ops, t, t + "/build", env, complete);
+        return recorder.wait();
+    };
+    QVERIFY(run({enterOp("stale.product"), upToDate}, true));
+    QCOMPARE(recorder.events, QStringList({"started TARN build run 2", "progress 1", "progress 2",
+                                           "finished 1"}));
+    // A list that misses operations fails before anything runs.
+    QVERIFY(run({inBuildDir}, false));
+    QCOMPARE(recorder.events, QStringList({"started TARN build run 1", "finished 0"}));
+    QVERIFY(run({inBuildDir}, true));
+    QCOMPARE(recorder.events,
+             QStringList({"started TARN build run 1", "progress 1",
+                          "command    /bin/sh -c " + QString::fromUtf8(inBuildDir.params.at(1).value),
+                          "result 1 ", "finished 1"}));
 }
 
 void tst_TarnBuilder::jobCountZero()
