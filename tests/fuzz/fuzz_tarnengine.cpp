@@ -16,6 +16,8 @@
 
 #include <QFileInfo>
 
+#include <cstdlib>
+
 namespace {
 
 int refuseProgram(const char *const *, void *)
@@ -23,7 +25,15 @@ int refuseProgram(const char *const *, void *)
     return 1;
 }
 
-void silentLogger(int, void *, const char *, uint32_t, const char *, va_list) {}
+// Each message comes back with the data the logger was installed with,
+// whatever the engine is doing for whom.
+char loggerData;
+
+void checkingLogger(int, void *data, const char *, uint32_t, const char *, va_list)
+{
+    if (data != &loggerData)
+        abort();
+}
 
 void askProduct(tarn::Engine &engine, int product)
 {
@@ -55,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     tarn::Lexer().tokens(text, file);
 
     tarn::Engine engine;
-    engine.setLogger(silentLogger, nullptr);
+    engine.setLogger(checkingLogger, &loggerData);
     tn_setRunProgramHook(engine.luaState(), refuseProgram, nullptr);
     tn_setLimits(engine.luaState(), 64 << 20, 5000000);
     const QString dir = QFileInfo(file).absolutePath();
