@@ -10,6 +10,23 @@
 using namespace TarnProjectManager::Internal;
 using TestLib::OutputParserTester;
 
+namespace {
+
+// Records the working directories that reach it from the parser in front.
+class WorkingDirectoryRecorder : public ProjectExplorer::IOutputParser
+{
+public:
+    void setWorkingDirectory(const QString &workingDirectory) override
+    {
+        directories.append(workingDirectory);
+        IOutputParser::setWorkingDirectory(workingDirectory);
+    }
+
+    QStringList directories;
+};
+
+} // namespace
+
 class tst_TarnOutputParser : public QObject
 {
     Q_OBJECT
@@ -20,6 +37,7 @@ private slots:
     void filePaths_data();
     void filePaths();
     void unknownLinesPassOn();
+    void workingDirectoryPassesOn();
 };
 
 void tst_TarnOutputParser::initTestCase()
@@ -79,6 +97,18 @@ void tst_TarnOutputParser::unknownLinesPassOn()
     tester.stdError("just a line\n");
     tester.flush();
     QCOMPARE(tester.events, QStringList({"out # running app\n", "err just a line\n"}));
+}
+
+// The parsers behind the head get each tool run's directory too.
+void tst_TarnOutputParser::workingDirectoryPassesOn()
+{
+    auto parser = new TarnParser;
+    auto recorder = new WorkingDirectoryRecorder;
+    parser->appendOutputParser(recorder);
+    OutputParserTester tester(parser);
+    tester.chain()->setWorkingDirectory("/work/build/app");
+    tester.chain()->setWorkingDirectory("/work/build/lib");
+    QCOMPARE(recorder->directories, QStringList({"/work/build/app", "/work/build/lib"}));
 }
 
 QTEST_GUILESS_MAIN(tst_TarnOutputParser)

@@ -65,6 +65,14 @@ void tst_TarnParamParser::params_data()
         << 12 << 1;
     QTest::newRow("keyword-as-factor")
         << QString("a = if") << Pairs() << QString("invalid factor") << 1 << 5 << 2;
+    // The length counts bytes, not characters.
+    QTest::newRow("non-ascii-token")
+        << QString::fromUtf8("a = 1; \"\u00e9\" = 2") << Pairs{{"a", "1"}}
+        << QString("expecting identifier") << 1 << 8 << 4;
+    // Past the first row the lexer counts the first column as 1, so one more.
+    QTest::newRow("row-past-16-bits")
+        << QString(70000, '\n') + "a = =" << Pairs() << QString("invalid factor") << 70001 << 6
+        << 1;
     QTest::newRow("invalid-token-ends-quietly")
         << QString("a = 1 | b") << Pairs{{"a", "1"}} << QString() << 0 << 0 << 0;
 }
@@ -104,6 +112,9 @@ void tst_TarnParamParser::targets_data()
                             << QString("invalid identifier: app x") << 4 << 1;
     QTest::newRow("keyword") << QString("app true") << QByteArrayList{"app"}
                              << QString("invalid identifier: rue") << 5 << 4;
+    QTest::newRow("non-ascii-token")
+        << QString::fromUtf8("app \"\u00e9\"") << QByteArrayList{"app"}
+        << QString::fromUtf8("invalid identifier: \u00e9\"") << 5 << 4;
     QTest::newRow("invalid-token") << QString("app | x") << QByteArrayList{"app"}
                                    << QString("invalid syntax:  x") << 5 << 1;
 }
