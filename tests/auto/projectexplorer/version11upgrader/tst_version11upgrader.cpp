@@ -73,6 +73,15 @@ QVariantMap oldTarget(const QList<QVariantMap> &bcs, int deployCount = 1,
     return target;
 }
 
+// An old target of the given type with one deploy configuration.
+QVariantMap oldTargetOfType(const QString &type, const QVariantMap &bc,
+                            const QByteArray &device = QByteArray())
+{
+    QVariantMap target = oldTarget({bc}, 1, device);
+    target.insert("ProjectExplorer.ProjectConfiguration.Id", type);
+    return target;
+}
+
 QVariantMap version11(const QList<QVariantMap> &targets)
 {
     QVariantMap map{{"ProjectExplorer.Project.ActiveTarget", 0},
@@ -119,6 +128,12 @@ private slots:
     void sharedFileRegistersNoKit();
     void dropsTargetWithoutDeployConfigurations();
     void clearsUnknownDevices();
+    void readsOldDataFiles();
+    void kitLookByOldTargetType_data();
+    void kitLookByOldTargetType();
+    void matchesKitByItsValues_data();
+    void matchesKitByItsValues();
+    void marksOnlyTheActiveCombination();
     void hostileSdkInformation_data();
     void hostileSdkInformation();
 
@@ -344,6 +359,217 @@ void tst_Version11Upgrader::clearsUnknownDevices()
                                                             "No Such Device")}));
     QCOMPARE(kitOf(result.value(TARGET0).toMap()), existing);
     QCOMPARE(KitManager::kits().size(), kitCount);
+}
+
+// Sysroots come from the old Qt versions file (an old SDK's own file for the
+// former mobile platform), debugger and mkspec from the old tool chains file.
+void tst_Version11Upgrader::readsOldDataFiles()
+{
+    const QString sdk = m_dir->path() + "/a/b/sdk";
+    QVERIFY(QDir().mkpath(sdk + "/bin"));
+    {
+        QFile information(sdk + "/information");
+        QVERIFY(information.open(QIODevice::WriteOnly));
+        information.write("sysroot first\n  sysroot arm-x  \nsysroot\nother y\n");
+    }
+    writeSettings(m_dir->path() + "/config/qtversion.xml",
+                  {{"QtVersion.Count", 4},
+                   {"QtVersion.0", QVariantMap{{"Id", 3}, {"SystemRoot", "/root3"}}},
+                   {"QtVersion.2", QVariantMap{{"Id", 5}, {"SystemRoot", "/own5"},
+                                               {"QtVersion.Type", FormerIds::MOBILE_QT_VERSION_TYPE},
+                                               {"QMakePath", sdk + "/bin/qmake.exe"}}},
+                   {"QtVersion.3", QVariantMap{{"Id", -1}, {"SystemRoot", "/negative"}}}});
+    const QString mobileToolChain = QString(FormerIds::MOBILE_GCC_TOOL_CHAIN_PREFIX) + "/opt/x";
+    writeSettings(m_dir->path() + "/config/toolChains.xml",
+                  {{"ToolChain.Count", 2},
+                   {"ToolChain.0", QVariantMap{{"ProjectExplorer.ToolChain.Id", ""},
+                                               {"ProjectExplorer.GccToolChain.Debugger", "/dbg/cdb.exe"}}},
+                   {"ToolChain.1", QVariantMap{{"ProjectExplorer.ToolChain.Id", mobileToolChain},
+                                               {"ProjectExplorer.ToolChain.MkSpecOverride", "mk"},
+                                               {"ProjectExplorer.GccToolChain.Debugger", "/dbg/cdb"}}}});
+
+    QVariantMap withoutQt = buildConfiguration(QString(), 0);
+    withoutQt.remove(FormerIds::QMAKE_BUILD_CONFIGURATION_QT_VERSION);
+    for (Kit *kit : KitManager::kits())
+        KitManager::deregisterKit(kit);
+    const QVariantMap result = upgrade(version11({oldTarget(
+            {buildConfiguration(QString(), 3), buildConfiguration(mobileToolChain, 5), withoutQt})}));
+
+    // Without a Qt version the configuration fits the first kit made.
+    QCOMPARE(result.value("ProjectExplorer.Project.TargetCount").toInt(), 2);
+    const Kit *first = kitOf(result.value(TARGET0).toMap());
+    const Kit *second = kitOf(result.value(TARGET1).toMap());
+    QVERIFY(first && second);
+    QCOMPARE(result.value(TARGET0).toMap().value("ProjectExplorer.Target.BuildConfigurationCount").toInt(), 2);
+    QCOMPARE(first->value("PE.Profile.SysRoot").toString(), QString("/root3"));
+    QCOMPARE(first->value("Debugger.Information").toMap(),
+             QVariantMap({{"Binary", QString()}, {"EngineType", 1}}));
+    QCOMPARE(first->value(FormerIds::QMAKE_MKSPEC_KIT_VALUE).toString(), QString());
+    QCOMPARE(second->value("PE.Profile.SysRoot").toString(), m_dir->path() + "/a/sysroots/arm-x");
+    QCOMPARE(second->value("Debugger.Information").toMap(),
+             QVariantMap({{"Binary", "/dbg/cdb"}, {"EngineType", 4}}));
+    QCOMPARE(second->value(FormerIds::QMAKE_MKSPEC_KIT_VALUE).toString(), QString("mk"));
+}
+
+void tst_Version11Upgrader::kitLookByOldTargetType_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<QString>("deviceType");
+
+    using namespace FormerIds;
+    QTest::newRow("desktop") << DESKTOP_TARGET << ":///DESKTOP///" << "Desktop";
+    QTest::newRow("simulator") << QMAKE_SIMULATOR_TARGET << ":/projectexplorer/images/Simulator.png"
+                               << "Desktop";
+    QTest::newRow("android") << QMAKE_ANDROID_TARGET << ":/android/images/QtAndroid.png"
+                             << "Desktop";
+    QTest::newRow("embedded linux") << GENERIC_LINUX_TARGET << ":///DESKTOP///"
+                                    << GENERIC_LINUX_DEVICE_TYPE;
+    QTest::newRow("mobile a") << MOBILE_A_DEVICE_TARGET << MOBILE_DEVICE_ICON << MOBILE_A_DEVICE_TYPE;
+    QTest::newRow("mobile c") << MOBILE_C_DEVICE_TARGET << MOBILE_DEVICE_ICON << MOBILE_C_DEVICE_TYPE;
+    QTest::newRow("mobile d") << MOBILE_D_DEVICE_TARGET << MOBILE_D_DEVICE_ICON << MOBILE_D_DEVICE_TYPE;
+}
+
+void tst_Version11Upgrader::kitLookByOldTargetType()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, icon);
+    QFETCH(QString, deviceType);
+
+    const QVariantMap result
+            = upgrade(version11({oldTargetOfType(type, buildConfiguration("tc", 3))}));
+    const Kit *kit = kitOf(result.value(TARGET0).toMap());
+    QVERIFY(kit);
+    QCOMPARE(kit->iconPath().toString(), icon);
+    QCOMPARE(kit->value("PE.Profile.DeviceType").toString(), deviceType);
+}
+
+void tst_Version11Upgrader::matchesKitByItsValues_data()
+{
+    QTest::addColumn<QVariantMap>("kitValues");   // of the existing kit
+    QTest::addColumn<QVariantMap>("bc");          // "Type": the old target's type
+    QTest::addColumn<QByteArray>("device");       // of the deploy configuration
+    QTest::addColumn<QVariantMap>("toolChains");  // the old tool chains file
+    QTest::addColumn<bool>("matches");
+
+    const QVariantMap qt3{{FormerIds::QT_VERSION_KIT_VALUE, 3}};
+    const auto with = [](QVariantMap map, const QString &key, const QVariant &value) {
+        map.insert(key, value);
+        return map;
+    };
+    QVariantMap withoutQt = buildConfiguration("tc", 0);
+    withoutQt.remove(FormerIds::QMAKE_BUILD_CONFIGURATION_QT_VERSION);
+    const QVariantMap tc3 = buildConfiguration("tc", 3);
+
+    QTest::newRow("same values") << qt3 << tc3 << QByteArray() << QVariantMap() << true;
+    // Its device type has no device, so only the type tells the kits apart.
+    QTest::newRow("other device type")
+            << qt3 << with(tc3, "Type", FormerIds::GENERIC_LINUX_TARGET) << QByteArray()
+            << QVariantMap() << false;
+    QTest::newRow("unknown device fits any device") << qt3 << tc3 << QByteArray("No Such Device")
+                                                    << QVariantMap() << true;
+    QTest::newRow("any Qt version") << qt3 << withoutQt << QByteArray() << QVariantMap() << true;
+    QTest::newRow("other Qt version") << qt3 << buildConfiguration("tc", 4) << QByteArray()
+                                      << QVariantMap() << false;
+    QTest::newRow("other sysroot")
+            << with(with(qt3, FormerIds::QT_VERSION_KIT_VALUE, 7), "PE.Profile.SysRoot", "/other")
+                                   << buildConfiguration("tc", 7) << QByteArray() << QVariantMap()
+                                   << false;
+    QTest::newRow("any mkspec of the kit")
+            << qt3 << tc3 << QByteArray()
+            << QVariantMap{{"ToolChain.Count", 1},
+                           {"ToolChain.0", QVariantMap{{"ProjectExplorer.ToolChain.Id", "tc"},
+                                                       {"ProjectExplorer.ToolChain.MkSpecOverride", "mk"}}}}
+            << true;
+    QTest::newRow("other mkspec")
+            << with(qt3, FormerIds::QMAKE_MKSPEC_KIT_VALUE, "other") << tc3 << QByteArray()
+            << QVariantMap{{"ToolChain.Count", 1},
+                           {"ToolChain.0", QVariantMap{{"ProjectExplorer.ToolChain.Id", "tc"},
+                                                       {"ProjectExplorer.ToolChain.MkSpecOverride", "mk"}}}}
+            << false;
+    const QString gcc = "ProjectExplorer.ToolChain.Gcc:/nomatch";
+    QTest::newRow("former mobile tool chain prefix")
+            << with(qt3, "PE.Profile.ToolChain", gcc)
+            << buildConfiguration(QString(FormerIds::MOBILE_GCC_TOOL_CHAIN_PREFIX) + "/nomatch", 3)
+            << QByteArray() << QVariantMap() << true;
+    QTest::newRow("former CMake tool chain key first")
+            << with(qt3, "PE.Profile.ToolChain", "T1")
+            << with(buildConfiguration("T2", 3), FormerIds::CMAKE_BUILD_CONFIGURATION_TOOL_CHAIN, "T1")
+            << QByteArray() << QVariantMap() << true;
+}
+
+void tst_Version11Upgrader::matchesKitByItsValues()
+{
+    QFETCH(QVariantMap, kitValues);
+    QFETCH(QVariantMap, bc);
+    QFETCH(QByteArray, device);
+    QFETCH(QVariantMap, toolChains);
+    QFETCH(bool, matches);
+
+    writeSettings(m_dir->path() + "/config/qtversion.xml",
+                  {{"QtVersion.Count", 1},
+                   {"QtVersion.0", QVariantMap{{"Id", 7}, {"SystemRoot", "/root7"}}}});
+    if (!toolChains.isEmpty())
+        writeSettings(m_dir->path() + "/config/toolChains.xml", toolChains);
+    // The only kit: the detected one would fit wherever a value is open.
+    for (Kit *kit : KitManager::kits())
+        KitManager::deregisterKit(kit);
+    Kit *existing = TestLib::KitEnvironment::addKit("Existing");
+    existing->setValue("PE.Profile.SysRoot", "/root7");
+    for (auto it = kitValues.cbegin(); it != kitValues.cend(); ++it)
+        existing->setValue(Core::Id::fromString(it.key()), it.value());
+    const int kitCount = KitManager::kits().size();
+
+    QVariantMap target = oldTarget({bc}, 1, device);
+    if (bc.contains("Type"))
+        target.insert("ProjectExplorer.ProjectConfiguration.Id", bc.value("Type"));
+    const QVariantMap result = upgrade(version11({target}));
+    QCOMPARE(result.value("ProjectExplorer.Project.TargetCount").toInt(), 1);
+    QCOMPARE(kitOf(result.value(TARGET0).toMap()) == existing, matches);
+    QCOMPARE(KitManager::kits().size(), kitCount + (matches ? 0 : 1));
+}
+
+void tst_Version11Upgrader::marksOnlyTheActiveCombination()
+{
+    QVariantMap active = oldTarget({buildConfiguration("tc", 4)});
+    active.insert("ProjectExplorer.Target.RunConfiguration.0",
+                  QVariantMap{{"ProjectExplorer.ProjectConfiguration.Id", "RunId"},
+                              {FormerIds::MOBILE_RUN_CONFIGURATION_PRO_FILE, "m/m.pro"},
+                              {FormerIds::QMAKE_RUN_CONFIGURATION_PRO_FILE, "q/q.pro"}});
+    const QVariantMap other = oldTarget({buildConfiguration("tc", 3)});
+    QVariantMap result = upgrade(version11({active, other}));
+    QCOMPARE(result.value("ProjectExplorer.Project.TargetCount").toInt(), 2);
+    QCOMPARE(result.value("ProjectExplorer.Project.ActiveTarget").toInt(), 0);
+    QVariantMap target = result.value(TARGET0).toMap();
+    const Kit *kit = kitOf(target);
+    QVERIFY(kit);
+    QCOMPARE(kit->value(FormerIds::QT_VERSION_KIT_VALUE).toInt(), 4);
+    QCOMPARE(target.value("Update.IsActive"), QVariant(true));
+    QCOMPARE(target.value("ProjectExplorer.ProjectConfiguration.DisplayName").toString(),
+             kit->displayName());
+    QCOMPARE(target.value("ProjectExplorer.ProjectConfiguration.DefaultDisplayName").toString(),
+             kit->displayName());
+    QCOMPARE(target.value("ProjectExplorer.Target.RunConfigurationCount"), QVariant(1));
+    QCOMPARE(target.value("ProjectExplorer.Target.ActiveRunConfiguration"), QVariant(0));
+    QCOMPARE(target.value("ProjectExplorer.Target.RunConfiguration.0").toMap()
+                     .value("ProjectExplorer.ProjectConfiguration.Id").toString(),
+             "RunId:" + m_dir->path() + "/p/m/m.pro");
+    QVERIFY(!result.value(TARGET1).toMap().contains("Update.IsActive"));
+
+    // No old target at the active position, and none with active configurations.
+    QVariantMap inactive = oldTarget({buildConfiguration("tc", 3)});
+    inactive.remove("ProjectExplorer.Target.ActiveBuildConfiguration");
+    inactive.remove("ProjectExplorer.Target.ActiveRunConfiguration");
+    QVariantMap input = version11({inactive});
+    input.insert("ProjectExplorer.Project.ActiveTarget", 5);
+    result = upgrade(input);
+    QCOMPARE(result.value("ProjectExplorer.Project.TargetCount").toInt(), 1);
+    QVERIFY(!result.contains("ProjectExplorer.Project.ActiveTarget"));
+    target = result.value(TARGET0).toMap();
+    QVERIFY(!target.contains("Update.IsActive"));
+    QVERIFY(!target.contains("ProjectExplorer.Target.ActiveBuildConfiguration"));
+    QCOMPARE(target.value("ProjectExplorer.Target.ActiveDeployConfiguration"), QVariant(0));
+    QCOMPARE(target.value("ProjectExplorer.Target.ActiveRunConfiguration"), QVariant(-1));
 }
 
 void tst_Version11Upgrader::hostileSdkInformation_data()
