@@ -70,6 +70,39 @@ ClassOrNamespace *bindingOfQualifier(const LookupContext &context, Function *fun
     return context.lookupType(qualifiedName->base(), enclosingScope);
 }
 
+// The signature with "typename" before a return type named in the instance
+// (typename Vec<T>::iterator), which a definition outside a class template
+// needs there; the parameters are read in the class's scope.
+QString withTypenameBeforeReturnType(const QString &signature, const FullySpecifiedType &type,
+                                     const ClassOrNamespace *instance, const Overview &printer)
+{
+    const Function *function = type->asFunctionType();
+    FullySpecifiedType returned = function ? function->returnType() : FullySpecifiedType();
+    for (int depth = 0; returned.type() && depth < 8; ++depth) {
+        if (const PointerType *pointer = returned->asPointerType())
+            returned = pointer->elementType();
+        else if (const ReferenceType *reference = returned->asReferenceType())
+            returned = reference->elementType();
+        else
+            break;
+    }
+    const NamedType *named = returned.type() ? returned->asNamedType() : nullptr;
+    const QualifiedNameId *qualified = named ? named->name()->asQualifiedNameId() : nullptr;
+    const Identifier *id = instance->templateId()->identifier();
+    bool inInstance = false;
+    for (const Name *base = qualified ? qualified->base() : nullptr; base && !inInstance;) {
+        const QualifiedNameId *outer = base->asQualifiedNameId();
+        const Name *part = outer ? outer->name() : base;
+        inInstance = part->asTemplateNameId() && part->identifier()
+                && part->identifier()->match(id);
+        base = outer ? outer->base() : nullptr;
+    }
+    const int at = inInstance ? signature.indexOf(printer.prettyName(qualified)) : -1;
+    if (at < 0)
+        return signature;
+    return signature.left(at) + QLatin1String("typename ") + signature.mid(at);
+}
+
 // Whether the namespace scopes of the document declare the member outside
 // its class, as "A::~A() = default;" does: the code model keeps a defaulted
 // or deleted definition as a declaration.
@@ -616,12 +649,29 @@ public:
         if (!targetCoN)
             targetCoN = targetContext.globalBinding();
 
+        Control *control = context().bindings()->control().data();
+        // Only a friend of a class of the global namespace gets here.
+        const Name *name = m_decl->isFriend()
+                ? m_decl->unqualifiedName()
+                : withTemplateArguments(LookupContext::shortestName(m_decl, targetCoN, control),
+                                        m_decl, control);
+
         SubstitutionContext env;
         env.setContext(context());
         env.switchScope(m_decl->enclosingScope());
-        UseMinimalNames useMinimalNames(targetCoN);
+        // A member of a class template names the class's own member types
+        // through the instance of its parameters: Vec<T>::iterator.
+        const QualifiedNameId *qualified = name->asQualifiedNameId();
+        ClassOrNamespace *instance = qualified && qualified->base()
+                    && (qualified->base()->asTemplateNameId()
+                        || (qualified->base()->asQualifiedNameId()
+                            && qualified->base()->asQualifiedNameId()->name()->asTemplateNameId()))
+                ? context().lookupType(qualified->base(), enclosingNonTemplateScope(
+                                               enclosingNonTemplateScope(m_decl)))
+                : nullptr;
+        env.setInstance(instance && instance->templateId() ? instance : nullptr);
+        UseInstanceMinimalNames useMinimalNames(targetCoN);
         env.enter(&useMinimalNames);
-        Control *control = context().bindings()->control().data();
         SubstitutionMap templateParameters;
         const QString templateHeads = templateHeadsFor(path(), m_declarationAST, currentFile(),
                                                        &templateParameters, control);
@@ -634,12 +684,10 @@ public:
             printer.spaceInOperatorName = declText.contains(QLatin1Char(' '));
         }
 
-        // Only a friend of a class of the global namespace gets here.
-        const Name *name = m_decl->isFriend()
-                ? m_decl->unqualifiedName()
-                : withTemplateArguments(LookupContext::shortestName(m_decl, targetCoN, control),
-                                        m_decl, control);
         QString signature = printer.prettyType(type, name);
+        // Ahead of the definition's name the instance is a dependent scope.
+        if (env.instance())
+            signature = withTypenameBeforeReturnType(signature, type, env.instance(), printer);
         // The printer leaves out the ref-qualifier and noexcept.
         const QString qualifiers = functionQualifierText(currentFile(), m_declAST);
         if (!qualifiers.isEmpty())

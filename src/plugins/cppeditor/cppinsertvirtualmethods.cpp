@@ -511,10 +511,12 @@ InsertVirtualMethodsOp::InsertVirtualMethodsOp(const CppQuickFixInterface &inter
     m_definitionPosition = end + 1;
 
     const auto recordTemplateArguments = [this](const Class *baseClass,
-                                                const TemplateNameId *arguments) {
+                                                ClassOrNamespace *instance) {
         const Template *templ = baseClass->enclosingTemplate();
+        const TemplateNameId *arguments = instance->templateId();
         if (!templ || !arguments)
             return;
+        m_instances.insert(baseClass, instance);
         TemplateArguments bound;
         const int count = qMin(templ->templateParameterCount(), arguments->templateArgumentCount());
         for (int i = 0; i < count; ++i) {
@@ -548,7 +550,7 @@ InsertVirtualMethodsOp::InsertVirtualMethodsOp(const CppQuickFixInterface &inter
                             && !baseClasses.contains(baseClass)) {
                         baseClasses.prepend(baseClass);
                         queue.enqueue(baseBinding);
-                        recordTemplateArguments(baseClass, base->templateId());
+                        recordTemplateArguments(baseClass, base);
                     }
                 }
             }
@@ -709,7 +711,7 @@ void InsertVirtualMethodsOp::perform()
     ClassOrNamespace *targetCoN = targetContext.lookupType(targetClass->enclosingScope());
     if (!targetCoN)
         targetCoN = targetContext.globalBinding();
-    UseMinimalNames useMinimalNames(targetCoN);
+    UseInstanceMinimalNames useMinimalNames(targetCoN);
     Control *control = context().bindings()->control().data();
 
     // The types are written as seen from the class.
@@ -735,11 +737,14 @@ void InsertVirtualMethodsOp::perform()
                                        + QLatin1String(" interface\n"));
             }
 
-            // The names as they resolve from the class under the cursor.
+            // The names as they resolve from the class under the cursor; the
+            // base's own member types are looked up in the base, through the
+            // instance the class names.
             const Function *func = funcItem->function;
             SubstitutionContext env;
             env.setContext(context());
-            env.switchScope(classItem->classSymbol->enclosingScope());
+            env.switchScope(classItem->classSymbol);
+            env.setInstance(m_instances.value(classItem->classSymbol));
             env.enter(&useMinimalNames);
             // The arguments are written as the class under the cursor gives them.
             SubstitutionMap templateArguments;
@@ -825,7 +830,7 @@ void InsertVirtualMethodsOp::perform()
         SubstitutionContext env;
         env.setContext(context());
         env.switchScope(decl->enclosingScope());
-        UseMinimalNames implementationNames(implementationCoN);
+        UseInstanceMinimalNames implementationNames(implementationCoN);
         env.enter(&implementationNames);
         const FullySpecifiedType type = rewriteType(decl->type(), &env, control);
         const QString name = printer.prettyName(

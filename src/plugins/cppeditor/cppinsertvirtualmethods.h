@@ -14,6 +14,7 @@
 
 namespace CPlusPlus {
 class Class;
+class ClassOrNamespace;
 class ClassSpecifierAST;
 class Function;
 class Name;
@@ -157,6 +158,8 @@ private:
     // A template base's parameters bound to the arguments the class gives it.
     using TemplateArguments = QList<QPair<const CPlusPlus::Name *, CPlusPlus::FullySpecifiedType>>;
     QHash<const CPlusPlus::Class *, TemplateArguments> m_templateArguments;
+    // The instance a template base was found through, in the request's context.
+    QHash<const CPlusPlus::Class *, CPlusPlus::ClassOrNamespace *> m_instances;
 };
 
 } // namespace CppEditor::Internal

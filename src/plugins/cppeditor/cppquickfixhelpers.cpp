@@ -572,6 +572,28 @@ bool StubReturn::isDeleted(const CPlusPlus::Symbol *declaration) const
     return text.contains(deleted);
 }
 
+UseInstanceMinimalNames::UseInstanceMinimalNames(CPlusPlus::ClassOrNamespace *target)
+    : m_names(target)
+{
+}
+
+CPlusPlus::FullySpecifiedType UseInstanceMinimalNames::apply(const CPlusPlus::Name *name,
+                                                             CPlusPlus::Rewrite *rewrite) const
+{
+    CPlusPlus::SubstitutionContext *env = rewrite->env();
+    if (!env->scope() || !name->asQualifiedNameId())
+        return m_names.apply(name, rewrite);
+    const QList<CPlusPlus::LookupItem> items = env->context().lookup(name, env->scope());
+    CPlusPlus::ClassOrNamespace *instance = items.isEmpty() ? nullptr : items.first().binding();
+    if (!instance || !instance->templateId())
+        return m_names.apply(name, rewrite);
+    CPlusPlus::ClassOrNamespace *given = env->instance();
+    env->setInstance(instance);
+    const CPlusPlus::FullySpecifiedType type = m_names.apply(name, rewrite);
+    env->setInstance(given);
+    return type;
+}
+
 bool isSameSymbolPlace(const CPlusPlus::Symbol *a, const CPlusPlus::Symbol *b)
 {
     return a->line() == b->line() && a->column() == b->column()

@@ -2,6 +2,7 @@
 
 #include <cplusplus/ast.h>
 #include <cplusplus/astvisitor.h>
+#include <cplusplus/cpprewriter.h>
 #include <cplusplus/token.h>
 #include <cpptools/cpprefactoringchanges.h>
 #include <utils/changeset.h>
@@ -183,6 +184,21 @@ private:
     const CPlusPlus::LookupContext &m_context;
     const CppTools::CppRefactoringChanges &m_changes;
     const CPlusPlus::Class *m_insideOf;
+};
+
+// Minimal names that keep the arguments of the instance of a class template
+// a qualified name is found through ("lib::Vec<int>::iterator", not
+// "lib::Vec::iterator"); other names take the rewrite's own instance.
+class UseInstanceMinimalNames : public CPlusPlus::Substitution
+{
+public:
+    explicit UseInstanceMinimalNames(CPlusPlus::ClassOrNamespace *target);
+
+    CPlusPlus::FullySpecifiedType apply(const CPlusPlus::Name *name,
+                                        CPlusPlus::Rewrite *rewrite) const override;
+
+private:
+    CPlusPlus::UseMinimalNames m_names;
 };
 
 // Whether two symbols are declared at one place of one file: the same

@@ -652,6 +652,34 @@ void tst_InsertDeclDef::perform_data()
                                   "inline void A::f()\n{\n    \n}\nint x;\n"),
                      quickFixFile("a.cpp", "#include \"a.h\"\n")}
             << "Add Definition Outside Class";
+    // A member type of an instance keeps the instance's arguments.
+    const QByteArray vec = "namespace lib {\ntemplate<class T>\nstruct Vec\n{\n"
+                           "    typedef T *iterator;\n    iterator begin();\n};\n}\n";
+    QTest::newRow("outside class, member types of an instance")
+            << Files{quickFixFile("a.cpp", vec + "struct A\n{\n    lib::Vec<int>::iterator @f("
+                                           "lib::Vec<char>::iterator i);\n};\n",
+                                  vec + "struct A\n{\n    lib::Vec<int>::iterator f("
+                                  "lib::Vec<char>::iterator i);\n};\n\n"
+                                  "lib::Vec<int>::iterator A::f(lib::Vec<char>::iterator i)\n{\n"
+                                  "    \n    return {};\n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("outside class, member type of an instance from its namespace")
+            << Files{quickFixFile("a.cpp", vec + "namespace lib {\nstruct A\n{\n"
+                                           "    Vec<int>::iterator @f();\n};\n}\n",
+                                  vec + "namespace lib {\nstruct A\n{\n    Vec<int>::iterator f();\n};\n\n"
+                                  "Vec<int>::iterator A::f()\n{\n    \n    return {};\n}\n}\n")}
+            << "Add Definition Outside Class";
+    // A member of the class template itself, through the instance of its
+    // parameters; ahead of the definition's name that is a dependent scope.
+    QByteArray vecMarked = vec;
+    vecMarked.replace("iterator begin();", "const iterator &@at(iterator i, int n);");
+    QTest::newRow("outside class, member types of a class template")
+            << Files{quickFixFile("a.h", vecMarked,
+                                  QByteArray(vecMarked).replace('@', QByteArray()).replace("};\n}\n", "};\n\n"
+                                  "template<class T>\nconst typename Vec<T>::iterator &Vec<T>::at("
+                                  "Vec<T>::iterator i, int n)\n{\n    \n"
+                                  "    static const Vec<T>::iterator value{};\n    return value;\n}\n\n}\n"))}
+            << "Add Definition Outside Class";
     QTest::newRow("outside class, nested class")
             << Files{quickFixFile("a.cpp", "class A\n{\n    struct D\n    {\n        @D(int t);\n"
                                            "        int type;\n    };\n    int m;\n};\n",

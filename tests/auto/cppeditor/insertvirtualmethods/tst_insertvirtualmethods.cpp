@@ -414,6 +414,27 @@ void tst_InsertVirtualMethods::perform_data()
                                   "    R &&take()\n    {\n    }\n    \nprivate:\n"
                                   "    int size()\n    {\n        return {};\n    }\n};\n")}
             << 2 << false << QString() << three << QStringList{"0"} << QString();
+    // A base's member types are written as seen from the class, an
+    // instance's with its arguments.
+    const QByteArray memberTypes = "namespace lib {\ntemplate<class T>\nclass Vec\n{\npublic:\n"
+                                   "    typedef T *iterator;\n    virtual iterator begin() = 0;\n};\n"
+                                   "class Plain\n{\npublic:\n    typedef int Id;\n    virtual Id id() = 0;\n};\n}\n";
+    QTest::newRow("4: member types of a base and of a base instance")
+            << Files{quickFixFile("a.h", memberTypes + "class @C : public lib::Vec<int>, public lib::Plain\n{\n};\n",
+                                  memberTypes + "class C : public lib::Vec<int>, public lib::Plain\n{\n"
+                                  "    \n    // Plain interface\npublic:\n    lib::Plain::Id id();\n"
+                                  "    \n    // Vec interface\npublic:\n    lib::Vec<int>::iterator begin();\n};\n\n"
+                                  "lib::Plain::Id C::id()\n{\n    return {};\n}\n\n"
+                                  "lib::Vec<int>::iterator C::begin()\n{\n    return {};\n}\n")}
+            << 4 << false << QString() << three << QStringList() << QString();
+    QTest::newRow("8: member types of a base instance in the implementation file")
+            << Files{quickFixFile("a.h", memberTypes + "class @C : public lib::Vec<int>\n{\n};\n",
+                                  memberTypes + "class C : public lib::Vec<int>\n{\n"
+                                  "    \n    // Vec interface\npublic:\n    lib::Vec<int>::iterator begin();\n};\n"),
+                     quickFixFile("a.cpp", "#include \"a.h\"\n",
+                                  "#include \"a.h\"\n\n\nlib::Vec<int>::iterator C::begin()\n{\n"
+                                  "    return {};\n}", false)}
+            << 8 << false << QString() << four << QStringList() << QString();
 }
 
 void tst_InsertVirtualMethods::perform()
