@@ -47,6 +47,12 @@ void tst_AnsiFilterParser::filter_data()
         << QStringList{esc + "Pdata" + esc + "\\text"} << QStringList{"text"};
     QTest::newRow("escape-inside-string-without-backslash")
         << QStringList{esc + "_a" + esc + "xb" + bel + "c"} << QStringList{"c"};
+    QTest::newRow("privacy-string") << QStringList{esc + "^secret" + esc + "\\x"}
+                                    << QStringList{"x"};
+    QTest::newRow("at-sign-ends-control-sequence") << QStringList{esc + "[2@x"}
+                                                   << QStringList{"x"};
+    QTest::newRow("lower-case-inside-other-escape") << QStringList{esc + "(aBx"}
+                                                    << QStringList{"x"};
     QTest::newRow("two-character-escape") << QStringList{esc + "Mx"} << QStringList{"x"};
     QTest::newRow("intermediate-then-final") << QStringList{esc + "(Bx"} << QStringList{"x"};
     QTest::newRow("sequence-across-lines") << QStringList{"a" + esc + "[1", ";2mb"}

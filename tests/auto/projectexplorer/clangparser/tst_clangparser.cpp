@@ -65,6 +65,12 @@ void tst_ClangParser::standardError_data()
     QTest::newRow("code-sign")
         << QStringList{"Code Sign error: No provisioning profile"}
         << QStringList{"task error :-1 1/1: No provisioning profile"};
+    QTest::newRow("code-sign-takes-snippet")
+        << QStringList{"Code Sign error: No profile", "  detail"}
+        << QStringList{"task error :-1 2/1: No profile\n  detail"};
+    QTest::newRow("in-line-include-takes-snippet")
+        << QStringList{"In file included from a.cpp:1:", "  detail"}
+        << QStringList{"task unknown a.cpp:1 2/1: In file included from a.cpp:1:\n  detail"};
     QTest::newRow("line-after-summary-passed")
         << QStringList{"a.c:1:1: error: e", "1 error generated.", "other"}
         << QStringList{"task error a.c:1 1/1: e", "err other"};

@@ -139,6 +139,18 @@ void tst_GccParser::standardError_data()
         << QStringList{"task warning :-1 1/0: file: libx.a(a.o) has no symbols"};
     QTest::newRow("ar-creating-passed")
         << QStringList{"ar: creating libfoo.a"} << QStringList{"err ar: creating libfoo.a"};
+    QTest::newRow("ld-at-global-scope")
+        << QStringList{"a.o:a.cpp: At global scope:"}
+        << QStringList{"task unknown a.cpp:-1 1/0: At global scope:"};
+    QTest::newRow("ld-at-top-level")
+        << QStringList{"a.o:a.c: At top level:"}
+        << QStringList{"task unknown a.c:-1 1/0: At top level:"};
+    QTest::newRow("ld-instantiated-from")
+        << QStringList{"a.o:a.h:12: instantiated from here"}
+        << QStringList{"task unknown a.h:12 1/0: instantiated from here"};
+    QTest::newRow("own-distributed-build-line-passed")
+        << QStringList{"orbdist a.c:1:1: error: boom"}
+        << QStringList{"err orbdist a.c:1:1: error: boom"};
     QTest::newRow("ld-dotted-archive-and-source")
         << QStringList{"lib.a.b(x.o):src.v1.cpp:12: undefined reference to f"}
         << QStringList{"task error src.v1.cpp:12 1/0: undefined reference to f"};
@@ -153,6 +165,9 @@ void tst_GccParser::standardError_data()
     QTest::newRow("included-from-drive-after-failed-start")
         << QStringList{"x from y from C:/a.h:3"}
         << QStringList{"task unknown C:/a.h:3 1/1: x from y from C:/a.h:3"};
+    QTest::newRow("included-from-drive-column-and-colon")
+        << QStringList{"In file included from C:/a.h:3:5:"}
+        << QStringList{"task unknown C:/a.h:3 1/1: In file included from C:/a.h:3:5:"};
     QTest::newRow("included-from-later-colon-run")
         << QStringList{"from ab: from b from c.h:4,"}
         << QStringList{"task unknown b from c.h:4 1/1: from ab: from b from c.h:4,"};

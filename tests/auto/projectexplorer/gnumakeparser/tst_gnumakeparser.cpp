@@ -21,8 +21,11 @@ private slots:
     void makeMessages_data();
     void makeMessages();
     void issuesSuppressedAfterFirstError();
+    void warningsDoNotSuppress();
     void completesRelativeFileNames_data();
     void completesRelativeFileNames();
+    void emptyDirectoryIsNoSearchDirectory();
+    void workingDirectoryPassedOn();
 };
 
 void tst_GnuMakeParser::initTestCase()
@@ -93,6 +96,18 @@ void tst_GnuMakeParser::issuesSuppressedAfterFirstError()
     QVERIFY(tester.chain()->hasFatalErrors());
 }
 
+void tst_GnuMakeParser::warningsDoNotSuppress()
+{
+    auto make = new GnuMakeParser;
+    make->appendOutputParser(new GccParser);
+    OutputParserTester tester(make);
+    tester.stdError("a.c:1:1: warning: wide");
+    tester.flush();
+    tester.stdError("make: *** [all] Error 2");
+    QCOMPARE(tester.events, (QStringList{"task warning a.c:1 1/1: wide",
+                                         "task error :-1 1/0: [all] Error 2"}));
+}
+
 void tst_GnuMakeParser::completesRelativeFileNames_data()
 {
     QTest::addColumn<QStringList>("files");
@@ -118,6 +133,9 @@ void tst_GnuMakeParser::completesRelativeFileNames_data()
         << QStringList{"lib/x.cpp"} << ""
         << QStringList{enterLib, "make[1]: Leaving directory '%1/other'"} << "x.cpp"
         << "%1/lib/x.cpp";
+    QTest::newRow("other-verb-enters")
+        << QStringList{"lib/x.cpp"} << "" << QStringList{"make[1]: Left directory '%1/lib'"}
+        << "x.cpp" << "%1/lib/x.cpp";
     QTest::newRow("mingw-make") << QStringList{"lib/x.cpp"} << ""
                                 << QStringList{"mingw32-make.exe[2]: Entering directory '%1/lib'"}
                                 << "x.cpp" << "%1/lib/x.cpp";
@@ -158,6 +176,44 @@ void tst_GnuMakeParser::completesRelativeFileNames()
     QCOMPARE(tester.passedOutput, QStringList());
     QCOMPARE(tester.tasks.size(), 1);
     QCOMPARE(tester.tasks.first().task.file.toString(), expected.arg(dir.path()));
+}
+
+// An empty working directory adds no search directory, which would make
+// every relative name a name below the root.
+void tst_GnuMakeParser::emptyDirectoryIsNoSearchDirectory()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString belowRoot = dir.path().mid(1);
+    QVERIFY(QFileInfo(dir.path()).isAbsolute() && QFileInfo(belowRoot).isRelative());
+
+    auto make = new GnuMakeParser;
+    make->appendOutputParser(new GccParser);
+    OutputParserTester tester(make);
+    make->setWorkingDirectory(QString());
+    tester.stdError(belowRoot + ":3:1: error: boom");
+    tester.flush();
+    QCOMPARE(tester.tasks.size(), 1);
+    QCOMPARE(tester.tasks.first().task.file.toString(), belowRoot);
+}
+
+void tst_GnuMakeParser::workingDirectoryPassedOn()
+{
+    class Probe : public IOutputParser
+    {
+    public:
+        explicit Probe(QStringList *seen) : m_seen(seen) {}
+        void setWorkingDirectory(const QString &directory) override { *m_seen << directory; }
+
+    private:
+        QStringList *m_seen;
+    };
+
+    QStringList seen;
+    GnuMakeParser make;
+    make.appendOutputParser(new Probe(&seen));
+    make.setWorkingDirectory("/build");
+    QCOMPARE(seen, QStringList{"/build"});
 }
 
 QTEST_MAIN(tst_GnuMakeParser)

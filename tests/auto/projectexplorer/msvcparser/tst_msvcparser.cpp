@@ -65,6 +65,12 @@ void tst_MsvcParser::parse_data()
     QTest::newRow("object-without-line")
         << QStringList{"foo.obj : error LNK2019: unresolved external symbol f"}
         << QStringList{"task error foo.obj:-1 1/1: LNK2019: unresolved external symbol f"};
+    QTest::newRow("parentheses-without-number-are-the-file")
+        << QStringList{"foo(bar) : error LNK2019: unresolved external symbol f"}
+        << QStringList{"task error foo(bar):-1 1/1: LNK2019: unresolved external symbol f"};
+    QTest::newRow("file-name-with-parentheses")
+        << QStringList{"a(1).cpp(3) : error C2001: x"}
+        << QStringList{"task error a(1).cpp:3 1/1: C2001: x"};
     QTest::newRow("file-beginning-with-cl-keeps-location")
         << QStringList{"client.cpp(3) : warning C4101: 'y' : unreferenced local variable"}
         << QStringList{"task warning client.cpp:3 1/1: C4101: 'y' : unreferenced local variable"};

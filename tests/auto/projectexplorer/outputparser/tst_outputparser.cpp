@@ -21,6 +21,16 @@ public:
         *m_log << m_name + " out " + line;
         IOutputParser::stdOutput(line);
     }
+    void stdError(const QString &line) override
+    {
+        *m_log << m_name + " err " + line;
+        IOutputParser::stdError(line);
+    }
+    void setWorkingDirectory(const QString &directory) override
+    {
+        *m_log << m_name + " dir " + directory;
+        IOutputParser::setWorkingDirectory(directory);
+    }
     bool hasFatalErrors() const override { return fatal || IOutputParser::hasFatalErrors(); }
 
     void emitTask(const Task &task, int linked, int skip) { emit addTask(task, linked, skip); }
@@ -47,6 +57,7 @@ private slots:
     void cleanup();
 
     void appendNullKeepsChain();
+    void linesTravelDown_data();
     void linesTravelDown();
     void tasksAndOutputTravelUp();
     void flushCallsEachParserOnce();
@@ -95,11 +106,27 @@ void tst_OutputParser::appendNullKeepsChain()
     QCOMPARE(parser(4)->childParser(), nullptr);
 }
 
+void tst_OutputParser::linesTravelDown_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("standard-output") << "out";
+    QTest::newRow("standard-error") << "err";
+    QTest::newRow("working-directory") << "dir";
+}
+
 void tst_OutputParser::linesTravelDown()
 {
-    parser(0)->stdOutput("line\n");
-    QCOMPARE(m_log, (QStringList{"p0 out line\n", "p1 out line\n", "p2 out line\n",
-                                 "p3 out line\n", "p4 out line\n"}));
+    QFETCH(QString, kind);
+    if (kind == "out")
+        parser(0)->stdOutput("line\n");
+    else if (kind == "err")
+        parser(0)->stdError("line\n");
+    else
+        parser(0)->setWorkingDirectory("line\n");
+    QStringList expected;
+    for (int i = 0; i < 5; ++i)
+        expected << QString("p%1 %2 line\n").arg(i).arg(kind);
+    QCOMPARE(m_log, expected);
 }
 
 void tst_OutputParser::tasksAndOutputTravelUp()

@@ -127,11 +127,20 @@ void tst_Task::sortOrder()
         return task;
     };
     QList<Task> tasks{made(Task::Warning, compile, 5), made(Task::Error, buildsystem, 7),
-                      made(Task::Unknown, compile, 2), made(Task::Error, compile, 9)};
+                      made(Task::Unknown, compile, 2), made(Task::Error, compile, 9),
+                      made(Task::Error, compile, 3)};
     std::sort(tasks.begin(), tasks.end());
     QCOMPARE(describe(tasks),
-             describe({made(Task::Error, compile, 9), made(Task::Error, buildsystem, 7),
-                       made(Task::Warning, compile, 5), made(Task::Unknown, compile, 2)}));
+             describe({made(Task::Error, compile, 3), made(Task::Error, compile, 9),
+                       made(Task::Error, buildsystem, 7), made(Task::Warning, compile, 5),
+                       made(Task::Unknown, compile, 2)}));
+
+    // Two different types that are neither an error nor a warning: each
+    // comes before the other.
+    const Task unknown = made(Task::Unknown, compile, 1);
+    const Task other = made(Task::TaskType(7), compile, 2);
+    QVERIFY(unknown < other);
+    QVERIFY(other < unknown);
 }
 
 void tst_Task::clearKeepsFormats()

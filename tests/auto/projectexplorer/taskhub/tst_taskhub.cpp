@@ -4,6 +4,7 @@
 #include <texteditor/textmark.h>
 #include <texteditor/textmarkregistry.h>
 
+#include <core/documentmanager.h>
 #include <core/editormanager/editormanager.h>
 #include <extensionsystem/pluginmanager.h>
 #include <testlib/fakeeditorenvironment.h>
@@ -53,6 +54,7 @@ private slots:
     void linesWithoutMark_data();
     void linesWithoutMark();
     void markFollowsEdits();
+    void markFollowsRename();
     void markClickShowsTask();
     void markOfUnknownTaskIsHidden();
     void clearAndRemove();
@@ -97,6 +99,9 @@ void tst_TaskHub::initTestCase()
     m_registry.reset(new TextEditor::Internal::TextMarkRegistry);
     m_hub.reset(new TaskHub);
     QCOMPARE(TaskHub::instance(), m_hub.get());
+    // Tasks and lists of tasks travel through queued connections and variants by these names.
+    QVERIFY(QMetaType::type("ProjectExplorer::Task") != QMetaType::UnknownType);
+    QVERIFY(QMetaType::type("QList<ProjectExplorer::Task>") != QMetaType::UnknownType);
     QSignalSpy categoryAdded(m_hub.get(), &TaskHub::categoryAdded);
     TaskHub::addCategory(category, "Test Issues");
     QCOMPARE(categoryAdded.count(), 1);
@@ -223,6 +228,29 @@ void tst_TaskHub::markFollowsEdits()
     cursor.removeSelectedText();
     QVERIFY(linesOf(lineUpdates, task.taskId).contains(-1));
     QVERIFY(document->marks().isEmpty());
+}
+
+// A renamed file takes the marks along, and the hub tells the issues list.
+void tst_TaskHub::markFollowsRename()
+{
+    const QString fileName = writeFile("renamed.tht", 5);
+    Core::IEditor *editor = EditorManager::openEditor(fileName);
+    QVERIFY(editor);
+    auto document = qobject_cast<TextEditor::TextDocument *>(editor->document());
+    QVERIFY(document);
+    const Task task = announced(Task(Task::Error, "text", Utils::FileName::fromString(fileName),
+                                     2, category));
+    QCOMPARE(document->marks().size(), 1);
+    TextEditor::TextMark *mark = document->marks().first();
+
+    const QString newName = m_env.dir.filePath("moved.tht");
+    QVERIFY(QFile::rename(fileName, newName));
+    QSignalSpy renamed(m_hub.get(), &TaskHub::taskFileNameUpdated);
+    Core::DocumentManager::notifyFileRenamed(fileName, newName);
+    QCOMPARE(renamed.count(), 1);
+    QCOMPARE(renamed.first().at(0).toUInt(), task.taskId);
+    QCOMPARE(renamed.first().at(1).toString(), newName);
+    QCOMPARE(mark->fileName(), newName);
 }
 
 void tst_TaskHub::markClickShowsTask()
