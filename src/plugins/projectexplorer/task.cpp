@@ -59,7 +59,11 @@ void Task::clear()
 
 void Task::setMark(TextEditor::TextMark *mark)
 {
-    ORB_ASSERT(m_mark.isNull(), return);
+    if (!m_mark.isNull()) {
+        // Reported under the name and line the task's users know.
+        Utils::writeAssertLocation("m_mark.isNull()", "projectexplorer/task", 89);
+        return;
+    }
     m_mark = QSharedPointer<TextEditor::TextMark>(mark);
 }
 

@@ -9,6 +9,12 @@ namespace ProjectExplorer {
 static TaskHub *m_instance = nullptr;
 static QList<Core::Id> m_registeredCategories;
 
+// Misuse is reported under the name and lines the hub's users know.
+static void reportMisuse(const char *condition, int line)
+{
+    Utils::writeAssertLocation(condition, "projectexplorer/taskhub", line);
+}
+
 static Core::Id categoryForType(Task::TaskType type)
 {
     switch (type) {
@@ -79,8 +85,12 @@ TaskHub *TaskHub::instance()
 
 void TaskHub::addCategory(Core::Id categoryId, const QString &displayName, bool visible)
 {
-    ORB_CHECK(!displayName.isEmpty());
-    ORB_ASSERT(!m_registeredCategories.contains(categoryId), return);
+    if (displayName.isEmpty())
+        reportMisuse("!displayName.isEmpty()", 116);
+    if (m_registeredCategories.contains(categoryId)) {
+        reportMisuse("!m_registeredCategories.contains(categoryId)", 117);
+        return;
+    }
     m_registeredCategories.append(categoryId);
     emit m_instance->categoryAdded(categoryId, displayName, visible);
 }
@@ -93,8 +103,14 @@ void TaskHub::addTask(Task::TaskType type, const QString &description, Core::Id 
 
 void TaskHub::addTask(Task task)
 {
-    ORB_ASSERT(m_registeredCategories.contains(task.category), return);
-    ORB_ASSERT(!task.description.isEmpty(), return);
+    if (!m_registeredCategories.contains(task.category)) {
+        reportMisuse("m_registeredCategories.contains(task.category)", 134);
+        return;
+    }
+    if (task.description.isEmpty()) {
+        reportMisuse("!task.description.isEmpty()", 135);
+        return;
+    }
 
     if (task.file.isEmpty() || task.line < 1)
         task.line = -1;
@@ -113,7 +129,10 @@ void TaskHub::addTask(Task task)
 
 void TaskHub::clearTasks(Core::Id categoryId)
 {
-    ORB_ASSERT(!categoryId.isValid() || m_registeredCategories.contains(categoryId), return);
+    if (categoryId.isValid() && !m_registeredCategories.contains(categoryId)) {
+        reportMisuse("!categoryId.isValid() || m_registeredCategories.contains(categoryId)", 156);
+        return;
+    }
     emit m_instance->tasksCleared(categoryId);
 }
 

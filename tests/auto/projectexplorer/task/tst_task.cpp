@@ -107,7 +107,8 @@ void tst_Task::secondMarkIsRefused()
     Task task = makeTask(Task::Error, "Cat");
     task.setMark(new CountedMark(&destroyed));
     CountedMark second(&destroyed);
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: \"m_mark.isNull\\(\\)\""));
+    QTest::ignoreMessage(QtDebugMsg,
+                         "SOFT ASSERT: \"m_mark.isNull()\" in file projectexplorer/task, line 89");
     task.setMark(&second);
     // The refused mark stays with its maker (on the stack here).
     task = Task();

@@ -24,9 +24,11 @@ static const char editorId[] = "TaskHubTest.Editor";
 static const char mimeType[] = "text/x-taskhub-test";
 static const char category[] = "TaskHubTest.Category";
 
-static QRegularExpression softAssertion(const QString &condition)
+// The whole report: the condition, then the hub's source as its users know it.
+static QString softAssertion(const QString &condition, int line)
 {
-    return QRegularExpression("^SOFT ASSERT: \"" + QRegularExpression::escape(condition) + "\"");
+    return QString("SOFT ASSERT: \"%1\" in file projectexplorer/taskhub, line %2")
+        .arg(condition).arg(line);
 }
 
 // The line updates the hub reported for one task, in order.
@@ -125,12 +127,12 @@ void tst_TaskHub::categories()
 {
     QSignalSpy categoryAdded(m_hub.get(), &TaskHub::categoryAdded);
     QTest::ignoreMessage(QtDebugMsg,
-                         softAssertion("!m_registeredCategories.contains(categoryId)"));
+                         qPrintable(softAssertion("!m_registeredCategories.contains(categoryId)", 117)));
     TaskHub::addCategory(category, "Again");
     QCOMPARE(categoryAdded.count(), 0);
 
     // An empty name is reported, the category still registered.
-    QTest::ignoreMessage(QtDebugMsg, softAssertion("!displayName.isEmpty()"));
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(softAssertion("!displayName.isEmpty()", 116)));
     TaskHub::addCategory("TaskHubTest.Nameless", QString(), false);
     QCOMPARE(categoryAdded.count(), 1);
     QCOMPARE(categoryAdded.first().at(0).value<Core::Id>(), Core::Id("TaskHubTest.Nameless"));
@@ -147,18 +149,20 @@ void tst_TaskHub::refusedTasksEmitNothing_data()
 {
     QTest::addColumn<QString>("categoryName");
     QTest::addColumn<QString>("description");
-    QTest::addColumn<QString>("condition");
-    QTest::newRow("unregistered-category") << "TaskHubTest.Unregistered" << "text"
-                                           << "m_registeredCategories.contains(task.category)";
-    QTest::newRow("empty-description") << category << QString() << "!task.description.isEmpty()";
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unregistered-category")
+        << "TaskHubTest.Unregistered" << "text"
+        << softAssertion("m_registeredCategories.contains(task.category)", 134);
+    QTest::newRow("empty-description")
+        << category << QString() << softAssertion("!task.description.isEmpty()", 135);
 }
 
 void tst_TaskHub::refusedTasksEmitNothing()
 {
     QFETCH(QString, categoryName);
     QFETCH(QString, description);
-    QFETCH(QString, condition);
-    QTest::ignoreMessage(QtDebugMsg, softAssertion(condition));
+    QFETCH(QString, message);
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(message));
     const Task task(Task::Error, description, Utils::FileName(), -1,
                     Core::Id::fromString(categoryName));
     QVERIFY(announced(task).isNull());
@@ -299,8 +303,8 @@ void tst_TaskHub::clearAndRemove()
     TaskHub::clearTasks(category);
     QCOMPARE(cleared.takeFirst().first().value<Core::Id>(), Core::Id(category));
 
-    QTest::ignoreMessage(QtDebugMsg, softAssertion(
-                             "!categoryId.isValid() || m_registeredCategories.contains(categoryId)"));
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(softAssertion(
+        "!categoryId.isValid() || m_registeredCategories.contains(categoryId)", 156)));
     TaskHub::clearTasks("TaskHubTest.Unregistered");
     QCOMPARE(cleared.count(), 0);
 
