@@ -357,26 +357,34 @@ QList<Message> addFiles(const Product &product, const QStringList &files, const 
     const auto column = [](const SourceLoc &place) {
         return place.row == 1 ? place.col : qMax(place.col - 1, 0);
     };
-    const int indent = column(loc);
-    const QByteArray spaces(indent, ' ');
     const int newLinePos = data.indexOf('\n');
     const QByteArray newLine = newLinePos > 0 && data.at(newLinePos - 1) == '\r' ? "\r\n" : "\n";
 
-    const int insertPos = byteOffset(data, loc.row, indent);
+    // The places come from the last parse. The block must still open where
+    // it did, or the file now holds something else there; its end is taken
+    // from the text as it is, so that an edit inside the block since, an
+    // earlier addition say, moves it along.
     const QVector<LexedToken> tokens = lexTokens(data);
-    int close = -1;
-    for (int i = 0; i < tokens.size() && close < 0; ++i) {
-        if (tokens.at(i).start == insertPos && tokens.at(i).tok == Tok_Rbrace)
-            close = i;
-    }
-    const int open = close > 0 ? matchingBracket(tokens, close, -1) : -1;
-    // The places come from the last parse; a file written since then has
-    // something else there, which the new text must not go into.
     const SourceLoc start = product.getSourcesStart();
-    if (open < 0 || tokens.at(open).tok != Tok_Lbrace
-            || tokens.at(open).start != byteOffset(data, start.row, column(start))) {
-        return failure(tr("the TARN file has changed since it was parsed; nothing was written"));
+    const int startPos = byteOffset(data, start.row, column(start));
+    int open = -1;
+    for (int i = 0; i < tokens.size() && open < 0; ++i) {
+        if (tokens.at(i).start == startPos && tokens.at(i).tok == Tok_Lbrace)
+            open = i;
     }
+    const int close = open >= 0 ? matchingBracket(tokens, open, 1) : -1;
+    if (close < 0 || tokens.at(close).tok != Tok_Rbrace)
+        return failure(tr("the TARN file has changed since it was parsed; nothing was written"));
+    const int insertPos = tokens.at(close).start;
+    int lineStart = lineStartOf(data, insertPos);
+    if (lineStart == 0 && data.startsWith("\xEF\xBB\xBF"))
+        lineStart = 3;
+    int indent = 0;
+    for (int i = lineStart; i < insertPos; ++i) {
+        if (!isContinuationByte(data.at(i)))
+            ++indent;
+    }
+    const QByteArray spaces(indent, ' ');
     const SourcesList list = open >= 0 ? findSourcesList(data, tokens, open, close)
                                        : SourcesList();
     if (list.listClose >= 0 || list.singlePath >= 0) {

@@ -60,6 +60,8 @@ private slots:
     void textThatDoesNotParseIsNotWritten();
     void fileChangedSinceParse_data();
     void fileChangedSinceParse();
+    void secondAdditionBeforeReparse_data();
+    void secondAdditionBeforeReparse();
     void emptyListChangesNothing();
     void noConstructorBlock();
     void readOnlyFileStaysUnchanged();
@@ -470,6 +472,42 @@ void tst_TarnAddFiles::fileChangedSinceParse()
     QCOMPARE(describe(messages),
              QString("the TARN file has changed since it was parsed; nothing was written@TARN:6:1"));
     QCOMPARE(readFile(tarnFile), changed);
+}
+
+void tst_TarnAddFiles::secondAdditionBeforeReparse_data()
+{
+    QTest::addColumn<QByteArray>("tarn");
+    QTest::addColumn<QByteArray>("expected");
+
+    // The second file joins the path the first one's statement gave.
+    QTest::newRow("statement")
+        << QByteArray("let app! : Executable {\n  .name = \"app\"\n    }\n")
+        << QByteArray("let app! : Executable {\n  .name = \"app\"\n"
+                      "        .sources += [ ./a.cpp ./b.cpp ]\n    }\n");
+    QTest::newRow("list-of-lines")
+        << QByteArray("let app! : Executable {\n  .sources += [\n    ./main.cpp\n  ]\n}\n")
+        << QByteArray("let app! : Executable {\n  .sources += [\n    ./main.cpp\n    ./a.cpp\n"
+                      "    ./b.cpp\n  ]\n}\n");
+    QTest::newRow("block-end-on-first-line")
+        << QByteArray("let app! : Executable { .name = \"\xc3\xa4\" }\n")
+        << "let app! : Executable { .name = \"\xc3\xa4\"     .sources += [ ./a.cpp ./b.cpp ]\n"
+               + QByteArray(36, ' ') + "}\n";
+}
+
+// Files added again before the reparse go into the block as it stands now,
+// which the first addition has moved on.
+void tst_TarnAddFiles::secondAdditionBeforeReparse()
+{
+    QFETCH(QByteArray, tarn);
+    QFETCH(QByteArray, expected);
+    const QString tarnFile = m_dir->filePath("src/TARN");
+    QVERIFY(writeFile(tarnFile, tarn));
+    const Product p = product("app");
+    QVERIFY(p.isValid());
+    QCOMPARE(describe(addFiles(p, {m_dir->filePath("src/a.cpp")})), QString());
+    QCOMPARE(describe(addFiles(p, {m_dir->filePath("src/b.cpp")})), QString());
+    QCOMPARE(readFile(tarnFile), expected);
+    QVERIFY(product("app").isValid());
 }
 
 void tst_TarnAddFiles::emptyListChangesNothing()
