@@ -214,14 +214,19 @@ bool SpawnedProcess::start(const QString &program, const QStringList &arguments)
     return true;
 }
 
-// Reads what is there; the channel closes at its end.
+// Reads what is there, but no more than a bound per call: a program (or a
+// grandchild holding the pipe) that keeps it full would hold the caller here
+// past its deadline. The channel closes at its end.
 void SpawnedProcess::readChannel(int *fd, QByteArray *buffer)
 {
     char chunk[16384];
-    while (*fd >= 0) {
+    for (qint64 total = 0; *fd >= 0 && total < (1 << 20);) {
         const ssize_t n = ::read(*fd, chunk, sizeof chunk);
         if (n > 0) {
-            buffer->append(chunk, int(n));
+            total += n;
+            const int room = maxKeptBytes - buffer->size();
+            if (room > 0)
+                buffer->append(chunk, int(qMin<ssize_t>(n, room)));
             continue;
         }
         if (n < 0 && errno == EINTR)

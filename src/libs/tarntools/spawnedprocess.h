@@ -53,6 +53,11 @@ public:
     int exitCode() const { return m_exitCode; }
     QString errorString() const { return m_errorString; }
 
+    // A tool that prints without end must not fill the memory: of each
+    // channel the first bytes up to this limit are kept, the rest is read
+    // and dropped.
+    static const int maxKeptBytes = 16 << 20;
+
     QByteArray readAllStandardOutput();
     QByteArray readAllStandardError();
 

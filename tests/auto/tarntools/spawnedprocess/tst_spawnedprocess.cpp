@@ -46,6 +46,8 @@ private slots:
     void kill();
     void timeoutLeavesItRunningUntilDestroyed();
     void grandchildHoldingThePipesIsNotWaitedFor();
+    void endlessOutputIsBounded_data();
+    void endlessOutputIsBounded();
     void onlyItsOwnDescriptorsReachTheChild();
     void coexistsWithQProcess();
 
@@ -289,6 +291,36 @@ void tst_SpawnedProcess::grandchildHoldingThePipesIsNotWaitedFor()
     QVERIFY2(timer.elapsed() < 4000, QByteArray::number(timer.elapsed()));
     QCOMPARE(process.exitCode(), 4);
     QCOMPARE(process.readAllStandardOutput(), QByteArray("started\n"));
+}
+
+void tst_SpawnedProcess::endlessOutputIsBounded_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("finishes"); // with exit code 3; else still running at the limit
+    QTest::addColumn<bool>("full");     // the whole limit kept; else at most the limit
+
+    QTest::newRow("more-than-kept") << "head -c 40000000 /dev/zero; exit 3" << true << true;
+    QTest::newRow("endless") << "exec yes" << false << false;
+    // The program ends, a grandchild goes on printing into its pipe.
+    QTest::newRow("grandchild-endless") << "yes & sleep 0.5; exit 3" << true << false;
+}
+
+// A program that prints without end neither fills the memory nor holds the
+// wait past its limit; the start of the output is kept.
+void tst_SpawnedProcess::endlessOutputIsBounded()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, finishes);
+    QFETCH(bool, full);
+    SpawnedProcess process;
+    QVERIFY(process.start(sh, script(text)));
+    QCOMPARE(process.waitForFinished(finishes ? 60000 : 300), finishes);
+    if (finishes)
+        QCOMPARE(process.exitCode(), 3);
+    const QByteArray out = process.readAllStandardOutput();
+    QVERIFY(out.size() <= SpawnedProcess::maxKeptBytes);
+    if (full)
+        QCOMPARE(out, QByteArray(SpawnedProcess::maxKeptBytes, '\0'));
 }
 
 // A pipe of this process leaking into a child would keep another child's
