@@ -64,6 +64,12 @@ private slots:
     void golden_data();
     void golden();
     void version1OfAnotherProjectKindIsEmptied();
+    void version1TargetsOfEachProjectKind_data();
+    void version1TargetsOfEachProjectKind();
+    void version4MovesEitherPackagingStep_data();
+    void version4MovesEitherPackagingStep();
+    void version9MobileDeviceTargets_data();
+    void version9MobileDeviceTargets();
     void version8Variables_data();
     void version8Variables();
     void version17WithoutStickyKeysIsUnchanged();
@@ -186,6 +192,103 @@ void tst_UserFileUpgraders::version1OfAnotherProjectKindIsEmptied()
     Utils::PersistentSettingsReader reader;
     QVERIFY(reader.load(Utils::FileName::fromString(dataPath("v1_generic.xml"))));
     QCOMPARE(upgrade("Tarn.TarnProject", 1, reader.restoreValues()), QVariantMap());
+}
+
+void tst_UserFileUpgraders::version1TargetsOfEachProjectKind_data()
+{
+    QTest::addColumn<QByteArray>("projectId");
+    QTest::addColumn<QStringList>("targets");
+
+    using namespace FormerIds;
+    QTest::newRow("generic") << QByteArray("GenericProjectManager.GenericProject")
+                             << QStringList("GenericProjectManager.GenericTarget");
+    QTest::newRow("former CMake") << QByteArray(CMAKE_PROJECT) << QStringList(CMAKE_DESKTOP_TARGET);
+    QTest::newRow("former qmake")
+        << QByteArray(QMAKE_PROJECT)
+        << QStringList({QMAKE_DESKTOP_TARGET, MOBILE_A_EMULATOR_TARGET, MOBILE_A_DEVICE_TARGET});
+    QTest::newRow("former QML") << QByteArray(QML_PROJECT) << QStringList(QML_TARGET);
+}
+
+void tst_UserFileUpgraders::version1TargetsOfEachProjectKind()
+{
+    QFETCH(QByteArray, projectId);
+    QFETCH(QStringList, targets);
+
+    const QVariantMap bc{{"Name", "debug"}};
+    const QVariantMap result = upgrade(
+        projectId.constData(), 1,
+        {{"ProjectExplorer.Project.BuildConfigurationCount", 1},
+         {"ProjectExplorer.Project.BuildConfiguration.0", bc},
+         {"ProjectExplorer.Project.ActiveBuildConfiguration", 0}});
+    QCOMPARE(result.value("ProjectExplorer.Project.TargetCount").toInt(), targets.size());
+    for (int i = 0; i < targets.size(); ++i) {
+        const QVariantMap target
+            = result.value("ProjectExplorer.Project.Target." + QString::number(i)).toMap();
+        QCOMPARE(target.value("ProjectExplorer.ProjectConfiguration.Id").toString(), targets.at(i));
+        QCOMPARE(target.value("ProjectExplorer.Target.ActiveBuildConfiguration"), QVariant(0));
+        QCOMPARE(target.value("ProjectExplorer.Target.BuildConfiguration.0").toMap().value("Name"),
+                 QVariant("debug"));
+    }
+}
+
+void tst_UserFileUpgraders::version4MovesEitherPackagingStep_data()
+{
+    QTest::addColumn<QString>("stepId");
+    QTest::newRow("platform A package creation") << FormerIds::MOBILE_PACKAGE_CREATION_STEP;
+    QTest::newRow("platform B signing") << FormerIds::MOBILE_B_SIGNING_STEP;
+}
+
+void tst_UserFileUpgraders::version4MovesEitherPackagingStep()
+{
+    QFETCH(QString, stepId);
+    const QVariantMap ordinary{{"ProjectExplorer.ProjectConfiguration.Id", "Make"}};
+    const QVariantMap packaging{{"ProjectExplorer.ProjectConfiguration.Id", stepId}};
+    const QVariantMap target{
+        {"ProjectExplorer.ProjectConfiguration.Id", FormerIds::MOBILE_A_DEVICE_TARGET},
+        {"ProjectExplorer.Target.BuildConfiguration.0",
+         QVariantMap{{"ProjectExplorer.BuildConfiguration.BuildStep.0", ordinary},
+                     {"ProjectExplorer.BuildConfiguration.BuildStep.1", packaging},
+                     {"ProjectExplorer.BuildConfiguration.BuildStepsCount", 2}}}};
+    const QVariantMap result = upgrade("GenericProjectManager.GenericProject", 4,
+                                       {{"ProjectExplorer.Project.Target.0", target}});
+    const QVariantMap expected{{"ProjectExplorer.BuildConfiguration.BuildStep.0", ordinary},
+                               {"ProjectExplorer.BuildConfiguration.BuildStepsCount", 1},
+                               {"ProjectExplorer.BuildConfiguration.DeployStep.0", packaging},
+                               {"ProjectExplorer.BuildConfiguration.DeployStepsCount", 1}};
+    QCOMPARE(result.value("ProjectExplorer.Project.Target.0").toMap()
+                 .value("ProjectExplorer.Target.BuildConfiguration.0").toMap(), expected);
+}
+
+void tst_UserFileUpgraders::version9MobileDeviceTargets_data()
+{
+    QTest::addColumn<QString>("targetId");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("platform A") << FormerIds::MOBILE_A_DEVICE_TARGET << true;
+    QTest::newRow("platform C") << FormerIds::MOBILE_C_DEVICE_TARGET << true;
+    QTest::newRow("platform D") << FormerIds::MOBILE_D_DEVICE_TARGET << true;
+    QTest::newRow("platform B") << FormerIds::MOBILE_B_DEVICE_TARGET << false;
+    QTest::newRow("desktop") << FormerIds::QMAKE_DESKTOP_TARGET << false;
+}
+
+void tst_UserFileUpgraders::version9MobileDeviceTargets()
+{
+    QFETCH(QString, targetId);
+    QFETCH(bool, marked);
+    const QVariantMap dc{{"ProjectExplorer.ProjectConfiguration.Id", "Deploy"}, {"Other", 1}};
+    const QVariantMap target{{"ProjectExplorer.ProjectConfiguration.Id", targetId},
+                             {"ProjectExplorer.Target.DeployConfiguration.0", dc},
+                             {"ProjectExplorer.Target.DeployConfiguration.1", dc}};
+    const QVariantMap result = upgrade("GenericProjectManager.GenericProject", 9,
+                                       {{"ProjectExplorer.Project.Target.0", target}});
+    QVariantMap expected = target;
+    if (marked) {
+        QVariantMap markedDc = dc;
+        markedDc.insert("ProjectExplorer.ProjectConfiguration.Id",
+                        FormerIds::MOBILE_DEPLOY_CONFIGURATION);
+        expected.insert("ProjectExplorer.Target.DeployConfiguration.0", markedDc);
+        expected.insert("ProjectExplorer.Target.DeployConfiguration.1", markedDc);
+    }
+    QCOMPARE(result.value("ProjectExplorer.Project.Target.0").toMap(), expected);
 }
 
 void tst_UserFileUpgraders::version8Variables_data()
