@@ -102,6 +102,114 @@ static bool readCString(const char *data, quint64 pos, quint64 size, QByteArray 
     return true;
 }
 
+// The reader's file, read by ranges through its descriptor instead of being
+// mapped: a file cut while it is read (a relink during a debug session) gives
+// short reads and an error, never a fault on a vanished page.
+class ElfFile
+{
+public:
+    // A missing file is no damaged one: *errorString stays empty for it.
+    bool open(const QString &fileName, QString *errorString);
+    // The size when opened; every range asked for is checked against it.
+    quint64 size() const { return m_size; }
+    // The bytes [pos, pos + length) of a small range, valid until the next
+    // call; null when they are not (or no longer) in the file.
+    const char *bytes(quint64 pos, quint64 length);
+    // A NUL-terminated text that must end inside the file.
+    bool readCString(quint64 pos, QByteArray *text);
+    // The bytes [pos, pos + length) whole, or false.
+    bool read(quint64 pos, quint64 length, QByteArray *data);
+
+private:
+    qint64 readAt(quint64 pos, char *data, quint64 length);
+
+    static constexpr quint64 windowSize = 16 * 1024;
+    QFile m_file;
+    quint64 m_size = 0;
+    // The last range read, so that neighbouring headers cost one read.
+    QByteArray m_window;
+    quint64 m_windowPos = 0;
+};
+
+bool ElfFile::open(const QString &fileName, QString *errorString)
+{
+    m_file.setFileName(fileName);
+    QString reason;
+    if (!FileReader::openRegularFile(&m_file, QIODevice::Unbuffered, &reason)) {
+        // Anything else that is no regular file is refused, not waited on.
+        if (QFileInfo::exists(fileName)) {
+            *errorString = FileReader::tr("Cannot open %1 for reading: %2")
+                               .arg(QDir::toNativeSeparators(fileName), reason);
+        }
+        return false;
+    }
+    m_size = quint64(qMax<qint64>(0, m_file.size()));
+    return true;
+}
+
+qint64 ElfFile::readAt(quint64 pos, char *data, quint64 length)
+{
+    if (pos > quint64(std::numeric_limits<qint64>::max()) || !m_file.seek(qint64(pos)))
+        return -1;
+    return m_file.read(data, qint64(length));
+}
+
+const char *ElfFile::bytes(quint64 pos, quint64 length)
+{
+    if (!fits(pos, length, m_size))
+        return nullptr;
+    if (pos >= m_windowPos && fits(pos - m_windowPos, length, quint64(m_window.size())))
+        return m_window.constData() + (pos - m_windowPos);
+
+    const quint64 wanted = qMin(qMax(length, windowSize), m_size - pos);
+    if (wanted > quint64(ElfReader::maxReadSize))
+        return nullptr;
+    m_window.resize(int(wanted));
+    const qint64 got = readAt(pos, m_window.data(), wanted);
+    if (got < 0 || quint64(got) < length) {
+        m_window.clear();
+        return nullptr;
+    }
+    m_window.resize(int(got));
+    m_windowPos = pos;
+    return m_window.constData();
+}
+
+bool ElfFile::readCString(quint64 pos, QByteArray *text)
+{
+    text->clear();
+    while (const char *data = bytes(pos, 1)) {
+        const quint64 available = m_windowPos + quint64(m_window.size()) - pos;
+        const void *end = std::memchr(data, 0, size_t(available));
+        const quint64 taken = end ? quint64(static_cast<const char *>(end) - data) : available;
+        if (quint64(text->size()) + taken > quint64(ElfReader::maxReadSize))
+            return false;
+        text->append(data, int(taken));
+        if (end)
+            return true;
+        pos += taken;
+    }
+    return false;
+}
+
+bool ElfFile::read(quint64 pos, quint64 length, QByteArray *data)
+{
+    data->clear();
+    if (!fits(pos, length, m_size) || length > quint64(std::numeric_limits<int>::max()))
+        return false;
+    try {
+        data->resize(int(length));
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    // Fewer bytes than asked: the file was cut since it was opened.
+    if (readAt(pos, data->data(), length) != qint64(length)) {
+        data->clear();
+        return false;
+    }
+    return true;
+}
+
 int ElfData::indexOf(const QByteArray &name) const
 {
     for (int i = 0; i < sectionHeaders.size(); ++i) {
@@ -109,46 +217,6 @@ int ElfData::indexOf(const QByteArray &name) const
             return i;
     }
     return -1;
-}
-
-ElfMapper::ElfMapper(const ElfReader *reader)
-{
-    file.setFileName(reader->m_binary);
-}
-
-bool ElfMapper::map()
-{
-    const QString nativeName = QDir::toNativeSeparators(file.fileName());
-    QString reason;
-    if (!FileReader::openRegularFile(&file, QIODevice::NotOpen, &reason)) {
-        // A missing file is no damaged one; anything else that is no regular
-        // file is refused, not waited on.
-        if (QFileInfo::exists(file.fileName()))
-            errorString = FileReader::tr("Cannot open %1 for reading: %2").arg(nativeName, reason);
-        return false;
-    }
-
-    fdlen = quint64(file.size());
-    start = reinterpret_cast<const char *>(file.map(0, file.size()));
-    if (start)
-        return true;
-
-    // Mapping refused (or an empty file): read it whole instead.
-    if (file.size() > ElfReader::maxReadSize) {
-        errorString = FileReader::tr("Cannot read %1: it is larger than %2 bytes")
-                          .arg(nativeName, QString::number(ElfReader::maxReadSize));
-        return false;
-    }
-    try {
-        // One byte more tells a file that grew since.
-        raw = file.read(file.size() + 1);
-    } catch (const std::bad_alloc &) {
-        return false;
-    }
-    if (quint64(raw.size()) != fdlen)
-        return false;
-    start = raw.constData();
-    return true;
 }
 
 ElfReader::ElfReader(const QString &binary) : m_binary(binary)
@@ -168,26 +236,29 @@ QSharedPointer<ElfMapper> ElfReader::readSection(const QByteArray &sectionName)
     if (index < 0)
         return QSharedPointer<ElfMapper>();
 
-    QSharedPointer<ElfMapper> mapper(new ElfMapper(this));
-    if (!mapper->map()) {
-        mapper->start = nullptr;
-        mapper->fdlen = 0;
+    QSharedPointer<ElfMapper> mapper(new ElfMapper);
+    ElfFile file;
+    if (!file.open(m_binary, &mapper->errorString))
         return mapper;
-    }
 
     const ElfSectionHeader &section = m_elfData.sectionHeaders.at(index);
-    const bool hasFileData = section.type != sectionTypeNoBits;
-    if (hasFileData && fits(section.offset, section.size, mapper->fdlen)) {
-        mapper->start += section.offset;
-        mapper->fdlen = section.size;
+    if (section.type == sectionTypeNoBits)
+        return mapper;
+    if (fits(section.offset, section.size, file.size())
+            && section.size > quint64(maxReadSize)) {
+        mapper->errorString = tr("Cannot read section %1 of %2: it is larger than %3 bytes")
+                                  .arg(QString::fromLatin1(sectionName),
+                                       QDir::toNativeSeparators(m_binary),
+                                       QString::number(maxReadSize));
         return mapper;
     }
-    if (hasFileData) {
+    if (!file.read(section.offset, section.size, &mapper->raw)) {
         corrupt(tr("data of section %1 behind end of file")
                     .arg(QString::fromLatin1(sectionName)));
+        return mapper;
     }
-    mapper->start = nullptr;
-    mapper->fdlen = 0;
+    mapper->start = mapper->raw.constData();
+    mapper->fdlen = section.size;
     return mapper;
 }
 
@@ -230,14 +301,18 @@ ElfCoreNotes ElfReader::readCoreNotes()
     ElfCoreNotes notes;
     if (readIt() != Ok || m_elfData.elftype != elfTypeCore)
         return notes;
-    ElfMapper mapper(this);
-    if (!mapper.map())
+    ElfFile file;
+    QString ignored;
+    if (!file.open(m_binary, &ignored))
         return notes;
 
+    QByteArray bytes;
     for (const ElfProgramHeader &ph : qAsConst(m_elfData.programHeaders)) {
-        if (ph.type != segmentTypeNote || !fits(ph.offset, ph.filesz, mapper.fdlen))
+        if (ph.type != segmentTypeNote || ph.filesz > quint64(maxReadSize)
+                || !file.read(ph.offset, ph.filesz, &bytes)) {
             continue;
-        const char *segment = mapper.start + ph.offset;
+        }
+        const char *segment = bytes.constData();
         // Each note: name size, descriptor size, type, then the name and the
         // descriptor, each padded to four bytes.
         quint64 pos = 0;
@@ -275,34 +350,37 @@ ElfReader::Result ElfReader::readIt()
     if (!m_elfData.sectionHeaders.isEmpty() || !m_elfData.programHeaders.isEmpty())
         return Ok;
 
-    ElfMapper mapper(this);
-    if (!mapper.map()) {
-        m_errorString = mapper.errorString;
+    ElfFile file;
+    QString openError;
+    if (!file.open(m_binary, &openError)) {
+        m_errorString = openError;
         return Corrupt;
     }
 
-    const quint64 fdlen = mapper.fdlen;
-    if (fdlen < 64) {
+    const quint64 fdlen = file.size();
+    // Null also for a file cut since it was opened.
+    const char *header = file.bytes(0, 64);
+    if (!header) {
         m_errorString = tr("\"%1\" is not an ELF object (file too small)")
                             .arg(QDir::toNativeSeparators(m_binary));
         return NotElf;
     }
-    if (std::memcmp(mapper.start, "\x7f" "ELF", 4) != 0) {
+    if (std::memcmp(header, "\x7f" "ELF", 4) != 0) {
         m_errorString = tr("\"%1\" is not an ELF object").arg(QDir::toNativeSeparators(m_binary));
         return NotElf;
     }
 
-    m_elfData.elfclass = uchar(mapper.start[4]);
+    m_elfData.elfclass = uchar(header[4]);
     if (m_elfData.elfclass != 1 && m_elfData.elfclass != 2)
         return corrupt(tr("odd cpu architecture"));
     const bool is64Bit = m_elfData.elfclass == 2;
 
-    m_elfData.endian = uchar(mapper.start[5]);
+    m_elfData.endian = uchar(header[5]);
     if (m_elfData.endian != 1 && m_elfData.endian != 2)
         return corrupt(tr("odd endianness"));
 
     // The whole file header fits in the 64 bytes checked above.
-    FieldReader r(mapper.start, m_elfData);
+    FieldReader r(header, m_elfData);
     r.skip(16);
     m_elfData.elftype = r.get<quint16>();
     m_elfData.elfmachine = r.get<quint16>();
@@ -332,29 +410,28 @@ ElfReader::Result ElfReader::readIt()
     }
 
     if (shoff) {
-        const Result result = readSectionHeaders(mapper, shoff, e_shentsize, e_shnum, e_shstrndx);
+        const Result result = readSectionHeaders(file, shoff, e_shentsize, e_shnum, e_shstrndx);
         if (result != Ok)
             return result;
     }
     if (phoff)
-        return readProgramHeaders(mapper, phoff, e_phentsize, e_phnum);
+        return readProgramHeaders(file, phoff, e_phentsize, e_phnum);
     return Ok;
 }
 
-ElfReader::Result ElfReader::readSectionHeaders(const ElfMapper &mapper, quint64 shoff,
-                                                quint16 shentsize, quint16 shnum,
-                                                quint16 shstrndx)
+ElfReader::Result ElfReader::readSectionHeaders(ElfFile &file, quint64 shoff, quint16 shentsize,
+                                                quint16 shnum, quint16 shstrndx)
 {
-    const char *data = mapper.start;
-    const quint64 fdlen = mapper.fdlen;
+    const quint64 fdlen = file.size();
     const quint64 headerBytes = sectionHeaderBytes(m_elfData.elfclass == 2);
     // Checking shoff first keeps the sums below from wrapping.
     const quint64 strtabHeaderPos = shoff + quint64(shentsize) * shstrndx;
-    if (shoff > fdlen || !fits(strtabHeaderPos, headerBytes, fdlen)) {
+    const char *strtabHeader = shoff > fdlen ? nullptr : file.bytes(strtabHeaderPos, headerBytes);
+    if (!strtabHeader) {
         return corrupt(tr("section header %1 of %2 behind end of file")
                            .arg(shstrndx).arg(shnum));
     }
-    const ElfSectionHeader strtab = parseSectionHeader(data + strtabHeaderPos, m_elfData);
+    const ElfSectionHeader strtab = parseSectionHeader(strtabHeader, m_elfData);
     if (strtab.offset == 0 || !fits(strtab.offset, shentsize + 1ull, fdlen)) {
         return corrupt(tr("string table seems to be at 0x%1")
                            .arg(QString::number(strtabHeaderPos, 16)));
@@ -362,10 +439,11 @@ ElfReader::Result ElfReader::readSectionHeaders(const ElfMapper &mapper, quint64
 
     for (int i = 0; i < shnum; ++i) {
         const quint64 headerPos = shoff + quint64(shentsize) * i;
-        if (!fits(headerPos, headerBytes, fdlen))
+        const char *header = file.bytes(headerPos, headerBytes);
+        if (!header)
             return corrupt(tr("section header %1 of %2 behind end of file").arg(i).arg(shnum));
-        ElfSectionHeader sh = parseSectionHeader(data + headerPos, m_elfData);
-        if (!readCString(data, strtab.offset + sh.index, fdlen, &sh.name))
+        ElfSectionHeader sh = parseSectionHeader(header, m_elfData);
+        if (!file.readCString(strtab.offset + sh.index, &sh.name))
             return corrupt(tr("section name %1 of %2 behind end of file").arg(i).arg(shnum));
 
         if (sh.name == ".gdb_index") {
@@ -373,18 +451,17 @@ ElfReader::Result ElfReader::readSectionHeaders(const ElfMapper &mapper, quint64
         } else if (sh.name == ".debug_info") {
             m_elfData.symbolsType = PlainSymbols;
         } else if (sh.name == ".gnu_debuglink") {
-            if (!readCString(data, sh.offset, fdlen, &m_elfData.debugLink))
+            if (!file.readCString(sh.offset, &m_elfData.debugLink))
                 return corrupt(tr("debug link behind end of file"));
             m_elfData.symbolsType = LinkedSymbols;
         } else if (sh.name == ".note.gnu.build-id") {
             m_elfData.symbolsType = BuildIdSymbols;
             if (sh.size > 16) {
-                if (!fits(sh.offset, sh.size, fdlen)
-                        || sh.size - 16 > quint64(std::numeric_limits<int>::max())) {
-                    return corrupt(tr("build id behind end of file"));
-                }
                 // Skip the note's header and its "GNU" name.
-                m_elfData.buildId = QByteArray(data + sh.offset + 16, int(sh.size - 16)).toHex();
+                QByteArray id;
+                if (!fits(sh.offset, sh.size, fdlen) || !file.read(sh.offset + 16, sh.size - 16, &id))
+                    return corrupt(tr("build id behind end of file"));
+                m_elfData.buildId = id.toHex();
             }
         }
         m_elfData.sectionHeaders.append(sh);
@@ -392,15 +469,16 @@ ElfReader::Result ElfReader::readSectionHeaders(const ElfMapper &mapper, quint64
     return Ok;
 }
 
-ElfReader::Result ElfReader::readProgramHeaders(const ElfMapper &mapper, quint64 phoff,
-                                                quint16 phentsize, quint16 phnum)
+ElfReader::Result ElfReader::readProgramHeaders(ElfFile &file, quint64 phoff, quint16 phentsize,
+                                                quint16 phnum)
 {
     const quint64 headerBytes = programHeaderBytes(m_elfData.elfclass == 2);
     for (int i = 0; i < phnum; ++i) {
         const quint64 headerPos = phoff + quint64(phentsize) * i;
-        if (phoff > mapper.fdlen || !fits(headerPos, headerBytes, mapper.fdlen))
+        const char *header = phoff > file.size() ? nullptr : file.bytes(headerPos, headerBytes);
+        if (!header)
             return corrupt(tr("program header %1 of %2 behind end of file").arg(i).arg(phnum));
-        m_elfData.programHeaders.append(parseProgramHeader(mapper.start + headerPos, m_elfData));
+        m_elfData.programHeaders.append(parseProgramHeader(header, m_elfData));
     }
     return Ok;
 }

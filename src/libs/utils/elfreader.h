@@ -66,6 +66,7 @@ public:
     QVector<QByteArray> mappedFiles; // NT_FILE's names, in the note's order
 };
 
+class ElfFile;
 class ElfMapper;
 
 // Reads the headers of an ELF file without loading it. Every read stays
@@ -75,7 +76,7 @@ class ORBELIN_UTILS_EXPORT ElfReader
     Q_DECLARE_TR_FUNCTIONS(Utils::ElfReader)
 
 public:
-    // A file whose mapping is refused is read into memory up to this size.
+    // The most bytes of one section, note segment or name read into memory.
     static constexpr qint64 maxReadSize = 256 * 1024 * 1024;
 
     explicit ElfReader(const QString &binary);
@@ -91,13 +92,10 @@ public:
 private:
     enum Result { Ok, NotElf, Corrupt };
 
-    friend class ElfMapper;
-
     Result readIt();
-    Result readSectionHeaders(const ElfMapper &mapper, quint64 shoff, quint16 shentsize,
-                              quint16 shnum, quint16 shstrndx);
-    Result readProgramHeaders(const ElfMapper &mapper, quint64 phoff, quint16 phentsize,
-                              quint16 phnum);
+    Result readSectionHeaders(ElfFile &file, quint64 shoff, quint16 shentsize, quint16 shnum,
+                              quint16 shstrndx);
+    Result readProgramHeaders(ElfFile &file, quint64 phoff, quint16 phentsize, quint16 phnum);
     Result corrupt(const QString &reason);
 
     QString m_binary;
@@ -105,20 +103,15 @@ private:
     ElfData m_elfData;
 };
 
-// The bytes of the reader's file, mapped or, failing that, read into memory.
-// A mapper for a section points at that section's bytes.
+// A section's bytes, copied out of the file when the section was asked for:
+// a file that is rebuilt or cut meanwhile leaves them as they were.
 class ORBELIN_UTILS_EXPORT ElfMapper
 {
 public:
-    explicit ElfMapper(const ElfReader *reader);
-
-    bool map();
-
-    QFile file;
     QByteArray raw;
-    const char *start = nullptr;
+    const char *start = nullptr; // into raw; null when the bytes cannot be had
     quint64 fdlen = 0;
-    // Why map() failed, for a file that is there but refused.
+    // Why the file could not be read, for a file that is there but refused.
     QString errorString;
 };
 

@@ -178,6 +178,8 @@ private slots:
     void initTestCase();
     void systemBinary();
     void truncatedSystemBinary();
+    void truncatedMeanwhile_data();
+    void truncatedMeanwhile();
     void layout_data();
     void layout();
     void symbolsType_data();
@@ -332,6 +334,54 @@ void tst_ElfReader::truncatedSystemBinary()
                  .arg(QDir::toNativeSeparators(path)).arg(shstrndx).arg(shnum));
     QVERIFY(data.sectionHeaders.isEmpty());
     QVERIFY(!reader.readSection(".text"));
+}
+
+void tst_ElfReader::truncatedMeanwhile_data()
+{
+    QTest::addColumn<bool>("afterSection"); // cut once the section was handed out
+    QTest::addColumn<int>("kept");          // -1: up to the middle of ".data"
+
+    QTest::newRow("emptied-before-section") << false << 0;
+    QTest::newRow("cut-inside-before-section") << false << -1;
+    QTest::newRow("emptied-after-section") << true << 0;
+    QTest::newRow("cut-inside-after-section") << true << -1;
+}
+
+// A binary relinked during a debug session: cut after its headers were read.
+// Its sections give an error or the bytes they had, and the process lives on.
+void tst_ElfReader::truncatedMeanwhile()
+{
+    QFETCH(bool, afterSection);
+    QFETCH(int, kept);
+
+    ElfWriter writer = standardWriter(true, false);
+    const QString path = writeFile(QTest::currentDataTag(), writer.build());
+    QVERIFY(!path.isEmpty());
+    const qint64 size = kept < 0 ? qint64(writer.dataOffsets.at(2)) + 4 : kept;
+
+    ElfReader reader(path);
+    QCOMPARE(reader.readHeaders().sectionHeaders.size(), 5);
+    QSharedPointer<ElfMapper> section;
+    if (afterSection)
+        section = reader.readSection(".data");
+    QVERIFY(QFile::resize(path, size));
+    if (!afterSection)
+        section = reader.readSection(".data");
+
+    QVERIFY(section);
+    if (afterSection) {
+        QVERIFY(section->start);
+        QCOMPARE(QByteArray(section->start, int(section->fdlen)), QByteArray("0123456789"));
+        QCOMPARE(reader.errorString(), QString());
+    } else {
+        QVERIFY(!section->start);
+        QCOMPARE(section->fdlen, quint64(0));
+        QCOMPARE(reader.errorString(),
+                 QString("\"%1\" is an invalid ELF object (data of section .data behind end of file)")
+                     .arg(QDir::toNativeSeparators(path)));
+    }
+    // The headers read before stay.
+    QCOMPARE(reader.readHeaders().sectionHeaders.size(), 5);
 }
 
 void tst_ElfReader::layout_data()
