@@ -107,6 +107,7 @@ void Builder::start(const QList<Operation> &ops, const QString &sourceDir,
     }
     if (trackHeaders)
         deps = CppTools::CppModelManager::instance()->snapshot().dependencyTable();
+    ++pendingStarts;
     QThread::start(QThread::InheritPriority);
 }
 
@@ -143,7 +144,9 @@ bool Builder::isOutdated(const Operation &op) const
 
 void Builder::onStarted()
 {
-    if (cancelled)
+    // A run cancelled before its started() arrived may have been followed by
+    // the next one already: only the last start's notification counts.
+    if (--pendingStarts > 0 || cancelled)
         return;
     emit taskStarted(QStringLiteral("TARN build run"), ops.size());
     scheduleNext();

@@ -129,6 +129,7 @@ private:
     bool cancelled = false;
     bool done = false;
     bool quitting = false; // taskFinished is being emitted, the thread told to leave
+    int pendingStarts = 0; // thread starts whose started() has not reached onStarted
     bool stopOnError = false;
     bool trackHeaders = false;
     std::atomic<int> m_runs{0};

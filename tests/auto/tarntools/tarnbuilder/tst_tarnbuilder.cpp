@@ -1084,16 +1084,21 @@ void tst_TarnBuilder::cancelAfterEndAndStartWhileRunning()
 // the next run. Neither blocks the owning thread.
 void tst_TarnBuilder::startFromHandlers_data()
 {
-    QTest::addColumn<bool>("onFinished"); // else on the second result, after the end began
+    QTest::addColumn<QString>("when"); // "finished", "second-result" (the end has begun),
+                                       // "cancelled" (before the run was started)
     QTest::addColumn<QStringList>("events"); // the results of one run sorted
 
     QTest::newRow("on-task-finished")
-        << true
+        << "finished"
         << QStringList({"started TARN build run 1", "progress 1", "command    /bin/sh -c true",
                         "result 1 ", "finished 1", "started TARN build run 1", "progress 1",
                         "command    /bin/sh -c exit 0", "result 1 ", "finished 1"});
+    QTest::newRow("after-cancel-before-started")
+        << "cancelled"
+        << QStringList({"finished 0", "started TARN build run 1", "progress 1",
+                        "command    /bin/sh -c exit 0", "result 1 ", "finished 1"});
     QTest::newRow("on-result-while-ending")
-        << false
+        << "second-result"
         << QStringList({"started TARN build run 2", "progress 1",
                         "command    /bin/sh -c exit 1", "progress 2",
                         "command    /bin/sh -c sleep 0.2", "result 0 |", "result 1 ",
@@ -1102,8 +1107,9 @@ void tst_TarnBuilder::startFromHandlers_data()
 
 void tst_TarnBuilder::startFromHandlers()
 {
-    QFETCH(bool, onFinished);
+    QFETCH(QString, when);
     QFETCH(QStringList, events);
+    const bool onFinished = when != "second-result";
     Builder builder(2, true, false);
     Recorder recorder(&builder);
     const QString dir = m_dir.path();
@@ -1117,6 +1123,8 @@ void tst_TarnBuilder::startFromHandlers()
     if (onFinished) {
         connect(&builder, &Builder::taskFinished, &builder, startNext);
         builder.start({shellOp("true", 1)}, QString(), dir, env);
+        if (when == "cancelled")
+            builder.onCancel();
         QVERIFY(QTest::qWaitFor([&] { return recorder.finishedCount == 2; }, 240000));
     } else {
         // Both run at once; whichever ends first ends the run, as the list
