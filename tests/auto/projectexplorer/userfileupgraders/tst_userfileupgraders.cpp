@@ -72,6 +72,10 @@ private slots:
     void version9MobileDeviceTargets();
     void version8Variables_data();
     void version8Variables();
+    void version8RunConfigurationKeys_data();
+    void version8RunConfigurationKeys();
+    void version8KeepsOtherValues();
+    void version16Edges();
     void version17WithoutStickyKeysIsUnchanged();
     void version4WritesTheProFileKeyThatVersion11Reads();
     void deepMapsFromMemory_data();
@@ -317,6 +321,17 @@ void tst_UserFileUpgraders::version8Variables_data()
     QTest::newRow("document variable after a doubled dollar")
         << "$${CURRENT_DOCUMENT:fileName}" << "$%{CURRENT_DOCUMENT:fileName}";
     QTest::newRow("other variable after a doubled dollar") << "$${OTHER}" << "$${OTHER}";
+    QTest::newRow("document variable inside another braced name")
+        << "$${X$${CURRENT_DOCUMENT:path}}" << "$${X$${CURRENT_DOCUMENT:path}}";
+    for (const char *name : {"absoluteFilePath", "absolutePath", "baseName", "canonicalPath",
+                             "canonicalFilePath", "completeBaseName", "completeSuffix", "fileName",
+                             "filePath", "path", "suffix"}) {
+        QTest::newRow(qPrintable(QString("document variable %1").arg(name)))
+            << QString("$${CURRENT_DOCUMENT:%1}").arg(name)
+            << QString("$%{CURRENT_DOCUMENT:%1}").arg(name);
+    }
+    QTest::newRow("not a document variable") << "$${CURRENT_DOCUMENT:dirName}"
+                                             << "$${CURRENT_DOCUMENT:dirName}";
 }
 
 // The make command is rewritten by the variable pass and the document
@@ -329,6 +344,101 @@ void tst_UserFileUpgraders::version8Variables()
     const QVariantMap result = upgrade("GenericProjectManager.GenericProject", 8,
                                        fileWithStep(key, value));
     QCOMPARE(stepValue(result, key).toString(), expected);
+}
+
+void tst_UserFileUpgraders::version8RunConfigurationKeys_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariant>("expected");
+
+    using namespace FormerIds;
+    const QVariant list = QStringList({"a b", "", "$C"});
+    // Windows quoting for the system's own and the former managers' arguments.
+    const QVariant quoted = QString("\"a b\" \"\" %C%");
+    const QVariant plain = QString("a b %C%");
+    for (const char *key : {"ProjectExplorer.CustomExecutableRunConfiguration.Arguments",
+                            QMAKE_RUN_CONFIGURATION_ARGUMENTS, CMAKE_RUN_CONFIGURATION_ARGUMENTS})
+        QTest::newRow(key) << QString(key) << list << quoted;
+    for (const char *key : {MOBILE_RUN_CONFIGURATION_ARGUMENTS,
+                            MOBILE_B_DEVICE_RUN_CONFIGURATION_ARGUMENTS})
+        QTest::newRow(key) << QString(key) << list << plain;
+    // No variables pass for the viewer's arguments.
+    QTest::newRow(QML_RUN_CONFIGURATION_VIEWER_ARGUMENTS)
+        << QString(QML_RUN_CONFIGURATION_VIEWER_ARGUMENTS) << list << QVariant("a b $C");
+    QTest::newRow("working directory stays a text")
+        << "ProjectExplorer.CustomExecutableRunConfiguration.WorkingDirectory"
+        << QVariant("$BUILDDIR/x") << QVariant("%{buildDir}/x");
+    QTest::newRow("list of variables stays a list")
+        << "ProjectExplorer.CustomExecutableRunConfiguration.Executable"
+        << QVariant(QStringList({"$A", "b"})) << QVariant(QStringList({"%A%", "b"}));
+    QTest::newRow("other key") << "Other.Arguments" << list << list;
+}
+
+void tst_UserFileUpgraders::version8RunConfigurationKeys()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, expected);
+    const QVariantMap input{{"ProjectExplorer.Project.Target.0",
+                             QVariantMap{{"ProjectExplorer.Target.RunConfiguration.0",
+                                          QVariantMap{{key, value}}}}}};
+    const QVariantMap result = upgrade("GenericProjectManager.GenericProject", 8, input);
+    const QVariant actual = result.value("ProjectExplorer.Project.Target.0").toMap()
+                                .value("ProjectExplorer.Target.RunConfiguration.0").toMap()
+                                .value(key);
+    QCOMPARE(actual, expected);
+}
+
+// Values under a level's prefix that are not maps are not levels.
+void tst_UserFileUpgraders::version8KeepsOtherValues()
+{
+    const QVariantMap input{{"ProjectExplorer.Project.Target.0", "text"},
+                            {"ProjectExplorer.Project.Target.1",
+                             QVariantMap{{"ProjectExplorer.Target.RunConfiguration.0", 5}}}};
+    QCOMPARE(upgrade("GenericProjectManager.GenericProject", 8, input), input);
+}
+
+void tst_UserFileUpgraders::version16Edges()
+{
+    const QVariantMap noTargets{{"Other", 1}};
+    QCOMPARE(upgrade("GenericProjectManager.GenericProject", 16, noTargets), noTargets);
+
+    const auto step = [](const char *id, const char *name) {
+        return QVariantMap{{"ProjectExplorer.ProjectConfiguration.Id", id},
+                           {"ProjectExplorer.ProjectConfiguration.DisplayName", name}};
+    };
+    // The search stops once both steps are found: the later package step stays.
+    const QVariantMap deployList{
+        {"ProjectExplorer.BuildStepList.StepsCount", 3},
+        {"ProjectExplorer.BuildStepList.Step.0", step(FormerIds::QMAKE_ANDROID_DEPLOY_QT_STEP, "qt")},
+        {"ProjectExplorer.BuildStepList.Step.1",
+         step(FormerIds::QMAKE_ANDROID_PACKAGE_INSTALLATION_STEP, "first")},
+        {"ProjectExplorer.BuildStepList.Step.2",
+         step(FormerIds::QMAKE_ANDROID_PACKAGE_INSTALLATION_STEP, "second")}};
+    const QVariantMap buildList{{"ProjectExplorer.ProjectConfiguration.Id",
+                                 "ProjectExplorer.BuildSteps.Build"},
+                                {"ProjectExplorer.BuildStepList.StepsCount", 0}};
+    const QVariantMap target{
+        {"ProjectExplorer.Target.DeployConfigurationCount", 1},
+        {"ProjectExplorer.Target.DeployConfiguration.0",
+         QVariantMap{{"ProjectExplorer.BuildConfiguration.BuildStepList.0", deployList}}},
+        // The second build configuration is missing: it is dropped, not made up.
+        {"ProjectExplorer.Target.BuildConfigurationCount", 2},
+        {"ProjectExplorer.Target.BuildConfiguration.0",
+         QVariantMap{{"ProjectExplorer.BuildConfiguration.BuildStepListCount", 1},
+                     {"ProjectExplorer.BuildConfiguration.BuildStepList.0", buildList}}}};
+    const QVariantMap result = upgrade("GenericProjectManager.GenericProject", 16,
+                                       {{"ProjectExplorer.Project.TargetCount", 1},
+                                        {"ProjectExplorer.Project.Target.0", target}});
+    const QVariantMap upgraded = result.value("ProjectExplorer.Project.Target.0").toMap();
+    QCOMPARE(upgraded.value("ProjectExplorer.Target.BuildConfigurationCount"), QVariant(1));
+    QVERIFY(!upgraded.contains("ProjectExplorer.Target.BuildConfiguration.1"));
+    const QVariantMap steps = upgraded.value("ProjectExplorer.Target.BuildConfiguration.0").toMap()
+                                  .value("ProjectExplorer.BuildConfiguration.BuildStepList.0").toMap();
+    QCOMPARE(steps.value("ProjectExplorer.BuildStepList.StepsCount"), QVariant(2));
+    QCOMPARE(steps.value("ProjectExplorer.BuildStepList.Step.0").toMap()
+                 .value("ProjectExplorer.ProjectConfiguration.DisplayName"), QVariant("first"));
 }
 
 void tst_UserFileUpgraders::version17WithoutStickyKeysIsUnchanged()
