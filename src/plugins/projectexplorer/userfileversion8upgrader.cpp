@@ -126,13 +126,18 @@ QVariant updateVariableSyntax(const QVariant &value)
     s.replace(sourceDir, QLatin1String("%{sourceDir}"));
     s.replace(buildDir, QLatin1String("%{buildDir}"));
 
+    // Written to a new text as the scan goes: replacing in place would move
+    // the rest of the text for every variable.
     enum State { Normal, Dollar, Name, Braced };
     State state = Normal;
     int dollar = 0;
     int nameStart = 0;
-    // The name runs from nameStart up to end (exclusive).
-    const auto toPercentVariable = [&](int end) {
-        return QLatin1Char('%') + s.mid(nameStart, end - nameStart) + QLatin1Char('%');
+    QString result;
+    result.reserve(s.size() + s.size() / 2);
+    const auto appendPercentVariable = [&](int end) {
+        result += QLatin1Char('%');
+        result += s.midRef(nameStart, end - nameStart);
+        result += QLatin1Char('%');
     };
     for (int i = 0; i < s.size(); ++i) {
         const QChar c = s.at(i);
@@ -141,6 +146,8 @@ QVariant updateVariableSyntax(const QVariant &value)
             if (c == QLatin1Char('$')) {
                 state = Dollar;
                 dollar = i;
+            } else {
+                result += c;
             }
             break;
         case Dollar:
@@ -151,31 +158,31 @@ QVariant updateVariableSyntax(const QVariant &value)
                 state = Name;
                 nameStart = i;
             } else {
+                result += s.midRef(dollar, i + 1 - dollar);
                 state = Normal;
             }
             break;
         case Braced:
             if (c == QLatin1Char('}')) {
-                const QString replacement = toPercentVariable(i);
-                s.replace(dollar, i + 1 - dollar, replacement);
-                i = dollar + replacement.size() - 1;
+                appendPercentVariable(i);
                 state = Normal;
             }
             break;
         case Name:
             if (!isVariableNameChar(c)) {
-                const QString replacement = toPercentVariable(i);
-                s.replace(dollar, i - dollar, replacement);
-                // Look at c again: it may start the next variable.
-                i = dollar + replacement.size() - 1;
+                appendPercentVariable(i);
                 state = Normal;
+                // Look at c again: it may start the next variable.
+                --i;
             }
             break;
         }
     }
     if (state == Name)
-        s.replace(dollar, s.size() - dollar, toPercentVariable(s.size()));
-    return s;
+        appendPercentVariable(s.size());
+    else if (state != Normal)
+        result += s.midRef(dollar);
+    return result;
 }
 
 bool isDocumentVariable(const QString &name)

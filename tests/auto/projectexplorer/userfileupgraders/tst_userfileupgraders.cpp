@@ -72,6 +72,7 @@ private slots:
     void version9MobileDeviceTargets();
     void version8Variables_data();
     void version8Variables();
+    void version8LongValue();
     void version8RunConfigurationKeys_data();
     void version8RunConfigurationKeys();
     void version8KeepsOtherValues();
@@ -341,6 +342,25 @@ void tst_UserFileUpgraders::version8Variables()
     QFETCH(QString, value);
     QFETCH(QString, expected);
     const char key[] = "GenericProjectManager.GenericMakeStep.MakeCommand";
+    const QVariantMap result = upgrade("GenericProjectManager.GenericProject", 8,
+                                       fileWithStep(key, value));
+    QCOMPARE(stepValue(result, key).toString(), expected);
+}
+
+// A file may hold a value of megabytes with a variable every few characters;
+// each one once rewrote the whole rest of the text.
+void tst_UserFileUpgraders::version8LongValue()
+{
+    const int count = 200000;
+    QString value;
+    QString expected;
+    for (int i = 0; i < count; ++i) {
+        value += QLatin1String("$A ${B}-");
+        expected += QLatin1String("%A% %B%-");
+    }
+    value += QLatin1String("${C");
+    expected += QLatin1String("${C");
+    const char key[] = "ProjectExplorer.ProcessStep.Command";
     const QVariantMap result = upgrade("GenericProjectManager.GenericProject", 8,
                                        fileWithStep(key, value));
     QCOMPARE(stepValue(result, key).toString(), expected);
