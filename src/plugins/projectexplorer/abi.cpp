@@ -23,10 +23,12 @@ static const char *const osNames[] = {
     "bsd", "linux", "macos", "unix", "windows", "vxworks", "baremetal", "unknown"
 };
 
+// The MSVC 2017, 2019 and 2022 flavours have no string form: written "unknown",
+// they read back unknown, so a tool chain stored with one is detected again.
 static const char *const flavorNames[] = {
     "freebsd", "netbsd", "openbsd", "generic", "android", "generic", "generic", "solaris",
     "msvc2005", "msvc2008", "msvc2010", "msvc2012", "msvc2013", "msvc2015",
-    "msvc2017", "msvc2019", "msvc2022", "msys", "ce", "vxworks", "unknown"
+    "unknown", "unknown", "unknown", "msys", "ce", "vxworks", "unknown"
 };
 
 static const char *const formatNames[] = {
@@ -231,13 +233,11 @@ QList<Abi::OSFlavor> Abi::flavorsForOs(const OS &o)
         return {GenericMacFlavor, UnknownFlavor};
     case UnixOS:
         return {GenericUnixFlavor, SolarisUnixFlavor, UnknownFlavor};
-    case WindowsOS: {
-        QList<OSFlavor> result;
-        for (int f = WindowsMsvc2005Flavor; f <= WindowsCEFlavor; ++f)
-            result.append(OSFlavor(f));
-        result.append(UnknownFlavor);
-        return result;
-    }
+    case WindowsOS:
+        // Without the flavours that have no string form.
+        return {WindowsMsvc2005Flavor, WindowsMsvc2008Flavor, WindowsMsvc2010Flavor,
+                WindowsMsvc2012Flavor, WindowsMsvc2013Flavor, WindowsMsvc2015Flavor,
+                WindowsMSysFlavor, WindowsCEFlavor, UnknownFlavor};
     case VxWorksOS:
         return {VxWorksFlavor, UnknownFlavor};
     case UnknownOS:

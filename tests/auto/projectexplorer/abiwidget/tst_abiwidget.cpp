@@ -129,9 +129,9 @@ void tst_AbiWidget::osChangeRefillsFlavors()
     QComboBox *flavor = boxes(&w).at(3);
     os->setCurrentIndex(Abi::WindowsOS);
 
-    QStringList expected;
-    for (Abi::OSFlavor f : Abi::flavorsForOs(Abi::WindowsOS))
-        expected << Abi::toString(f);
+    // The MSVC flavours without a string form are not offered.
+    const QStringList expected = {"msvc2005", "msvc2008", "msvc2010", "msvc2012", "msvc2013",
+                                  "msvc2015", "msys", "ce", "unknown"};
     QCOMPARE(items(flavor), expected);
     QCOMPARE(flavor->currentIndex(), 0);
     const Abi result(Abi::X86Architecture, Abi::WindowsOS, Abi::flavorsForOs(Abi::WindowsOS).first(),

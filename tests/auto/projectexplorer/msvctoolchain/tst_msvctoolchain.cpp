@@ -578,29 +578,41 @@ void tst_MsvcToolChain::storedForm_data()
 {
     QTest::addColumn<Abi::OSFlavor>("flavor");
     QTest::addColumn<QString>("arg");
+    QTest::addColumn<QString>("storedAbi");
 
-    QTest::newRow("msvc2017") << Abi::WindowsMsvc2017Flavor << "x86";
-    QTest::newRow("msvc2019") << Abi::WindowsMsvc2019Flavor << "amd64";
-    QTest::newRow("msvc2022") << Abi::WindowsMsvc2022Flavor << "amd64_arm64";
-    QTest::newRow("msvc2015-no-argument") << Abi::WindowsMsvc2015Flavor << "";
+    // The newest flavours have no string form: such a chain is not restored but
+    // detected again, with its flavour.
+    QTest::newRow("msvc2017") << Abi::WindowsMsvc2017Flavor << "x86"
+                              << "x86-windows-unknown-pe-64bit";
+    QTest::newRow("msvc2019") << Abi::WindowsMsvc2019Flavor << "amd64"
+                              << "x86-windows-unknown-pe-64bit";
+    QTest::newRow("msvc2022") << Abi::WindowsMsvc2022Flavor << "amd64_arm64"
+                              << "x86-windows-unknown-pe-64bit";
+    QTest::newRow("msvc2015-no-argument") << Abi::WindowsMsvc2015Flavor << ""
+                                          << "x86-windows-msvc2015-pe-64bit";
 }
 
 void tst_MsvcToolChain::storedForm()
 {
     QFETCH(Abi::OSFlavor, flavor);
     QFETCH(QString, arg);
+    QFETCH(QString, storedAbi);
 
     const Abi abi(Abi::X86Architecture, Abi::WindowsOS, flavor, Abi::PEFormat, 64);
     MsvcToolChain tc("Stored", abi, m_batch, arg, ToolChain::AutoDetection);
     QVariantMap map = tc.toMap();
     QCOMPARE(map.contains("ProjectExplorer.MsvcToolChain.VarsBatArg"), !arg.isEmpty());
-    QCOMPARE(map.value("ProjectExplorer.MsvcToolChain.SupportedAbi").toString(), abi.toString());
+    QCOMPARE(map.value("ProjectExplorer.MsvcToolChain.SupportedAbi").toString(), storedAbi);
     map.insert("ProjectExplorer.MsvcToolChain.VarsBat", QDir::toNativeSeparators(m_batch)
                .replace('/', '\\'));
 
     MsvcToolChainFactory factory;
     QVERIFY(factory.canRestore(map));
     std::unique_ptr<ToolChain> restored(factory.restore(map));
+    if (!Abi(storedAbi).isValid()) {
+        QVERIFY(!restored);
+        return;
+    }
     QVERIFY(restored);
     auto msvc = static_cast<MsvcToolChain *>(restored.get());
     QCOMPARE(msvc->varsBat(), m_batch);
@@ -831,9 +843,13 @@ void tst_MsvcToolChain::detectFixedFolders()
         shown << tc->displayName() + '|' + QFileInfo(msvc->varsBat()).fileName() + '|'
                  + msvc->varsBatArg() + '|' + tc->targetAbi().toString();
     }
+    // The string form has no word for the 2017 flavour; the value keeps it.
+    const Abi::OSFlavor firstFlavor = found.isEmpty() ? Abi::UnknownFlavor
+                                                      : found.first()->targetAbi().osFlavor();
     qDeleteAll(found);
+    QCOMPARE(firstFlavor, Abi::WindowsMsvc2017Flavor);
     QCOMPARE(shown, QStringList({
-        "Microsoft Visual C++ Compiler 15.0 (amd64)|vcvarsall.bat|amd64|x86-windows-msvc2017-pe-64bit",
+        "Microsoft Visual C++ Compiler 15.0 (amd64)|vcvarsall.bat|amd64|x86-windows-unknown-pe-64bit",
         "Microsoft Visual C++ Build Tools (x86)|vcbuildtools.bat|x86|x86-windows-msvc2015-pe-32bit",
         "Microsoft Visual C++ Build Tools (x64)|vcbuildtools.bat|amd64|x86-windows-msvc2015-pe-64bit",
         "Microsoft Visual C++ Build Tools (x86_arm)|vcbuildtools.bat|x86_arm|arm-windows-msvc2015-pe-32bit",
