@@ -109,6 +109,8 @@ void Builder::start(const QList<Operation> &ops, const QString &sourceDir,
         deps = CppTools::CppModelManager::instance()->snapshot().dependencyTable();
     ++pendingStarts;
     QThread::start(QThread::InheritPriority);
+    if (!isRunning()) // no thread could be made: no started() will come for this start
+        --pendingStarts;
 }
 
 // Only QThread's event loop. Qt's own locking is not instrumented, so the
