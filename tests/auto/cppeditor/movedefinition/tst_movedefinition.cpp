@@ -261,6 +261,27 @@ void tst_MoveDefinition::perform_data()
                           "struct A : B\n{\n    inline void f(int) override;\n};\n\n"
                           "void A::f(int) {}\n"}}
             << "Move Definition Outside Class";
+    // Behind the whole declaration: an attribute made by a macro after the
+    // class's brace still belongs to it, and so do the comments on its line.
+    QTest::newRow("behind an attribute macro after the class")
+            << Files{File{"a.h", "#define API __attribute__((visibility(\"default\")))\n"
+                                 "#define UNUSED __attribute__((unused))\n"
+                                 "class API A {\n public:\n  template <typename T>\n"
+                                 "  A(const char *f, const T &m) { push(f); }\n"
+                                 "  A(const char *f, int @l) {\n    push(f);\n  }\n"
+                                 "  ~A();\n\n private:\n  void push(const char *f);\n"
+                                 "  A(const A &) = delete;\n} UNUSED;  // a comment\n"
+                                 "                            // going on\n",
+                          "#define API __attribute__((visibility(\"default\")))\n"
+                          "#define UNUSED __attribute__((unused))\n"
+                          "class API A {\n public:\n  template <typename T>\n"
+                          "  A(const char *f, const T &m) { push(f); }\n"
+                          "  A(const char *f, int l);\n"
+                          "  ~A();\n\n private:\n  void push(const char *f);\n"
+                          "  A(const A &) = delete;\n} UNUSED;  // a comment\n"
+                          "                            // going on\n\n"
+                          "inline A::A(const char *f, int l) {\n    push(f);\n}\n"}}
+            << "Move Definition Outside Class";
     // Behind the outermost class, in the class's namespace, wherever the
     // locator would put it.
     QTest::newRow("namespace reopened before the class")
