@@ -67,8 +67,12 @@ void LdParser::stdError(const QString &line)
     }
 
     // The substring tests spare the expressions the lines that cannot match.
-    QRegularExpressionMatch match = lne.contains(QLatin1String("ranlib"))
-            ? m_ranlib.match(lne) : QRegularExpressionMatch();
+    // The ranlib message ends the line and holds no line feed: tried on
+    // other lines, the expression would run every "ranlib" to the line's end.
+    QRegularExpressionMatch match
+        = lne.endsWith(QLatin1String(" has no symbols")) && lne.contains(QLatin1String("ranlib"))
+              ? m_ranlib.match(lne, lne.lastIndexOf(QLatin1Char('\n')) + 1)
+              : QRegularExpressionMatch();
     if (match.hasMatch()) {
         emit addTask(Task(Task::Warning, match.captured(2), Utils::FileName(), -1, category), 1, 0);
         return;

@@ -137,6 +137,12 @@ void tst_GccParser::standardError_data()
     QTest::newRow("ranlib-no-symbols")
         << QStringList{"ranlib: file: libx.a(a.o) has no symbols"}
         << QStringList{"task warning :-1 1/0: file: libx.a(a.o) has no symbols"};
+    QTest::newRow("ranlib-after-ranlib")
+        << QStringList{"ranlib: x ranlib: file: a.a has no symbols"}
+        << QStringList{"task warning :-1 1/0: file: a.a has no symbols"};
+    QTest::newRow("ranlib-after-line-feed")
+        << QStringList{"ranlib: file: a.a\nranlib: file: b.a has no symbols"}
+        << QStringList{"task warning :-1 1/0: file: b.a has no symbols"};
     QTest::newRow("ar-creating-passed")
         << QStringList{"ar: creating libfoo.a"} << QStringList{"err ar: creating libfoo.a"};
     QTest::newRow("ld-at-global-scope")
@@ -246,6 +252,10 @@ void tst_GccParser::longLines_data()
         << QString("a.").repeated(20000) + ':' + QString("b.").repeated(20000) + ":x";
     QTest::newRow("many-from-words-before-a-colon") << QString("from ").repeated(400000) + ":x";
     QTest::newRow("many-from-words-in-colon-runs") << QString("from from a:").repeated(100000);
+    QTest::newRow("many-ranlib-messages-not-ending-the-line")
+        << QString("ranlib: file: ").repeated(40000) + " has no symbolsX";
+    QTest::newRow("many-ranlib-messages-before-line-feeds")
+        << QString("ranlib: file: ").repeated(40000) + "\n has no symbols";
 }
 
 void tst_GccParser::longLines()
