@@ -222,8 +222,11 @@ bool writeDebugOutput(const QByteArray &message, quint32 pid, int timeoutMs)
     }
     bool ok = false;
     const int fd = shm_open(debugChannelName("buffer").constData(), O_RDWR, 0);
-    void *mem = fd < 0 ? MAP_FAILED
-                       : mmap(nullptr, BUFFER_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    // A shorter object under the name (not the reader's) would fault on the write.
+    struct stat info;
+    const bool fits = fd >= 0 && fstat(fd, &info) == 0 && info.st_size >= BUFFER_SIZE;
+    void *mem = !fits ? MAP_FAILED
+                      : mmap(nullptr, BUFFER_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (mem != MAP_FAILED) {
         if (waitSemaphore(bufferReady, timeoutMs)) {
             auto buffer = static_cast<char *>(mem);

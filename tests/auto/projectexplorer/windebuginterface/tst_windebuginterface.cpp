@@ -64,6 +64,7 @@ private slots:
     void cutsTextAtZeroAndLimit();
     void secondReaderGivesUp();
     void takesOverCrashedReadersChannel();
+    void writerRefusesShorterBuffer();
     void stopHandsOverPending();
     void destructionDuringHandOver();
     void lockInPrivateFolder();
@@ -180,6 +181,27 @@ void tst_WinDebugInterface::takesOverCrashedReadersChannel()
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, timeoutMs);
     QCOMPARE(spy.at(0).at(1).toString(), QString("taken over"));
     QCOMPARE(refused.count(), 0);
+}
+
+void tst_WinDebugInterface::writerRefusesShorterBuffer()
+{
+    // Someone else's empty object under the name, with the hand-over posted:
+    // a mapped write past its end would kill the writer.
+    const QByteArray buffer = debugChannelName("buffer");
+    shm_unlink(buffer.constData());
+    const int fd = shm_open(buffer.constData(), O_RDWR | O_CREAT, 0600);
+    QVERIFY(fd >= 0);
+    close(fd);
+    for (const char *role : {"data-ready", "buffer-ready"}) {
+        sem_unlink(debugChannelName(role).constData());
+        sem_t *sem = sem_open(debugChannelName(role).constData(), O_CREAT, 0600, 1);
+        QVERIFY(sem != SEM_FAILED);
+        sem_close(sem);
+    }
+    QVERIFY(!writeDebugOutput("into nothing", 4, 50));
+    shm_unlink(buffer.constData());
+    for (const char *role : {"data-ready", "buffer-ready"})
+        sem_unlink(debugChannelName(role).constData());
 }
 
 void tst_WinDebugInterface::stopHandsOverPending()
