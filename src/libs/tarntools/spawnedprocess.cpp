@@ -214,6 +214,11 @@ bool SpawnedProcess::start(const QString &program, const QStringList &arguments)
     return true;
 }
 
+QByteArray SpawnedProcess::droppedOutputNotice()
+{
+    return QByteArrayLiteral("\n[further output not kept: more than 16 MiB]\n");
+}
+
 // Reads what is there, but no more than a bound per call: a program (or a
 // grandchild holding the pipe) that keeps it full would hold the caller here
 // past its deadline. The channel closes at its end.
@@ -225,8 +230,12 @@ void SpawnedProcess::readChannel(int *fd, QByteArray *buffer)
         if (n > 0) {
             total += n;
             const int room = maxKeptBytes - buffer->size();
-            if (room > 0)
+            if (room >= 0) {
                 buffer->append(chunk, int(qMin<ssize_t>(n, room)));
+                // Said once: the buffer stays past the bound from here on.
+                if (n > room)
+                    buffer->append(droppedOutputNotice());
+            }
             continue;
         }
         if (n < 0 && errno == EINTR)

@@ -297,12 +297,15 @@ void tst_SpawnedProcess::endlessOutputIsBounded_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("finishes"); // with exit code 3; else still running at the limit
-    QTest::addColumn<bool>("full");     // the whole limit kept; else at most the limit
+    QTest::addColumn<bool>("exact");    // all that is kept compared: the bound, then the notice
+    QTest::addColumn<bool>("dropped");  // more than the bound was printed
 
-    QTest::newRow("more-than-kept") << "head -c 40000000 /dev/zero; exit 3" << true << true;
-    QTest::newRow("endless") << "exec yes" << false << false;
+    const QString exactly = QString("head -c %1 /dev/zero; exit 3").arg(SpawnedProcess::maxKeptBytes);
+    QTest::newRow("exactly-kept") << exactly << true << true << false;
+    QTest::newRow("more-than-kept") << "head -c 40000000 /dev/zero; exit 3" << true << true << true;
+    QTest::newRow("endless") << "exec yes" << false << false << true;
     // The program ends, a grandchild goes on printing into its pipe.
-    QTest::newRow("grandchild-endless") << "yes & sleep 0.5; exit 3" << true << false;
+    QTest::newRow("grandchild-endless") << "yes & sleep 0.5; exit 3" << true << false << true;
 }
 
 // A program that prints without end neither fills the memory nor holds the
@@ -311,16 +314,20 @@ void tst_SpawnedProcess::endlessOutputIsBounded()
 {
     QFETCH(QString, text);
     QFETCH(bool, finishes);
-    QFETCH(bool, full);
+    QFETCH(bool, exact);
+    QFETCH(bool, dropped);
     SpawnedProcess process;
     QVERIFY(process.start(sh, script(text)));
     QCOMPARE(process.waitForFinished(finishes ? 60000 : 300), finishes);
     if (finishes)
         QCOMPARE(process.exitCode(), 3);
     const QByteArray out = process.readAllStandardOutput();
-    QVERIFY(out.size() <= SpawnedProcess::maxKeptBytes);
-    if (full)
-        QCOMPARE(out, QByteArray(SpawnedProcess::maxKeptBytes, '\0'));
+    const QByteArray notice = SpawnedProcess::droppedOutputNotice();
+    QVERIFY(out.size() <= SpawnedProcess::maxKeptBytes + notice.size());
+    if (exact)
+        QCOMPARE(out, QByteArray(SpawnedProcess::maxKeptBytes, '\0') + (dropped ? notice : QByteArray()));
+    else if (out.size() > SpawnedProcess::maxKeptBytes)
+        QVERIFY(out.endsWith(notice));
 }
 
 // A pipe of this process leaking into a child would keep another child's
