@@ -314,42 +314,54 @@ QString Environment::expandVariables(const QString &input) const
                                      : expandUnixVariables(input);
 }
 
-// "%NAME%", names compared in upper case.
+// "%NAME%", names compared in upper case. The result is built as the input
+// is read, so a long value with many references costs its length once.
 QString Environment::expandWindowsVariables(const QString &input) const
 {
-    QString result = input;
+    QString result;
+    int copied = 0;
     int open = -1;
-    for (int i = 0; i < result.size(); ++i) {
-        if (result.at(i) != QLatin1Char('%'))
+    for (int i = 0; i < input.size(); ++i) {
+        if (input.at(i) != QLatin1Char('%'))
             continue;
         if (open < 0) {
             open = i;
             continue;
         }
-        const QString name = result.mid(open + 1, i - open - 1).toUpper();
+        const QString name = input.mid(open + 1, i - open - 1).toUpper();
         const auto it = name.isEmpty() ? m_values.constEnd() : m_values.constFind(name);
         if (it == m_values.constEnd()) {
             open = i;
             continue;
         }
-        result.replace(open, i - open + 1, it.value());
-        i = open + it.value().size() - 1;
+        result += QStringView(input).mid(copied, open - copied);
+        result += it.value();
+        copied = i + 1;
         open = -1;
     }
+    if (copied == 0)
+        return input;
+    result += QStringView(input).mid(copied);
     return result;
 }
 
-// "$NAME" and "${NAME}".
+// "$NAME" and "${NAME}"; a value put in is not read again for references.
 QString Environment::expandUnixVariables(const QString &input) const
 {
     enum State { Normal, AfterDollar, BracedName, PlainName };
-    QString result = input;
+    QString result;
+    int copied = 0;
+    const auto put = [&](int refStart, int refEnd, const QString &value) {
+        result += QStringView(input).mid(copied, refStart - copied);
+        result += value;
+        copied = refEnd;
+    };
     State state = Normal;
     int refStart = 0;
     int nameStart = 0;
     int i = 0;
-    while (i < result.size()) {
-        const QChar c = result.at(i);
+    while (i < input.size()) {
+        const QChar c = input.at(i);
         switch (state) {
         case Normal:
             if (c == QLatin1Char('$')) {
@@ -372,17 +384,12 @@ QString Environment::expandUnixVariables(const QString &input) const
             break;
         case BracedName:
             if (c == QLatin1Char('}')) {
-                const auto it = m_values.constFind(result.mid(nameStart, i - nameStart));
-                if (it != m_values.constEnd()) {
-                    result.replace(refStart, i - refStart + 1, it.value());
-                    i = refStart + it.value().size();
-                } else {
-                    ++i;
-                }
+                const auto it = m_values.constFind(input.mid(nameStart, i - nameStart));
+                if (it != m_values.constEnd())
+                    put(refStart, i + 1, it.value());
                 state = Normal;
-            } else {
-                ++i;
             }
+            ++i;
             break;
         case PlainName:
             if (isUnixNameChar(c)) {
@@ -390,24 +397,25 @@ QString Environment::expandUnixVariables(const QString &input) const
                 break;
             }
             {
-                const auto it = m_values.constFind(result.mid(nameStart, i - nameStart));
-                if (it != m_values.constEnd()) {
-                    // Resume at the terminating character, which may start the next reference.
-                    result.replace(refStart, i - refStart, it.value());
-                    i = refStart + it.value().size();
-                } else {
+                // The terminating character is read again: it may start the next reference.
+                const auto it = m_values.constFind(input.mid(nameStart, i - nameStart));
+                if (it != m_values.constEnd())
+                    put(refStart, i, it.value());
+                else
                     ++i;
-                }
             }
             state = Normal;
             break;
         }
     }
     if (state == PlainName) {
-        const auto it = m_values.constFind(result.mid(nameStart));
+        const auto it = m_values.constFind(input.mid(nameStart));
         if (it != m_values.constEnd())
-            result.replace(refStart, result.size() - refStart, it.value());
+            put(refStart, input.size(), it.value());
     }
+    if (copied == 0)
+        return input;
+    result += QStringView(input).mid(copied);
     return result;
 }
 

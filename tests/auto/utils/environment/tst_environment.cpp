@@ -308,6 +308,8 @@ void tst_Environment::expandVariables_data()
     QTest::newRow("unix-lone-dollar") << u << "a$" << "a$";
     QTest::newRow("unix-no-rescan") << u << "$REF" << "$A";
     QTest::newRow("unix-windows-form-ignored") << u << "%A%" << "%A%";
+    QTest::newRow("unix-many") << u << QString("$A/${A}.").repeated(5000)
+                               << QString("1/1.").repeated(5000);
 
     const OsType w = OsTypeWindows;
     QTest::newRow("win-two") << w << "%A%%A%" << "11";
@@ -319,6 +321,8 @@ void tst_Environment::expandVariables_data()
     QTest::newRow("win-empty-value") << w << "<%EMPTY%>" << "<>";
     QTest::newRow("win-no-rescan") << w << "%REFW%A%" << "%A%A%";
     QTest::newRow("win-unix-form-ignored") << w << "$A" << "$A";
+    QTest::newRow("win-many") << w << QString("%A%x%NOPE%").repeated(5000)
+                              << QString("1x%NOPE%").repeated(5000);
 }
 
 void tst_Environment::expandVariables()
