@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTextStream>
 #include <QUuid>
@@ -292,6 +293,13 @@ QString Kit::fileSystemFriendlyName() const
     QString name = custom.isEmpty()
             ? convertedDisplayName(this)
             : withoutLeadingDots(Utils::FileUtils::fileSystemFriendlyName(custom));
+    // Other kits' names may expand file-system names themselves; such nested
+    // look-ups skip the clash check, which would otherwise recurse through
+    // every kit once per kit on the way.
+    static bool checkingClashes = false;
+    if (checkingClashes)
+        return name;
+    const QScopedValueRollback<bool> checking(checkingClashes, true);
     for (const Kit *other : KitManager::kits()) {
         if (other == this)
             continue;

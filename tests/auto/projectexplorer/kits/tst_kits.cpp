@@ -16,6 +16,7 @@
 
 #include <extensionsystem/pluginmanager.h>
 #include <utils/fileutils.h>
+#include <utils/macroexpander.h>
 #include <utils/persistentsettings.h>
 
 #include <QDir>
@@ -66,6 +67,38 @@ public:
     OtherDevice() = default;
     QString displayType() const override { return QStringLiteral("Other"); }
     Ptr clone() const override { return Ptr(new OtherDevice(*this)); }
+};
+
+// Records the calls the kit makes on it, and counts the look-ups of its variable.
+class RecordingInformation : public KitInformation
+{
+public:
+    RecordingInformation(int priority, QStringList *log, int *lookups = nullptr)
+        : m_log(log), m_lookups(lookups)
+    {
+        setId(Core::Id("Test.Recording").withSuffix(priority));
+        setPriority(priority);
+    }
+
+    QVariant defaultValue(const Kit *) const override { return QVariant(); }
+    QList<Task> validate(const Kit *) const override { return {}; }
+    void setup(Kit *) override { *m_log << "setup " + QString::number(priority()); }
+    void fix(Kit *) override { *m_log << "fix " + QString::number(priority()); }
+    ItemList toUserOutput(const Kit *) const override { return {}; }
+    KitConfigWidget *createConfigWidget(Kit *) const override { return nullptr; }
+    void addToMacroExpander(Kit *, Utils::MacroExpander *expander) const override
+    {
+        int *lookups = m_lookups;
+        expander->registerVariable("Test:Count", QString(), [lookups] {
+            if (lookups)
+                ++*lookups;
+            return QString();
+        });
+    }
+
+private:
+    QStringList *m_log;
+    int *m_lookups;
 };
 
 const Abi foreignAbi(Abi::ArmArchitecture, Abi::LinuxOS, Abi::GenericLinuxFlavor,
@@ -130,6 +163,12 @@ private slots:
     void fileSystemFriendlyName_data();
     void fileSystemFriendlyName();
     void toHtmlEscapes();
+    void restoreFromMap();
+    void cloneAndCopy();
+    void setterNotifications();
+    void validationAndSummary();
+    void setupRunsLowestPriorityFirst();
+    void selfReferringNamesStayBounded();
 
 private:
     void writeFile(const Utils::FileName &path, const QVariantMap &data);
@@ -487,6 +526,229 @@ void tst_Kits::toHtmlEscapes()
     QVERIFY2(html.contains("is not a directory.") && html.contains("&lt;none&gt;"),
              qPrintable(html));
     QVERIFY(!html.contains("<none>"));
+}
+
+// A kit the installation provides, with the values a valid desktop kit needs.
+static QVariantMap validKitData(const QByteArray &toolChainId)
+{
+    QVariantMap data;
+    data.insert("PE.Profile.DeviceType", "Desktop");
+    data.insert("PE.Profile.Device", "Desktop Device");
+    data.insert("PE.Profile.ToolChain", QString::fromUtf8(toolChainId));
+    return data;
+}
+
+void tst_Kits::restoreFromMap()
+{
+    auto tc = new TestToolChain("host", Abi::hostAbi());
+    QVERIFY(ToolChainManager::registerToolChain(tc));
+    loadKits();
+
+    QVariantMap data = validKitData(tc->id());
+    data.insert("", "dropped");
+    data.insert("Other.Subsystem.Value", 42);
+    QVariantMap map = kitMap("k0", QString(), data);
+    map.remove("PE.Profile.Name");
+    map.insert("PE.Profile.AutoDetected", true);
+    map.insert("PE.Profile.AutoDetectionSource", "scan");
+    map.insert("PE.Profile.StickyInfo", QStringList({"", "PE.Profile.SysRoot"}));
+    map.insert("PE.Profile.MutableInfo", QStringList({"PE.Profile.Device", ""}));
+
+    Kit k(map);
+    QCOMPARE(k.id(), Core::Id("k0"));
+    QCOMPARE(k.unexpandedDisplayName(), QString("Unnamed"));
+    // Older files have no SDK flag: the auto-detected flag stands in.
+    QVERIFY(k.isAutoDetected());
+    QVERIFY(k.isSdkProvided());
+    QCOMPARE(k.autoDetectionSource(), QString("scan"));
+    QVERIFY(k.isSticky("PE.Profile.SysRoot"));
+    QVERIFY(!k.isSticky(Core::Id()));
+    QVERIFY(k.isMutable("PE.Profile.Device"));
+    QVERIFY(!k.hasValue(Core::Id()));
+    QVERIFY(k.isValid());
+
+    const QVariantMap stored = k.toMap();
+    QCOMPARE(stored.value("PE.Profile.Id").toString(), QString("k0"));
+    QCOMPARE(stored.value("PE.Profile.SDK").toBool(), true);
+    QVERIFY(!stored.contains("PE.Profile.FileSystemFriendlyName"));
+    QCOMPARE(stored.value("PE.Profile.StickyInfo").toStringList(),
+             QStringList("PE.Profile.SysRoot"));
+    QCOMPARE(stored.value("PE.Profile.MutableInfo").toStringList(),
+             QStringList("PE.Profile.Device"));
+    QVariantMap expectedData = data;
+    expectedData.remove("");
+    QCOMPARE(stored.value("PE.Profile.Data").toMap(), expectedData);
+
+    // The same kit without an id is never valid.
+    map.remove("PE.Profile.Id");
+    map.insert("PE.Profile.SDK", false);
+    Kit nameless(map);
+    QVERIFY(!nameless.id().isValid());
+    QVERIFY(!nameless.isSdkProvided());
+    QVERIFY(!nameless.isValid());
+}
+
+void tst_Kits::cloneAndCopy()
+{
+    loadKits();
+    QVariantMap sourceData = validKitData(QByteArray());
+    sourceData.insert("Test.Value", 7);
+    QVariantMap map = kitMap("source", "Src %{Kit:Id}", sourceData);
+    map.insert("PE.Profile.AutoDetected", true);
+    map.insert("PE.Profile.SDK", true);
+    map.insert("PE.Profile.AutoDetectionSource", "scan");
+    map.insert("PE.Profile.StickyInfo", QStringList("Test.Value"));
+    map.insert("PE.Profile.MutableInfo", QStringList("Test.Other"));
+    map.insert("PE.Profile.FileSystemFriendlyName", "custom");
+    Kit source(map);
+
+    std::unique_ptr<Kit> clone(source.clone());
+    QVERIFY(clone->id().isValid());
+    QVERIFY(clone->id() != source.id());
+    QCOMPARE(clone->unexpandedDisplayName(), QString("Clone of Src %{Kit:Id}"));
+    QCOMPARE(clone->displayName(), "Clone of Src " + clone->id().toString());
+    QCOMPARE(clone->value("Test.Value").toInt(), 7);
+    QVERIFY(clone->isSticky("Test.Value"));
+    QVERIFY(clone->isMutable("Test.Other"));
+    QVERIFY(!clone->isAutoDetected());
+    QVERIFY(!clone->isSdkProvided());
+    QVERIFY(clone->autoDetectionSource().isEmpty());
+    QVERIFY(clone->customFileSystemFriendlyName().isEmpty());
+    std::unique_ptr<Kit> named(source.clone(true));
+    QCOMPARE(named->unexpandedDisplayName(), source.unexpandedDisplayName());
+
+    // Copying into a registered kit announces the change once, after the work.
+    Kit *target = KitManager::defaultKit();
+    const Core::Id targetId = target->id();
+    QVERIFY(!target->isEqual(&source));
+    m_events.clear();
+    target->copyFrom(&source);
+    QCOMPARE(m_events, QStringList({"kitsChanged", "kitUpdated"}));
+    QCOMPARE(target->id(), targetId);
+    QVERIFY(!target->isSdkProvided());
+    QVERIFY(target->isAutoDetected());
+    QCOMPARE(target->autoDetectionSource(), QString("scan"));
+    QVERIFY(target->isSticky("Test.Value"));
+    QVERIFY(target->isEqual(&source));
+    target->setMutable("Test.Other", false);
+    QVERIFY(!target->isEqual(&source));
+}
+
+void tst_Kits::setterNotifications()
+{
+    auto tc = new TestToolChain("host", Abi::hostAbi());
+    QVERIFY(ToolChainManager::registerToolChain(tc));
+    loadKits();
+    Kit *k = KitManager::defaultKit();
+    QVERIFY(k->isValid());
+    const QStringList once({"kitsChanged", "kitUpdated"});
+
+    k->setUnexpandedDisplayName(k->unexpandedDisplayName());
+    k->setValue(ToolChainKitInformation::id(), k->value(ToolChainKitInformation::id()));
+    k->setIconPath(k->iconPath());
+    QVERIFY(m_events.isEmpty());
+
+    // A silent change keeps the cached validation; an announced one drops it.
+    k->setValueSilently(ToolChainKitInformation::id(), QString());
+    QVERIFY(m_events.isEmpty());
+    QVERIFY(k->isValid());
+    k->setValue(ToolChainKitInformation::id(), QString::fromUtf8(tc->id()));
+    QCOMPARE(m_events, once);
+    m_events.clear();
+    QVERIFY(k->isValid());
+    k->setValue(ToolChainKitInformation::id(), QString());
+    QVERIFY(!k->isValid());
+    m_events.clear();
+
+    k->setSticky("PE.Profile.SysRoot", true);
+    k->setSticky("PE.Profile.SysRoot", true);
+    QCOMPARE(m_events, once + once);
+    m_events.clear();
+
+    // One announcement per kit information holding a value, sticky or not.
+    QVERIFY(!k->isSticky(DeviceKitInformation::id()));
+    k->makeSticky();
+    QCOMPARE(m_events.count("kitUpdated"), KitManager::kitInformation().count());
+    QVERIFY(k->isSticky(DeviceKitInformation::id()));
+    QVERIFY(!k->isSticky("Test.NotHeld"));
+}
+
+void tst_Kits::validationAndSummary()
+{
+    auto tc = new TestToolChain("host", Abi::hostAbi());
+    QVERIFY(ToolChainManager::registerToolChain(tc));
+    loadKits();
+
+    Kit k;
+    k.setUnexpandedDisplayName("Mine");
+    QVERIFY(k.isValid());
+    QVERIFY(!k.hasWarning());
+    QVERIFY2(!k.toHtml().contains("<p>"), qPrintable(k.toHtml()));
+
+    // No device only warns; the device comes first in the registry, the error sorts first.
+    DeviceTypeKitInformation::setDeviceTypeId(&k, "Test.NoDevices");
+    QVERIFY(DeviceKitInformation::deviceId(&k).toString().isEmpty());
+    QVERIFY(k.isValid());
+    QVERIFY(k.hasWarning());
+    QVERIFY2(k.toHtml().contains("<p><b>Warning: </b>No device set.<br></p>"), qPrintable(k.toHtml()));
+    ToolChainKitInformation::setToolChain(&k, nullptr);
+    const QList<Task> issues = k.validate();
+    QCOMPARE(issues.count(), 2);
+    QCOMPARE(issues.at(0).type, Task::Error);
+    QCOMPARE(issues.at(0).description, QString("No compiler set in kit."));
+    QCOMPARE(issues.at(1).type, Task::Warning);
+    QVERIFY(!k.isValid());
+}
+
+void tst_Kits::setupRunsLowestPriorityFirst()
+{
+    QStringList log;
+    KitManager::registerKitInformation(new RecordingInformation(40000, &log));
+    KitManager::registerKitInformation(new RecordingInformation(100, &log));
+    loadKits();
+    Kit *k = KitManager::defaultKit();
+    log.clear();
+    m_events.clear();
+
+    k->setup();
+    QCOMPARE(log, QStringList({"setup 100", "setup 40000"}));
+    log.clear();
+    k->fix();
+    QCOMPARE(log, QStringList({"fix 40000", "fix 100"}));
+    QVERIFY(m_events.isEmpty());
+}
+
+// Names made from their own file-system names refer to each other through the
+// clash check; the work stays in proportion to the number of kits.
+void tst_Kits::selfReferringNamesStayBounded()
+{
+    int lookups = 0;
+    QStringList log;
+    KitManager::registerKitInformation(new RecordingInformation(100, &log, &lookups));
+    loadKits();
+    const int count = 12;
+    for (int i = 0; i < count; ++i) {
+        auto k = new Kit;
+        k->setUnexpandedDisplayName("%{Test:Count}%{Kit:FileSystemName}");
+        QVERIFY(KitManager::registerKit(k));
+    }
+    lookups = 0;
+    const QString name = KitManager::kits().last()->fileSystemFriendlyName();
+    QVERIFY(name.contains("Infinite_recursion_error"));
+    QVERIFY2(lookups < 100 * count, qPrintable(QString::number(lookups)));
+
+    // A registered kit does not clash with itself; of two clashes one suffix is added.
+    Kit *desktop = KitManager::defaultKit();
+    QCOMPARE(desktop->fileSystemFriendlyName(), QString("Desktop"));
+    auto second = new Kit;
+    second->setUnexpandedDisplayName("Desktop");
+    QVERIFY(KitManager::registerKit(second));
+    const QString suffixed = Utils::FileUtils::fileSystemFriendlyName(
+                "Desktop_" + desktop->id().toString().left(7));
+    auto third = new Kit;
+    third->setUnexpandedDisplayName(suffixed);
+    QVERIFY(KitManager::registerKit(third));
+    QCOMPARE(desktop->fileSystemFriendlyName(), suffixed);
 }
 
 QTEST_MAIN(tst_Kits)
