@@ -203,7 +203,14 @@ const char *TranslationUnit::spell(unsigned index) const
 void TranslationUnit::addLineMarker(unsigned utf16Offset, unsigned line,
                                     const StringLiteral *fileName)
 {
-    m_lineMarkers.push_back({utf16Offset, line, fileName});
+    // The lexer has passed every line break before the marker.
+    m_lineMarkers.push_back({utf16Offset, line, fileName, lastLineOffsetBelow(utf16Offset)});
+}
+
+std::size_t TranslationUnit::lastLineOffsetBelow(unsigned utf16Offset) const
+{
+    const auto it = std::lower_bound(m_lineOffsets.begin(), m_lineOffsets.end(), utf16Offset);
+    return it == m_lineOffsets.begin() ? 0 : std::size_t(it - m_lineOffsets.begin() - 1);
 }
 
 void TranslationUnit::tokenize()
@@ -238,7 +245,7 @@ void TranslationUnit::tokenize()
     m_tokens->push_back(Token());
     updateTokenView();
     m_lineOffsets.push_back(0);
-    m_lineMarkers.push_back({0, 1, m_fileId});
+    addLineMarker(0, 1, m_fileId);
 
     const Identifier *lineId = m_control->identifier("line");
     const Identifier *expansionId = m_control->identifier("expansion");
@@ -310,12 +317,13 @@ void TranslationUnit::tokenize()
                     insideExpansion = true;
                     closeExpansionLine(pound.utf16Start);
                     unsigned nameOffset = 0;
-                    if (readExpansionList(lex, &tk, &expansion, &nameOffset)) {
-                        const auto use = m_macroUseLines.find(nameOffset);
-                        // The text starts with the token after the marker line.
-                        if (use != m_macroUseLines.end())
-                            m_expansionLines.push_back({tk.utf16Start, OpenEnd, use->second});
-                    }
+                    const bool named = readExpansionList(lex, &tk, &expansion, &nameOffset);
+                    const auto use = named ? m_macroUseLines.find(nameOffset)
+                                           : m_macroUseLines.end();
+                    // The text starts with the token after the marker line.
+                    m_expansionLines.push_back({tk.utf16Start, OpenEnd,
+                                                use != m_macroUseLines.end() ? use->second
+                                                                             : NoUseLine});
                 } else if (tk.literal == endId) {
                     insideExpansion = false;
                     closeExpansionLine(pound.utf16Start);
@@ -529,27 +537,31 @@ void TranslationUnit::openGapAt(unsigned index)
 void TranslationUnit::getPosition(unsigned utf16Offset, int *line, int *column,
                                   const StringLiteral **fileName) const
 {
-    const auto expanded = m_expansionPositions.find(utf16Offset);
-    if (expanded != m_expansionPositions.end()) {
-        if (line)
-            *line = int(expanded->second.line);
-        if (column)
-            *column = int(expanded->second.column + 1);
-        if (fileName)
-            *fileName = m_fileId;
-        return;
+    // Most offsets lie in no expansion: they need no look-up of their own.
+    const auto next = std::upper_bound(m_expansionLines.begin(), m_expansionLines.end(),
+                                       utf16Offset, [](unsigned offset, const ExpansionLine &e) {
+                                           return offset < e.begin;
+                                       });
+    const ExpansionLine *expansion
+            = next != m_expansionLines.begin() && utf16Offset < (next - 1)->end ? &*(next - 1)
+                                                                                 : nullptr;
+    if (expansion) {
+        const auto expanded = m_expansionPositions.find(utf16Offset);
+        if (expanded != m_expansionPositions.end()) {
+            if (line)
+                *line = int(expanded->second.line);
+            if (column)
+                *column = int(expanded->second.column + 1);
+            if (fileName)
+                *fileName = m_fileId;
+            return;
+        }
     }
-
-    // Index of the last entry below the offset, 0 when there is none.
-    auto lastLineOffsetBelow = [this](unsigned offset) -> std::size_t {
-        const auto it = std::lower_bound(m_lineOffsets.begin(), m_lineOffsets.end(), offset);
-        return it == m_lineOffsets.begin() ? 0 : std::size_t(it - m_lineOffsets.begin() - 1);
-    };
 
     const std::size_t k = lastLineOffsetBelow(utf16Offset);
     const unsigned lineStart = m_lineOffsets.empty() ? 0 : m_lineOffsets[k];
 
-    LineMarker marker{0, 1, m_fileId};
+    LineMarker marker{0, 1, m_fileId, 0};
     if (!m_lineMarkers.empty()) {
         const auto it = std::lower_bound(m_lineMarkers.begin(), m_lineMarkers.end(), utf16Offset,
                                          [](const LineMarker &m, unsigned offset) {
@@ -557,18 +569,14 @@ void TranslationUnit::getPosition(unsigned utf16Offset, int *line, int *column,
                                          });
         marker = it == m_lineMarkers.begin() ? m_lineMarkers.front() : *(it - 1);
     }
-    const std::size_t j = lastLineOffsetBelow(marker.utf16Offset);
+    const std::size_t j = marker.lineIndex;
 
     // The end of a text that stops on a marker's own line would be the
     // line before the marker's; for a marker of line 0 that is not a line.
     if (line) {
         *line = int(std::max<qint64>(qint64(marker.line) + qint64(k) - qint64(j) - 1, 0));
-        const auto it = std::upper_bound(m_expansionLines.begin(), m_expansionLines.end(),
-                                         utf16Offset, [](unsigned offset, const ExpansionLine &e) {
-                                             return offset < e.begin;
-                                         });
-        if (it != m_expansionLines.begin() && utf16Offset < (it - 1)->end)
-            *line = int((it - 1)->line);
+        if (expansion && expansion->line != NoUseLine)
+            *line = int(expansion->line);
     }
     if (column)
         *column = utf16Offset ? int(utf16Offset - lineStart) : 0;

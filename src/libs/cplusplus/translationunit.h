@@ -139,6 +139,9 @@ private:
     // Moves the gap in the token vector to index, growing it when empty.
     void openGapAt(unsigned index);
     std::size_t splitsBefore(unsigned index) const;
+    // Index of the last entry of m_lineOffsets below the offset, 0 when
+    // there is none.
+    std::size_t lastLineOffsetBelow(unsigned utf16Offset) const;
     // The token table read by tokenAt, after m_tokens changed.
     void updateTokenView();
 
@@ -149,20 +152,24 @@ private:
         unsigned utf16Offset;
         unsigned line;
         const StringLiteral *fileName;
+        // Of the last line offset below utf16Offset, 0 when there is none.
+        std::size_t lineIndex;
     };
     struct LineColumn
     {
         unsigned line;
         unsigned column; // 0-based, as the marker writes it
     };
-    // The text of one expansion, [begin, end) in UTF-16 offsets, whose use
-    // is on that line.
+    // The text of one expansion, [begin, end) in UTF-16 offsets, and the
+    // line of its use, NoUseLine when that is not known. Only offsets in one
+    // can have an entry in m_expansionPositions.
     struct ExpansionLine
     {
         unsigned begin;
         unsigned end;
         unsigned line;
     };
+    static constexpr unsigned NoUseLine = ~0u;
 
     Control *m_control;
     const StringLiteral *m_fileId;

@@ -103,6 +103,8 @@ private slots:
     void expansionMarkers();
     void expansionUseLines_data();
     void expansionUseLines();
+    void offsetPositions_data();
+    void offsetPositions();
     void positions_data();
     void positions();
     void splitShiftRight();
@@ -332,6 +334,48 @@ void tst_TranslationUnit::expansionUseLines()
         seen << u.tokenText(i) + ' ' + QByteArray::number(line);
     }
     QCOMPARE(seen, tokens);
+}
+
+void tst_TranslationUnit::offsetPositions_data()
+{
+    // Any offset is asked, as for the ends of scopes: the one at "at" plus
+    // "delta", with "line:column" expected.
+    QTest::addColumn<QByteArray>("at");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<QByteArray>("position");
+
+    QTest::newRow("before-the-expansions") << QByteArray("a\n") << 1 << QByteArray("1:2");
+    QTest::newRow("space-in-a-known-use") << QByteArray("x  y") << 1 << QByteArray("5:2");
+    QTest::newRow("placed-in-a-known-use") << QByteArray("x  y") << 3 << QByteArray("7:5");
+    QTest::newRow("end-of-a-known-use") << QByteArray("x  y") << 4 << QByteArray("3:5");
+    QTest::newRow("placed-in-an-unknown-use") << QByteArray("p  q") << 0 << QByteArray("3:3");
+    QTest::newRow("space-in-an-unknown-use") << QByteArray("p  q") << 1 << QByteArray("6:2");
+    QTest::newRow("end-of-a-split-half") << QByteArray(">>") << 1 << QByteArray("9:6");
+    QTest::newRow("past-the-list") << QByteArray("r s") << 2 << QByteArray("9:3");
+    QTest::newRow("after-a-marker") << QByteArray("b\n") << 0 << QByteArray("20:1");
+    QTest::newRow("past-the-end") << QByteArray("\nc") << 3 << QByteArray("21:3");
+}
+
+// Offsets in an expansion take the place its marker gives, then the line
+// of its use; offsets out of every expansion only their line and column.
+void tst_TranslationUnit::offsetPositions()
+{
+    QFETCH(QByteArray, at);
+    QFETCH(int, delta);
+    QFETCH(QByteArray, position);
+
+    Unit u("# 1 \"main.cpp\"\na\n# expansion begin 2,3 ~1 7:4\nx  y\n# expansion end\n"
+           "# expansion begin 9,1 3:2 ~1 9:4\np  q >>\n# expansion end\n"
+           "# expansion begin 12,1 ~1\nr s\n# expansion end\n# 20 \"main.cpp\"\nb\nc");
+    u.unit.setMacroUseLines({{2, 5}, {12, 6}});
+    u.unit.tokenize();
+    u.unit.splitShiftRight(u.find(">>"));
+    const int offset = u.text.indexOf(at);
+    QVERIFY(offset >= 0);
+    int line = -1;
+    int column = -1;
+    u.unit.getPosition(unsigned(offset + delta), &line, &column);
+    QCOMPARE(QByteArray::number(line) + ':' + QByteArray::number(column), position);
 }
 
 void tst_TranslationUnit::positions_data()
