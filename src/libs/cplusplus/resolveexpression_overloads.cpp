@@ -1099,10 +1099,19 @@ QList<ResolveExpression::RankedCallee> ResolveExpression::rankedCallees(
         Function *function = callee(base, arguments);
         if (!function || !function->maybeValidPrototype(argumentCount))
             continue;
+        const bool isTemplate = base.type().simplified()->isTemplateType();
+        ranked.append(RankedCallee{base, function, 0, 0, 0, isTemplate, false});
+    }
+    // The scores only order the candidates: one alone needs none (they cost
+    // look-ups in the parameters' classes).
+    if (ranked.size() < 2)
+        return ranked;
+    for (RankedCallee &candidate : ranked) {
+        const LookupItem &base = candidate.item;
+        Function *function = candidate.function;
         Template *templ = base.type().simplified()->asTemplateType();
         Function *declared = templ ? templateFunction(templ) : nullptr;
-        RankedCallee candidate{base, function, 0, 0, 0, templ != nullptr,
-                               templ && isConstrained(templ, declared)};
+        candidate.constrained = templ && isConstrained(templ, declared);
         Scope *formalScope = function->enclosingScope() ? function->enclosingScope()
                                                         : base.scope();
         if (templ && !candidate.constrained && lacksReturnedMemberType(function, templ, formalScope))
@@ -1157,7 +1166,6 @@ QList<ResolveExpression::RankedCallee> ResolveExpression::rankedCallees(
             candidate.converts = candidate.converts
                     || (score >= UserDefinedScore && score < StandardScore);
         }
-        ranked.append(candidate);
     }
     // A template testing its arguments in its template parameters is there
     // to take what the others take only through a user-defined conversion

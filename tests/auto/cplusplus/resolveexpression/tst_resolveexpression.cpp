@@ -1238,6 +1238,13 @@ void tst_ResolveExpression::ranking_data()
     QTest::newRow("none-qualifies-unranked") << QByteArray("g(1)")
                                              << QStringList{"void g(char, char)",
                                                             "void g(int, int)"};
+    // One candidate is taken without weighing its arguments, fitting or not.
+    QTest::newRow("single-that-fits") << QByteArray("k(s)") << QStringList{"void k(const char *)"};
+    QTest::newRow("single-that-does-not-fit") << QByteArray("k(1.5)")
+                                              << QStringList{"void k(const char *)"};
+    QTest::newRow("single-of-other-arity") << QByteArray("k(s, s)")
+                                           << QStringList{"void k(const char *)"};
+    QTest::newRow("single-template") << QByteArray("t(s)") << QStringList{"T t(T)"};
 }
 
 void tst_ResolveExpression::ranking()
@@ -1251,7 +1258,9 @@ void tst_ResolveExpression::ranking()
                        "int f(int, int = 0);\n"
                        "void g(int, int);\n"
                        "void g(char, char);\n"
-                       "void h() { $ }\n",
+                       "void k(const char *);\n"
+                       "template <typename T> T t(T);\n"
+                       "void h() { const char *s = 0; $ }\n",
                        expression);
     QCOMPARE(printed(r.resolve(true)), expected);
 }
