@@ -127,6 +127,8 @@ private slots:
     void mapKeepsDeviceAndMachineTypesApart();
     void desktopDevice();
     void desktopMapWithoutPorts();
+    void newDeviceIds();
+    void lookUpsOutsideTheList();
 
     void duplicateNamesGetNumbers();
     void removingTheDefaultOfTwo();
@@ -235,6 +237,61 @@ void tst_Devices::desktopDevice()
     QVERIFY(!m_desktopFactory->canCreate());
     QVERIFY(!IDeviceFactory::find("No.Such.Type"));
     QVERIFY(!m_desktopFactory->canRestore(deviceMap("Local PC", "Desktop", QString(), 0)));
+    QCOMPARE(m_desktopFactory->displayNameForId("Desktop"), QString("Desktop"));
+    QCOMPARE(m_desktopFactory->displayNameForId(testType), QString());
+
+    const DesktopDevice device;
+    QCOMPARE(device.displayType(), QString("Desktop"));
+    QVERIFY(device.deviceInformation().isEmpty());
+    QVERIFY(device.canAutoDetectPorts());
+    QVERIFY(device.canCreateProcess());
+    QVERIFY(device.canCreateProcessModel());
+    QVERIFY(!device.hasDeviceTester());
+    QCOMPARE(device.qmlDebugHost(), QString("localhost"));
+    const DeviceProcessSignalOperation::Ptr first = device.signalOperation();
+    QVERIFY(first);
+    QVERIFY(device.signalOperation() != first);
+    const IDevice::Ptr copy = device.clone();
+    QCOMPARE(copy->toMap(), device.toMap());
+    QVERIFY(dynamic_cast<DesktopDevice *>(copy.data()));
+}
+
+void tst_Devices::newDeviceIds()
+{
+    // Without an id a device gets a fresh one; an auto-detected one is also reported.
+    const TestDevice manual;
+    QVERIFY(!QUuid::fromString(manual.id().toString()).isNull());
+    QVERIFY(TestDevice().id() != manual.id());
+    const TestDevice detected(QString(), Core::Id(), IDevice::AutoDetected);
+    QVERIFY(detected.id().isValid());
+    QVERIFY(detected.id() != manual.id());
+    QCOMPARE(TestDevice(QString(), "given").id(), Core::Id("given"));
+    // Copies share nothing.
+    TestDevice copy(manual);
+    copy.setDisplayName("Copy");
+    QCOMPARE(manual.displayName(), QString());
+    QCOMPARE(copy.id(), manual.id());
+}
+
+void tst_Devices::lookUpsOutsideTheList()
+{
+    DeviceManager manager;
+    manager.addDevice(testDevice("Only", "only"));
+    QVERIFY(manager.deviceAt(0));
+    QVERIFY(!manager.deviceAt(1));
+    QVERIFY(!manager.deviceAt(-1));
+    QVERIFY(!manager.defaultDevice("No.Such.Type"));
+
+    // A device the page's copy holds is found through the instance while the copy exists.
+    DeviceManager *copy = DeviceManager::cloneInstance();
+    QVERIFY(copy);
+    copy->addDevice(testDevice("Board", "board"));
+    const IDevice::Ptr held = copy->editableDevice("board");
+    QCOMPARE(m_instance->fromRawPointer(held.data()), held);
+    QCOMPARE(held->sharedFromThis(), held);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Device not found\\.$"));
+    const TestDevice loose;
+    QVERIFY(!m_instance->fromRawPointer(&loose));
 }
 
 void tst_Devices::desktopMapWithoutPorts()
@@ -327,7 +384,10 @@ void tst_Devices::modelMarksTheDefault()
         return result;
     };
     QCOMPARE(texts(), QStringList({"First (default for Test)", "Second"}));
+    QObject context;
+    QStringList *log = recordSignals(copy, &context);
     copy->setDefaultDevice("second");
+    QCOMPARE(*log, QStringList({"updated Second", "updated First", "updated()"}));
     QCOMPARE(texts(), QStringList({"First", "Second (default for Test)"}));
     QCOMPARE(model.index(1, 0).data(Qt::UserRole).toString(), QString("second"));
 }
