@@ -13,6 +13,7 @@
 #include <core/modemanager.h>
 #include <core/progressmanager/progressmanager.h>
 
+#include <utils/filereader.h>
 #include <utils/persistentsettings.h>
 #include <utils/plaintext.h>
 #include <utils/stylehelper.h>
@@ -119,6 +120,24 @@ bool SessionManager::createSession(const QString &session)
     return true;
 }
 
+// Reads the source as a load would, so a FIFO or an endless file fails
+// instead of stalling the copy; never writes over an existing file.
+static bool copySessionFile(const QString &source, const QString &target)
+{
+    Utils::FileReader reader;
+    if (!reader.fetch(source, QIODevice::NotOpen, Utils::PersistentSettingsReader::maxFileSize,
+                      nullptr)) {
+        return false;
+    }
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    if (file.write(reader.data()) == reader.data().size() && file.flush())
+        return true;
+    file.remove();
+    return false;
+}
+
 bool SessionManager::cloneSession(const QString &name, const QString &cloneName)
 {
     SessionManagerPrivate *d = data();
@@ -128,7 +147,7 @@ bool SessionManager::cloneSession(const QString &name, const QString &cloneName)
     }
     const QString source = sessionNameToFileName(name).toString();
     if (QFileInfo::exists(source)
-            && !QFile::copy(source, sessionNameToFileName(cloneName).toString())) {
+            && !copySessionFile(source, sessionNameToFileName(cloneName).toString())) {
         return false;
     }
     d->sessions.insert(1, cloneName);

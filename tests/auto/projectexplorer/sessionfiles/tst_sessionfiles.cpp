@@ -90,6 +90,9 @@ private slots:
     void renameRollsBackWhenLoadFails();
     void hostileSessionFile_data();
     void hostileSessionFile();
+    void cloneHostileSessionFile_data();
+    void cloneHostileSessionFile();
+    void cloneKeepsExistingFile();
 
 private:
     QString projectFile(const QString &name);
@@ -397,6 +400,48 @@ void tst_SessionFiles::hostileSessionFile()
         QCOMPARE(answerer.texts.first(),
                  failed + QString("Cannot open %1 for reading: it is not a regular file").arg(file));
     }
+}
+
+void tst_SessionFiles::cloneHostileSessionFile_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// A clone reads its source as a load does: never waits on it, never copies
+// more than a load would read.
+void tst_SessionFiles::cloneHostileSessionFile()
+{
+    QFETCH(TestLib::HostileFile, kind);
+
+    const qint64 limit = Utils::PersistentSettingsReader::maxFileSize;
+    SessionManager::sessions();
+    QVERIFY(SessionManager::createSession("hostile"));
+    TestLib::HostileFileMaker maker(kind, sessionFile("hostile"), limit + 1);
+    QVERIFY(maker.ok());
+
+    const bool cloned = SessionManager::cloneSession("hostile", "copy");
+    const QFileInfo copy(sessionFile("copy"));
+    QCOMPARE(SessionManager::sessions().contains("copy"), cloned);
+    if (kind == TestLib::HostileFile::Growing) {
+        QVERIFY(!copy.exists() || copy.size() <= limit);
+        QCOMPARE(copy.exists(), cloned);
+    } else {
+        QVERIFY(!cloned);
+        QVERIFY(!copy.exists());
+    }
+}
+
+// A clone never writes over a file that is there already.
+void tst_SessionFiles::cloneKeepsExistingFile()
+{
+    writeSession("a", {{"ProjectList", QStringList("a.testproj")}});
+    writeSession("b", {{"ProjectList", QStringList("b.testproj")}});
+    QCOMPARE(SessionManager::sessions().count(), 3);
+    QVERIFY(!SessionManager::cloneSession("a", "b"));
+    QCOMPARE(SessionManager::projectsForSessionName("b"), QStringList("b.testproj"));
+    QVERIFY(SessionManager::cloneSession("a", "c"));
+    QCOMPARE(SessionManager::projectsForSessionName("c"), QStringList("a.testproj"));
+    QCOMPARE(SessionManager::sessions().at(1), QString("c"));
 }
 
 QTEST_MAIN(tst_SessionFiles)
