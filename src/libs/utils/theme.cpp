@@ -213,6 +213,8 @@ bool Theme::writeSettings(const QString &fileName) const
     for (int i = 0, total = colors.keyCount(); i < total; ++i) {
         const QPair<QColor, QString> &color = d->colors.at(i);
         QString value = color.second;
+        // A role without a colour of its own stays one: written as black it
+        // would paint black after the next read.
         if (value.isEmpty())
             value = color.first.isValid() ? colorToString(color.first) : QString::fromLatin1("style");
         settings.setValue(QLatin1String(colors.key(i)), value);

@@ -419,9 +419,9 @@ void tst_Theme::roundTrip()
 
     const auto original = readTheme(source);
     const QString path = m_dir.filePath(QString("roundtrip-%1.orbelintheme").arg(QTest::currentDataTag()));
-    original->writeSettings(path);
-
+    // Writing and reading back are both silent.
     MessageCollector collector;
+    QVERIFY(original->writeSettings(path));
     const auto copy = readTheme(path);
     QCOMPARE(collector.messages(), QStringList());
 
