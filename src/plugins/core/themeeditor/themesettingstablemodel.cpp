@@ -26,6 +26,9 @@ static QImage colorSwatch(const QColor &color)
 {
     QImage image(32, 32, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
+    // A role given as "style" has no colour: each pixel set would log a warning.
+    if (!color.isValid())
+        return image;
     for (int y = 4; y < 28; ++y) {
         for (int x = 4; x < 28; ++x)
             image.setPixelColor(x, y, color);

@@ -20,6 +20,7 @@ private slots:
     void initTestCase();
     void rowLayout_data();
     void rowLayout();
+    void colorlessRoleSwatch();
     void sharedVariables();
     void sharedNameTakesFirstColor();
     void setDataOnFlag_data();
@@ -101,6 +102,35 @@ void tst_ThemeSettingsTableModel::rowLayout()
     QCOMPARE(swatch.pixelColor(4, 4), theme->color(Theme::BackgroundColorAlternate));
     QCOMPARE(swatch.pixelColor(27, 27), theme->color(Theme::BackgroundColorAlternate));
     QCOMPARE(swatch.pixelColor(28, 28).alpha(), 0);
+}
+
+static int s_warnings = 0;
+
+static void countWarnings(QtMsgType type, const QMessageLogContext &, const QString &)
+{
+    if (type == QtWarningMsg)
+        ++s_warnings;
+}
+
+// A role given as "style" has no colour: its swatch stays transparent, and
+// drawing it (on every repaint of the editor) logs nothing.
+void tst_ThemeSettingsTableModel::colorlessRoleSwatch()
+{
+    const auto theme = readTheme(":/themes/default.orbelintheme");
+    QVERIFY(!theme->color(Theme::MenuItemTextColorNormal).isValid());
+    ThemeSettingsTableModel model;
+    model.initFrom(theme.get());
+    const int row = 3 + Theme::MenuItemTextColorNormal;
+    QCOMPARE(model.index(row, 0).data().toString(), QString("MenuItemTextColorNormal"));
+
+    s_warnings = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(countWarnings);
+    const QImage swatch = model.index(row, 0).data(Qt::DecorationRole).value<QImage>();
+    qInstallMessageHandler(previous);
+    QCOMPARE(s_warnings, 0);
+    QCOMPARE(swatch.size(), QSize(32, 32));
+    for (const QPoint &p : {QPoint(0, 0), QPoint(4, 4), QPoint(16, 16), QPoint(27, 27)})
+        QCOMPARE(swatch.pixelColor(p).alpha(), 0);
 }
 
 // The dark theme names its colours; every role of one name shares one object.
