@@ -509,6 +509,16 @@ InsertVirtualMethodsOp::InsertVirtualMethodsOp(const CppQuickFixInterface &inter
     const int end = file->endOf(m_classSpecifier);
     m_declarationPosition = end - 1;
     m_definitionPosition = end + 1;
+    // Definitions go behind the declaration's semicolon, wherever it stands
+    // ("} ;", "} ATTRIBUTE;"): before it they would end the class's declaration.
+    const QList<AST *> &path = interface.path();
+    const int classIndex = int(path.indexOf(m_classSpecifier));
+    if (classIndex > 0) {
+        if (SimpleDeclarationAST *declaration = path.at(classIndex - 1)->asSimpleDeclaration()) {
+            if (declaration->semicolon_token)
+                m_definitionPosition = file->endOf(declaration->semicolon_token);
+        }
+    }
 
     const auto recordTemplateArguments = [this](const Class *baseClass,
                                                 ClassOrNamespace *instance) {

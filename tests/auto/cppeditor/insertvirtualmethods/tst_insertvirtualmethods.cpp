@@ -302,8 +302,8 @@ void tst_InsertVirtualMethods::perform_data()
                                   "class @D : public A\n{\n} ;\n",
                                   "class A\n{\npublic:\n    virtual void f() = 0;\n    virtual int g() = 0;\n};\n"
                                   "class D : public A\n{\n    \n    // A interface\npublic:\n"
-                                  "    void f();\n    int g();\n} \n\nvoid D::f()\n{\n}\n\n"
-                                  "int D::g()\n{\n    return {};\n};\n")}
+                                  "    void f();\n    int g();\n} ;\n\nvoid D::f()\n{\n}\n\n"
+                                  "int D::g()\n{\n    return {};\n}\n")}
             << 4 << false << QString() << three << QStringList() << QString();
     QTest::newRow("8: definitions in the implementation file")
             << Files{quickFixFile("a.h", "namespace N {\nclass A\n{\npublic:\n    virtual void f(A *a) = 0;\n};\n"
