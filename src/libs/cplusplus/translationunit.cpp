@@ -209,8 +209,34 @@ void TranslationUnit::addLineMarker(unsigned utf16Offset, unsigned line,
 
 std::size_t TranslationUnit::lastLineOffsetBelow(unsigned utf16Offset) const
 {
-    const auto it = std::lower_bound(m_lineOffsets.begin(), m_lineOffsets.end(), utf16Offset);
+    auto first = m_lineOffsets.begin();
+    auto last = m_lineOffsets.end();
+    const std::size_t block = utf16Offset >> LineBlockShift;
+    if (block + 1 < m_lineBlocks.size()) {
+        first += m_lineBlocks[block];
+        last = m_lineOffsets.begin() + m_lineBlocks[block + 1];
+    } else if (!m_lineBlocks.empty()) {
+        first += m_lineBlocks.back();
+    }
+    const auto it = std::lower_bound(first, last, utf16Offset);
     return it == m_lineOffsets.begin() ? 0 : std::size_t(it - m_lineOffsets.begin() - 1);
+}
+
+void TranslationUnit::indexLineOffsets()
+{
+    m_lineBlocks.clear();
+    if (m_lineOffsets.empty())
+        return;
+    // The last block starts past every line offset.
+    const std::size_t blocks = (m_lineOffsets.back() >> LineBlockShift) + 2;
+    m_lineBlocks.reserve(blocks);
+    std::size_t i = 0;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const quint64 start = quint64(b) << LineBlockShift;
+        while (i < m_lineOffsets.size() && m_lineOffsets[i] < start)
+            ++i;
+        m_lineBlocks.push_back(unsigned(i));
+    }
 }
 
 void TranslationUnit::tokenize()
@@ -369,6 +395,7 @@ void TranslationUnit::tokenize()
     }
     std::unordered_map<unsigned, unsigned>().swap(m_macroUseLines);
     m_expansionLines.shrink_to_fit();
+    indexLineOffsets();
     m_gapStart = count;
     updateTokenView();
 }

@@ -142,6 +142,7 @@ private:
     // Index of the last entry of m_lineOffsets below the offset, 0 when
     // there is none.
     std::size_t lastLineOffsetBelow(unsigned utf16Offset) const;
+    void indexLineOffsets();
     // The token table read by tokenAt, after m_tokens changed.
     void updateTokenView();
 
@@ -188,6 +189,11 @@ private:
     quint64 m_splitTokenMoves = 0;
     std::vector<Token> *m_comments;
     std::vector<unsigned> m_lineOffsets;
+    // For each block of 2^LineBlockShift UTF-16 units, the index of the first
+    // line offset at or past its start: the search for a position's line
+    // covers a few lines, not the file. Made once the unit is tokenized.
+    std::vector<unsigned> m_lineBlocks;
+    static constexpr unsigned LineBlockShift = 8;
     std::vector<LineMarker> m_lineMarkers;
     std::unordered_map<unsigned, LineColumn> m_expansionPositions;
     std::unordered_map<unsigned, unsigned> m_macroUseLines;

@@ -105,6 +105,7 @@ private slots:
     void expansionUseLines();
     void offsetPositions_data();
     void offsetPositions();
+    void positionsOnLinesOfAnyLength();
     void positions_data();
     void positions();
     void splitShiftRight();
@@ -376,6 +377,37 @@ void tst_TranslationUnit::offsetPositions()
     int column = -1;
     u.unit.getPosition(unsigned(offset + delta), &line, &column);
     QCOMPARE(QByteArray::number(line) + ':' + QByteArray::number(column), position);
+}
+
+// The line search starts from the block of the offset: lines shorter and
+// longer than a block, and lines ending on a block's edge, give every offset
+// the line and column that counting the line breaks before it gives.
+void tst_TranslationUnit::positionsOnLinesOfAnyLength()
+{
+    QByteArray source = "# 1 \"main.cpp\"\n";
+    for (int length : {0, 1, 40, 0, 0, 300, 255, 256, 257, 511, 2, 1000, 0, 7})
+        source += QByteArray(length, 'x').replace(length / 2, 1, " ") + '\n';
+    for (int i = 0; i < 600; ++i)
+        source += i % 3 ? "a\n" : "\n";
+    Unit u(source);
+    u.unit.tokenize();
+    int lineBreaks = 0;
+    int lineStart = 0;
+    for (int offset = 0; offset <= source.size() + 300; ++offset) {
+        int line = -1;
+        int column = -1;
+        u.unit.getPosition(unsigned(offset), &line, &column);
+        // A break belongs to the line it ends; the marker's line is 0.
+        const int expectedLine = lineBreaks;
+        if (line != expectedLine || (offset && column != offset - lineStart)) {
+            QFAIL(qPrintable(QString("offset %1: %2:%3, expected %4:%5").arg(offset).arg(line)
+                             .arg(column).arg(expectedLine).arg(offset - lineStart)));
+        }
+        if (offset < source.size() && source.at(offset) == '\n') {
+            ++lineBreaks;
+            lineStart = offset;
+        }
+    }
 }
 
 void tst_TranslationUnit::positions_data()
