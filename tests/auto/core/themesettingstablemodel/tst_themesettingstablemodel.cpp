@@ -76,7 +76,15 @@ void tst_ThemeSettingsTableModel::rowLayout()
         QCOMPARE(model.index(row, 1).data().toString(), QString());
         QCOMPARE(model.flags(model.index(row, 1)), Qt::ItemIsEnabled);
         QCOMPARE(model.span(model.index(row, 0)), QSize(1, 2));
+        const QFont font = model.index(row, 0).data(Qt::FontRole).value<QFont>();
+        QCOMPARE(font.pointSizeF(), QFont().pointSizeF() * 1.25);
+        QCOMPARE(font.weight(), 75);
+        QCOMPARE(model.index(row, 0).data(Qt::SizeHintRole).toSize(), QSize(50, 50));
     }
+    // Flag names line up with colour names behind an empty swatch.
+    const QImage flagSwatch = model.index(120, 0).data(Qt::DecorationRole).value<QImage>();
+    QCOMPARE(flagSwatch.size(), QSize(32, 32));
+    QCOMPARE(flagSwatch.pixelColor(16, 16).alpha(), 0);
     QCOMPARE(model.sectionForRow(127), -1);
     QCOMPARE(model.sectionForRow(1), 0);
     QCOMPARE(model.index(1, 0).data().toString(), QString("WidgetStyle"));
