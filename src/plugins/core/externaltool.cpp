@@ -135,8 +135,9 @@ static bool parseOutputAttribute(const QString &attribute, QXmlStreamReader *rea
 static QList<Utils::EnvironmentItem> decodeEnvironment(const QString &text)
 {
     QStringList strings;
+    // Hand-written files may hold characters that were never percent-encoded.
     for (const QString &part : text.split(QLatin1Char(';')))
-        strings.append(QString::fromUtf8(QByteArray::fromPercentEncoding(part.toLatin1())));
+        strings.append(QString::fromUtf8(QByteArray::fromPercentEncoding(part.toUtf8())));
     return Utils::EnvironmentItem::fromStringList(strings);
 }
 

@@ -21,13 +21,18 @@ private slots:
     void readErrors_data();
     void readErrors();
     void readFields();
+    void executableValues_data();
+    void executableValues();
     void localizedTexts_data();
     void localizedTexts();
     void roundTrip();
+    void orderZeroIsWritten();
     void roundTripOddCharacters_data();
     void roundTripOddCharacters();
     void saveFailures();
     void copyKeepsPresetLink();
+    void equality_data();
+    void equality();
     void hostileFile_data();
     void hostileFile();
     void entityReferences_data();
@@ -64,6 +69,8 @@ void tst_ExternalTool::readErrors_data()
                               << "Missing or empty id attribute for <externaltool>";
     QTest::newRow("second-order") << toolXml("<order>1</order><order>2</order>")
                                   << "only one <order> element allowed";
+    QTest::newRow("second-order-after-zero") << toolXml("<order>0</order><order>1</order>")
+                                             << "only one <order> element allowed";
     QTest::newRow("negative-order") << toolXml("<order>-1</order>")
                                     << "<order> element requires non-negative integer value";
     QTest::newRow("text-order") << toolXml("<order>x</order>")
@@ -134,6 +141,44 @@ void tst_ExternalTool::readFields()
     QVERIFY(tool->fileName().isEmpty());
 }
 
+void tst_ExternalTool::executableValues_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("modifiesDocument");
+    QTest::addColumn<QStringList>("environment");
+
+    QTest::newRow("modifies-yes") << QByteArray("<executable modifiesdocument=\"yes\"/>")
+                                  << true << QStringList();
+    QTest::newRow("modifies-false-after-true")
+            << QByteArray("<executable modifiesdocument=\"true\"/>"
+                          "<executable modifiesdocument=\"false\"/>")
+            << false << QStringList();
+    QTest::newRow("modifies-no-after-yes")
+            << QByteArray("<executable modifiesdocument=\"yes\"/>"
+                          "<executable modifiesdocument=\"no\"/>")
+            << false << QStringList();
+    // Hand-written files carry characters that were never percent-encoded.
+    QTest::newRow("environment-plain-non-ascii")
+            << QByteArray("<executable><environment>LANG=caf\xc3\xa9;"
+                          "\xe2\x82\xac=%E2%82%AC</environment></executable>")
+            << false << QStringList({QString::fromUtf8("LANG=caf\xc3\xa9"),
+                                     QString::fromUtf8("\xe2\x82\xac=\xe2\x82\xac")});
+    QTest::newRow("environment-empty") << QByteArray("<executable><environment/></executable>")
+                                       << false << QStringList({""});
+}
+
+void tst_ExternalTool::executableValues()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, modifiesDocument);
+    QFETCH(QStringList, environment);
+    QString error;
+    std::unique_ptr<ExternalTool> tool(ExternalTool::fromXml(toolXml(body), &error));
+    QVERIFY2(tool, qPrintable(error));
+    QCOMPARE(tool->modifiesDocument(), modifiesDocument);
+    QCOMPARE(Utils::EnvironmentItem::toStringList(tool->environment()), environment);
+}
+
 void tst_ExternalTool::localizedTexts_data()
 {
     QTest::addColumn<QByteArray>("body");
@@ -154,6 +199,10 @@ void tst_ExternalTool::localizedTexts_data()
             << QByteArray("<displayname>plain</displayname>"
                           "<displayname xml:lang=\"de\">de</displayname>")
             << "de_DE" << "de";
+    QTest::newRow("same-language-first-wins")
+            << QByteArray("<displayname xml:lang=\"de\">first</displayname>"
+                          "<displayname xml:lang=\"de\">second</displayname>")
+            << "de" << "first";
     QTest::newRow("other-language-skipped")
             << QByteArray("<displayname xml:lang=\"fr\">fr</displayname>"
                           "<displayname></displayname><displayname>plain</displayname>"
@@ -213,6 +262,20 @@ void tst_ExternalTool::roundTrip()
     QVERIFY2(read, qPrintable(error));
     QVERIFY(read->executables().isEmpty());
     QVERIFY(*read == tool);
+}
+
+void tst_ExternalTool::orderZeroIsWritten()
+{
+    QString error;
+    std::unique_ptr<ExternalTool> tool(ExternalTool::fromXml(toolXml("<order>0</order>"), &error));
+    QVERIFY2(tool, qPrintable(error));
+    QCOMPARE(tool->order(), 0);
+    tool->setFileName(m_dir.filePath("order.xml"));
+    QVERIFY2(tool->save(&error), qPrintable(error));
+    std::unique_ptr<ExternalTool> read(ExternalTool::fromFile(tool->fileName(), &error));
+    QVERIFY2(read, qPrintable(error));
+    QCOMPARE(read->order(), 0);
+    QVERIFY(*read == *tool);
 }
 
 void tst_ExternalTool::roundTripOddCharacters_data()
@@ -288,6 +351,57 @@ void tst_ExternalTool::copyKeepsPresetLink()
     QVERIFY(copy == tool);
     copy.setArguments("x");
     QVERIFY(copy != tool);
+}
+
+void tst_ExternalTool::equality_data()
+{
+    QTest::addColumn<int>("field");
+    for (int field = 0; field < 15; ++field)
+        QTest::newRow(qPrintable(QString("field-%1").arg(field))) << field;
+}
+
+// Each compared field alone makes two tools differ.
+void tst_ExternalTool::equality()
+{
+    QFETCH(int, field);
+    ExternalTool a;
+    a.setEnvironment({{"A", "1"}});
+    ExternalTool b(&a);
+    QVERIFY(a == b);
+    Utils::EnvironmentItem unsetA("A", "1");
+    unsetA.unset = true;
+    std::unique_ptr<ExternalTool> ordered;
+    switch (field) {
+    case 0: b.setId("x"); break;
+    case 1: b.setDescription("x"); break;
+    case 2: b.setDisplayName("x"); break;
+    case 3: b.setCategory("x"); break;
+    case 4:
+        // No setter for the order: it comes from a file only.
+        b.setId("t");
+        ordered.reset(ExternalTool::fromXml(toolXml("")));
+        QVERIFY(ordered);
+        ordered->setEnvironment(a.environment());
+        QVERIFY(*ordered == b);
+        ordered.reset(ExternalTool::fromXml(toolXml("<order>0</order>")));
+        QVERIFY(ordered);
+        ordered->setEnvironment(a.environment());
+        QVERIFY(!(*ordered == b));
+        QVERIFY(!(b == *ordered));
+        return;
+    case 5: b.setExecutables({"x"}); break;
+    case 6: b.setArguments("x"); break;
+    case 7: b.setInput("x"); break;
+    case 8: b.setWorkingDirectory("x"); break;
+    case 9: b.setEnvironment({{"A", "2"}}); break;
+    case 10: b.setEnvironment({unsetA}); break;
+    case 11: b.setOutputHandling(ExternalTool::Ignore); break;
+    case 12: b.setErrorHandling(ExternalTool::ReplaceSelection); break;
+    case 13: b.setModifiesDocument(true); break;
+    case 14: b.setFileName("/x.xml"); break;
+    }
+    QVERIFY(!(a == b));
+    QVERIFY(!(b == a));
 }
 
 void tst_ExternalTool::hostileFile_data()
