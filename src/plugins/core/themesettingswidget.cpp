@@ -415,10 +415,14 @@ void ThemeSettingsWidget::apply()
 QString createThemeFileName(const QString &pattern)
 {
     const QString themesPath = ICore::userResourcePath() + QLatin1String("/themes/");
-    const QString base = themesPath + pattern;
+    // Only the pattern's own last "%1" is the number: the folder and the file
+    // name it was built from may hold percent signs of their own.
+    const int at = pattern.lastIndexOf(QLatin1String("%1"));
+    ORB_ASSERT(at >= 0, return QString());
     QString fileName;
     for (int i = 1;; ++i) {
-        fileName = base.arg(i == 1 ? QString() : QString::number(i));
+        const QString number = i == 1 ? QString() : QString::number(i);
+        fileName = themesPath + pattern.left(at) + number + pattern.mid(at + 2);
         if (!QFileInfo::exists(fileName))
             break;
     }

@@ -41,6 +41,7 @@ private slots:
     void applyWritesEditorModel();
     void copy_data();
     void copy();
+    void copyKeepsPercentSigns();
     void rename_data();
     void rename();
     void deleteTheme_data();
@@ -325,6 +326,29 @@ void tst_ThemeSettingsWidget::copy()
         widget.apply();
         QCOMPARE(m_settings->value("Core/OrbelinTheme").toString(), id);
     }
+}
+
+// A file name is outside text: a "%1" of its own is kept, not numbered.
+void tst_ThemeSettingsWidget::copyKeepsPercentSigns()
+{
+    QFile user(m_userThemes + QLatin1String("/50%1 grey.orbelintheme"));
+    QVERIFY(user.open(QIODevice::WriteOnly));
+    user.write(QByteArray(m_userThemeContents).replace("ThemeName=My Dark", "ThemeName=Grey"));
+    user.close();
+
+    ThemeSettingsWidget widget;
+    QComboBox *box = comboBox(widget);
+    for (const QString &id : {QString("50%1 grey_copy"), QString("50%1 grey_copy2")}) {
+        box->setCurrentIndex(rowOf(box, "Grey"));
+        QCOMPARE(box->currentText(), QString("Grey"));
+        const auto seen = TestLib::answerNextInputDialog("Grey");
+        click(widget, "copyButton");
+        QTRY_VERIFY(seen->shown);
+        QTRY_VERIFY(QFileInfo::exists(m_userThemes + '/' + id + ".orbelintheme"));
+    }
+    QCOMPARE(QDir(m_userThemes).entryList(QDir::Files, QDir::Name),
+             QStringList({"50%1 grey.orbelintheme", "50%1 grey_copy.orbelintheme",
+                          "50%1 grey_copy2.orbelintheme", "my.theme.orbelintheme"}));
 }
 
 void tst_ThemeSettingsWidget::rename_data()
