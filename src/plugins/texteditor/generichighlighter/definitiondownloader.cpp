@@ -114,13 +114,20 @@ void DefinitionDownloader::saveReply(const QByteArray &bytes)
             m_outcome = Saved;
     }
 
+    // The look-ahead gives up at once on a value without its closing quote;
+    // without it every "##" in such a value would be tried to the end of the file.
     static const QRegularExpression reference(
-        QLatin1String("context\\s*=\\s*\"[^\"]*##([^\"]+)\""));
+        QLatin1String("context\\s*=\\s*\"(?=[^\"]*\")[^\"]*##([^\"]+)\""));
     const QString text = QString::fromUtf8(bytes);
-    QRegularExpressionMatch match = reference.match(text);
-    while (match.hasMatch()) {
-        emit foundReferencedDefinition(match.captured(1));
-        match = reference.match(text, match.capturedStart() + 1);
+    // Decoded text is valid UTF-16; checking all of it again for every match
+    // would cost the whole file per reference.
+    const auto match = [&](int offset) {
+        return reference.match(text, offset, QRegularExpression::NormalMatch,
+                               QRegularExpression::DontCheckSubjectStringMatchOption);
+    };
+    for (QRegularExpressionMatch found = match(0); found.hasMatch();
+         found = match(found.capturedStart() + 1)) {
+        emit foundReferencedDefinition(found.captured(1));
     }
 }
 

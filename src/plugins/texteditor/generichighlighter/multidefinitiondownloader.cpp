@@ -27,7 +27,7 @@ void DownloaderStarter::operator()(DefinitionDownloader *downloader) const
 
 MultiDefinitionDownloader::MultiDefinitionDownloader(const QString &targetDirectory,
                                                      const QStringList &knownNames)
-    : m_knownNames(knownNames)
+    : m_knownNames(knownNames.cbegin(), knownNames.cend())
     , m_targetDirectory(targetDirectory)
 {
     // Without the separator the files would land beside the folder.
@@ -74,7 +74,7 @@ void MultiDefinitionDownloader::downloadReferencedDefinition(const QString &name
     if (m_knownNames.contains(name))
         return;
     m_pendingReferences.insert(name);
-    m_knownNames.append(name);
+    m_knownNames.insert(name);
 }
 
 void MultiDefinitionDownloader::downloadDefinitionsFinished()

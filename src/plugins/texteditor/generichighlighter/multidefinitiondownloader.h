@@ -48,7 +48,8 @@ private slots:
 private:
     QFutureWatcher<void> m_watcher;
     QList<DefinitionDownloader *> m_downloaders;
-    QStringList m_knownNames;
+    // Looked up once per reference found; a file may hold many.
+    QSet<QString> m_knownNames;
     QSet<QString> m_pendingReferences;
     QString m_targetDirectory;
 };

@@ -310,6 +310,12 @@ void tst_DefinitionDownloads::downloadPass_data()
                                             << all + rights;
     QTest::newRow("scheme-refused") << QStringList{"file:///etc/hostname"} << QStringList() << all;
     QTest::newRow("oversized-reply") << QStringList{"/huge.xml"} << QStringList() << all;
+    // The reference search costs work in step with the file, also on a hostile one.
+    QTest::newRow("reference-value-unclosed") << QStringList{"/unclosed.xml"}
+                                              << QStringList{"unclosed.xml"} << "";
+    QTest::newRow("references-many") << QStringList{"/many.xml"} << QStringList{"many.xml"} << "";
+    QTest::newRow("references-distinct") << QStringList{"/distinct.xml"}
+                                         << QStringList{"distinct.xml"} << "";
 }
 
 void tst_DefinitionDownloads::downloadPass()
@@ -334,6 +340,16 @@ void tst_DefinitionDownloads::downloadPass()
     m_server.answer("/", {200, definitionFile("d"), QByteArray()});
     m_server.answer("/a%5Cb.xml", {200, definitionFile("e"), QByteArray()});
     m_server.answer("/huge.xml", {200, QByteArray(17 * 1024 * 1024, ' '), QByteArray()});
+    m_server.answer("/unclosed.xml", {200, definitionFile("u") + "<x context=\""
+                                               + QByteArray("##").repeated(128 * 1024),
+                                      QByteArray()});
+    m_server.answer("/many.xml", {200, definitionFile("m")
+                                           + QByteArray("<x context=\"##x\"/>").repeated(200000),
+                                  QByteArray()});
+    QByteArray distinct = definitionFile("n");
+    for (int i = 0; i < 200000; ++i)
+        distinct += "<x context=\"##n" + QByteArray::number(i) + "\"/>";
+    m_server.answer("/distinct.xml", {200, distinct, QByteArray()});
 
     QList<QUrl> urls;
     for (const QString &path : qAsConst(paths))
