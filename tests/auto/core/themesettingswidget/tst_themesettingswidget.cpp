@@ -4,6 +4,7 @@
 #include <core/themesettingswidget.h>
 
 #include <extensionsystem/pluginmanager.h>
+#include <testlib/dialoganswerer.h>
 #include <testlib/modalbox.h>
 #include <utils/theme.h>
 
@@ -39,6 +40,7 @@ private slots:
     void applyChoosesBaseStyle_data();
     void applyChoosesBaseStyle();
     void applyWritesEditorModel();
+    void applyReadOnlyIgnoresEditorModel();
     void copy_data();
     void copy();
     void copyKeepsPercentSigns();
@@ -49,6 +51,8 @@ private slots:
     void deleteFails();
     void switchAsksToSave_data();
     void switchAsksToSave();
+    void changePromptDefaultsToSave();
+    void refreshAsksNothing();
 
 private:
     static void installTheme(const QString &id, const QString &filePath);
@@ -176,6 +180,13 @@ void tst_ThemeSettingsWidget::selectsCurrentTheme()
     QVERIFY(!editorModel(widget) || !editorModel(widget)->hasChanges());
     QCOMPARE(widget.findChild<QPushButton *>("deleteButton")->isEnabled(),
              globalId == "my.theme");
+    if (expectedText.isEmpty()) {
+        // Nothing listed is chosen: apply installs the installed theme again.
+        widget.apply();
+        QCOMPARE(Utils::globalTheme()->id(), globalId);
+        QCOMPARE(Utils::globalTheme()->filePath(), globalFile);
+        QCOMPARE(m_settings->value("Core/OrbelinTheme").toString(), globalId);
+    }
 }
 
 void tst_ThemeSettingsWidget::apply_data()
@@ -274,6 +285,21 @@ void tst_ThemeSettingsWidget::applyWritesEditorModel()
     QCOMPARE(Utils::globalTheme()->gradient(Utils::Theme::DetailsWidgetHeaderGradient), stops);
     QVERIFY(Utils::globalTheme()->flag(Utils::Theme::DrawTargetSelectorBottom));
     QCOMPARE(Utils::globalTheme()->filePath(), m_userThemeFile);
+}
+
+// The editor of a read-only theme may hold changes; apply installs the file.
+void tst_ThemeSettingsWidget::applyReadOnlyIgnoresEditorModel()
+{
+    ThemeSettingsWidget widget;
+    comboBox(widget)->setCurrentIndex(rowOf(comboBox(widget), "dark"));
+    ThemeSettingsTableModel *model = editorModel(widget);
+    QCOMPARE(model->index(120, 0).data().toString(), QString("DrawTargetSelectorBottom"));
+    model->setData(model->index(120, 1), int(Qt::Checked), Qt::CheckStateRole);
+
+    widget.apply();
+
+    QCOMPARE(Utils::globalTheme()->id(), QString("dark"));
+    QVERIFY(!Utils::globalTheme()->flag(Utils::Theme::DrawTargetSelectorBottom));
 }
 
 void tst_ThemeSettingsWidget::copy_data()
@@ -416,6 +442,12 @@ void tst_ThemeSettingsWidget::deleteTheme()
 
     const auto seen = TestLib::pressOnNextModalBox({answer.isEmpty() ? "Cancel" : answer}, 300);
     click(widget, "deleteButton");
+    if (answer.isEmpty()) {
+        // The button is disabled; the prompt itself refuses a read-only theme too.
+        QVERIFY(!widget.findChild<QPushButton *>("deleteButton")->isEnabled());
+        QVERIFY(QMetaObject::invokeMethod(&widget, "confirmDeleteTheme"));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
     QTest::qWait(answer.isEmpty() ? 400 : 0);
     QTRY_COMPARE(seen->shown, !answer.isEmpty());
     if (seen->shown) {
@@ -491,6 +523,53 @@ void tst_ThemeSettingsWidget::switchAsksToSave()
     const auto saved = readTheme(m_userThemeFile);
     QCOMPARE(saved->flag(Utils::Theme::DrawTargetSelectorBottom), written);
     QCOMPARE(saved->gradient(Utils::Theme::DetailsWidgetHeaderGradient).isEmpty(), false);
+}
+
+void tst_ThemeSettingsWidget::changePromptDefaultsToSave()
+{
+    ThemeSettingsWidget widget;
+    QComboBox *box = comboBox(widget);
+    box->setCurrentIndex(rowOf(box, "My Dark"));
+    editorModel(widget)->setData(editorModel(widget)->index(120, 1), int(Qt::Checked));
+
+    QString defaultButton;
+    QMessageBox::ButtonRole discardRole = QMessageBox::InvalidRole;
+    bool shown = false;
+    TestLib::onNextModalDialog([&](QDialog *dialog) {
+        shown = true;
+        auto messageBox = qobject_cast<QMessageBox *>(dialog);
+        QAbstractButton *discard = nullptr;
+        for (QAbstractButton *button : messageBox ? messageBox->buttons() : QList<QAbstractButton *>()) {
+            if (button->text() == "Discard")
+                discard = button;
+        }
+        if (!discard) {
+            dialog->reject();
+            return;
+        }
+        if (messageBox->defaultButton())
+            defaultButton = messageBox->defaultButton()->text();
+        discardRole = messageBox->buttonRole(discard);
+        discard->click();
+    });
+    box->setCurrentIndex(rowOf(box, "dark"));
+    QVERIFY(shown);
+    QCOMPARE(defaultButton.remove('&'), QString("Save"));
+    QCOMPARE(discardRole, QMessageBox::DestructiveRole);
+}
+
+// Edits kept by Discard are not offered again when the list is rebuilt.
+void tst_ThemeSettingsWidget::refreshAsksNothing()
+{
+    ThemeSettingsWidget widget;
+    QComboBox *box = comboBox(widget);
+    box->setCurrentIndex(rowOf(box, "My Dark"));
+    editorModel(widget)->setData(editorModel(widget)->index(120, 1), int(Qt::Checked));
+
+    TestLib::DialogAnswerer answerer({"Discard", "OK", "Discard"});
+    click(widget, "renameButton");
+    QCOMPARE(answerer.titles, QStringList({"Theme Changed", "Rename Theme"}));
+    QCOMPARE(box->currentText(), QString("My Dark"));
 }
 
 QTEST_MAIN(tst_ThemeSettingsWidget)
