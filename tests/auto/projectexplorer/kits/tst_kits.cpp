@@ -7,7 +7,9 @@
 #include <projectexplorer/environmentkitinformation.h>
 #include <projectexplorer/ioutputparser.h>
 #include <projectexplorer/kit.h>
+#include <projectexplorer/kitfeatureprovider.h>
 #include <projectexplorer/kitmanager.h>
+#include <projectexplorer/osparser.h>
 #include <projectexplorer/sysrootkitinformation.h>
 #include <projectexplorer/task.h>
 #include <projectexplorer/toolchain.h>
@@ -15,6 +17,7 @@
 #include <projectexplorer/toolchainmanager.h>
 
 #include <extensionsystem/pluginmanager.h>
+#include <utils/environment.h>
 #include <utils/fileutils.h>
 #include <utils/macroexpander.h>
 #include <utils/persistentsettings.h>
@@ -60,6 +63,15 @@ private:
     Abi m_abi;
 };
 
+// A tool chain whose parser can be found again in a kit's chain.
+class ParserToolChain : public TestToolChain
+{
+public:
+    using TestToolChain::TestToolChain;
+    IOutputParser *outputParser() const override { return new IOutputParser; }
+    ToolChain *clone() const override { return new ParserToolChain(*this); }
+};
+
 // A device of a second type, so that a kit can change its device type.
 class OtherDevice : public DesktopDevice
 {
@@ -80,7 +92,7 @@ public:
         setPriority(priority);
     }
 
-    QVariant defaultValue(const Kit *) const override { return QVariant(); }
+    QVariant defaultValue(const Kit *) const override { return QString("rec"); }
     QList<Task> validate(const Kit *) const override { return {}; }
     void setup(Kit *) override { *m_log << "setup " + QString::number(priority()); }
     void fix(Kit *) override { *m_log << "fix " + QString::number(priority()); }
@@ -169,6 +181,11 @@ private slots:
     void validationAndSummary();
     void setupRunsLowestPriorityFirst();
     void selfReferringNamesStayBounded();
+    void installationAndUserKits_data();
+    void installationAndUserKits();
+    void registrationRules();
+    void kitInformationContributions();
+    void kitInformationFollowsDevicesAndToolChains();
 
 private:
     void writeFile(const Utils::FileName &path, const QVariantMap &data);
@@ -749,6 +766,207 @@ void tst_Kits::selfReferringNamesStayBounded()
     third->setUnexpandedDisplayName(suffixed);
     QVERIFY(KitManager::registerKit(third));
     QCOMPARE(desktop->fileSystemFriendlyName(), suffixed);
+}
+
+void tst_Kits::installationAndUserKits_data()
+{
+    QTest::addColumn<QString>("storedDefault");
+    QTest::addColumn<QString>("expectedDefault");
+
+    QTest::newRow("named-default") << "u2" << "U2";
+    // Without one the first valid plain user kit comes before the installation kits.
+    QTest::newRow("no-default") << "" << "U1";
+}
+
+void tst_Kits::installationAndUserKits()
+{
+    QFETCH(QString, storedDefault);
+    QFETCH(QString, expectedDefault);
+
+    auto host = new TestToolChain("host", Abi::hostAbi());
+    auto foreign = new TestToolChain("foreign", foreignAbi);
+    QVERIFY(ToolChainManager::registerToolChain(foreign));
+    QVERIFY(ToolChainManager::registerToolChain(host));
+    const QVariantMap valid = validKitData(host->id());
+
+    // The first names its tool chain by ABI; the second dictates no sysroot.
+    writeFile(KitManager::installationKitsFile(),
+              kitsFile({kitMap("sdk1", "Sdk1", {{"PE.Profile.DeviceType", "Desktop"},
+                                                {"PE.Profile.ToolChain", foreignAbi.toString()}}),
+                        kitMap("sdk2", "Sdk2", {{"PE.Profile.DeviceType", "Desktop"},
+                                                {"PE.Profile.ToolChain",
+                                                 QString::fromUtf8(host->id())}})}));
+    QVariantMap userCopy = kitMap("sdk2", "Sdk2 (mine)", {{"PE.Profile.SysRoot", "/user/root"}});
+    userCopy.insert("PE.Profile.SDK", true);
+    QVariantMap gone = kitMap("gone", "Gone", valid);
+    gone.insert("PE.Profile.SDK", true);
+    writeFile(KitManager::userKitsFile(),
+              kitsFile({gone, kitMap("u1", "U1", valid), userCopy, kitMap("u2", "U2", valid)},
+                       1, storedDefault));
+
+    KitManager::restoreKits();
+
+    QCOMPARE(names(KitManager::kits()), QStringList({"Sdk1", "Sdk2 (mine)", "U1", "U2"}));
+    Kit *sdk1 = KitManager::kits().at(0);
+    QVERIFY(sdk1->isSdkProvided());
+    QVERIFY(sdk1->isAutoDetected());
+    QCOMPARE(ToolChainKitInformation::toolChain(sdk1), foreign);
+    Kit *merged = KitManager::kits().at(1);
+    QVERIFY(merged->isSdkProvided());
+    QCOMPARE(ToolChainKitInformation::toolChain(merged), host);
+    QVERIFY(merged->isSticky(ToolChainKitInformation::id()));
+    QCOMPARE(SysRootKitInformation::sysRoot(merged).toString(), QString("/user/root"));
+    QVERIFY(!merged->isSticky(SysRootKitInformation::id()));
+    QVERIFY(!KitManager::kits().at(2)->isSdkProvided());
+    QVERIFY(KitManager::defaultKit());
+    QCOMPARE(KitManager::defaultKit()->displayName(), expectedDefault);
+}
+
+void tst_Kits::registrationRules()
+{
+    // Before loading nothing is registered.
+    auto early = new Kit;
+    QVERIFY(!KitManager::registerKit(early));
+    KitManager::deleteKit(early);
+
+    loadKits();
+    Kit *desktop = KitManager::defaultKit();
+    QVERIFY(!desktop->isValid());
+    QVERIFY(KitManager::registerKit(nullptr));
+    QVERIFY(m_events.isEmpty());
+
+    QVERIFY(ToolChainManager::registerToolChain(new TestToolChain("host", Abi::hostAbi())));
+    auto good = new Kit;
+    good->setUnexpandedDisplayName("Good");
+    QVERIFY(good->isValid());
+    QVERIFY(KitManager::registerKit(good));
+    QCOMPARE(KitManager::defaultKit(), good);
+    QVERIFY(!KitManager::registerKit(good));
+    auto bad = new Kit;
+    bad->setUnexpandedDisplayName("Bad");
+    SysRootKitInformation::setSysRoot(bad, Utils::FileName::fromString(m_dir.filePath("none")));
+    QVERIFY(KitManager::registerKit(bad));
+    QCOMPARE(KitManager::defaultKit(), good);
+
+    // A registered kit is not deleted behind the manager's back; a stranger is no default.
+    KitManager::deleteKit(good);
+    QCOMPARE(KitManager::kits().count(), 3);
+    Kit stranger;
+    KitManager::setDefaultKit(&stranger);
+    QCOMPARE(KitManager::defaultKit(), good);
+
+    // No other kit is valid: no default, announced before the removal.
+    m_events.clear();
+    KitManager::deregisterKit(good);
+    QCOMPARE(KitManager::defaultKit(), nullptr);
+    QCOMPARE(m_events, QStringList({"defaultkitChanged", "kitsChanged", "kitRemoved"}));
+    QCOMPARE(names(KitManager::kits()), QStringList({"Desktop", "Bad"}));
+
+    // Sorted by UTF-16 code units.
+    Kit a, b, upperB;
+    a.setUnexpandedDisplayName("a");
+    b.setUnexpandedDisplayName("b");
+    upperB.setUnexpandedDisplayName("B");
+    QCOMPARE(names(KitManager::sortKits({&b, &upperB, &a})), QStringList({"B", "a", "b"}));
+
+    // Registered late and tied in priority: ahead of its peer, and every kit completed.
+    QStringList log;
+    auto late = new RecordingInformation(29000, &log);
+    KitManager::registerKitInformation(late);
+    const QList<KitInformation *> infos = KitManager::kitInformation();
+    QCOMPARE(infos.indexOf(late) + 1, infos.indexOf(KitManager::kitInformation().last()));
+    QCOMPARE(infos.last()->id(), EnvironmentKitInformation::id());
+    QCOMPARE(desktop->value(late->id()).toString(), QString("rec"));
+
+    // A second manager in the same process does not load again.
+    m_kitManager.reset();
+    m_kitManager.reset(new KitManager);
+    KitManager::restoreKits();
+    QVERIFY(!KitManager::isLoaded());
+}
+
+void tst_Kits::kitInformationContributions()
+{
+    auto tc = new ParserToolChain("host", Abi::hostAbi());
+    QVERIFY(ToolChainManager::registerToolChain(tc));
+    loadKits();
+
+    Kit k;
+    QVERIFY2(k.toHtml().contains("<tr><td><b>Device type:</b></td><td>Desktop</td></tr>"),
+             qPrintable(k.toHtml()));
+    QVERIFY(k.toHtml().contains("<tr><td><b>Environment:</b></td><td></td></tr>"));
+    QCOMPARE(k.macroExpander()->expand(QString("%{Compiler:Name}")), QString("host"));
+    QVERIFY(k.availableFeatures().contains("DeviceType.Desktop"));
+    Internal::KitFeatureProvider provider;
+    QVERIFY(provider.availableFeatures("Some.Platform").contains("DeviceType.Desktop"));
+
+    std::unique_ptr<IOutputParser> chain(k.createOutputParser());
+    QVERIFY(qobject_cast<OsParser *>(chain.get()));
+    QVERIFY(chain->childParser());
+
+    EnvironmentKitInformation::setEnvironmentChanges(
+                &k, Utils::EnvironmentItem::fromStringList({"VORTANE_KIT_TEST=on"}));
+    Utils::Environment env;
+    k.addToEnvironment(env);
+    QCOMPARE(env.value("VORTANE_KIT_TEST"), QString("on"));
+
+    // A wrong environment value is an error until fixed to an empty list.
+    k.setValueSilently(EnvironmentKitInformation::id(), 5);
+    QTest::ignoreMessage(QtWarningMsg, "Kit \"Unnamed\" has a wrong environment value set.");
+    k.fix();
+    QVERIFY(k.value(EnvironmentKitInformation::id()).canConvert(QVariant::List));
+
+    // A stored kit without values: no environment row, no device, no compiler, no type.
+    Kit bare(kitMap("bare", "Bare"));
+    const QString html = bare.toHtml();
+    QVERIFY2(!html.contains("Environment"), qPrintable(html));
+    QVERIFY(html.contains("<tr><td><b>Device:</b></td><td>Unconfigured</td></tr>"));
+    QVERIFY(html.contains("<tr><td><b>Device type:</b></td><td>Unknown device type</td></tr>"));
+    QCOMPARE(bare.macroExpander()->expand(QString("%{Compiler:Name}")), QString("None"));
+    QVERIFY(bare.availableFeatures().isEmpty());
+}
+
+void tst_Kits::kitInformationFollowsDevicesAndToolChains()
+{
+    auto host = new TestToolChain("host", Abi::hostAbi());
+    auto foreign = new TestToolChain("foreign", foreignAbi);
+    QVERIFY(ToolChainManager::registerToolChain(host));
+    QVERIFY(ToolChainManager::registerToolChain(foreign));
+    QVariantMap map = OtherDevice().toMap();
+    map.insert("OsType", "Third");
+    map.insert("InternalId", "Third Device");
+    map.insert("Origin", IDevice::AutoDetected);
+    auto third = new OtherDevice;
+    third->fromMap(map);
+    m_deviceManager->addDevice(IDevice::ConstPtr(third));
+    loadKits();
+
+    auto k = new Kit;
+    DeviceTypeKitInformation::setDeviceTypeId(k, "Third");
+    ToolChainKitInformation::setToolChain(k, foreign);
+    QCOMPARE(DeviceKitInformation::deviceId(k), Core::Id("Third Device"));
+    QVERIFY(KitManager::registerKit(k));
+
+    // A stored device id that names no device is kept by the fix.
+    KitInformation *deviceInfo = KitManager::kitInformation().at(1);
+    QCOMPARE(deviceInfo->id(), DeviceKitInformation::id());
+    Kit loose;
+    loose.setValueSilently(DeviceKitInformation::id(), "No.Such.Device");
+    deviceInfo->fix(&loose);
+    QCOMPARE(loose.value(DeviceKitInformation::id()).toString(), QString("No.Such.Device"));
+
+    // Only the kits of the changed device or tool chain are announced.
+    m_events.clear();
+    m_deviceManager->addDevice(m_deviceManager->find("Third Device"));
+    QCOMPARE(m_events.count("kitUpdated"), 1);
+    m_events.clear();
+    ToolChainManager::notifyAboutUpdate(foreign);
+    QCOMPARE(m_events.count("kitUpdated"), 1);
+
+    // A removed device leaves its kits without one.
+    m_deviceManager->removeDevice("Third Device");
+    QVERIFY(!DeviceKitInformation::deviceId(k).isValid());
+    QVERIFY(k->hasWarning());
 }
 
 QTEST_MAIN(tst_Kits)
