@@ -132,6 +132,10 @@ void tst_AutoSave::whichDocumentsGetCopies_data()
     QTest::newRow("not-opted-in") << true << false << "" << false;
     QTest::newRow("read-only-folder") << true << true << "read-only-folder" << false;
     QTest::newRow("planted-link") << true << true << "planted-link" << false;
+    // No copy goes elsewhere, and nothing is shown, when the file has no
+    // name or its folder went away while it was open.
+    QTest::newRow("no-file-name") << true << true << "no-file-name" << false;
+    QTest::newRow("folder-gone") << true << true << "folder-gone" << false;
 }
 
 void tst_AutoSave::whichDocumentsGetCopies()
@@ -161,8 +165,31 @@ void tst_AutoSave::whichDocumentsGetCopies()
         QVERIFY(QFile::link(target, copy));
         box = TestLib::pressOnNextModalBox({"OK"});
     }
+    const QString previousCurrent = QDir::currentPath();
+    if (obstacle == "no-file-name") {
+        // A copy named after the empty path would land in the current folder.
+        QVERIFY(QDir::setCurrent(folder.path()));
+        document->setFilePath(Utils::FileName());
+    }
+    if (obstacle == "folder-gone")
+        QVERIFY(QDir(folder.path()).removeRecursively());
+    QTimer unexpectedBoxWatch;
+    bool unexpectedBox = false;
+    unexpectedBoxWatch.setInterval(10);
+    connect(&unexpectedBoxWatch, &QTimer::timeout, [&unexpectedBox] {
+        if (auto dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            unexpectedBox = true;
+            dialog->reject();
+        }
+    });
+    if (!box)
+        unexpectedBoxWatch.start();
     timeout();
+    unexpectedBoxWatch.stop();
+    QDir::setCurrent(previousCurrent);
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!unexpectedBox);
+    QVERIFY(!QFileInfo::exists(folder.filePath(".autosave")));
 
     QCOMPARE(QFileInfo(copy).isFile() && !QFileInfo(copy).isSymLink(), copyWritten);
     QVERIFY(!QFileInfo::exists(target));
