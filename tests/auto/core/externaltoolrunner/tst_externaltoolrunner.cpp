@@ -34,6 +34,7 @@ private slots:
     void replaceSelection_data();
     void replaceSelection();
     void splitCharacterDecodesWhole();
+    void resolvedValuesReachProgram();
     void documentNameStaysOneArgument();
     void cancelledSavePromptRunsNothing();
     void failedStartIsShown();
@@ -150,21 +151,28 @@ void tst_ExternalToolRunner::replaceSelection_data()
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("pane");
+    QTest::addColumn<int>("output");
 
     const int show = ExternalTool::ShowInPane;
     const int replace = ExternalTool::ReplaceSelection;
     QTest::newRow("tr-replaces") << "tr" << "a-z A-Z" << "hello" << show
-                                 << "one HELLO two" << "";
+                                 << "one HELLO two" << "" << replace;
     QTest::newRow("exit-1-replaces-nothing") << "sh" << "-c 'printf x; exit 1'" << "" << show
-                                             << "one hello two" << "";
+                                             << "one hello two" << "" << replace;
     QTest::newRow("empty-output-deletes") << "true" << "" << "" << show
-                                          << "one  two" << "";
+                                          << "one  two" << "" << replace;
     QTest::newRow("error-shown-while-output-collected")
             << "sh" << "-c 'printf out; printf err >&2'" << "" << show
-            << "one out two" << "err";
+            << "one out two" << "err" << replace;
+    QTest::newRow("error-ignored")
+            << "sh" << "-c 'printf out; printf err >&2'" << "" << int(ExternalTool::Ignore)
+            << "one out two" << "" << replace;
     QTest::newRow("both-channels-collected-in-order")
             << "sh" << "-c 'printf a; sleep 0.2; printf b >&2; sleep 0.2; printf c'" << ""
-            << replace << "one abc two" << "";
+            << replace << "one abc two" << "" << replace;
+    QTest::newRow("error-alone-replaces")
+            << "sh" << "-c 'printf out; printf err >&2'" << "" << replace
+            << "one err two" << "out" << show;
 }
 
 void tst_ExternalToolRunner::replaceSelection()
@@ -175,6 +183,7 @@ void tst_ExternalToolRunner::replaceSelection()
     QFETCH(int, error);
     QFETCH(QString, text);
     QFETCH(QString, pane);
+    QFETCH(int, output);
 
     m_editor.setPlainText("one hello two");
     QTextCursor cursor = m_editor.textCursor();
@@ -186,7 +195,7 @@ void tst_ExternalToolRunner::replaceSelection()
     tool.setExecutables({executable});
     tool.setArguments(arguments);
     tool.setInput(input);
-    tool.setOutputHandling(ExternalTool::ReplaceSelection);
+    tool.setOutputHandling(ExternalTool::OutputHandling(output));
     tool.setErrorHandling(ExternalTool::OutputHandling(error));
     QVERIFY(runToEnd(tool));
     QCOMPARE(m_editor.toPlainText(), text);
@@ -203,6 +212,29 @@ void tst_ExternalToolRunner::splitCharacterDecodesWhole()
     tool.setOutputHandling(ExternalTool::ReplaceSelection);
     QVERIFY(runToEnd(tool));
     QCOMPARE(m_editor.toPlainText(), QString::fromUtf8("\xc3\xa9"));
+}
+
+// Input and working directory are expanded, the tool's environment changes reach the program,
+// and the first candidate found is the one that runs.
+void tst_ExternalToolRunner::resolvedValuesReachProgram()
+{
+    const QString path = m_env.writeFile("values.rfk");
+    QVERIFY(!path.isEmpty());
+    QVERIFY(EditorManager::openEditor(path));
+    m_editor.clear();
+    ExternalTool tool;
+    tool.setExecutables({"nosuchtool-a", "sh", "nosuchtool-c"});
+    tool.setArguments("-c 'printf \"%s|%s|%s|\" \"$VORTANE_RUNNER_VAR\" \"${HOME-unset}\" "
+                      "\"$(pwd -P)\"; cat'");
+    tool.setInput("%{CurrentDocument:FileName}");
+    tool.setWorkingDirectory("%{CurrentDocument:Path}");
+    Utils::EnvironmentItem home("HOME");
+    home.unset = true;
+    tool.setEnvironment({{"VORTANE_RUNNER_VAR", "val"}, home});
+    tool.setOutputHandling(ExternalTool::ReplaceSelection);
+    QVERIFY(runToEnd(tool));
+    QCOMPARE(m_editor.toPlainText(), QString("val|unset|%1|values.rfk")
+             .arg(QFileInfo(path).canonicalPath()));
 }
 
 void tst_ExternalToolRunner::documentNameStaysOneArgument()
