@@ -410,7 +410,9 @@ bool Kit::isEqual(const Kit *other) const
 QVariantMap Kit::toMap() const
 {
     QVariantMap data;
-    data.insert(QLatin1String(idKeyC), QString::fromLatin1(d->m_id.name()));
+    // Ids are read back as UTF-8 (Core::Id::fromSetting); Latin-1 here would
+    // turn a non-ASCII id into another one on every save.
+    data.insert(QLatin1String(idKeyC), d->m_id.toString());
     data.insert(QLatin1String(displayNameKeyC), d->m_unexpandedDisplayName);
     data.insert(QLatin1String(autoDetectedKeyC), d->m_autodetected);
     if (!d->m_fileSystemFriendlyName.isEmpty())
@@ -431,7 +433,7 @@ QVariantMap Kit::toMap() const
 
     QVariantMap extra;
     for (auto it = d->m_data.constBegin(); it != d->m_data.constEnd(); ++it)
-        extra.insert(QString::fromLatin1(it.key().name()), it.value());
+        extra.insert(it.key().toString(), it.value());
     data.insert(QLatin1String(dataKeyC), extra);
 
     return data;

@@ -218,7 +218,7 @@ void KitManager::saveKits()
     }
     data.insert(QLatin1String(kitCountKeyC), count);
     data.insert(QLatin1String(kitDefaultKeyC),
-                d->m_defaultKit ? QString::fromLatin1(d->m_defaultKit->id().name()) : QString());
+                d->m_defaultKit ? d->m_defaultKit->id().toString() : QString());
     d->m_writer->save(data, Core::ICore::mainWindow());
 }
 

@@ -186,6 +186,7 @@ private slots:
     void registrationRules();
     void kitInformationContributions();
     void kitInformationFollowsDevicesAndToolChains();
+    void nonAsciiIdsSurviveSaving();
 
 private:
     void writeFile(const Utils::FileName &path, const QVariantMap &data);
@@ -967,6 +968,30 @@ void tst_Kits::kitInformationFollowsDevicesAndToolChains()
     m_deviceManager->removeDevice("Third Device");
     QVERIFY(!DeviceKitInformation::deviceId(k).isValid());
     QVERIFY(k->hasWarning());
+}
+
+// Ids are read back as UTF-8, so they must be written so.
+void tst_Kits::nonAsciiIdsSurviveSaving()
+{
+    loadKits();
+    const QString id = QString::fromUtf8("kit-\xc3\xa9\xe2\x82\xac");
+    const QString key = QString::fromUtf8("Other.Valu\xc3\xa9");
+    auto k = new Kit(kitMap(id, "Accented", {{key, 1}}));
+    QCOMPARE(k->id().toString(), id);
+    QVERIFY(k->hasValue(Core::Id::fromString(key)));
+    const Kit again(k->toMap());
+    QCOMPARE(again.id(), k->id());
+    QVERIFY(again.hasValue(Core::Id::fromString(key)));
+
+    QVERIFY(KitManager::registerKit(k));
+    KitManager::setDefaultKit(k);
+    m_kitManager->saveKits();
+    Utils::PersistentSettingsReader reader;
+    QVERIFY(reader.load(KitManager::userKitsFile()));
+    const QVariantMap saved = reader.restoreValues();
+    QCOMPARE(Core::Id::fromSetting(saved.value("Profile.Default")), k->id());
+    const Kit restored(saved.value("Profile.1").toMap());
+    QCOMPARE(restored.id(), k->id());
 }
 
 QTEST_MAIN(tst_Kits)
