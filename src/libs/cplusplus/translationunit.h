@@ -153,7 +153,8 @@ private:
         unsigned utf16Offset;
         unsigned line;
         const StringLiteral *fileName;
-        // Of the last line offset below utf16Offset, 0 when there is none.
+        // lastLineOffsetBelow(utf16Offset), kept as the lines after it do
+        // not change it.
         std::size_t lineIndex;
     };
     struct LineColumn
