@@ -7,7 +7,6 @@
 #include "idocument.h"
 #include "messagemanager.h"
 
-#include <utils/hostosinfo.h>
 #include <utils/macroexpander.h>
 #include <utils/orbprocess.h>
 
@@ -82,12 +81,9 @@ void ExternalToolRunner::run()
             this, &ExternalToolRunner::readStandardError);
     if (!m_resolvedWorkingDirectory.isEmpty())
         m_process->setWorkingDirectory(m_resolvedWorkingDirectory);
-    // Split here and quote every piece again, so that no shell ever sees the
-    // expanded values: a document named "$(x);c" stays one literal argument.
-    const Utils::OsType os = Utils::HostOsInfo::hostOs();
-    const QStringList arguments = Utils::OrbProcess::splitArguments(m_resolvedArguments, os);
-    m_process->setProgramAndArguments(m_resolvedExecutable.toString(),
-                                      Utils::OrbProcess::joinArgs(arguments, os));
+    // Macro values arrive quoted (expandProcessArgs), so a document named "$(x);c" stays one
+    // literal argument while the user's own variables, pipes and redirections still work.
+    m_process->setProgramAndArguments(m_resolvedExecutable.toString(), m_resolvedArguments);
     m_process->useEnvironment(m_resolvedEnvironment);
     MessageManager::write(tr("Starting external tool \"%1\" %2")
                           .arg(m_resolvedExecutable.toUserOutput(), m_resolvedArguments),

@@ -36,6 +36,8 @@ private slots:
     void splitCharacterDecodesWhole();
     void resolvedValuesReachProgram();
     void documentNameStaysOneArgument();
+    void argumentsFollowShellRules_data();
+    void argumentsFollowShellRules();
     void cancelledSavePromptRunsNothing();
     void failedStartIsShown();
 
@@ -250,6 +252,37 @@ void tst_ExternalToolRunner::documentNameStaysOneArgument()
     const QStringList lines = paneText().split('\n');
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines.at(1), "<" + path + ">");
+}
+
+void tst_ExternalToolRunner::argumentsFollowShellRules_data()
+{
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("variable-of-tool-environment") << "printf" << "'<%s>' $VORTANE_RUNNER_VAR"
+                                                  << "<val>";
+    QTest::newRow("braced-variable") << "printf" << "'<%s>' \"${VORTANE_RUNNER_VAR}x\""
+                                     << "<valx>";
+    QTest::newRow("pipe") << "printf" << "abc | tr b x" << "axc";
+    QTest::newRow("quoted-meta-stays-literal") << "printf" << "'<%s>' 'a|b'" << "<a|b>";
+}
+
+// The argument string is the user's command line: the process class expands its variables and
+// hands shell features to the shell.
+void tst_ExternalToolRunner::argumentsFollowShellRules()
+{
+    QFETCH(QString, executable);
+    QFETCH(QString, arguments);
+    QFETCH(QString, text);
+    m_editor.clear();
+    ExternalTool tool;
+    tool.setExecutables({executable});
+    tool.setArguments(arguments);
+    tool.setEnvironment({{"VORTANE_RUNNER_VAR", "val"}});
+    tool.setOutputHandling(ExternalTool::ReplaceSelection);
+    QVERIFY(runToEnd(tool));
+    QCOMPARE(m_editor.toPlainText(), text);
 }
 
 void tst_ExternalToolRunner::cancelledSavePromptRunsNothing()
