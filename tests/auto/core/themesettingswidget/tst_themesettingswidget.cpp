@@ -180,6 +180,7 @@ void tst_ThemeSettingsWidget::selectsCurrentTheme()
     QVERIFY(!editorModel(widget) || !editorModel(widget)->hasChanges());
     QCOMPARE(widget.findChild<QPushButton *>("deleteButton")->isEnabled(),
              globalId == "my.theme");
+    QCOMPARE(widget.findChild<QPushButton *>("copyButton")->isEnabled(), !expectedText.isEmpty());
     if (expectedText.isEmpty()) {
         // Nothing listed is chosen: apply installs the installed theme again.
         widget.apply();
@@ -238,6 +239,7 @@ void tst_ThemeSettingsWidget::applyChoosesBaseStyle_data()
     QTest::newRow("preferred-style") << "dark" << "fusion";
     QTest::newRow("no-preferred-style") << "default" << QString();
     QTest::newRow("preferred-style-missing") << "My Dark" << QString();
+    QTest::newRow("first-available-style") << "Styles" << "fusion";
 }
 
 void tst_ThemeSettingsWidget::applyChoosesBaseStyle()
@@ -247,6 +249,12 @@ void tst_ThemeSettingsWidget::applyChoosesBaseStyle()
     auto style = new RoridarerEdada(QLatin1String("windows"));
     QApplication::setStyle(style);
     QCOMPARE(style->baseStyle()->objectName(), QLatin1String("windows"));
+    QFile styles(m_userThemes + QLatin1String("/styles.orbelintheme"));
+    QVERIFY(styles.open(QIODevice::WriteOnly));
+    styles.write(QByteArray(m_userThemeContents)
+                     .replace("ThemeName=My Dark", "ThemeName=Styles")
+                     .replace("PreferredStyles=NoSuchStyle", "PreferredStyles=NoSuchStyle, Fusion, Windows"));
+    styles.close();
 
     ThemeSettingsWidget widget;
     const auto box = widget.findChild<QComboBox *>(QLatin1String("themeComboBox"));
