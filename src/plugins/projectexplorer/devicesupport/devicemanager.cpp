@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <memory>
 
@@ -183,10 +184,11 @@ void DeviceManager::addDevice(const IDevice::ConstPtr &given)
     ORB_ASSERT(given, return);
     const IDevice::Ptr device = given->clone();
 
-    QStringList names;
+    // A set: a list made each addition cost the square of the device count.
+    QSet<QString> names;
     for (const IDevice::Ptr &held : qAsConst(d->devices)) {
         if (held->id() != device->id())
-            names << held->displayName();
+            names.insert(held->displayName());
     }
     if (names.contains(device->displayName())) {
         int n = 2;

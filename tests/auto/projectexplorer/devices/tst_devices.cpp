@@ -317,6 +317,16 @@ void tst_Devices::duplicateNamesGetNumbers()
     // Re-added under its own id: only the old version of itself bears the name.
     manager.addDevice(testDevice("Board3", "c"));
     QCOMPARE(names(manager), QStringList({"Board", "Board2", "Board3", "Board22"}));
+
+    // Many devices of one name: each takes the next free number.
+    DeviceManager many;
+    QStringList expected("Board");
+    many.addDevice(testDevice("Board", "first"));
+    for (int i = 2; i <= 300; ++i) {
+        many.addDevice(testDevice("Board", "id" + QString::number(i)));
+        expected << "Board" + QString::number(i);
+    }
+    QCOMPARE(names(many), expected);
 }
 
 void tst_Devices::removingTheDefaultOfTwo()
