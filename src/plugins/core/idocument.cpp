@@ -176,6 +176,10 @@ static bool restrictAutoSavePermissions(const QString &fileName)
                                               | QFile::ReadUser | QFile::WriteUser;
     QFile copy(fileName);
     const bool create = !copy.exists();
+    // Whatever else holds the name (a folder, a device) is not the copy: it
+    // keeps its permissions, and the save reports the failure.
+    if (!create && !QFileInfo(fileName).isFile())
+        return false;
     if (create && !copy.open(QIODevice::WriteOnly))
         return false;
     copy.close();

@@ -248,6 +248,8 @@ void tst_AutoSave::failuresShowOneBox()
         QVERIFY(dir.mkdir(name + ".autosave"));
         QVERIFY(openModified(paths.last()));
     }
+    const QFile::Permissions folderPermissions = QFileInfo(paths.first() + ".autosave").permissions();
+    QVERIFY(folderPermissions & QFile::ExeOwner);
     // A second box would be answered by the second watcher.
     const auto first = TestLib::pressOnNextModalBox({"OK"});
     const auto second = TestLib::pressOnNextModalBox({"OK"}, 1000);
@@ -259,6 +261,8 @@ void tst_AutoSave::failuresShowOneBox()
     QCOMPARE(lines.size(), 2);
     for (const QString &copy : {paths.at(0) + ".autosave", paths.at(1) + ".autosave"}) {
         QCOMPARE(lines.filter(copy).size(), 1);
+        // The folder in the way is the user's: its permissions stay.
+        QCOMPARE(QFileInfo(copy).permissions(), folderPermissions);
     }
 }
 
