@@ -179,18 +179,19 @@ static Utils::Theme *readTheme(const QString &id, const QString &filePath)
     return theme;
 }
 
-static void writeTheme(const ThemeSettingsTableModel *model, const ThemeEntry &source,
+// False when nothing was written.
+static bool writeTheme(const ThemeSettingsTableModel *model, const ThemeEntry &source,
                        const QString &targetFile, const QString *displayName = nullptr)
 {
-    ORB_ASSERT(model, return);
+    ORB_ASSERT(model, return false);
     const std::unique_ptr<Utils::Theme> theme(readTheme(source.id().toString(),
                                                         source.filePath()));
     if (!theme)
-        return;
+        return false;
     model->toTheme(theme.get());
     if (displayName)
         theme->setDisplayName(*displayName);
-    theme->writeSettings(targetFile);
+    return theme->writeSettings(targetFile);
 }
 
 void ThemeSettingsWidget::refreshThemeList()
@@ -297,7 +298,9 @@ void ThemeSettingsWidget::copyThemeByName(const QString &name)
         return;
 
     maybeSaveTheme();
-    writeTheme(d->m_ui.editor->model(), entry, fileName, &name);
+    // Without the copy's file the page would go on to apply an empty theme.
+    if (!writeTheme(d->m_ui.editor->model(), entry, fileName, &name))
+        return;
 
     d->m_currentTheme = ThemeEntry(Id::fromString(id), fileName, true);
     refreshThemeList();

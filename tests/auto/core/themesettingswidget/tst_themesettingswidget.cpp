@@ -44,6 +44,7 @@ private slots:
     void copy_data();
     void copy();
     void copyKeepsPercentSigns();
+    void copyOfUnreadableTheme();
     void rename_data();
     void rename();
     void deleteTheme_data();
@@ -383,6 +384,31 @@ void tst_ThemeSettingsWidget::copyKeepsPercentSigns()
     QCOMPARE(QDir(m_userThemes).entryList(QDir::Files, QDir::Name),
              QStringList({"50%1 grey.orbelintheme", "50%1 grey_copy.orbelintheme",
                           "50%1 grey_copy2.orbelintheme", "my.theme.orbelintheme"}));
+}
+
+// A theme file too large to read is not copied, and apply then has nothing
+// new to install or store.
+void tst_ThemeSettingsWidget::copyOfUnreadableTheme()
+{
+    QFile big(m_userThemes + QLatin1String("/big.orbelintheme"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    big.write(m_userThemeContents);
+    big.write("; " + QByteArray(Utils::Theme::maxFileSize, 'x') + '\n');
+    big.close();
+
+    ThemeSettingsWidget widget;
+    QComboBox *box = comboBox(widget);
+    box->setCurrentIndex(rowOf(box, "unnamed"));
+    QCOMPARE(box->currentText(), QString("unnamed"));
+    const auto seen = TestLib::answerNextInputDialog("Mine");
+    click(widget, "copyButton");
+    QTRY_VERIFY(seen->shown);
+    QCOMPARE(QDir(m_userThemes).entryList(QDir::Files, QDir::Name),
+             QStringList({"big.orbelintheme", "my.theme.orbelintheme"}));
+
+    widget.apply();
+    QCOMPARE(Utils::globalTheme()->id(), QString("default"));
+    QVERIFY(!m_settings->contains(QLatin1String("Core/OrbelinTheme")));
 }
 
 void tst_ThemeSettingsWidget::rename_data()
