@@ -86,6 +86,7 @@ private slots:
     void failedProjects_data();
     void failedProjects();
     void cyclicDependenciesLoad();
+    void loadReplacesSessionState();
     void renameActiveSession();
     void renameRollsBackWhenLoadFails();
     void hostileSessionFile_data();
@@ -330,6 +331,69 @@ void tst_SessionFiles::cyclicDependenciesLoad()
     QCOMPARE(SessionManager::projectOrder().size(), 2);
     QCOMPARE(SessionManager::projectOrder(projects.at(0)).size(), 2);
     QCOMPARE(SessionManager::startupProject(), projects.at(0));
+}
+
+// A load saves the session it leaves, then takes the values, switch,
+// dependencies and startup project of the new file alone.
+void tst_SessionFiles::loadReplacesSessionState()
+{
+    const QString a = projectFile("A");
+    const QString b = projectFile("B");
+    const QString c = projectFile("C");
+    const QString missing = m_root + "/missing.testproj";
+    writeSession("two", {{"ProjectList", QStringList({a, b, a, missing})},
+                         {"ProjectDependencies",
+                          QVariantMap({{missing, QStringList({a})},
+                                       {b, QStringList({a, missing})}})},
+                         {"CascadeSetActive", true},
+                         {"valueKeys", QStringList({"new"})},
+                         {"value-new", 2}});
+    writeSession("three", {{"ProjectList", QStringList({c})}});
+    // The untouched default session is loaded again, and its file makes it
+    // a session that the next load saves.
+    writeSession("default", {{"ProjectList", QStringList()}});
+    QVERIFY(SessionManager::isDefaultVirgin());
+    QVERIFY(SessionManager::loadSession("default"));
+    QVERIFY(!SessionManager::isDefaultVirgin());
+    QVERIFY(SessionManager::createSession("one"));
+    QVERIFY(SessionManager::loadSession("one"));
+    SessionManager::addProject(new FakeProject("A", {}, a));
+    SessionManager::setValue("old", 1);
+
+    {
+        TestLib::DialogAnswerer answerer({"OK", "OK", "Keep projects in Session"});
+        QVERIFY(SessionManager::loadSession("two"));
+        QCOMPARE(answerer.titles.last(), QString("Failed to restore project files"));
+        QCOMPARE(answerer.texts.last(),
+                 "Could not restore the following project files:<br><b>" + missing + "</b>");
+    }
+    Utils::PersistentSettingsReader reader;
+    QVERIFY(reader.load(SessionManager::sessionNameToFileName("one")));
+    QCOMPARE(reader.restoreValue("valueKeys").toStringList(), QStringList({"old"}));
+
+    QCOMPARE(names(SessionManager::projects()), QStringList({"A", "B"}));
+    QCOMPARE(SessionManager::startupProject(), SessionManager::projects().first());
+    QCOMPARE(SessionManager::value("old"), QVariant());
+    QCOMPARE(SessionManager::value("new"), QVariant(2));
+    QVERIFY(SessionManager::isCascadeSetActive());
+
+    // Loading the active session again changes nothing.
+    SessionManager::setValue("kept", 3);
+    QVERIFY(SessionManager::loadSession("two"));
+    QCOMPARE(SessionManager::value("kept"), QVariant(3));
+
+    QVERIFY(SessionManager::save());
+    QVERIFY(reader.load(SessionManager::sessionNameToFileName("two")));
+    QCOMPARE(reader.restoreValue("ProjectList").toStringList(), QStringList({a, b, missing}));
+    QCOMPARE(reader.restoreValue("ProjectDependencies").toMap(),
+             QVariantMap({{b, QStringList({a})}}));
+
+    // Without a startup project in the file, nor one kept, the first opened
+    // project is it.
+    QVERIFY(SessionManager::loadSession("three"));
+    QCOMPARE(names(SessionManager::projects()), QStringList({"C"}));
+    QCOMPARE(SessionManager::startupProject(), SessionManager::projects().first());
+    QVERIFY(!SessionManager::isCascadeSetActive());
 }
 
 void tst_SessionFiles::renameActiveSession()

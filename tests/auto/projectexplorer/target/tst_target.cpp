@@ -51,6 +51,8 @@ class TestConfiguration : public ProjectConfiguration
 {
 public:
     TestConfiguration() : ProjectConfiguration(nullptr, Core::Id("Test.Configuration")) {}
+    explicit TestConfiguration(const TestConfiguration *source)
+        : ProjectConfiguration(nullptr, source) {}
 };
 
 class TestBuildConfiguration : public BuildConfiguration
@@ -218,6 +220,7 @@ private slots:
     void cleanup();
 
     void displayNameRules();
+    void configurationCloneAndMap();
     void firstConfigurationSignals_data();
     void firstConfigurationSignals();
     void uniqueNames_data();
@@ -337,6 +340,32 @@ void tst_Target::displayNameRules()
     const QVariantMap noId{{"ProjectExplorer.ProjectConfiguration.Id", QString()}};
     QVERIFY(!restored.fromMap(noId));
     QVERIFY(!idFromMap(noId).isValid());
+}
+
+void tst_Target::configurationCloneAndMap()
+{
+    TestConfiguration source;
+    QCOMPARE(source.objectName(), QString("Test.Configuration"));
+    source.setDefaultDisplayName("Debug");
+    TestConfiguration clone(&source);
+    QCOMPARE(clone.id(), source.id());
+    QCOMPARE(clone.displayName(), QString("Clone of Debug"));
+    QVERIFY(!clone.usesDefaultDisplayName());
+    QVERIFY(clone.objectName().isEmpty());
+    QCOMPARE(clone.toMap(),
+             QVariantMap({{"ProjectExplorer.ProjectConfiguration.Id", "Test.Configuration"},
+                          {"ProjectExplorer.ProjectConfiguration.DisplayName", "Clone of Debug"},
+                          {"ProjectExplorer.ProjectConfiguration.DefaultDisplayName", "Debug"}}));
+
+    // A map without a default keeps the default the object has; no signal.
+    QSignalSpy changed(&clone, &ProjectConfiguration::displayNameChanged);
+    QVERIFY(clone.fromMap({{"ProjectExplorer.ProjectConfiguration.Id", "Other"},
+                           {"ProjectExplorer.ProjectConfiguration.DisplayName", "Shown"}}));
+    QCOMPARE(clone.id(), Core::Id("Other"));
+    QCOMPARE(clone.toMap().value("ProjectExplorer.ProjectConfiguration.DefaultDisplayName"),
+             QVariant("Debug"));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(clone.objectName(), QString());
 }
 
 void tst_Target::firstConfigurationSignals_data()
