@@ -294,9 +294,8 @@ void Manager::downloadDefinitionsFinished()
     m_downloader = nullptr;
 }
 
-static QStringList configuredSearchPaths()
+QStringList ManagerProcessor::searchPaths(const HighlighterSettings &settings)
 {
-    const HighlighterSettings &settings = TextEditorSettings::highlighterSettings();
     QStringList paths{settings.definitionFilesPath()};
     if (settings.useFallbackLocation())
         paths.append(settings.fallbackDefinitionFilesPath());
@@ -304,7 +303,7 @@ static QStringList configuredSearchPaths()
 }
 
 ManagerProcessor::ManagerProcessor()
-    : m_searchPaths(configuredSearchPaths())
+    : m_searchPaths(searchPaths(TextEditorSettings::highlighterSettings()))
 {}
 
 void ManagerProcessor::collect(QFutureInterface<Manager::RegisterData> &future) const

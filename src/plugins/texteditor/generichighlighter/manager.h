@@ -21,6 +21,8 @@ QT_END_NAMESPACE
 namespace Utils { class MimeType; }
 
 namespace TextEditor {
+class HighlighterSettings;
+
 namespace Internal {
 
 class HighlightDefinition;
@@ -107,6 +109,8 @@ public:
     explicit ManagerProcessor(const QStringList &searchPaths) : m_searchPaths(searchPaths) {}
 
     const QStringList &searchPaths() const { return m_searchPaths; }
+    // The folders to scan, the user's first; the fallback one only when it is used.
+    static QStringList searchPaths(const HighlighterSettings &settings);
     // Reports nothing when cancelled.
     void collect(QFutureInterface<Manager::RegisterData> &future) const;
 

@@ -1,5 +1,7 @@
 #include <texteditor/filesizelimits.h>
+#include <texteditor/generichighlighter/context.h>
 #include <texteditor/generichighlighter/definitionmetadata.h>
+#include <texteditor/generichighlighter/highlightersettings.h>
 #include <texteditor/generichighlighter/highlightdefinition.h>
 #include <texteditor/generichighlighter/manager.h>
 
@@ -77,6 +79,9 @@ private slots:
     void referencesBetweenDefinitions();
     void hostileDefinitionFiles_data();
     void hostileDefinitionFiles();
+    void searchPaths_data();
+    void searchPaths();
+    void emptySearchPathIsSkipped();
 
 private:
     QString path(const QString &relative) const { return m_dir.filePath(relative); }
@@ -433,6 +438,8 @@ void tst_HighlightDefinitionManager::referencesBetweenDefinitions()
     const QSharedPointer<HighlightDefinition> b = manager->highlightDefinition(
         manager->definitionIdForName("B"));
     QVERIFY(b);
+    // Its references back to A and to itself were skipped: only its own rule is left.
+    QCOMPARE(b->initialContext()->rules().size(), 1);
     QCOMPARE(manager->highlightDefinition(manager->definitionIdForName("B")), b);
     QVERIFY(!manager->isLoadingDefinition(manager->definitionIdForName("A")));
     QVERIFY(!manager->isLoadingDefinition(manager->definitionIdForName("B")));
@@ -474,6 +481,43 @@ void tst_HighlightDefinitionManager::hostileDefinitionFiles()
         QCOMPARE(written.first(), QString("Generic highlighter error: Cannot open %1 for reading: "
                                           "it is not a regular file").arg(id));
     }
+}
+
+void tst_HighlightDefinitionManager::searchPaths_data()
+{
+    QTest::addColumn<bool>("useFallback");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("with-fallback") << true << QStringList{"/u", "/f"};
+    QTest::newRow("without-fallback") << false << QStringList{"/u"};
+}
+
+void tst_HighlightDefinitionManager::searchPaths()
+{
+    QFETCH(bool, useFallback);
+    QFETCH(QStringList, expected);
+    TextEditor::HighlighterSettings settings;
+    settings.setDefinitionFilesPath("/u");
+    settings.setFallbackDefinitionFilesPath("/f");
+    settings.setUseFallbackLocation(useFallback);
+    QCOMPARE(ManagerProcessor::searchPaths(settings), expected);
+}
+
+void tst_HighlightDefinitionManager::emptySearchPathIsSkipped()
+{
+    // An empty path is no folder; read as one it would be the working directory.
+    QVERIFY(QDir().mkpath(path("work")));
+    QVERIFY(writeFile("work/w.xml", definitionText("W")));
+    QVERIFY(writeFile("fallback/f.xml", definitionText("F")));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(path("work")));
+    QFutureInterface<Manager::RegisterData> future;
+    future.reportStarted();
+    ManagerProcessor({QString(), path("fallback")}).collect(future);
+    future.reportFinished();
+    QVERIFY(QDir::setCurrent(previous));
+    QCOMPARE(future.future().resultCount(), 1);
+    QCOMPARE(future.future().result().idsByName.keys(), QStringList{"F"});
 }
 
 QTEST_MAIN(tst_HighlightDefinitionManager)
