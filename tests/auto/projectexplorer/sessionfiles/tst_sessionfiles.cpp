@@ -382,6 +382,8 @@ void tst_SessionFiles::loadReplacesSessionState()
     QVERIFY(SessionManager::loadSession("two"));
     QCOMPARE(SessionManager::value("kept"), QVariant(3));
 
+    // A kept failed project that the user opens meanwhile is listed once.
+    QVERIFY(ProjectExplorerPlugin::openProjects({projectFile("missing")}));
     QVERIFY(SessionManager::save());
     QVERIFY(reader.load(SessionManager::sessionNameToFileName("two")));
     QCOMPARE(reader.restoreValue("ProjectList").toStringList(), QStringList({a, b, missing}));
