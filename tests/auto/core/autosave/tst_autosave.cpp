@@ -43,6 +43,7 @@ private slots:
     void recordsStayBounded();
     void recordedCopyReplaced_data();
     void recordedCopyReplaced();
+    void recordedCopyReplacedByLink();
 
 private:
     QTimer *timer() const
@@ -315,6 +316,22 @@ void tst_AutoSave::recordedCopyReplaced()
 
     const auto hostile = TestLib::makeHostileFile(kind, copy, 1024 * 1024);
     QVERIFY(hostile->ok());
+    QVERIFY(!AutoSaveRecords::contains(copy));
+    AutoSaveRecords::remove(copy);
+}
+
+// A link in the copy's place is no copy this installation wrote, even when
+// what it points to holds the recorded text.
+void tst_AutoSave::recordedCopyReplacedByLink()
+{
+    const QDir dir(m_dir.filePath("linked"));
+    QVERIFY(dir.mkpath("."));
+    const QString copy = TestLib::writeEditorFile(dir, "file.txt.autosave");
+    AutoSaveRecords::add(copy);
+    QVERIFY(AutoSaveRecords::contains(copy));
+    const QString elsewhere = dir.filePath("elsewhere.txt");
+    QVERIFY(QFile::rename(copy, elsewhere));
+    QVERIFY(QFile::link(elsewhere, copy));
     QVERIFY(!AutoSaveRecords::contains(copy));
     AutoSaveRecords::remove(copy);
 }
