@@ -74,6 +74,7 @@ private slots:
     void entityReferences();
     void failedWriteReturnsFalse();
     void roundTripUnderTranslation();
+    void readsHandWrittenNativeText();
     void readAlternateKeys_data();
     void readAlternateKeys();
     void alternateKeysRoundTrip();
@@ -286,6 +287,19 @@ void tst_CommandsFile::roundTripUnderTranslation()
     QCOMPARE(read.size(), written.size());
     for (const ShortcutItem *item : written)
         QCOMPARE(read.value(item->command->id().toString()), item->keySequences.value(0));
+}
+
+// A file written by hand in the user's language still names its keys.
+void tst_CommandsFile::readsHandWrittenNativeText()
+{
+    const QString file = m_dir.filePath("native.kms");
+    QVERIFY(writeFile(file, "<mapping><shortcut id=\"N.a\"><key value=\"Umschalt+F3\"/>"
+                            "</shortcut></mapping>"));
+    SwappingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    const Mapping read = CommandsFile(file).readScheme();
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(read, Mapping({{"N.a", QKeySequence(Qt::SHIFT + Qt::Key_F3)}}));
 }
 
 void tst_CommandsFile::readAlternateKeys_data()
