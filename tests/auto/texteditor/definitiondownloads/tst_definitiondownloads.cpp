@@ -46,6 +46,7 @@ private slots:
     void unwritableFolder();
     void targetWithoutSeparator();
     void referencedDefinitions();
+    void installedNamesAreNotFetched();
 
 private:
     QString target() const { return m_dir.filePath("target/"); }
@@ -66,7 +67,17 @@ void tst_DefinitionDownloads::initTestCase()
     QVERIFY(m_dir.isValid());
     QVERIFY(m_server.listen());
     m_pluginManager.reset(new PluginManager);
-    PluginManager::setSettings(new QSettings(m_dir.filePath("user.ini"), QSettings::IniFormat));
+    auto settings = new QSettings(m_dir.filePath("user.ini"), QSettings::IniFormat);
+    // One installed definition, for the names a download takes as known.
+    QVERIFY(QDir().mkpath(m_dir.filePath("installed")));
+    QFile installed(m_dir.filePath("installed/known.xml"));
+    QVERIFY(installed.open(QIODevice::WriteOnly));
+    installed.write(definitionFile("Known"));
+    installed.close();
+    settings->setValue("TextHighlighterSettings/UserDefinitionFilesPath", m_dir.filePath("installed"));
+    settings->setValue("TextHighlighterSettings/FallbackDefinitionFilesPath", QString());
+    settings->setValue("TextHighlighterSettings/UseFallbackLocation", false);
+    PluginManager::setSettings(settings);
     MultiDefinitionDownloader::setErrorPresenter([this](const QString &title, const QString &text) {
         m_boxes.append(title + ": " + text);
     });
@@ -416,6 +427,31 @@ void tst_DefinitionDownloads::referencedDefinitions()
     QCOMPARE(m_server.hits("/known.xml"), 0);
     // Other's reference back to A is a name the first pass did not schedule: fetched again.
     QCOMPARE(m_server.hits("/a.xml"), 2);
+}
+
+void tst_DefinitionDownloads::installedNamesAreNotFetched()
+{
+    Manager *manager = Manager::instance();
+    QSignalSpy registered(manager, &Manager::highlightingFilesRegistered);
+    manager->registerHighlightingFiles();
+    QVERIFY(registered.wait(10000));
+    QVERIFY(!manager->definitionIdForName("Known").isEmpty());
+
+    m_server.answer("/a.xml", {200, definitionFile("A", "<IncludeRules context=\"##Known\"/>"
+                                                        "<IncludeRules context=\"##Other\"/>"),
+                               QByteArray()});
+    m_server.answer("/known.xml", {200, definitionFile("Known"), QByteArray()});
+    m_server.answer("/other.xml", {200, definitionFile("Other"), QByteArray()});
+    offerList("<Definitions>"
+              "<Definition name=\"Known\" url=\"" + m_server.base().toUtf8() + "/known.xml\"/>"
+              "<Definition name=\"Other\" url=\"" + m_server.base().toUtf8() + "/other.xml\"/>"
+              "</Definitions>");
+    manager->startDownloads({m_server.url("/a.xml")}, target());
+    QVERIFY(manager->isDownloading());
+    QTRY_VERIFY_WITH_TIMEOUT(!manager->isDownloading(), 20000);
+    QCOMPARE(m_boxes, QStringList());
+    QCOMPARE(m_server.hits("/other.xml"), 1);
+    QCOMPARE(m_server.hits("/known.xml"), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_DefinitionDownloads)
