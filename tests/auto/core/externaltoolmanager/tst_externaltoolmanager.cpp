@@ -5,6 +5,7 @@
 #include <core/externaltoolmanager.h>
 
 #include <extensionsystem/pluginmanager.h>
+#include <utils/plaintext.h>
 
 #include <QAction>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 #include <memory>
@@ -217,6 +219,28 @@ void tst_ExternalToolManager::menuLayout()
     Command *command = ActionManager::command("Tools.External.loose");
     QVERIFY(command);
     QCOMPARE(command->action()->text(), QString("Loose"));
+    m_manager.reset();
+
+    // The description is the tool tip and what's-this text, shown as plain text.
+    QFile out(m_dir->filePath("user/described.xml"));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("<externaltool id=\"described\"><description>Sorts &lt;b&gt;lines</description>"
+              "<displayname>Sort</displayname></externaltool>");
+    out.close();
+    createManager();
+    command = ActionManager::command("Tools.External.described");
+    QVERIFY(command);
+    QVERIFY(command->hasAttribute(Command::CA_UpdateText));
+    const QString tip = Utils::plainTextAsRichToolTip("Sorts <b>lines");
+    QVERIFY(tip != "Sorts <b>lines");
+    QAction *toolAction = nullptr;
+    for (QAction *action : m_manager->findChildren<QAction *>()) {
+        if (action->text() == "Sort")
+            toolAction = action;
+    }
+    QVERIFY(toolAction);
+    QCOMPARE(toolAction->toolTip(), tip);
+    QCOMPARE(toolAction->whatsThis(), tip);
 }
 
 void tst_ExternalToolManager::storedArrangement()
@@ -292,6 +316,25 @@ void tst_ExternalToolManager::setToolsByCategoryKeepsOrReplacesActions()
     QVERIFY(ActionManager::command(idA));
     QVERIFY(ActionManager::command(idB));
     QCOMPARE(menuTexts(), QStringList({"New>", "<", "A", "B2", "---", "Configure..."}));
+    QVERIFY(ActionManager::actionContainer("Tools.External.Category.New"));
+
+    // A category that is gone takes its sub-menu with it.
+    map.remove("New");
+    map[""] = {a, changed};
+    ExternalToolManager::setToolsByCategory(map);
+    QVERIFY(!ActionManager::actionContainer("Tools.External.Category.New"));
+    QCOMPARE(menuTexts(), QStringList({"A", "B2", "---", "Configure..."}));
+
+    // A category that stays keeps its sub-menu.
+    map["New"] = {a};
+    map[""] = {changed};
+    ExternalToolManager::setToolsByCategory(map);
+    QPointer<ActionContainer> kept = ActionManager::actionContainer("Tools.External.Category.New");
+    QVERIFY(kept);
+    ExternalToolManager::setToolsByCategory(map);
+    QVERIFY(kept);
+    QCOMPARE(ActionManager::actionContainer("Tools.External.Category.New"), kept.data());
+    QCOMPARE(menuTexts(), QStringList({"New>", "A", "<", "B2", "---", "Configure..."}));
 }
 
 QTEST_MAIN(tst_ExternalToolManager)
