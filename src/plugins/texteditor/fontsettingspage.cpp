@@ -179,15 +179,19 @@ static QString userStylesPath()
     return Core::ICore::userResourcePath() + QLatin1String("/styles/");
 }
 
-// A file name for a new user scheme that no file has yet; "%1" in the
-// pattern becomes nothing first, then 2, 3, ...
+// A file name for a new user scheme that no file has yet; the pattern's last
+// "%1" becomes nothing first, then 2, 3, ... Percent signs of the scheme's
+// own file name stay as they are.
 static QString createColorSchemeFileName(const QString &pattern)
 {
     const QString stylesPath = userStylesPath();
+    const int at = pattern.lastIndexOf(QLatin1String("%1"));
+    ORB_ASSERT(at >= 0, return QString());
     QString fileName;
     int n = 1;
     do {
-        fileName = stylesPath + pattern.arg(n == 1 ? QString() : QString::number(n));
+        const QString number = n == 1 ? QString() : QString::number(n);
+        fileName = stylesPath + pattern.left(at) + number + pattern.mid(at + 2);
         ++n;
     } while (QFile::exists(fileName));
 

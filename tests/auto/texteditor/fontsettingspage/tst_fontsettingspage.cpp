@@ -39,6 +39,7 @@ private slots:
     void sizeList_data();
     void sizeList();
     void copyScheme();
+    void copyKeepsPercentSigns();
     void builtInSchemesLocked();
     void deleteUserScheme();
     void finishRestoresStoredValue();
@@ -396,6 +397,20 @@ void tst_FontSettingsPage::askToSaveOnSwitch()
     QCOMPARE(onDisk.formatFor(C_TEXT).bold(), saved ? !wasBold : wasBold);
     QCOMPARE(page->currentFontSettings().colorSchemeFileName(),
              Core::ICore::resourcePath() + "/styles/default.xml");
+}
+
+// "%1" and "%0" in a scheme's file name are its own, not the copy's number.
+void tst_FontSettingsPage::copyKeepsPercentSigns()
+{
+    const QString mine = writeUserScheme("50%1 %0 grey.xml", "Grey");
+    settings()->setValue("TextEditor/ColorScheme", mine);
+    for (const QString &file : {QString("50%1 %0 grey_copy.xml"), QString("50%1 %0 grey_copy2.xml")}) {
+        auto page = makePage();
+        page->widget();
+        QVERIFY(QMetaObject::invokeMethod(page.get(), "copyColorScheme", Q_ARG(QString, "Copy")));
+        QVERIFY2(QFileInfo::exists(stylesPath() + file), qPrintable(file));
+        QCOMPARE(page->currentFontSettings().colorSchemeFileName(), stylesPath() + file);
+    }
 }
 
 void tst_FontSettingsPage::oneQuestionWhileCopying()
