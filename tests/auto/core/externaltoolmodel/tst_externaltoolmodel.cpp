@@ -174,6 +174,12 @@ void tst_ExternalToolModel::insertTool()
     QCOMPARE(added->executables(), QStringList("echo"));
     QCOMPARE(added->arguments(), QString("Useful text"));
     QVERIFY(added->id().isEmpty() && added->fileName().isEmpty() && !added->preset());
+
+    // Inserted after a tool, the new tool takes that tool's category.
+    const QModelIndex afterC = model.insertTool(model.index(0, 0, model.index(1, 0)));
+    QCOMPARE(afterC.row(), 1);
+    QCOMPARE(model.toolOfIndex(afterC)->category(), QString("T"));
+    QCOMPARE(layout(model), QStringList({": a New Tool b", "T: c New Tool New Tool"}));
 }
 
 void tst_ExternalToolModel::dragAndDrop_data()
