@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <memory>
 
@@ -59,6 +60,10 @@ void DefinitionDownloader::download()
         return;
     }
     for (int requests = 1; ; ++requests) {
+        if (m_cancelled) {
+            m_outcome = NetworkFailure;
+            return;
+        }
         const std::unique_ptr<QNetworkReply> reply(fetchBlocking(&manager));
         // A reply that arrived whole before the size check could abort it is refused here.
         if (reply->error() != QNetworkReply::NoError
@@ -97,6 +102,15 @@ QNetworkReply *DefinitionDownloader::fetchBlocking(QNetworkAccessManager *manage
             reply->abort();
     });
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // A server that trickles bytes never hits the transfer timeout; quitting
+    // waits for this thread, so a cancel has to end the request.
+    QTimer cancelCheck;
+    cancelCheck.setInterval(100);
+    connect(&cancelCheck, &QTimer::timeout, reply, [this, reply] {
+        if (m_cancelled)
+            reply->abort();
+    });
+    cancelCheck.start();
     if (!reply->isFinished())
         loop.exec();
     return reply;

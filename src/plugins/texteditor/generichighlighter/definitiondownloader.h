@@ -4,6 +4,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
+
 QT_BEGIN_NAMESPACE
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -29,6 +31,8 @@ public:
     DefinitionDownloader(const QUrl &url, const QString &targetDirectory);
 
     void download();
+    // Thread-safe: ends a running download at its next check, within a fraction of a second.
+    void cancel() { m_cancelled = true; }
     Outcome outcome() const { return m_outcome; }
 
     // The URL a redirection from current to target leads to: relative
@@ -48,6 +52,7 @@ private:
     QUrl m_url;
     QString m_targetDirectory;
     Outcome m_outcome = NotRun;
+    std::atomic_bool m_cancelled{false};
 };
 
 } // namespace Internal

@@ -41,6 +41,8 @@ MultiDefinitionDownloader::~MultiDefinitionDownloader()
 {
     // The workers still use the downloaders.
     if (m_watcher.isRunning()) {
+        for (DefinitionDownloader *downloader : qAsConst(m_downloaders))
+            downloader->cancel();
         m_watcher.cancel();
         m_watcher.waitForFinished();
     }

@@ -8,8 +8,13 @@
 #include <testlib/httptestserver.h>
 
 #include <QBuffer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 using namespace TextEditor::Internal;
@@ -21,6 +26,26 @@ static QByteArray definitionFile(const QByteArray &name, const QByteArray &conte
            "<highlighting><contexts><context name=\"Normal\" attribute=\"Normal\">"
            + contexts + "</context></contexts></highlighting></language>\n";
 }
+
+// Answers every request with a long body, one byte at a time, for ever: a
+// transfer that never stalls long enough to time out. Lives in its own thread.
+class TricklingServer : public QTcpServer
+{
+public:
+    std::atomic_int connections{0};
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        ++connections;
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n\r\n");
+        auto timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+        timer->start(50);
+    }
+};
 
 class tst_DefinitionDownloads : public QObject
 {
@@ -47,6 +72,7 @@ private slots:
     void targetWithoutSeparator();
     void referencedDefinitions();
     void installedNamesAreNotFetched();
+    void destroyedWhileServerTrickles();
 
 private:
     QString target() const { return m_dir.filePath("target/"); }
@@ -452,6 +478,29 @@ void tst_DefinitionDownloads::installedNamesAreNotFetched()
     QCOMPARE(m_boxes, QStringList());
     QCOMPARE(m_server.hits("/other.xml"), 1);
     QCOMPARE(m_server.hits("/known.xml"), 0);
+}
+
+void tst_DefinitionDownloads::destroyedWhileServerTrickles()
+{
+    QThread serverThread;
+    auto server = new TricklingServer;
+    QVERIFY(server->listen(QHostAddress::LocalHost));
+    const QUrl url(QString("http://127.0.0.1:%1/slow.xml").arg(server->serverPort()));
+    server->moveToThread(&serverThread);
+    connect(&serverThread, &QThread::finished, server, &QObject::deleteLater);
+    serverThread.start();
+
+    // Quitting deletes the downloader; that must end the download, not wait for it.
+    auto downloader = std::make_unique<MultiDefinitionDownloader>(target(), QStringList());
+    downloader->start({url});
+    QTRY_VERIFY_WITH_TIMEOUT(server->connections > 0, 20000);
+    QTest::qWait(300);
+    downloader.reset();
+    QCOMPARE(m_boxes, QStringList());
+    QVERIFY(!QFile::exists(target() + "slow.xml"));
+
+    serverThread.quit();
+    serverThread.wait();
 }
 
 QTEST_GUILESS_MAIN(tst_DefinitionDownloads)
