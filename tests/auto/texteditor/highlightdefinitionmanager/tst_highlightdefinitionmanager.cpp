@@ -201,6 +201,8 @@ void tst_HighlightDefinitionManager::lookups_data()
         << QStringList{"user/a.xml|A||*.C|0"} << "file:/src/x.c" << "";
     QTest::newRow("pattern-matches-file-name")
         << QStringList{"user/a.xml|A||*.C|0"} << "file:/src.c/x.C" << "user/a.xml";
+    QTest::newRow("pattern-matches-whole-name")
+        << QStringList{"user/a.xml|A||*.c;b|0"} << "file:/src/x.cpp" << "";
     QTest::newRow("pattern-character-set")
         << QStringList{"user/a.xml|A||[ab].x;*.y|0"} << "file:b.x" << "user/a.xml";
     QTest::newRow("higher-priority-by-name")
