@@ -140,6 +140,7 @@ private slots:
     void enabledAndActions_data();
     void enabledAndActions();
     void findNodesForFile();
+    void nodeFieldsAndPathIndex();
 
 private:
     SessionNode *session() const { return SessionManager::sessionNode(); }
@@ -540,6 +541,61 @@ void tst_ProjectNodes::findNodesForFile()
     QCOMPARE(found.size(), 3);
     QCOMPARE(asSet(found), QSet<Node *>({a, inA, deep}));
     QVERIFY(found.indexOf(a) < found.indexOf(inA));
+}
+
+// A project manager's node that answers for the nodes below it.
+class DisabledProjectNode : public Tracked<ProjectNode>
+{
+public:
+    DisabledProjectNode()
+        : Tracked<ProjectNode>(QLatin1String("D"), ::path(QLatin1String("D/TARN")))
+    {}
+    bool isEnabled() const override { return false; }
+};
+
+void tst_ProjectNodes::nodeFieldsAndPathIndex()
+{
+    FolderNode *a = child(m_p, "A");
+    FileNode *a1 = a->fileNodes().first();
+    auto s = static_cast<ProjectNode *>(child(m_p, "S"));
+    QCOMPARE(a1->displayName(), QString("a1"));
+    QCOMPARE(a->displayName(), QDir::toNativeSeparators(QString("/work/A")));
+    QCOMPARE(m_p->displayName(), QString("TARN"));
+    QCOMPARE(m_p->projectNode(), m_p);
+    QCOMPARE(s->projectNode(), s);
+    QCOMPARE(a->projectNode(), m_p);
+    QCOMPARE(a1->projectNode(), m_p);
+    QVERIFY(a->canRenameFile("/work/a1", "/work/a2"));
+    QCOMPARE(a->addTargetInfo({}, a).priority, 120);
+    QCOMPARE(a->addTargetInfo({}, m_p).priority, 100);
+
+    auto d = new DisabledProjectNode;
+    FolderNode *inD = folder("inD");
+    d->addFolderNodes({inD});
+    FileNode *dFile = file("dFile");
+    inD->addFileNodes({dFile});
+    QVERIFY(!dFile->isEnabled());
+    QVERIFY(a1->isEnabled());
+    delete d;
+
+    // The same path with another line is a change; the same path alone is not.
+    a1->setPath(a1->path());
+    QCOMPARE(m_log, QStringList());
+    a1->setPathAndLine(a1->path(), 7);
+    QCOMPARE(a1->line(), 7);
+    QCOMPARE(m_log, QStringList({"nodeSortKeyAboutToChange(a1)", "nodeSortKeyChanged",
+                                 "nodeUpdated(a1)"}));
+
+    // The session finds nodes by their new path, and not once they are gone.
+    a1->setPath(path("renamed"));
+    QCOMPARE(SessionManager::nodesForFile(path("renamed").toString()), QList<Node *>({a1}));
+    QVERIFY(SessionManager::nodesForFile(path("a1").toString()).isEmpty());
+    m_p->removeFolderNodes({a});
+    QVERIFY(SessionManager::nodesForFile(path("renamed").toString()).isEmpty());
+
+    m_log.clear();
+    session()->projectDisplayNameChanged(m_p);
+    QCOMPARE(m_log, QStringList({"nodeSortKeyAboutToChange(P)", "nodeSortKeyChanged"}));
 }
 
 QTEST_GUILESS_MAIN(tst_ProjectNodes)
