@@ -196,6 +196,8 @@ private slots:
     void factoryRoad();
     void hugeTextFilePrompt_data();
     void hugeTextFilePrompt();
+    void noPromptAtLimitOrForOtherTypes_data();
+    void noPromptAtLimitOrForOtherTypes();
     void bigTextFileGoesToBinaryEditor();
     void autoSaveCopies_data();
     void autoSaveCopies();
@@ -665,6 +667,29 @@ void tst_EditorManager::hugeTextFilePrompt()
         EditorManagerPrivate::closeEditorOrDocument(editor);
 }
 
+// The limit is in megabytes of a million bytes and counts only text.
+void tst_EditorManager::noPromptAtLimitOrForOtherTypes_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<qint64>("size");
+
+    QTest::newRow("text-at-limit") << "limit.txt" << qint64(5 * 1000 * 1000);
+    QTest::newRow("image-above-limit") << "huge.png" << qint64(6 * 1000 * 1000);
+}
+
+void tst_EditorManager::noPromptAtLimitOrForOtherTypes()
+{
+    QFETCH(QString, fileName);
+    QFETCH(qint64, size);
+
+    QVERIFY(EditorManagerPrivate::warnBeforeOpeningBigFilesEnabled());
+    const QString path = m_dir.filePath(fileName);
+    QVERIFY(writeSparseFile(path, size));
+    HugeFilePrompt prompt(false, QDialogButtonBox::No);
+    QVERIFY(!EditorManagerPrivate::skipOpeningBigTextFile(path));
+    QVERIFY(prompt.seen.isEmpty());
+}
+
 void tst_EditorManager::bigTextFileGoesToBinaryEditor()
 {
     FakeEditorFactory binary("Binary", {"application/octet-stream"});
@@ -830,6 +855,11 @@ void tst_EditorManager::splitLineAndColumnNumber_data()
     QTest::newRow("zero-counts") << "main.cpp:0" << "main.cpp" << ":0";
     QTest::newRow("nothing") << "main.cpp" << "main.cpp" << "";
     QTest::newRow("all-digits") << "1234" << "1234" << "";
+    QTest::newRow("separator-only") << "main.cpp:" << "main.cpp" << ":";
+    // Digits that do not convert to a line leave the name whole.
+    QTest::newRow("too-large") << "main.cpp:99999999999" << "main.cpp:99999999999" << "";
+    QTest::newRow("other-script-digits") << QString::fromUtf8("main.cpp:\u0661\u0662")
+                                         << QString::fromUtf8("main.cpp:\u0661\u0662") << "";
 }
 
 void tst_EditorManager::splitLineAndColumnNumber()
