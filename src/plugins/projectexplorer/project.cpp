@@ -17,6 +17,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QVector>
+
+#include <algorithm>
 
 namespace ProjectExplorer {
 
@@ -364,6 +367,26 @@ QVariantMap Project::toMap() const
     return map;
 }
 
+// The indexes below count that have an entry, ascending. Only the entries are
+// looked at: a stored count far past them (a user file is outside input) costs
+// nothing.
+static QVector<int> storedTargetIndexes(const QVariantMap &map, int count)
+{
+    const QString prefix = QLatin1String(TARGET_KEY_PREFIX);
+    QVector<int> indexes;
+    for (auto it = map.lowerBound(prefix); it != map.cend() && it.key().startsWith(prefix); ++it) {
+        bool isNumber = false;
+        const int index = it.key().midRef(prefix.size()).toInt(&isNumber);
+        // Only the spelling the save writes, as a lookup by index would find.
+        if (isNumber && index >= 0 && index < count
+                && it.key().size() == prefix.size() + QString::number(index).size()) {
+            indexes.append(index);
+        }
+    }
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
+}
+
 Project::RestoreResult Project::fromMap(const QVariantMap &map, QString *errorMessage)
 {
     Q_UNUSED(errorMessage)
@@ -380,11 +403,9 @@ Project::RestoreResult Project::fromMap(const QVariantMap &map, QString *errorMe
     if (!ok || active < 0 || active >= count)
         active = 0;
 
-    for (int i = 0; i < count; ++i) {
-        const QString key = QLatin1String(TARGET_KEY_PREFIX) + QString::number(i);
-        if (!map.contains(key))
-            continue;
-        Target *t = restoreTarget(map.value(key).toMap());
+    for (const int i : storedTargetIndexes(map, count)) {
+        Target *t = restoreTarget(map.value(QLatin1String(TARGET_KEY_PREFIX) + QString::number(i))
+                                          .toMap());
         if (!t)
             continue;
         addTarget(t);

@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 using namespace ProjectExplorer;
@@ -139,6 +140,17 @@ void tst_Project::restoreDropsWhatItCannotRestore_data()
     QTest::newRow("entries-beyond-count")
             << QStringList({"Test.Kit.A", "Test.Kit.B"}) << 1 << 1
             << QList<int>({0}) << 0 << QStringList();
+    // A stored count far past the entries costs no more than the entries.
+    QTest::newRow("count-far-past-entries")
+            << QStringList({"Test.Kit.A", "-", "Test.Kit.B"}) << std::numeric_limits<int>::max()
+            << 2 << QList<int>({0, 2}) << 1 << QStringList();
+    QStringList sparse;
+    for (int i = 0; i < 11; ++i)
+        sparse << QString("-");
+    sparse[2] = "Test.Kit.B";
+    sparse[10] = "Test.Kit.A";
+    QTest::newRow("index-order-not-text-order")
+            << sparse << 11 << 10 << QList<int>({2, 10}) << 1 << QStringList();
     QTest::newRow("negative-count")
             << QStringList({"Test.Kit.A"}) << -1 << 0 << QList<int>() << -1 << QStringList();
 }
