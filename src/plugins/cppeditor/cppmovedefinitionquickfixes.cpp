@@ -615,24 +615,31 @@ bool isAfter(Symbol *symbol, int line, int column)
            || (int(symbol->line()) == line && int(symbol->column()) >= column);
 }
 
-// Whether the name specializes a template for arguments that name what the
-// definition uses: the body's use instantiates the template for them, and a
-// specialization after that use no longer compiles (as the meta-type of a
-// class declared behind it in its header).
-bool specializesForUsedName(const Name *name, const QSet<QByteArray> &used)
+// Whether the explicit specialization is for arguments that name a type the
+// definition uses: the body's use may instantiate the template for them,
+// and a specialization after that use no longer compiles (as the meta-type
+// of a class declared behind it in its header).
+bool specializesForUsedName(const Template *templ, const Name *name,
+                            const QSet<QByteArray> &used)
 {
+    if (!templ || templ->templateParameterCount() != 0)
+        return false;
     if (const QualifiedNameId *qualified = name ? name->asQualifiedNameId() : nullptr)
         name = qualified->name();
-    const TemplateNameId *templ = name ? name->asTemplateNameId() : nullptr;
-    if (!templ)
+    const TemplateNameId *specialized = name ? name->asTemplateNameId() : nullptr;
+    if (!specialized)
         return false;
     static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z_0-9]*"));
     const Overview overview;
-    for (int i = 0; i < templ->templateArgumentCount(); ++i) {
-        const QString argument = overview.prettyType(templ->templateArgumentAt(i));
+    for (int i = 0; i < specialized->templateArgumentCount(); ++i) {
+        const QString argument = overview.prettyType(specialized->templateArgumentAt(i));
         QRegularExpressionMatchIterator words = word.globalMatch(argument);
         while (words.hasNext()) {
-            if (used.contains(words.next().captured().toUtf8()))
+            const QRegularExpressionMatch match = words.next();
+            // A qualifier names the namespace or class the type is in.
+            if (argument.midRef(match.capturedEnd()).startsWith(QLatin1String("::")))
+                continue;
+            if (used.contains(match.captured().toUtf8()))
                 return true;
         }
     }
@@ -657,13 +664,16 @@ bool declaresUsedName(Scope *scope, MovedNames *names, int line, int column, int
             continue;
         }
         Symbol *declared = symbol;
-        if (Template *templ = symbol->asTemplate())
+        Template *templ = symbol->asTemplate();
+        if (templ)
             declared = templ->declaration();
         if (!declared || declared == names->definition)
             continue;
         // A definition of a member or of a namespace's function names nothing new.
         const Name *name = declared->name();
-        if (counted && specializesForUsedName(name, names->body))
+        // Only the declaration's own file puts one after the moved body; what
+        // the source alone declares is not seen there at all.
+        if (counted && line != 0 && specializesForUsedName(templ, name, names->body))
             return true;
         const bool redeclares = name && name->asQualifiedNameId()
                 && !declared->isUsingDeclaration();
