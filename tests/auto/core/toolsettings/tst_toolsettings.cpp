@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -42,6 +43,7 @@ private slots:
     void changedPresetAndReset();
     void unchangedApplyWritesNothing();
     void removedUserToolLosesFile();
+    void movedToolsAndEmptyCategory();
     void failedSaveIsShown();
     void formFollowsCurrentItem();
 
@@ -243,6 +245,36 @@ void tst_ToolSettings::removedUserToolLosesFile()
     m_page->apply();
     QVERIFY(userFiles().isEmpty());
     QVERIFY(ExternalToolManager::toolsById().isEmpty());
+}
+
+// A moved user tool is rewritten with its new category, a moved preset keeps its file, and a
+// category without tools does not reach the manager.
+void tst_ToolSettings::movedToolsAndEmptyCategory()
+{
+    const QByteArray shipped = "<externaltool id=\"p\"><category>P</category>"
+                               "<executable><path>true</path></executable></externaltool>";
+    writeFile(m_dir->filePath("preset/p.xml"), shipped);
+    writeFile(userFolder() + "/u.xml", "<externaltool id=\"u\"><category>C</category>"
+                                       "<executable><path>true</path></executable></externaltool>");
+    createManager();
+    auto model = static_cast<ExternalToolModel *>(tree()->model());
+    for (const QString id : {"u", "p"}) {
+        std::unique_ptr<QMimeData> data(model->mimeData({toolIndex(id)}));
+        QVERIFY(data);
+        QVERIFY(model->dropMimeData(data.get(), Qt::MoveAction, -1, 0, model->index(0, 0)));
+    }
+    config()->addCategory();
+    m_page->apply();
+
+    QCOMPARE(ExternalToolManager::toolsByCategory().keys(), QStringList(""));
+    std::unique_ptr<ExternalTool> read(ExternalTool::fromFile(userFolder() + "/u.xml"));
+    QVERIFY(read);
+    QCOMPARE(read->category(), QString());
+    QCOMPARE(ExternalToolManager::toolsById().value("p")->category(), QString("P"));
+    QCOMPARE(userFiles(), QStringList("u.xml"));
+    QFile file(m_dir->filePath("preset/p.xml"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), shipped);
 }
 
 void tst_ToolSettings::failedSaveIsShown()
