@@ -63,6 +63,7 @@ private slots:
 
     void restoreDropsWhatItCannotRestore_data();
     void restoreDropsWhatItCannotRestore();
+    void restoreReadsOnlySavedSpelling();
     void targetSignals();
     void saveWithoutTargetsKeepsTheUserFile();
     void userFileRoundTrip();
@@ -199,6 +200,31 @@ void tst_Project::restoreDropsWhatItCannotRestore()
     QCOMPARE(project.editorConfiguration()->codeStyle()->tabSettings().tabSize, 3);
     expected.insert(QLatin1String(EDITOR_KEY), project.editorConfiguration()->toMap());
     QCOMPARE(project.toMap(), expected);
+}
+
+// "Target.01" or "Target.+1" is no entry a save writes nor one an index finds.
+void tst_Project::restoreReadsOnlySavedSpelling()
+{
+    QVariantMap input;
+    input.insert(QLatin1String(COUNT_KEY), 3);
+    input.insert(QLatin1String(TARGET_PREFIX) + QString("01"), targetMap("Test.Kit.A"));
+    input.insert(QLatin1String(TARGET_PREFIX) + QString("+2"), targetMap("Test.Kit.B"));
+    input.insert(QLatin1String(TARGET_PREFIX) + QString("0 "), targetMap("Test.Kit.C"));
+    input.insert(targetKey(2), targetMap("Test.Kit.C"));
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &, const QString &message) {
+                if (type == QtWarningMsg)
+                    warnings << message;
+            });
+    TestProject project;
+    const Project::RestoreResult result = project.fromMap(input, nullptr);
+    qInstallMessageHandler(previous);
+    QCOMPARE(result, Project::Ok);
+    QCOMPARE(kitIds(project.targets()), QStringList({"Test.Kit.C"}));
+    // Not even tried as a second Target.2.
+    QCOMPARE(warnings, QStringList());
 }
 
 void tst_Project::targetSignals()
