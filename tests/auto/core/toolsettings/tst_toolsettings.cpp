@@ -9,13 +9,16 @@
 #include <core/toolsettings.h>
 
 #include <extensionsystem/pluginmanager.h>
+#include <utils/pathchooser.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -46,6 +49,7 @@ private slots:
     void movedToolsAndEmptyCategory();
     void failedSaveIsShown();
     void formFollowsCurrentItem();
+    void formCommitsEveryField();
 
 private:
     QString userFolder() const { return m_dir->filePath("vortane/externaltools"); }
@@ -320,6 +324,31 @@ void tst_ToolSettings::formFollowsCurrentItem()
     QVERIFY(!remove->isEnabled());
     QCOMPARE(environment->text(), QString("No changes to apply."));
     QVERIFY(config()->findChild<QLineEdit *>("arguments")->text().isEmpty());
+}
+
+void tst_ToolSettings::formCommitsEveryField()
+{
+    writeFile(userFolder() + "/u.xml",
+              "<externaltool id=\"u\"><executable><path>true</path></executable></externaltool>");
+    createManager();
+    tree()->selectionModel()->setCurrentIndex(toolIndex("u"), QItemSelectionModel::SelectCurrent);
+    config()->findChild<QLineEdit *>("description")->setText("Desc");
+    config()->findChild<Utils::PathChooser *>("workingDirectory")->setPath("/tmp/wd");
+    config()->findChild<QComboBox *>("outputBehavior")->setCurrentIndex(ExternalTool::ReplaceSelection);
+    config()->findChild<QComboBox *>("errorOutputBehavior")->setCurrentIndex(ExternalTool::Ignore);
+    config()->findChild<QCheckBox *>("modifiesDocumentCheckbox")->setChecked(true);
+    config()->findChild<QPlainTextEdit *>("inputText")->setPlainText("in\nput");
+    m_page->apply();
+
+    std::unique_ptr<ExternalTool> read(ExternalTool::fromFile(userFolder() + "/u.xml"));
+    QVERIFY(read);
+    QCOMPARE(read->description(), QString("Desc"));
+    QCOMPARE(read->workingDirectory(), QString("/tmp/wd"));
+    QCOMPARE(read->outputHandling(), ExternalTool::ReplaceSelection);
+    QCOMPARE(read->errorHandling(), ExternalTool::Ignore);
+    QVERIFY(read->modifiesDocument());
+    QCOMPARE(read->input(), QString("in\nput"));
+    QCOMPARE(read->executables(), QStringList("true"));
 }
 
 QTEST_MAIN(tst_ToolSettings)
