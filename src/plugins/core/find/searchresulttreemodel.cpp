@@ -250,8 +250,11 @@ QList<QModelIndex> SearchResultTreeModel::addResults(QList<SearchResultItem> ite
         persistentBefore = persistentIndexList();
         m_inLayoutChange = qint64(inFront) * persistentBefore.size() >= LayoutChangeThreshold;
     }
-    if (m_inLayoutChange)
+    if (m_inLayoutChange) {
         emit layoutAboutToBeChanged();
+        // Receivers (a selection model) may hold more rows from now on.
+        persistentBefore = persistentIndexList();
+    }
 
     QSet<SearchResultTreeItem *> pathNodes;
     QVector<HitRun> runsOfParent;

@@ -88,6 +88,7 @@ private slots:
     void unsortedBatchActsAsSortedOne();
     void handedOverListGivesTheSameHits_data();
     void handedOverListGivesTheSameHits();
+    void selectedRangeFollowsItsRows();
 
 private:
     std::unique_ptr<SearchResultTreeModel> m_model;
@@ -553,6 +554,36 @@ void tst_SearchResultTreeModel::handedOverListGivesTheSameHits()
 
     QCOMPARE(itemFields(handedOver), itemFields(*m_model));
     QCOMPARE(listFields(kept), listFields(withFields()));
+}
+
+// A selection model turns a selected range into one persistent index per row
+// when the layout is about to change; those rows must follow too.
+void tst_SearchResultTreeModel::selectedRangeFollowsItsRows()
+{
+    const Batches batches = interleavedFiles(200, 1);
+    m_model->addResults(hits(batches.first()), Search::AppendInOrder);
+    const QModelIndex dir = m_model->index(0, 0);
+    QList<QPersistentModelIndex> held;
+    for (int row = 0; row < m_model->rowCount(dir); ++row)
+        collectRows(*m_model, m_model->index(row, 0, dir), &held);
+
+    QItemSelectionModel selection(m_model.get());
+    selection.select(QItemSelection(m_model->index(2, 0, dir), m_model->index(7, 0, dir)),
+                     QItemSelectionModel::Select);
+    const auto selectedTexts = [&selection] {
+        QStringList texts;
+        for (const QModelIndex &index : selection.selectedIndexes())
+            texts.append(index.data().toString());
+        texts.sort();
+        return texts;
+    };
+    const QStringList before = selectedTexts();
+    QCOMPARE(before.size(), 6);
+
+    QSignalSpy layoutChanged(m_model.get(), &QAbstractItemModel::layoutChanged);
+    m_model->addResults(hits(batches.at(1)), Search::AppendInOrder);
+    QCOMPARE(layoutChanged.count(), 1);
+    QCOMPARE(selectedTexts(), before);
 }
 
 QTEST_MAIN(tst_SearchResultTreeModel)
