@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QVector>
 
 #include <algorithm>
@@ -148,9 +149,11 @@ QString Project::makeUnique(const QString &preferredName, const QStringList &use
 {
     if (!usedNames.contains(preferredName))
         return preferredName;
+    // A set: with many configurations of one name each try would read the whole list.
+    const QSet<QString> used(usedNames.cbegin(), usedNames.cend());
     int i = 2;
     QString tryName = preferredName + QString::number(i);
-    while (usedNames.contains(tryName))
+    while (used.contains(tryName))
         tryName = preferredName + QString::number(++i);
     return tryName;
 }

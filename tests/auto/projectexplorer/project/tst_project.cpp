@@ -345,6 +345,10 @@ void tst_Project::makeUnique_data()
     QTest::newRow("used") << "Debug" << QStringList({"Debug"}) << "Debug2";
     QTest::newRow("used-with-2") << "Debug" << QStringList({"Debug", "Debug2"}) << "Debug3";
     QTest::newRow("gap") << "Debug" << QStringList({"Debug", "Debug3"}) << "Debug2";
+    QStringList many{"Debug"};
+    for (int i = 2; i <= 3000; ++i)
+        many << QString("Debug%1").arg(i);
+    QTest::newRow("many-taken") << "Debug" << many << "Debug3001";
 }
 
 void tst_Project::makeUnique()
