@@ -186,6 +186,7 @@ private slots:
     void editorFactories();
     void externalEditors();
     void openEditorThroughPooledFactory();
+    void temporaryDocumentNotRecent();
     void openEditorParsesLineAndColumn_data();
     void openEditorParsesLineAndColumn();
     void openEditorWithoutFactoryReportsError_data();
@@ -421,6 +422,23 @@ void tst_EditorManager::openEditorThroughPooledFactory()
     QVERIFY(newEditor);
     QCOMPARE(EditorManager::currentEditor(), byId);
     QCOMPARE(changed.count(), 2);
+}
+
+// A temporary document is opened but never offered again as a recent file.
+void tst_EditorManager::temporaryDocumentNotRecent()
+{
+    const QString path = writeFile("temporary.nbd");
+    QVERIFY(!path.isEmpty());
+    const QMetaObject::Connection makeTemporary = connect(
+        EditorManager::instance(), &EditorManager::editorCreated,
+        [](IEditor *editor) { editor->document()->setTemporary(true); });
+    IEditor *editor = EditorManager::openEditor(path);
+    disconnect(makeTemporary);
+    QVERIFY(editor);
+    QVERIFY(editor->document()->isTemporary());
+    for (const DocumentManager::RecentFile &recent : DocumentManager::recentFiles())
+        QVERIFY(recent.first != path);
+    EditorManagerPrivate::closeEditorOrDocument(editor);
 }
 
 void tst_EditorManager::openEditorParsesLineAndColumn_data()
