@@ -187,6 +187,8 @@ private slots:
     void externalEditors();
     void openEditorThroughPooledFactory();
     void temporaryDocumentNotRecent();
+    void openFlagsKeepCurrentAndVisible_data();
+    void openFlagsKeepCurrentAndVisible();
     void openEditorParsesLineAndColumn_data();
     void openEditorParsesLineAndColumn();
     void openEditorWithoutFactoryReportsError_data();
@@ -439,6 +441,40 @@ void tst_EditorManager::temporaryDocumentNotRecent()
     for (const DocumentManager::RecentFile &recent : DocumentManager::recentFiles())
         QVERIFY(recent.first != path);
     EditorManagerPrivate::closeEditorOrDocument(editor);
+}
+
+void tst_EditorManager::openFlagsKeepCurrentAndVisible_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<bool>("secondCurrent");
+    QTest::addColumn<bool>("secondVisible");
+
+    QTest::newRow("none") << int(EditorManager::NoFlags) << true << true;
+    QTest::newRow("keep-current") << int(EditorManager::KeepCurrentEditor) << false << true;
+    QTest::newRow("keep-current-invisible")
+        << int(EditorManager::KeepCurrentEditor | EditorManager::KeepInvisible) << false << false;
+    QTest::newRow("keep-invisible") << int(EditorManager::KeepInvisible) << true << true;
+}
+
+void tst_EditorManager::openFlagsKeepCurrentAndVisible()
+{
+    QFETCH(int, flags);
+    QFETCH(bool, secondCurrent);
+    QFETCH(bool, secondVisible);
+
+    const QString firstPath = writeFile(QString("%1-first.nbd").arg(QTest::currentDataTag()));
+    const QString secondPath = writeFile(QString("%1-second.nbd").arg(QTest::currentDataTag()));
+    IEditor *first = EditorManager::openEditor(firstPath);
+    QVERIFY(first);
+    EditorView *view = EditorManagerPrivate::viewForEditor(first);
+    QVERIFY(view);
+    IEditor *second = EditorManager::openEditor(secondPath, Id(),
+                                                EditorManager::OpenEditorFlags(flags));
+    QVERIFY(second);
+    QCOMPARE(EditorManager::currentEditor(), secondCurrent ? second : first);
+    QCOMPARE(view->currentEditor(), secondVisible ? second : first);
+    EditorManagerPrivate::closeEditorOrDocument(second);
+    EditorManagerPrivate::closeEditorOrDocument(first);
 }
 
 void tst_EditorManager::openEditorParsesLineAndColumn_data()
