@@ -63,6 +63,7 @@ private slots:
     void downloadButtonFollowsValidity();
     void oneDialogPerListAnswer();
     void acceptedDialogRegistersOnApply();
+    void applyBeforeShown();
     void listError();
     void noDialogAfterWidgetIsGone();
     void autodetect();
@@ -281,19 +282,34 @@ void tst_HighlighterSettingsPage::oneDialogPerListAnswer()
     QCOMPARE(QDir(definitionsFolder()).entryList(QDir::Files), QStringList());
 }
 
+void tst_HighlighterSettingsPage::applyBeforeShown()
+{
+    // Settings dialogs apply pages the user never opened: nothing to take over.
+    QSignalSpy registrations(Manager::instance(), &Manager::highlightingFilesRegistered);
+    m_page->apply();
+    QVERIFY(!registered(registrations, 300));
+    QCOMPARE(m_page->highlighterSettings().definitionFilesPath(), definitionsFolder());
+}
+
 void tst_HighlighterSettingsPage::acceptedDialogRegistersOnApply()
 {
     offerList();
+    writeFile(definitionsFolder() + "/b.xml", definitionFile("B", "1"));
     auto chosen = std::make_shared<QStringList>();
-    TestLib::onNextModalDialog([chosen](QDialog *dialog) {
+    auto installed = std::make_shared<QStringList>();
+    TestLib::onNextModalDialog([chosen, installed](QDialog *dialog) {
         auto table = dialog->findChild<QTableWidget *>("definitionsTable");
-        for (int row = 0; row < table->rowCount(); ++row)
+        for (int row = 0; row < table->rowCount(); ++row) {
             *chosen << table->item(row, 0)->text();
+            *installed << table->item(row, 1)->text();
+        }
         table->selectRow(1);
         dialog->findChild<QPushButton *>("downloadButton")->click();
     });
     downloadButton()->click();
     QTRY_COMPARE(*chosen, (QStringList{"A", "B"}));
+    // The dialog looks for installed files in the definitions folder.
+    QCOMPARE(*installed, (QStringList{"", "1"}));
     // The chooser's path followed by "/" is the target folder.
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(definitionsFolder() + "/b.xml"), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!Manager::instance()->isDownloading(), 20000);
