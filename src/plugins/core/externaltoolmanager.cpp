@@ -266,18 +266,16 @@ void ExternalToolManager::setToolsByCategory(const QMap<QString, QList<ExternalT
     mexternaltools->menu()->addAction(d->configureAction);
 }
 
-static void readSettings(const QMap<QString, ExternalTool *> &tools,
-                         QMap<QString, QList<ExternalTool *>> *categoryMap)
+// A category name holding '/' is stored as groups nested below its first part, beside the
+// elements of that part's own array.
+static void readCategoryArrays(QSettings *settings, const QString &prefix, const QStringList &groups,
+                               const QMap<QString, ExternalTool *> &tools,
+                               QMap<QString, QList<ExternalTool *>> *categoryMap)
 {
-    QSettings *settings = ICore::settings();
-    if (!settings)
-        return;
-    settings->beginGroup(QLatin1String(kSettingsGroup));
-    settings->beginGroup(QLatin1String(kOverrideCategories));
-    for (const QString &settingsCategory : settings->childGroups()) {
-        const QString category = settingsCategory == QLatin1String(kEmptyCategory)
-                ? QString() : settingsCategory;
-        const int count = settings->beginReadArray(settingsCategory);
+    for (const QString &group : groups) {
+        const QString name = prefix + group;
+        const QString category = name == QLatin1String(kEmptyCategory) ? QString() : name;
+        const int count = settings->beginReadArray(group);
         for (int i = 0; i < count; ++i) {
             settings->setArrayIndex(i);
             ExternalTool *tool = tools.value(settings->value(QLatin1String("Tool")).toString());
@@ -292,7 +290,28 @@ static void readSettings(const QMap<QString, ExternalTool *> &tools,
             (*categoryMap)[category].append(tool);
         }
         settings->endArray();
+        settings->beginGroup(group);
+        QStringList nested;
+        for (const QString &child : settings->childGroups()) {
+            bool isIndex = false;
+            const int index = child.toInt(&isIndex);
+            if (!isIndex || index < 1 || index > count)
+                nested.append(child);
+        }
+        readCategoryArrays(settings, name + QLatin1Char('/'), nested, tools, categoryMap);
+        settings->endGroup();
     }
+}
+
+static void readSettings(const QMap<QString, ExternalTool *> &tools,
+                         QMap<QString, QList<ExternalTool *>> *categoryMap)
+{
+    QSettings *settings = ICore::settings();
+    if (!settings)
+        return;
+    settings->beginGroup(QLatin1String(kSettingsGroup));
+    settings->beginGroup(QLatin1String(kOverrideCategories));
+    readCategoryArrays(settings, QString(), settings->childGroups(), tools, categoryMap);
     settings->endGroup();
     settings->endGroup();
 }

@@ -45,6 +45,7 @@ private slots:
     void orderWithinCategory();
     void menuLayout();
     void storedArrangement();
+    void categoryWithSlashKeepsArrangement();
     void setToolsByCategoryKeepsOrReplacesActions();
 
 private:
@@ -281,6 +282,25 @@ void tst_ExternalToolManager::storedArrangement()
              QString("d"));
     settings->endGroup();
     settings->endGroup();
+}
+
+// QSettings nests a group name holding '/', beside the elements of the first part's array.
+void tst_ExternalToolManager::categoryWithSlashKeepsArrangement()
+{
+    writeTool("preset", "p.xml", "p", "P");
+    writeTool("preset", "q.xml", "q", "Q");
+    writeTool("preset", "r.xml", "r", "R");
+    createManager();
+    QMap<QString, QList<ExternalTool *>> map;
+    const QMap<QString, ExternalTool *> tools = ExternalToolManager::toolsById();
+    map["X"] = {tools.value("r")};
+    map["X/Y"] = {tools.value("q"), tools.value("p")};
+    ExternalToolManager::setToolsByCategory(map);
+    m_manager.reset();
+
+    createManager();
+    QCOMPARE(menuTexts(), QStringList({"X>", "R", "<", "X/Y>", "Q", "P", "<",
+                                       "---", "Configure..."}));
 }
 
 void tst_ExternalToolManager::setToolsByCategoryKeepsOrReplacesActions()
