@@ -238,7 +238,17 @@ void tst_SearchResultTreeModel::checkStatePropagates()
     QCOMPARE(state(y), Qt::Checked);
     QCOMPARE(state(z), Qt::Checked);
 
+    // Only the row handed in announces itself and its ancestors; below it one
+    // range per parent: the hits of y, the hit of z, then y and z.
     QSignalSpy changed(m_model.get(), &QAbstractItemModel::dataChanged);
+    QVERIFY(m_model->setData(x, Qt::Unchecked, Qt::CheckStateRole));
+    QCOMPARE(changed.count(), 4);
+    QCOMPARE(changed.first().first().value<QModelIndex>(), x);
+    QCOMPARE(changed.last().first().value<QModelIndex>(), y);
+    QCOMPARE(changed.last().at(1).value<QModelIndex>(), z);
+    QVERIFY(m_model->setData(x, Qt::Checked, Qt::CheckStateRole));
+    changed.clear();
+
     QVERIFY(!m_model->setData(hitOfY(0), Qt::Checked, Qt::CheckStateRole));
     QVERIFY(!m_model->setData(hitOfY(0), "ignored", Qt::DisplayRole));
     QCOMPARE(changed.count(), 0);
@@ -314,9 +324,20 @@ void tst_SearchResultTreeModel::checkBoxFlagsAndSizeHint()
     QCOMPARE(file.data(Qt::SizeHintRole).toSize(), QSize(0, editorHeight));
     QCOMPARE(m_model->index(1, 0, file).data(Qt::SizeHintRole).toSize(), QSize(0, editorHeight));
 
+    // The greater of the two heights, also when the editor font is the smaller.
+    QFont smallFont = QApplication::font();
+    smallFont.setPixelSize(2);
+    m_model->setTextEditorFont(smallFont, ResultColors());
+    QVERIFY(QFontMetrics(smallFont).height() < applicationHeight);
+    QCOMPARE(file.data(Qt::SizeHintRole).toSize(), QSize(0, applicationHeight));
+
     m_model->clear();
-    m_model->addResults({hit("f|3")}, Search::AppendInOrder);
+    SearchResultItem spaced = hit("f|\t  indented line  ");
+    m_model->addResults({spaced}, Search::AppendInOrder);
     QCOMPARE(m_model->index(0, 0).data(Qt::SizeHintRole).toSize(), QSize(0, applicationHeight));
+    const QModelIndex spacedIndex = m_model->index(0, 0, m_model->index(0, 0));
+    QCOMPARE(spacedIndex.data().toString(), spaced.lineText);
+    QCOMPARE(spacedIndex.data(Qt::ToolTipRole).toString(), QString("indented line"));
 }
 
 void tst_SearchResultTreeModel::queuedItemListKeepsFields()
