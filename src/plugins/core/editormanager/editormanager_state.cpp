@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <limits>
 
 namespace Core {
 namespace Internal {
@@ -59,8 +60,11 @@ void EditorManagerPrivate::autoSave()
 
 void EditorManagerPrivate::updateAutoSave()
 {
+    // The stored minutes may be damaged: a zero would write every modified
+    // document on each turn of the event loop, a large count would overflow.
+    const int minutes = qBound(1, m_autoSaveInterval, std::numeric_limits<int>::max() / 60000);
     if (m_autoSaveEnabled)
-        m_autoSaveTimer->start(m_autoSaveInterval * 60000);
+        m_autoSaveTimer->start(minutes * 60000);
     else
         m_autoSaveTimer->stop();
 }

@@ -11,11 +11,13 @@
 
 #include <extensionsystem/pluginmanager.h>
 
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 #include <unistd.h>
@@ -36,6 +38,8 @@ private slots:
     void cleanupTestCase();
 
     void timerFollowsSettings();
+    void unusableIntervalKeepsMinutes_data();
+    void unusableIntervalKeepsMinutes();
     void whichDocumentsGetCopies_data();
     void whichDocumentsGetCopies();
     void copyRemovedOnSaveAndWrittenAgain();
@@ -119,6 +123,31 @@ void tst_AutoSave::timerFollowsSettings()
     EditorManagerPrivate::setAutoSaveInterval(1);
     QVERIFY(t->remainingTime() > 59000);
     EditorManagerPrivate::setAutoSaveInterval(5);
+}
+
+// A damaged settings store must not turn auto-save into writing every
+// modified document on each turn of the event loop, nor overflow.
+void tst_AutoSave::unusableIntervalKeepsMinutes_data()
+{
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("expectedMs");
+
+    QTest::newRow("zero") << 0 << 60000;
+    QTest::newRow("negative") << -3 << 60000;
+    QTest::newRow("overflowing") << 100000 << (std::numeric_limits<int>::max() / 60000) * 60000;
+}
+
+void tst_AutoSave::unusableIntervalKeepsMinutes()
+{
+    QFETCH(int, minutes);
+    QFETCH(int, expectedMs);
+
+    const auto reset = qScopeGuard([] { EditorManagerPrivate::setAutoSaveInterval(5); });
+    QTimer *t = timer();
+    QVERIFY(t);
+    EditorManagerPrivate::setAutoSaveInterval(minutes);
+    QVERIFY(t->isActive());
+    QCOMPARE(t->interval(), expectedMs);
 }
 
 void tst_AutoSave::whichDocumentsGetCopies_data()
