@@ -884,6 +884,11 @@ void tst_EditorManager::userSettings()
     // Written back, a second start reads the same values.
     Internal::EditorManagerPrivate::saveSettings();
     settings->sync();
+    // Only a sensitivity that differs from the host's is kept.
+    const int host = Utils::HostOsInfo::isWindowsHost() || Utils::HostOsInfo::isMacHost()
+                         ? Qt::CaseInsensitive
+                         : Qt::CaseSensitive;
+    QCOMPARE(settings->contains("Core/FileSystemCaseSensitivity"), sensitivity != host);
     Internal::EditorManagerPrivate::setWarnBeforeOpeningBigFilesEnabled(true);
     Internal::EditorManagerPrivate::setBigFileSizeLimit(5);
     Utils::HostOsInfo::unsetOverrideFileNameCaseSensitivity();
