@@ -19,6 +19,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include <utility>
+
 namespace Core {
 
 static const int MaxSearchHistory = 12;
@@ -157,7 +159,8 @@ void SearchResultWindowPrivate::moveWidgetToTop()
     auto widget = qobject_cast<SearchResultWidget *>(sender());
     ORB_ASSERT(widget, return);
     const int index = m_searchResultWidgets.indexOf(widget);
-    if (index == 0)
+    // Not listed: a page on its way out.
+    if (index <= 0)
         return;
     const QString text = m_recentSearchesBox->itemText(index + 1);
     m_searchResultWidgets.removeAt(index);
@@ -185,6 +188,9 @@ void SearchResultWindowPrivate::popupRequested(bool focus)
     auto widget = qobject_cast<SearchResultWidget *>(sender());
     ORB_ASSERT(widget, return);
     const int internalIndex = m_searchResultWidgets.indexOf(widget) + 1;
+    // Not listed: a page on its way out, whose searcher reacts to its cancel.
+    if (internalIndex == 0)
+        return;
     setCurrentIndex(internalIndex, focus);
     q->popup(focus ? IOutputPane::ModeSwitch | IOutputPane::WithFocus
                    : IOutputPane::NoModeSwitch);
@@ -281,12 +287,16 @@ SearchResult *SearchResultWindow::startNewSearch(const QString &label, const QSt
 {
     d->ensureWidgets();
     if (d->m_searchResults.size() >= MaxSearchHistory) {
-        d->m_searchResultWidgets.last()->announceVisibility(false);
-        delete d->m_searchResultWidgets.takeLast();
-        delete d->m_searchResults.takeLast();
+        // The history is consistent again before the page goes: a page with
+        // its size warning up cancels, and its searcher may call back.
+        SearchResultWidget *oldest = d->m_searchResultWidgets.takeLast();
+        SearchResult *oldestResult = d->m_searchResults.takeLast();
+        oldest->announceVisibility(false);
         d->m_recentSearchesBox->removeItem(d->m_recentSearchesBox->count() - 1);
         if (d->m_currentIndex >= d->m_recentSearchesBox->count())
             d->m_currentIndex = d->m_recentSearchesBox->count() - 1;
+        delete oldest;
+        delete oldestResult;
     }
     auto widget = new SearchResultWidget;
     d->m_searchResultWidgets.prepend(widget);
@@ -319,14 +329,16 @@ void SearchResultWindow::clearContents()
         return;
     for (int i = d->m_recentSearchesBox->count() - 1; i > 0; --i)
         d->m_recentSearchesBox->removeItem(i);
-    for (SearchResultWidget *widget : qAsConst(d->m_searchResultWidgets))
-        widget->announceVisibility(false);
-    qDeleteAll(d->m_searchResultWidgets);
-    d->m_searchResultWidgets.clear();
-    qDeleteAll(d->m_searchResults);
-    d->m_searchResults.clear();
-
+    // The pane is empty before the pages go: a page with its size warning up
+    // cancels, and its searcher may call back.
+    const QList<SearchResultWidget *> widgets = std::exchange(d->m_searchResultWidgets, {});
+    const QList<SearchResult *> results = std::exchange(d->m_searchResults, {});
     d->m_currentIndex = 0;
+    for (SearchResultWidget *widget : widgets)
+        widget->announceVisibility(false);
+    qDeleteAll(widgets);
+    qDeleteAll(results);
+
     d->m_widget->currentWidget()->setFocus(Qt::OtherFocusReason);
     d->m_expandCollapseButton->setEnabled(false);
     emit navigateStateUpdate();

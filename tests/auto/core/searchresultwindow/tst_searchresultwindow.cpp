@@ -136,6 +136,7 @@ private slots:
     void newSearchWhileEntryShown();
     void restartMovesToTop();
     void clearContents();
+    void clearWhileSizeWarningShows();
     void expandToggle();
     void matchColoursFallBack();
     void panelButtons();
@@ -296,6 +297,43 @@ void tst_SearchResultWindow::clearContents()
     QCOMPARE(box->count(), 1);
     for (const QPointer<SearchResult> &handle : handles)
         QVERIFY(!handle);
+    QVERIFY(!m_window->canNext());
+    QVERIFY(!m_window->toolBarWidgets().first()->isEnabled());
+}
+
+// A page that goes away while its size warning shows cancels its search
+// through its handle; a searcher that asks for its page meanwhile gets nothing
+// of the pages on their way out.
+void tst_SearchResultWindow::clearWhileSizeWarningShows()
+{
+    QList<QPointer<SearchResult>> handles = startSearches(2);
+    QPointer<SearchResult> warned = handles.first();
+    QList<SearchResultItem> many;
+    SearchResultItem item;
+    item.pathParts = QStringList("/big.cpp");
+    item.lineText = "hit";
+    for (int i = 0; i <= 200000; ++i)
+        many.append(item);
+    QSignalSpy paused(warned.data(), &SearchResult::paused);
+    warned->addResults(many, Search::AppendInOrder);
+    warned->addResult("/big.cpp", 2, "one more", 0, 1);
+    QCOMPARE(paused.count(), 1);
+    handles.last()->addResult("/a.cpp", 1, "text", 0, 1);
+
+    QObject context;
+    QStringList seen;
+    connect(warned.data(), &SearchResult::cancelled, &context, [&] {
+        seen << "cancelled";
+        warned->popup();
+    });
+    connect(warned.data(), &SearchResult::paused, &context,
+            [&](bool on) { seen << QString("paused %1").arg(on); });
+    m_window->clearContents();
+    QCOMPARE(seen, QStringList({"cancelled", "paused 0"}));
+    QVERIFY(!warned);
+    QComboBox *box = historyBox(m_window.get());
+    QCOMPARE(box->count(), 1);
+    QCOMPARE(box->currentIndex(), 0);
     QVERIFY(!m_window->canNext());
     QVERIFY(!m_window->toolBarWidgets().first()->isEnabled());
 }
