@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextCodec>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -62,6 +63,7 @@ private slots:
     void cleanupTestCase();
 
     void documentStatesMoveToDatabase();
+    void databaseSettingsRoundTrip();
     void savedStateLayout();
     void roundTrip();
     void otherVersionRefused();
@@ -126,6 +128,35 @@ void tst_EditorState::documentStatesMoveToDatabase()
     EditorManagerPrivate::saveSettings();
     QCOMPARE(db->value(kStatesKey).toMap(), fixedStates());
     QVERIFY(!user->contains(kStatesKey));
+}
+
+// What the database keeps comes back at the next start, and the states held
+// there win over what an older version left in the user settings.
+void tst_EditorState::databaseSettingsRoundTrip()
+{
+    SettingsDatabase *db = ICore::settingsDatabase();
+    QVERIFY(db);
+    const auto reset = qScopeGuard([] {
+        EditorManagerPrivate::setAutoSaveEnabled(true);
+        EditorManagerPrivate::setAutoSaveInterval(5);
+        EditorManagerPrivate::setReloadSetting(0);
+    });
+    EditorManagerPrivate::setAutoSaveEnabled(false);
+    EditorManagerPrivate::setAutoSaveInterval(7);
+    EditorManagerPrivate::setReloadSetting(2);
+    EditorManagerPrivate::saveSettings();
+    EditorManagerPrivate::setAutoSaveEnabled(true);
+    EditorManagerPrivate::setAutoSaveInterval(5);
+    EditorManagerPrivate::setReloadSetting(0);
+
+    ICore::settings()->setValue(kStatesKey, QVariantMap{{"/older", QVariant(QByteArray("x"))}});
+    db->setValue(kStatesKey, fixedStates());
+    EditorManagerPrivate::readSettings();
+    QVERIFY(!EditorManagerPrivate::autoSaveEnabled());
+    QCOMPARE(EditorManagerPrivate::autoSaveInterval(), 7);
+    QCOMPARE(EditorManagerPrivate::reloadSetting(), 2);
+    EditorManagerPrivate::saveSettings();
+    QCOMPARE(db->value(kStatesKey).toMap(), fixedStates());
 }
 
 // Content editors have no file, so the bytes do not depend on the test folder.
