@@ -514,6 +514,11 @@ void tst_EditorManager::openEditorParsesLineAndColumn()
              editor);
     QVERIFY(!newEditor);
     QCOMPARE(editor->gotoLineArguments, position);
+
+    // Without the flag the reused editor stays where it is.
+    editor->gotoLineArguments.clear();
+    QCOMPARE(EditorManager::openEditor(path, Id(), EditorManager::NoFlags, &newEditor), editor);
+    QVERIFY(editor->gotoLineArguments.isEmpty());
 }
 
 void tst_EditorManager::openEditorWithoutFactoryReportsError_data()
