@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 #include <memory>
@@ -120,6 +121,21 @@ QComboBox *historyBox(SearchResultWindow *window)
     return qobject_cast<QComboBox *>(window->toolBarWidgets().last());
 }
 
+// The search the window counts as shown: the one the pane's visibility reaches.
+int shownSearch(SearchResultWindow *window, const QList<QPointer<SearchResult>> &handles)
+{
+    QList<std::shared_ptr<QSignalSpy>> spies;
+    for (const QPointer<SearchResult> &handle : handles)
+        spies.append(std::make_shared<QSignalSpy>(handle.data(), &SearchResult::visibilityChanged));
+    window->visibilityChanged(true);
+    int shown = -1;
+    for (int i = 0; i < spies.size(); ++i) {
+        if (!spies.at(i)->isEmpty())
+            shown = i;
+    }
+    return shown;
+}
+
 } // namespace
 
 class tst_SearchResultWindow : public QObject
@@ -204,6 +220,7 @@ QList<QPointer<SearchResult>> tst_SearchResultWindow::startSearches(int count)
 void tst_SearchResultWindow::emptyPane()
 {
     QCOMPARE(m_window->displayName(), QString("Search Results"));
+    QCOMPARE(m_window->priorityInStatusBar(), 80);
     QCOMPARE(historyBox(m_window.get())->count(), 1);
     QCOMPARE(historyBox(m_window.get())->itemText(0), QString("New Search"));
     QVERIFY(!m_window->canNext());
@@ -244,9 +261,12 @@ void tst_SearchResultWindow::newSearchWhileEntryShown()
     const QList<QPointer<SearchResult>> handles = startSearches(12);
     // Entry n is the n-th newest search.
     SearchResult *shownSearch = handles.at(12 - shown);
+    QSignalSpy shownVisibility(shownSearch, &SearchResult::visibilityChanged);
     shownSearch->popup();
     QComboBox *box = historyBox(m_window.get());
     QCOMPARE(box->currentIndex(), shown);
+    QCOMPARE(shownVisibility.count(), shown == 1 ? 2 : 1);
+    QCOMPARE(shownVisibility.last().at(0).toBool(), true);
     SearchResult *belowShown = shown == 12 ? handles.at(1).data() : shownSearch;
     QSignalSpy belowVisibility(belowShown, &SearchResult::visibilityChanged);
 
@@ -277,6 +297,7 @@ void tst_SearchResultWindow::restartMovesToTop()
     QCOMPARE(box->itemText(2), QString("label6 term6"));
     auto stack = qobject_cast<QStackedWidget *>(m_window->outputWidget(nullptr));
     QCOMPARE(stack->currentIndex(), 1);
+    QCOMPARE(shownSearch(m_window.get(), handles), 1);
 
     // A restart below the shown entry pushes the shown one down.
     handles.at(3)->popup(); // entry 4
@@ -284,6 +305,13 @@ void tst_SearchResultWindow::restartMovesToTop()
     QCOMPARE(box->currentIndex(), 5);
     QCOMPARE(box->currentText(), QString("label4 term4"));
     QCOMPARE(stack->currentIndex(), 5);
+    QCOMPARE(shownSearch(m_window.get(), handles), 3);
+
+    // Restarting the entry right below the shown one pushes it down as well.
+    QCOMPARE(box->itemText(6), QString("label3 term3"));
+    handles.at(2)->restart();
+    QCOMPARE(box->currentIndex(), 6);
+    QCOMPARE(shownSearch(m_window.get(), handles), 3);
 }
 
 void tst_SearchResultWindow::clearContents()
@@ -299,6 +327,8 @@ void tst_SearchResultWindow::clearContents()
         QVERIFY(!handle);
     QVERIFY(!m_window->canNext());
     QVERIFY(!m_window->toolBarWidgets().first()->isEnabled());
+    startSearches(1);
+    QVERIFY(m_window->toolBarWidgets().first()->isEnabled());
 }
 
 // A page that goes away while its size warning shows cancels its search
@@ -328,8 +358,10 @@ void tst_SearchResultWindow::clearWhileSizeWarningShows()
     });
     connect(warned.data(), &SearchResult::paused, &context,
             [&](bool on) { seen << QString("paused %1").arg(on); });
+    QSignalSpy showPage(m_window.get(), &IOutputPane::showPage);
     m_window->clearContents();
     QCOMPARE(seen, QStringList({"cancelled", "paused 0"}));
+    QCOMPARE(showPage.count(), 0);
     QVERIFY(!warned);
     QComboBox *box = historyBox(m_window.get());
     QCOMPARE(box->count(), 1);
@@ -350,8 +382,16 @@ void tst_SearchResultWindow::expandToggle()
     QCOMPARE(PluginManager::settings()->value("SearchResults/ExpandResults").toBool(), false);
 
     startSearches(1);
+    QVERIFY(m_window->toolBarWidgets().first()->isEnabled());
     expand->trigger();
     QCOMPARE(expand->text(), QString("Collapse All"));
+    // New searches take the toggle as their auto-expand state.
+    QPointer<SearchResult> expanded = m_window->startNewSearch("label", QString(), "term");
+    expanded->addResult("/a.cpp", 1, "text", 0, 1);
+    auto stack = qobject_cast<QStackedWidget *>(m_window->outputWidget(nullptr));
+    auto tree = stack->currentWidget()->findChild<QTreeView *>();
+    QVERIFY(tree);
+    QVERIFY(tree->isExpanded(tree->model()->index(0, 0)));
     expand->trigger();
     QCOMPARE(expand->text(), QString("Expand All"));
 }
