@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
 
@@ -153,6 +154,7 @@ private slots:
     void restartMovesToTop();
     void clearContents();
     void clearWhileSizeWarningShows();
+    void handleRelaysThePage();
     void expandToggle();
     void matchColoursFallBack();
     void panelButtons();
@@ -368,6 +370,59 @@ void tst_SearchResultWindow::clearWhileSizeWarningShows()
     QCOMPARE(box->currentIndex(), 0);
     QVERIFY(!m_window->canNext());
     QVERIFY(!m_window->toolBarWidgets().first()->isEnabled());
+}
+
+static QToolButton *pageButton(QWidget *page, const QString &text)
+{
+    for (QToolButton *button : page->findChildren<QToolButton *>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+void tst_SearchResultWindow::handleRelaysThePage()
+{
+    QPointer<SearchResult> search = m_window->startNewSearch(
+        "label", QString(), "term", SearchResultWindow::FindAndReplace,
+        SearchResultWindow::PreserveCaseHidden);
+    search->setUserData(42);
+    QCOMPARE(search->userData(), QVariant(42));
+    QSignalSpy counts(search.data(), &SearchResult::countChanged);
+    QSignalSpy activated(search.data(), &SearchResult::activated);
+    QSignalSpy replace(search.data(), &SearchResult::replaceButtonClicked);
+    QSignalSpy again(search.data(), &SearchResult::searchAgainRequested);
+
+    search->addResult("/a.cpp", 3, "text", 0, 1);
+    SearchResultItem other;
+    other.pathParts = QStringList("/b.cpp");
+    search->addResults({other}, Search::AppendInOrder);
+    QCOMPARE(counts.count(), 2);
+    QCOMPARE(counts.at(0).at(0).toInt(), 1);
+    QCOMPARE(counts.at(1).at(0).toInt(), 2);
+
+    m_window->goToNext();
+    QCOMPARE(activated.count(), 1);
+    const auto hit = activated.first().first().value<SearchResultItem>();
+    QCOMPARE(hit.lineNumber, 3);
+    QVERIFY(!hit.userData.isValid());
+
+    search->setSearchAgainSupported(true);
+    search->setTextToReplace("new");
+    search->finishSearch(false);
+    auto stack = qobject_cast<QStackedWidget *>(m_window->outputWidget(nullptr));
+    QWidget *page = stack->currentWidget();
+    QToolButton *searchAgain = pageButton(page, "Search again");
+    QVERIFY(searchAgain);
+    searchAgain->click();
+    QCOMPARE(again.count(), 1);
+    QToolButton *replaceButton = pageButton(page, "Replace");
+    QVERIFY(replaceButton);
+    replaceButton->click();
+    QCOMPARE(replace.count(), 1);
+    QCOMPARE(replace.first().at(0).toString(), QString("new"));
+    QCOMPARE(replace.first().at(1).value<QList<SearchResultItem>>().size(), 2);
+    QCOMPARE(replace.first().at(2).toBool(), false);
 }
 
 void tst_SearchResultWindow::expandToggle()
