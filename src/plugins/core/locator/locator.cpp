@@ -30,6 +30,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <limits>
 
 namespace Core {
 namespace Internal {
@@ -289,7 +290,8 @@ void Locator::setRefreshInterval(int interval)
         m_refreshTimer.setInterval(0);
         return;
     }
-    m_refreshTimer.setInterval(interval * 60000);
+    // A stored count past what the timer's milliseconds hold would overflow.
+    m_refreshTimer.setInterval(qMin(interval, std::numeric_limits<int>::max() / 60000) * 60000);
     m_refreshTimer.start();
 }
 

@@ -30,6 +30,8 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <limits>
+
 #include <atomic>
 #include <memory>
 
@@ -147,6 +149,7 @@ private slots:
     void statusBarAndCommand();
     void nothingSavedBeforeLoading();
     void loadMigratesUserSettings();
+    void refreshIntervalPastTimerRange();
     void firstSaveWritesEveryFilter();
     void refreshSavesWhenDone();
     void goneFiltersLoseCommands();
@@ -302,6 +305,15 @@ void tst_Locator::nothingSavedBeforeLoading()
     db->beginGroup("QuickOpen");
     QVERIFY(db->childKeys().isEmpty());
     db->endGroup();
+}
+
+// A damaged stored count keeps a refresh of the largest period the timer holds.
+void tst_Locator::refreshIntervalPastTimerRange()
+{
+    const int before = m_locator->refreshInterval();
+    m_locator->setRefreshInterval(100000);
+    QCOMPARE(m_locator->refreshInterval(), std::numeric_limits<int>::max() / 60000);
+    m_locator->setRefreshInterval(before);
 }
 
 void tst_Locator::loadMigratesUserSettings()
