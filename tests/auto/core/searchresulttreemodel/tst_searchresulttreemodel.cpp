@@ -68,6 +68,7 @@ class tst_SearchResultTreeModel : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -94,6 +95,20 @@ private:
     std::unique_ptr<SearchResultTreeModel> m_model;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
 };
+
+// String-based connections name the types before any hit exists.
+void tst_SearchResultTreeModel::initTestCase()
+{
+    QVERIFY(QMetaType::type("Core::SearchResultItem") != QMetaType::UnknownType);
+    QVERIFY(QMetaType::type("QList<Core::SearchResultItem>") != QMetaType::UnknownType);
+    const SearchResultItem item;
+    QCOMPARE(item.searchTermStart, -1);
+    QCOMPARE(item.searchTermLength, 0);
+    QCOMPARE(item.lineNumber, -1);
+    QVERIFY(!item.useEditorFont);
+    QVERIFY(!item.userData.isValid());
+    QVERIFY(item.icon.isNull());
+}
 
 void tst_SearchResultTreeModel::init()
 {
