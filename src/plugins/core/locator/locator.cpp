@@ -64,6 +64,13 @@ QStringList customFilterKeysInOrder(QStringList keys)
     return keys;
 }
 
+// The refresh period in the timer's milliseconds; 0, off, for a count below 1.
+// A damaged stored count past what an int of milliseconds holds keeps the largest.
+static int refreshMilliseconds(int minutes)
+{
+    return minutes < 1 ? 0 : qMin(minutes, std::numeric_limits<int>::max() / 60000) * 60000;
+}
+
 // Reads the same way from the user settings and from the settings database;
 // returns the custom filters it created.
 template <typename Store>
@@ -72,7 +79,7 @@ QList<ILocatorFilter *> readFilterStates(Store *store, QTimer *refreshTimer,
 {
     store->beginGroup(QLatin1String(settingsGroup));
     refreshTimer->setInterval(
-        store->value(QLatin1String(refreshIntervalKey), 60).toInt() * 60000);
+        refreshMilliseconds(store->value(QLatin1String(refreshIntervalKey), 60).toInt()));
     for (ILocatorFilter *filter : qAsConst(*filters)) {
         const QString key = filter->id().toString();
         if (store->contains(key)) {
@@ -208,6 +215,8 @@ void Locator::loadSettings()
     m_locatorWidget->setEnabled(true);
     if (m_refreshTimer.interval() > 0)
         m_refreshTimer.start();
+    else
+        m_refreshTimer.stop();
     m_settingsInitialized = true;
 }
 
@@ -285,14 +294,11 @@ int Locator::refreshInterval()
 
 void Locator::setRefreshInterval(int interval)
 {
-    if (interval < 1) {
+    m_refreshTimer.setInterval(refreshMilliseconds(interval));
+    if (m_refreshTimer.interval() > 0)
+        m_refreshTimer.start();
+    else
         m_refreshTimer.stop();
-        m_refreshTimer.setInterval(0);
-        return;
-    }
-    // A stored count past what the timer's milliseconds hold would overflow.
-    m_refreshTimer.setInterval(qMin(interval, std::numeric_limits<int>::max() / 60000) * 60000);
-    m_refreshTimer.start();
 }
 
 void Locator::refresh(QList<ILocatorFilter *> filters)

@@ -149,7 +149,6 @@ private slots:
     void statusBarAndCommand();
     void nothingSavedBeforeLoading();
     void loadMigratesUserSettings();
-    void refreshIntervalPastTimerRange();
     void firstSaveWritesEveryFilter();
     void refreshSavesWhenDone();
     void goneFiltersLoseCommands();
@@ -169,6 +168,8 @@ private slots:
     void acceptCallsFilter();
     void openDocumentsRanking();
     void fileEntryOpensAtLineAndColumn();
+    // Last: it loads the stored settings again.
+    void refreshIntervalPastTimerRange();
 
 private:
     void search(const QString &text);
@@ -313,6 +314,13 @@ void tst_Locator::refreshIntervalPastTimerRange()
     const int before = m_locator->refreshInterval();
     m_locator->setRefreshInterval(100000);
     QCOMPARE(m_locator->refreshInterval(), std::numeric_limits<int>::max() / 60000);
+    // Read back from the store as well: a negative count is off, not a negative period.
+    for (const int stored : {100000, -5}) {
+        ICore::settingsDatabase()->setValue("QuickOpen/RefreshInterval", stored);
+        m_locator->delayedInitialize();
+        QCOMPARE(m_locator->refreshInterval(), stored > 0 ? std::numeric_limits<int>::max() / 60000 : 0);
+    }
+    ICore::settingsDatabase()->remove("QuickOpen/RefreshInterval");
     m_locator->setRefreshInterval(before);
 }
 
