@@ -102,7 +102,8 @@ void LocalApplicationRunControl::processExited(int exitCode, QProcess::ExitStatu
     const QString executable = QDir::toNativeSeparators(m_executable);
     const QString msg = status == QProcess::CrashExit
                             ? tr("%1 crashed").arg(executable)
-                            : tr("%1 exited with code %2").arg(executable).arg(exitCode);
+                            : tr("%1 exited with code %2")
+                                  .arg(executable, QString::number(exitCode));
     appendMessage(msg + QLatin1Char('\n'), Utils::NormalMessage);
     emit finished();
 }

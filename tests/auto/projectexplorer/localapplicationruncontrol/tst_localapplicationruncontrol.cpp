@@ -97,6 +97,8 @@ private slots:
     void missingExecutable();
     void reportsStartAndEnd_data();
     void reportsStartAndEnd();
+    void pathWithPlaceholders_data();
+    void pathWithPlaceholders();
     void takesAspectEnvironment();
     void processHandle();
     void withoutRunConfiguration();
@@ -200,6 +202,36 @@ void tst_LocalApplicationRunControl::reportsStartAndEnd()
     QCOMPARE(messages.list.first().second, Utils::NormalMessage);
     QCOMPARE(messages.list.last().first, last.arg(RUN_HELPER));
     QCOMPARE(messages.list.last().second, Utils::NormalMessage);
+}
+
+void tst_LocalApplicationRunControl::pathWithPlaceholders_data()
+{
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("exit-code") << "exit3" << " exited with code 3\n";
+    QTest::newRow("crash") << "abort" << " crashed\n";
+}
+
+// A path is text: a "%2" in it must not take the exit code.
+void tst_LocalApplicationRunControl::pathWithPlaceholders()
+{
+    QFETCH(QString, arguments);
+    QFETCH(QString, last);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir("a%2b%1"));
+    const QString program = dir.path() + "/a%2b%1/helper";
+    QVERIFY(QFile::copy(RUN_HELPER, program));
+    LocalApplicationRunControl rc(nullptr, NORMAL_RUN);
+    rc.setCommand(program, arguments);
+    rc.setApplicationLauncherMode(ApplicationLauncher::Gui);
+    Messages messages(&rc);
+    QSignalSpy finished(&rc, &RunControl::finished);
+    rc.start();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, timeoutMs);
+    QVERIFY(messages.list.size() >= 2);
+    QCOMPARE(messages.list.first().first, "Starting " + program + "...\n");
+    QCOMPARE(messages.list.last().first, program + last);
 }
 
 void tst_LocalApplicationRunControl::takesAspectEnvironment()
