@@ -63,6 +63,8 @@ public:
     // Set while the document shows the size message instead of its text.
     QString tooLargeMessage;
     bool lossySaveAccepted = false;
+    // Restored from an automatic-save copy over a file that does not decode.
+    bool fileHasDecodingError = false;
     QString readText;
     int readTextRevision = -1;
     // Set while a load inserts its pieces and lets the event loop run.
@@ -491,7 +493,7 @@ bool TextDocument::save(QString *errorString, const QString &saveFileName, bool 
     // Replacement characters stand for the bytes that could not be decoded:
     // writing them would lose those bytes on lines nobody changed. The editor
     // is read-only then, but refactorings and replacements change the text.
-    if (!autoSave && hasDecodingError() && !d->lossySaveAccepted) {
+    if (!autoSave && (hasDecodingError() || d->fileHasDecodingError) && !d->lossySaveAccepted) {
         if (errorString) {
             const QString fName = saveFileName.isEmpty() ? filePath().toString() : saveFileName;
             *errorString = tr("The file \"%1\" was not written: it could not be decoded with "
@@ -578,6 +580,7 @@ bool TextDocument::save(QString *errorString, const QString &saveFileName, bool 
     if (autoSave)
         return true;
 
+    d->fileHasDecodingError = false;
     // Clearing the flag runs updateRevisions() through modificationChanged().
     d->document.setModified(false);
     setFilePath(Utils::FileName::fromUserInput(QFileInfo(fName).absoluteFilePath()));
@@ -803,6 +806,18 @@ Core::IDocument::OpenResult TextDocument::openImpl(QString *errorString, const Q
     d->document.firstBlock().setRevision(documentLayout->lastSaveRevision);
     d->document.setModified(fileName != realFileName);
     setFilePath(Utils::FileName::fromUserInput(fileName));
+    // The copy's replacement characters decode cleanly; the bytes they stand
+    // for are still in the file that a save would write over.
+    d->fileHasDecodingError = false;
+    if (!readFailed && fileName != realFileName && !hasDecodingError()) {
+        Utils::TextFileFormat fileFormat;
+        QString probeError;
+        d->fileHasDecodingError =
+                Utils::TextFileFormat::readFileInChunks(
+                        fileName, codec(), [](const QString &) {}, &fileFormat, &probeError,
+                        nullptr, Core::EditorManager::maxTextFileSize())
+                == Utils::TextFileFormat::ReadEncodingError;
+    }
 
     return readFailed ? OpenResult::ReadFailed : OpenResult::Opened;
 }

@@ -51,6 +51,13 @@ QByteArray readAll(const QString &fileName)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+QString undecodedSaveError(const QString &fileName)
+{
+    return QString("The file \"%1\" was not written: it could not be decoded with the "
+                   "encoding \"UTF-8\", and saving it would lose what could not be "
+                   "decoded.").arg(fileName);
+}
+
 bool writeAll(const QString &fileName, const QByteArray &data)
 {
     QFile file(fileName);
@@ -120,6 +127,7 @@ private slots:
     void openMissingFileFails();
     void decodingErrorOpensWithNotice();
     void undecodedTextRefusesSave();
+    void restoredCopyOfUndecodedTextRefusesSave();
     void tooLargeText_data();
     void tooLargeText();
     void tooLargeTextRefusesSave();
@@ -529,9 +537,7 @@ void tst_TextDocument::undecodedTextRefusesSave()
 
     error.clear();
     QVERIFY(!document.save(&error));
-    QCOMPARE(error, QString("The file \"%1\" was not written: it could not be decoded with the "
-                            "encoding \"UTF-8\", and saving it would lose what could not be "
-                            "decoded.").arg(fileName));
+    QCOMPARE(error, undecodedSaveError(fileName));
     QCOMPARE(readAll(fileName), latin1);
     QVERIFY(document.isModified());
     // An automatic save writes the IDE's own copy.
@@ -542,6 +548,47 @@ void tst_TextDocument::undecodedTextRefusesSave()
     document.acceptLossyNextSave();
     QVERIFY2(document.save(&error), qPrintable(error));
     QVERIFY(readAll(fileName).startsWith("xcaf\xef\xbf\xbd"));
+}
+
+// The automatic-save copy holds replacement characters, which decode
+// cleanly: the file it is restored over still has the bytes they stand for.
+void tst_TextDocument::restoredCopyOfUndecodedTextRefusesSave()
+{
+    const QString fileName = path("restored-undecoded.txt");
+    const QString copyName = fileName + ".autosave";
+    const QByteArray latin1 = "caf\xe9\nna\xefve\n";
+    QVERIFY(writeAll(fileName, latin1));
+    QString error;
+    {
+        TextDocument document;
+        QCOMPARE(document.open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+        QTextCursor(document.document()).insertText("x");
+        QVERIFY2(document.save(&error, copyName, true), qPrintable(error));
+    }
+
+    TextDocument restored;
+    QCOMPARE(restored.open(&error, fileName, copyName), Core::IDocument::OpenResult::Opened);
+    QVERIFY(restored.isModified());
+    QVERIFY(restored.document()->toPlainText().startsWith("xcaf"));
+    error.clear();
+    QVERIFY(!restored.save(&error));
+    QCOMPARE(error, undecodedSaveError(fileName));
+    QCOMPARE(readAll(fileName), latin1);
+    restored.acceptLossyNextSave();
+    QVERIFY2(restored.save(&error), qPrintable(error));
+    QVERIFY(readAll(fileName).startsWith("xcaf\xef\xbf\xbd"));
+    // What the file held is gone now: later saves need no confirmation.
+    QTextCursor(restored.document()).insertText("y");
+    QVERIFY2(restored.save(&error), qPrintable(error));
+    QVERIFY(readAll(fileName).startsWith("yxcaf"));
+
+    // Once written, the file decodes: a copy of it restores and saves as usual.
+    const QByteArray written = readAll(fileName);
+    QVERIFY(writeAll(copyName, written + "more\n"));
+    TextDocument again;
+    QCOMPARE(again.open(&error, fileName, copyName), Core::IDocument::OpenResult::Opened);
+    QVERIFY2(again.save(&error), qPrintable(error));
+    QCOMPARE(readAll(fileName), written + "more\n");
 }
 
 void tst_TextDocument::tooLargeText_data()
