@@ -1,7 +1,10 @@
 #include <projectexplorer/buildconfiguration.h>
 #include <projectexplorer/buildinfo.h>
 #include <projectexplorer/buildmanager.h>
+#include <projectexplorer/buildtargetinfo.h>
+#include <projectexplorer/deployablefile.h>
 #include <projectexplorer/deployconfiguration.h>
+#include <projectexplorer/deploymentdata.h>
 #include <projectexplorer/devicesupport/devicemanager.h>
 #include <projectexplorer/kit.h>
 #include <projectexplorer/kitmanager.h>
@@ -236,6 +239,9 @@ private slots:
     void kitRemoval();
     void buildDirectory_data();
     void buildDirectory();
+    void activationAndRemovalSignals_data();
+    void activationAndRemovalSignals();
+    void managerDataComparedAsSet();
 
 private:
     QVariantMap targetMap(const QVariantMap &extra) const;
@@ -686,6 +692,103 @@ void tst_Target::buildDirectory()
     QVERIFY(copy.fromMap(bc->toMap()));
     QCOMPARE(copy.rawBuildDirectory().toString(), stored);
     delete bc;
+}
+
+
+void tst_Target::activationAndRemovalSignals_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("remove-last-run")
+        << "remove-last-run"
+        << QStringList{"activeRunConfigurationChanged", "runConfigurationEnabledChanged",
+                       "overlayIconChanged", "toolTipChanged", "removedRunConfiguration"};
+    QTest::newRow("remove-active-run-of-two")
+        << "remove-active-run-of-two"
+        << QStringList{"activeRunConfigurationChanged", "runConfigurationEnabledChanged",
+                       "overlayIconChanged", "toolTipChanged", "removedRunConfiguration"};
+    QTest::newRow("run-already-active")
+        << "run-already-active" << QStringList{"overlayIconChanged", "toolTipChanged"};
+    QTest::newRow("build-already-active") << "build-already-active" << QStringList();
+    QTest::newRow("build-none-while-listed") << "build-none-while-listed" << QStringList();
+    QTest::newRow("build-none-on-empty-twice")
+        << "build-none-on-empty-twice"
+        << QStringList{"activeBuildConfigurationChanged", "environmentChanged",
+                       "buildConfigurationEnabledChanged", "buildDirectoryChanged",
+                       "activeBuildConfigurationChanged", "environmentChanged",
+                       "buildConfigurationEnabledChanged", "buildDirectoryChanged"};
+    QTest::newRow("build-foreign") << "build-foreign" << QStringList();
+}
+
+void tst_Target::activationAndRemovalSignals()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, expected);
+
+    auto run1 = new TestRunConfiguration(m_target, "Run1", true);
+    m_target->addRunConfiguration(run1);
+    RunConfiguration *run2 = nullptr;
+    if (action == "remove-active-run-of-two") {
+        run2 = new TestRunConfiguration(m_target, "Run2", true);
+        m_target->addRunConfiguration(run2);
+    }
+    BuildConfiguration *build = nullptr;
+    if (action.startsWith("build-") && action != "build-none-on-empty-twice") {
+        build = new TestBuildConfiguration(m_target, BUILD_ID);
+        m_target->addBuildConfiguration(build);
+    }
+    Target other(m_project, m_kit);
+    auto foreign = new TestBuildConfiguration(&other, BUILD_ID);
+    other.addBuildConfiguration(foreign);
+
+    SignalLog log(m_target);
+    if (action == "remove-last-run" || action == "remove-active-run-of-two") {
+        QPointer<RunConfiguration> removed(run1);
+        m_target->removeRunConfiguration(run1);
+        QVERIFY(removed.isNull());
+        QCOMPARE(m_target->activeRunConfiguration(), run2);
+        QCOMPARE(m_target->runConfigurations().count(), run2 ? 1 : 0);
+    } else if (action == "run-already-active") {
+        m_target->setActiveRunConfiguration(run1);
+    } else if (action == "build-already-active") {
+        m_target->setActiveBuildConfiguration(build);
+    } else if (action == "build-none-while-listed") {
+        m_target->setActiveBuildConfiguration(nullptr);
+        QCOMPARE(m_target->activeBuildConfiguration(), build);
+    } else if (action == "build-none-on-empty-twice") {
+        m_target->setActiveBuildConfiguration(nullptr);
+        m_target->setActiveBuildConfiguration(nullptr);
+    } else if (action == "build-foreign") {
+        m_target->setActiveBuildConfiguration(foreign);
+        QCOMPARE(m_target->activeBuildConfiguration(), build);
+    }
+    QCOMPARE(log.names, expected);
+}
+
+void tst_Target::managerDataComparedAsSet()
+{
+    SignalLog log(m_target);
+    const DeployableFile a("/src/a", "/opt/x");
+    const DeployableFile b("/src/b", "/opt/x");
+    DeploymentData data;
+    data.setFileList({a, b});
+    m_target->setDeploymentData(data);
+    data.setFileList({b, a, b});
+    m_target->setDeploymentData(data);
+    data.setFileList({b, DeployableFile("/src/a", "/opt/y")});
+    m_target->setDeploymentData(data);
+
+    const Utils::FileName pro = Utils::FileName::fromString("/src/p.pro");
+    const BuildTargetInfo app("app", Utils::FileName::fromString("/build/app"), pro);
+    const BuildTargetInfo lib("lib", Utils::FileName::fromString("/build/lib"), pro);
+    m_target->setApplicationTargets({{app, lib}});
+    m_target->setApplicationTargets({{lib, app, app}});
+    m_target->setApplicationTargets({{lib}});
+
+    QCOMPARE(log.names, QStringList({"deploymentDataChanged", "deploymentDataChanged",
+                                     "applicationTargetsChanged", "applicationTargetsChanged"}));
+    QCOMPARE(m_target->applicationTargets().list.count(), 1);
 }
 
 QTEST_MAIN(tst_Target)
