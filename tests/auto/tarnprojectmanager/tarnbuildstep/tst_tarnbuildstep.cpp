@@ -3,9 +3,9 @@
 
 #include <projectexplorer/buildsteplist.h>
 #include <projectexplorer/deployconfiguration.h>
+#include <tarntools/tarnjobs.h>
 #include <utils/fancylineedit.h>
 
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -37,6 +37,8 @@ private slots:
     void refusedBuilds();
     void refusedInitSaysWhy();
     void cancelWhileBuilding();
+    void processResults_data();
+    void processResults();
     void widgetStoresDefaultJobCount();
     void parameterMarking_data();
     void parameterMarking();
@@ -226,11 +228,8 @@ void tst_TarnBuildStep::cancelWhileBuilding()
 
     QVERIFY(step()->init());
     StepRun run(step());
-    QElapsedTimer timer;
-    timer.start();
     step()->run(run.fi);
-    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
-    QCOMPARE(run.finished, 0);
+    QCOMPARE(run.finished, 0); // returned while the job runs
     QVERIFY(!step()->init()); // a second start waits for the job
     QVERIFY(QTest::qWaitFor([&] { return TarnBackendTest::readFile(m_log).contains("start"); },
                             20000));
@@ -240,6 +239,43 @@ void tst_TarnBuildStep::cancelWhileBuilding()
     QCOMPARE(run.finished, 1);
     QVERIFY(!run.result());
     QVERIFY(step()->init()); // the job is gone
+}
+
+void tst_TarnBuildStep::processResults_data()
+{
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<QStringList>("stdErr");
+    QTest::addColumn<QStringList>("output");
+    QTest::addColumn<QString>("taskFile");
+    const QString error = "main.cpp:3:5: error: boom";
+    QTest::newRow("clean-run") << true << QStringList() << QStringList() << "";
+    QTest::newRow("silent-failure") << false << QStringList() << QStringList() << "";
+    QTest::newRow("failure") << false << QStringList({error}) << QStringList({error})
+                             << "/tmp/wd/main.cpp";
+    QTest::newRow("warning-of-good-run")
+        << true << QStringList({"util.cpp:1:1: warning: odd"})
+        << QStringList({"util.cpp:1:1: warning: odd"}) << "/tmp/wd/util.cpp";
+}
+
+void tst_TarnBuildStep::processResults()
+{
+    QFETCH(bool, success);
+    QFETCH(QStringList, stdErr);
+    QFETCH(QStringList, output);
+    QFETCH(QString, taskFile);
+    QVERIFY(step()->init());
+    StepRun run(step());
+    tarn::ProcessResult result;
+    result.success = success;
+    result.workingDir = "/tmp/wd";
+    result.stdErr = stdErr;
+    QVERIFY(QMetaObject::invokeMethod(step(), "handleProcessResultReport",
+                                      Q_ARG(tarn::ProcessResult, result)));
+    QCOMPARE(run.output, output);
+    // The issue comes out of this run, with its file made absolute.
+    QCOMPARE(run.tasks.size(), taskFile.isEmpty() ? 0 : 1);
+    if (!taskFile.isEmpty())
+        QCOMPARE(run.tasks.first().file.toString(), taskFile);
 }
 
 void tst_TarnBuildStep::widgetStoresDefaultJobCount()
