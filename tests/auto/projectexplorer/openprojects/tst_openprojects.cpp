@@ -13,6 +13,7 @@
 #include <testlib/settingsfile.h>
 #include <testlib/testprojectmanager.h>
 
+#include <core/idocument.h>
 #include <extensionsystem/pluginmanager.h>
 
 #include <QDir>
@@ -94,6 +95,7 @@ private slots:
     void unloadWhileBuilding_data();
     void unloadWhileBuilding();
     void closeProjectTakesFirstProject();
+    void unloadWithoutProjectFileKeepsProject();
 
 private:
     // A path below the temporary folder; "*.testproj" and "*.other" files exist.
@@ -391,6 +393,17 @@ void tst_OpenProjects::closeProjectTakesFirstProject()
     Internal::unloadFirstProject();
     QCOMPARE(names(SessionManager::projects()), QStringList("second"));
     QCOMPARE(recentFiles(), QStringList("first.testproj=first"));
+}
+
+// Nothing to save and no name for the recent list: the project stays.
+void tst_OpenProjects::unloadWithoutProjectFileKeepsProject()
+{
+    Project *project = ProjectExplorerPlugin::openProjects({path("nameless.testproj")}).project();
+    QVERIFY(project);
+    project->document()->setFilePath(Utils::FileName());
+    ProjectExplorerPlugin::unloadProject(project);
+    QCOMPARE(names(SessionManager::projects()), QStringList("nameless"));
+    QVERIFY(Internal::recentProjects().isEmpty());
 }
 
 QTEST_MAIN(tst_OpenProjects)
