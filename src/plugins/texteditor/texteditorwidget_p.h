@@ -314,6 +314,8 @@ public:
     int m_layoutWidth = 0; // the view width the document's lines were last laid out for
 
     bool m_inBlockSelectionMode = false;
+    // Set while the widget's own setter hands the cursor to the edit.
+    bool m_settingTextCursor = false;
     QBasicTimer m_cursorFlashTimer;
     bool m_cursorVisible = false;
     bool m_lastEditWasLineMove = false;

@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCodec>
@@ -288,7 +289,9 @@ QString TextEditorWidgetPrivate::blockSelectionText() const
         if (firstOffset < 0)
             piece += QString(-firstOffset, QLatin1Char(' '));
         piece += text.mid(firstIndex, lastIndex - firstIndex - (lastOffset < 0 ? 1 : 0));
-        const int trailing = lastOffset < 0 ? lastOffset + ts.tabSize : lastOffset;
+        // A tab after a column off the tab stops is narrower than the tab size.
+        const int trailing = lastOffset < 0 ? lastColumn - ts.columnAt(text, lastIndex - 1)
+                                            : lastOffset;
         piece += QString(qMax(0, trailing), QLatin1Char(' '));
         pieces.append(piece);
     }
@@ -474,7 +477,10 @@ void TextEditorWidget::setTextCursor(const QTextCursor &cursor, bool keepBlockSe
         d->endBlockSelection(false);
     QTextCursor copy = cursor;
     copy.setVisualNavigation(true);
-    QPlainTextEdit::setTextCursor(copy);
+    {
+        const QScopedValueRollback<bool> routed(d->m_settingTextCursor, true);
+        QPlainTextEdit::setTextCursor(copy);
+    }
     if (!selectionChange)
         return;
     if (!textCursor().hasSelection())
@@ -484,6 +490,11 @@ void TextEditorWidget::setTextCursor(const QTextCursor &cursor, bool keepBlockSe
 
 void TextEditorWidget::doSetTextCursor(const QTextCursor &cursor)
 {
+    // Callers holding only the plain edit, like find, end block selection too.
+    if (!d->m_settingTextCursor) {
+        setTextCursor(cursor);
+        return;
+    }
     d->scrollToLongLine(cursor.block());
     QPlainTextEdit::doSetTextCursor(cursor);
     // The edit scrolled to where it thinks the cursor is.

@@ -195,6 +195,9 @@ private slots:
     void copiedHtmlLeavesOutHiddenLines_data();
     void copiedHtmlLeavesOutHiddenLines();
     void copiedRectangleIsPlainText();
+    void copiedRectangleCutsTabs_data();
+    void copiedRectangleCutsTabs();
+    void plainCursorSetterEndsBlockSelection();
     void cutLeavesZeroWidthRectangle();
     void pasteAtLineStart_data();
     void pasteAtLineStart();
@@ -437,6 +440,49 @@ void tst_BlockSelection::copiedRectangleIsPlainText()
     QCOMPARE(data->text(), QString("  b\n   \n  b"));
     QVERIFY(!data->hasHtml());
     QVERIFY(!data->hasFormat(blockTextType));
+}
+
+void tst_BlockSelection::copiedRectangleCutsTabs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("columnsRight");
+    QTest::addColumn<QString>("expected");
+
+    // A tab after a non-tab stop column is narrower than the tab size; the
+    // rectangle takes only the columns of it that it covers.
+    QTest::newRow("right-edge-in-short-tab") << "|ab\tcd\nabcdefg" << 3 << "ab \nabc";
+    QTest::newRow("right-edge-in-full-tab") << "|\tcd\nabcdefg" << 2 << "  \nab";
+    QTest::newRow("right-edge-in-tab-after-a") << "a|\tb\nabcdefg" << 2 << "  \nbc";
+}
+
+void tst_BlockSelection::copiedRectangleCutsTabs()
+{
+    QFETCH(QString, text);
+    QFETCH(int, columnsRight);
+    QFETCH(QString, expected);
+
+    bind(text);
+    altShift(Qt::Key_Down)(m_widget.get());
+    altShift(Qt::Key_Right, columnsRight)(m_widget.get());
+    m_widget->copy();
+    QCOMPARE(QApplication::clipboard()->text(), expected);
+}
+
+// Callers that only know the plain edit, like find, move the cursor too.
+void tst_BlockSelection::plainCursorSetterEndsBlockSelection()
+{
+    bind("a|bc\nabc");
+    altShift(Qt::Key_Down)(m_widget.get());
+    altShift(Qt::Key_Right)(m_widget.get());
+    QVERIFY(m_widget->blockSelectionActive());
+    QTextCursor found(m_widget->document());
+    found.setPosition(6);
+    found.setPosition(7, QTextCursor::KeepAnchor);
+    static_cast<QPlainTextEdit *>(m_widget.get())->setTextCursor(found);
+    QVERIFY(!m_widget->blockSelectionActive());
+    QCOMPARE(TestLib::markedText(m_widget->textCursor()), QString("abc\nab|c|"));
+    m_widget->copy();
+    QCOMPARE(QApplication::clipboard()->text(), QString("c"));
 }
 
 void tst_BlockSelection::cutLeavesZeroWidthRectangle()
