@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QHash>
+#include <QLocale>
 #include <QPointer>
 #include <QRunnable>
 #include <QThreadPool>
@@ -506,7 +507,8 @@ void BuildManager::addToOutputWindow(const QString &string, BuildStep::OutputFor
         return;
     QString stringToWrite;
     if (format == BuildStep::MessageOutput || format == BuildStep::ErrorMessageOutput) {
-        stringToWrite = QTime::currentTime().toString(QLatin1String("HH:mm:ss"));
+        // Latin digits whatever the locale: readers of the log match them.
+        stringToWrite = QLocale::c().toString(QTime::currentTime(), QLatin1String("HH:mm:ss"));
         stringToWrite += QLatin1String(": ");
     }
     stringToWrite += string;
@@ -657,7 +659,9 @@ namespace Internal {
 
 QString elapsedTimeText(qint64 msecs)
 {
-    QString time = QTime(0, 0).addMSecs(int(msecs + 500)).toString(QLatin1String("h:mm:ss"));
+    // The C locale, so that the leading "0:" is found in every locale.
+    QString time = QLocale::c().toString(QTime(0, 0).addMSecs(int((msecs + 500) % 86400000)),
+                                         QLatin1String("h:mm:ss"));
     if (time.startsWith(QLatin1String("0:")))
         time.remove(0, 2);
     return time;

@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -121,6 +122,7 @@ private slots:
     void showCompilerOutputSetting();
     void elapsedTimeText_data();
     void elapsedTimeText();
+    void timesReadTheSameInEveryLocale();
     void settingsRecord_data();
     void settingsRecord();
     void makeBuildReportsIssues_data();
@@ -424,6 +426,8 @@ void tst_BuildManager::elapsedTimeText_data()
     QTest::newRow("minute") << qint64(65000) << "01:05";
     QTest::newRow("rounds-up-to-hour") << qint64(3599600) << "1:00:00";
     QTest::newRow("hours") << qint64(3723000) << "1:02:03";
+    QTest::newRow("wraps-after-a-day") << qint64(86465000) << "01:05";
+    QTest::newRow("wraps-after-a-month") << qint64(30) * 86400000 + 65000 << "01:05";
 }
 
 void tst_BuildManager::elapsedTimeText()
@@ -431,6 +435,26 @@ void tst_BuildManager::elapsedTimeText()
     QFETCH(qint64, msecs);
     QFETCH(QString, text);
     QCOMPARE(Internal::elapsedTimeText(msecs), text);
+}
+
+// The system locale is read once at start, so the cases run again in a child
+// whose locale writes other digits.
+void tst_BuildManager::timesReadTheSameInEveryLocale()
+{
+    const QByteArray locale = "ar_EG.UTF-8";
+    if (qgetenv("LC_ALL") == locale)
+        QSKIP("Already the child.");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", QString::fromLatin1(locale));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"elapsedTimeText", "listsRunInOrderWithProjectLines"});
+    QVERIFY(child.waitForFinished(-1));
+    const QByteArray output = child.readAll();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             output.constData());
 }
 
 void tst_BuildManager::settingsRecord_data()
