@@ -45,6 +45,8 @@ private slots:
     void readDetectsFormat_data();
     void readDetectsFormat();
     void decodingErrorClearsOnNextGoodRead();
+    void chunkedReadRecordsDecodingError();
+    void switchUtf8BomToggles();
     void readFailure();
     void hostileFile_data();
     void hostileFile();
@@ -198,6 +200,44 @@ void tst_BaseTextDocument::decodingErrorClearsOnNextGoodRead()
     QVERIFY(!document.hasDecodingError());
     QVERIFY(document.decodingErrorSample().isEmpty());
     QCOMPARE(pieces.join(QString()), QString("fine\n"));
+}
+
+void tst_BaseTextDocument::chunkedReadRecordsDecodingError()
+{
+    const QString bad = writeBytes("bad-chunked.txt", "ok\n\xff\xfe\xfd broken\n");
+    const QString good = writeBytes("good-chunked.txt", "fine\n");
+    QVERIFY(!bad.isEmpty() && !good.isEmpty());
+    TextDocument document;
+    document.setCodec(QTextCodec::codecForName("UTF-8"));
+    QString text;
+    const auto receiver = [&text](const QString &chunk) { text += chunk; };
+    QString error;
+    QCOMPARE(document.read(bad, receiver, &error), TextFileFormat::ReadEncodingError);
+    QVERIFY(document.hasDecodingError());
+    QCOMPARE(document.decodingErrorSample(), contents(bad));
+    QVERIFY(text.startsWith("ok\n"));
+
+    text.clear();
+    QCOMPARE(document.read(good, receiver, &error), TextFileFormat::ReadSuccess);
+    QVERIFY(!document.hasDecodingError());
+    QVERIFY(document.decodingErrorSample().isEmpty());
+    QCOMPARE(text, QString("fine\n"));
+}
+
+void tst_BaseTextDocument::switchUtf8BomToggles()
+{
+    const QString path = writeBytes("bom.txt", "\xef\xbb\xbf" "a\n");
+    QVERIFY(!path.isEmpty());
+    TextDocument document;
+    QStringList pieces;
+    QString error;
+    QCOMPARE(document.read(path, &pieces, &error), TextFileFormat::ReadSuccess);
+    QVERIFY(document.format().hasUtf8Bom);
+    document.switchUtf8Bom();
+    QVERIFY(!document.format().hasUtf8Bom);
+    document.switchUtf8Bom();
+    QVERIFY(document.format().hasUtf8Bom);
+    QCOMPARE(document.codec()->name(), QByteArray("UTF-8"));
 }
 
 void tst_BaseTextDocument::readFailure()
