@@ -44,8 +44,8 @@ private slots:
     void newDocumentFormat();
     void readDetectsFormat_data();
     void readDetectsFormat();
+    void decodingErrorClearsOnNextGoodRead_data();
     void decodingErrorClearsOnNextGoodRead();
-    void chunkedReadRecordsDecodingError();
     void switchUtf8BomToggles();
     void readFailure();
     void hostileFile_data();
@@ -177,48 +177,42 @@ void tst_BaseTextDocument::readDetectsFormat()
     QVERIFY(!document.hasDecodingError());
 }
 
+void tst_BaseTextDocument::decodingErrorClearsOnNextGoodRead_data()
+{
+    QTest::addColumn<bool>("chunked");
+    QTest::newRow("list") << false;
+    QTest::newRow("chunked") << true;
+}
+
 void tst_BaseTextDocument::decodingErrorClearsOnNextGoodRead()
 {
+    QFETCH(bool, chunked);
     // Leading text keeps FF FE from reading as a UTF-16 byte order mark.
     const QString bad = writeBytes("bad.txt", "ok\n\xff\xfe\xfd broken\n");
     const QString good = writeBytes("good.txt", "fine\n");
     QVERIFY(!bad.isEmpty() && !good.isEmpty());
     TextDocument document;
     document.setCodec(QTextCodec::codecForName("UTF-8"));
-    QStringList pieces;
+    QString text;
     QString error;
+    const auto read = [&](const QString &path) {
+        text.clear();
+        error.clear();
+        if (chunked)
+            return document.read(path, [&text](const QString &chunk) { text += chunk; }, &error);
+        QStringList pieces;
+        const TextFileFormat::ReadResult result = document.read(path, &pieces, &error);
+        text = pieces.join(QString());
+        return result;
+    };
 
-    QCOMPARE(document.read(bad, &pieces, &error), TextFileFormat::ReadEncodingError);
+    QCOMPARE(read(bad), TextFileFormat::ReadEncodingError);
     QCOMPARE(error, QString("An encoding error was encountered."));
     QVERIFY(document.hasDecodingError());
     QCOMPARE(document.decodingErrorSample(), contents(bad));
-    QVERIFY(!pieces.isEmpty());  // the text still arrives
+    QVERIFY(text.startsWith("ok\n"));  // the text still arrives
 
-    error.clear();
-    pieces.clear();
-    QCOMPARE(document.read(good, &pieces, &error), TextFileFormat::ReadSuccess);
-    QVERIFY(!document.hasDecodingError());
-    QVERIFY(document.decodingErrorSample().isEmpty());
-    QCOMPARE(pieces.join(QString()), QString("fine\n"));
-}
-
-void tst_BaseTextDocument::chunkedReadRecordsDecodingError()
-{
-    const QString bad = writeBytes("bad-chunked.txt", "ok\n\xff\xfe\xfd broken\n");
-    const QString good = writeBytes("good-chunked.txt", "fine\n");
-    QVERIFY(!bad.isEmpty() && !good.isEmpty());
-    TextDocument document;
-    document.setCodec(QTextCodec::codecForName("UTF-8"));
-    QString text;
-    const auto receiver = [&text](const QString &chunk) { text += chunk; };
-    QString error;
-    QCOMPARE(document.read(bad, receiver, &error), TextFileFormat::ReadEncodingError);
-    QVERIFY(document.hasDecodingError());
-    QCOMPARE(document.decodingErrorSample(), contents(bad));
-    QVERIFY(text.startsWith("ok\n"));
-
-    text.clear();
-    QCOMPARE(document.read(good, receiver, &error), TextFileFormat::ReadSuccess);
+    QCOMPARE(read(good), TextFileFormat::ReadSuccess);
     QVERIFY(!document.hasDecodingError());
     QVERIFY(document.decodingErrorSample().isEmpty());
     QCOMPARE(text, QString("fine\n"));
