@@ -175,6 +175,11 @@ void tst_TarnCleanStep::factory()
     QVERIFY(factory.canCreate(clean, "Tarn.CleanStep"));
     QVERIFY(!factory.canCreate(clean, "Tarn.BuildStep"));
     QVERIFY(!factory.create(build, "Tarn.CleanStep"));
+    // A clean list that no Tarn build configuration holds.
+    Target bare(m_env->project.get(), m_env->kit);
+    DefaultDeployConfiguration dc(&bare, "Test.Deploy");
+    BuildStepList foreign(&dc, Core::Id(CLEAN_LIST));
+    QVERIFY(factory.availableCreationIds(&foreign).isEmpty());
     QVERIFY(!factory.restore(clean, {{"ProjectExplorer.ProjectConfiguration.Id", "Other"}}));
     QCOMPARE(factory.displayNameForId("Tarn.CleanStep"), QString("Tarn Clean"));
     QCOMPARE(factory.displayNameForId("Tarn.BuildStep"), QString());
@@ -247,6 +252,8 @@ void tst_TarnCleanStep::cleanRemovesOutputs()
     QVERIFY(run.result());
     QCOMPARE(run.tasks.count(), 0);
     QCOMPARE(run.output.count(), 0);
+    QCOMPARE(run.fi.progressMaximum(), files.size());
+    QVERIFY(run.fi.progressValue() > 0);
     for (const QString &file : files)
         QVERIFY2(!QFile::exists(file), qPrintable(file));
     QVERIFY(step->init());
