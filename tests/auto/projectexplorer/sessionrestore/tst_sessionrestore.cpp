@@ -1,11 +1,13 @@
 #include <projectexplorer/buildmanager.h>
 #include <projectexplorer/corelistener.h>
+#include <projectexplorer/project.h>
 #include <projectexplorer/recentprojects.h>
 #include <projectexplorer/sessionmanager.h>
 #include <projectexplorer/sessionrestore.h>
 
 #include <testlib/buildqueueenvironment.h>
 #include <testlib/dialoganswerer.h>
+#include <testlib/fakeproject.h>
 
 #include <core/icore.h>
 #include <extensionsystem/pluginmanager.h>
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -51,6 +54,7 @@ private slots:
     void closingWhileBuilding_data();
     void closingWhileBuilding();
     void savePersistentSettings();
+    void restoredSessionSavesProjects();
     // Leaves the saving switched off: last.
     void nothingSavedAfterShutdown();
 
@@ -276,6 +280,25 @@ void tst_SessionRestore::savePersistentSettings()
              QStringList({"app", "deeper"}));
     // The untouched default session gets no file.
     QVERIFY(!SessionManager::sessionNameToFileName("default").exists());
+}
+
+// Changes the active session: after the tests that need the untouched default.
+void tst_SessionRestore::restoredSessionSavesProjects()
+{
+    QVERIFY(SessionManager::createSession("restored"));
+    QCOMPARE(Internal::restoreSession("restored", {"restored", "f.cpp"}), QStringList("f.cpp"));
+    QCOMPARE(SessionManager::activeSession(), QString("restored"));
+
+    const QString projectFile = m_dir.filePath("saved.testproj");
+    auto project = new TestLib::FakeProject("saved", {}, projectFile);
+    SessionManager::addProject(project);
+    QSignalSpy projectSaved(project, &Project::aboutToSaveSettings);
+    Internal::savePersistentSettings();
+    QCOMPARE(projectSaved.count(), 1);
+    QVERIFY(SessionManager::sessionNameToFileName("restored").exists());
+    QCOMPARE(Core::ICore::settings()->value("ProjectExplorer/StartupSession").toString(),
+             QString("restored"));
+    SessionManager::closeAllProjects();
 }
 
 void tst_SessionRestore::nothingSavedAfterShutdown()
