@@ -5,6 +5,7 @@
 #include <projectexplorer/deployablefile.h>
 #include <projectexplorer/deployconfiguration.h>
 #include <projectexplorer/deploymentdata.h>
+#include <projectexplorer/devicekitinformation.h>
 #include <projectexplorer/devicesupport/devicemanager.h>
 #include <projectexplorer/kit.h>
 #include <projectexplorer/kitmanager.h>
@@ -14,10 +15,13 @@
 
 #include <extensionsystem/pluginmanager.h>
 
+#include <testlib/deviceenvironment.h>
 #include <testlib/fakeproject.h>
 #include <testlib/messagelog.h>
 
+#include <QImage>
 #include <QMetaMethod>
+#include <QPainter>
 #include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
@@ -196,6 +200,18 @@ public slots:
     }
 };
 
+// A device whose information list the tool tip shows.
+class InfoDevice : public TestLib::TestDevice
+{
+public:
+    using TestLib::TestDevice::TestDevice;
+    DeviceInfo deviceInformation() const override
+    {
+        return {DeviceInfoEntry("Host", "board<1>"), DeviceInfoEntry("State", "ok")};
+    }
+    Ptr clone() const override { return Ptr(new InfoDevice(*this)); }
+};
+
 QVariantMap configurationMap(const QString &id)
 {
     return {{"ProjectExplorer.ProjectConfiguration.Id", id},
@@ -242,6 +258,13 @@ private slots:
     void activationAndRemovalSignals_data();
     void activationAndRemovalSignals();
     void managerDataComparedAsSet();
+    void forwardsOnlyActiveChanges();
+    void storeAndRestoreRoundTrip();
+    void restoreFailsWithoutAnyBuildConfiguration();
+    void deployConfigurationsFollowFactories();
+    void kitUpdateOrder();
+    void deviceState_data();
+    void deviceState();
 
 private:
     QVariantMap targetMap(const QVariantMap &extra) const;
@@ -263,6 +286,7 @@ private:
 
 void tst_Target::initTestCase()
 {
+    Q_INIT_RESOURCE(projectexplorer);
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_dir.isValid());
     m_pluginManager = std::make_unique<ExtensionSystem::PluginManager>();
@@ -552,6 +576,12 @@ void tst_Target::updateDefaultRunConfigurations_data()
     QTest::newRow("unconfigured-created-when-nothing-exists")
         << QStringList() << QStringList{"V"} << QStringList{"V"} << QStringList{"V"}
         << QStringList{"V"} << "V";
+    QTest::newRow("active-withdrawn-existing-before-new")
+        << QStringList{"A", "B"} << QStringList{"B", "D"} << QStringList{"D"} << QStringList()
+        << QStringList{"B", "D"} << "B";
+    QTest::newRow("present-id-taken-out-of-automatic-every-time")
+        << QStringList{"B"} << QStringList{"B"} << QStringList{"B", "B"} << QStringList()
+        << QStringList{"B"} << "B";
 }
 
 void tst_Target::updateDefaultRunConfigurations()
@@ -789,6 +819,169 @@ void tst_Target::managerDataComparedAsSet()
     QCOMPARE(log.names, QStringList({"deploymentDataChanged", "deploymentDataChanged",
                                      "applicationTargetsChanged", "applicationTargetsChanged"}));
     QCOMPARE(m_target->applicationTargets().list.count(), 1);
+}
+
+void tst_Target::forwardsOnlyActiveChanges()
+{
+    auto active = new TestBuildConfiguration(m_target, BUILD_ID);
+    auto other = new TestBuildConfiguration(m_target, BUILD_ID);
+    m_target->addBuildConfiguration(active);
+    m_target->addBuildConfiguration(other);
+    auto activeRun = new TestRunConfiguration(m_target, "Run1", true);
+    auto otherRun = new TestRunConfiguration(m_target, "Run2", true);
+    m_target->addRunConfiguration(activeRun);
+    m_target->addRunConfiguration(otherRun);
+
+    SignalLog log(m_target);
+    emit other->environmentChanged();
+    emit other->enabledChanged();
+    emit other->buildDirectoryChanged();
+    emit otherRun->enabledChanged();
+    QCOMPARE(log.names, QStringList());
+    emit active->environmentChanged();
+    emit active->enabledChanged();
+    emit active->buildDirectoryChanged();
+    emit activeRun->enabledChanged();
+    // A build configuration announces its build directory along with its environment.
+    QCOMPARE(log.names, QStringList({"buildDirectoryChanged", "environmentChanged",
+                                     "buildConfigurationEnabledChanged", "buildDirectoryChanged",
+                                     "runConfigurationEnabledChanged"}));
+}
+
+void tst_Target::storeAndRestoreRoundTrip()
+{
+    for (int i = 0; i < 2; ++i) {
+        m_target->addBuildConfiguration(new TestBuildConfiguration(m_target, BUILD_ID));
+        m_target->addDeployConfiguration(new TestDeployConfiguration(m_target, DEPLOY_ID));
+        m_target->addRunConfiguration(
+            new TestRunConfiguration(m_target, Core::Id::fromString(QString("Run%1").arg(i)),
+                                     true));
+    }
+    m_target->setActiveBuildConfiguration(m_target->buildConfigurations().at(1));
+    m_target->setActiveDeployConfiguration(m_target->deployConfigurations().at(1));
+    m_target->setActiveRunConfiguration(m_target->runConfigurations().at(1));
+    QVariantMap map = m_target->toMap();
+    const QVariantMap plugins{{"Some.Plugin", 42}};
+    map.insert("ProjectExplorer.Target.PluginSettings", plugins);
+    map.insert("ProjectExplorer.ProjectConfiguration.DisplayName", "Stored Name");
+    map.insert("ProjectExplorer.ProjectConfiguration.DefaultDisplayName", "Stored Default");
+
+    Target restored(m_project, m_kit);
+    QVERIFY(restored.fromMap(map));
+    QCOMPARE(restored.buildConfigurations().count(), 2);
+    QCOMPARE(restored.activeBuildConfiguration(), restored.buildConfigurations().at(1));
+    QCOMPARE(restored.deployConfigurations().count(), 2);
+    QCOMPARE(restored.activeDeployConfiguration(), restored.deployConfigurations().at(1));
+    QCOMPARE(ids(restored.runConfigurations()), QStringList({"Run0", "Run1"}));
+    QCOMPARE(restored.activeRunConfiguration(), restored.runConfigurations().at(1));
+    QCOMPARE(restored.pluginSettings(), plugins);
+    const QVariantMap again = restored.toMap();
+    QCOMPARE(again.value("ProjectExplorer.Target.PluginSettings").toMap(), plugins);
+    QCOMPARE(again.value("ProjectExplorer.Target.ActiveRunConfiguration"), QVariant(1));
+    // The names follow the kit, whatever was stored.
+    QCOMPARE(restored.displayName(), QString("Test Kit"));
+    QCOMPARE(again.value("ProjectExplorer.ProjectConfiguration.DefaultDisplayName"),
+             QVariant("Test Kit"));
+}
+
+void tst_Target::restoreFailsWithoutAnyBuildConfiguration()
+{
+    QVariantMap extra{{"ProjectExplorer.Target.BuildConfigurationCount", 1},
+                      {"ProjectExplorer.Target.BuildConfiguration.0",
+                       configurationMap("Unknown.Build")}};
+    QTest::ignoreMessage(QtWarningMsg, "No factory found to restore build configuration!");
+    QVERIFY(!m_target->fromMap(targetMap(extra)));
+    QVERIFY(m_target->buildConfigurations().isEmpty());
+}
+
+void tst_Target::deployConfigurationsFollowFactories()
+{
+    QPointer<DeployConfiguration> foreign
+        = new TestDeployConfiguration(m_target, "Other.Deploy");
+    m_target->addDeployConfiguration(foreign);
+    m_target->updateDefaultDeployConfigurations();
+    QVERIFY(foreign.isNull());
+    QCOMPARE(m_target->deployConfigurations().count(), 1);
+    QCOMPARE(m_target->activeDeployConfiguration()->id(), Core::Id(DEPLOY_ID));
+    // An id already present is not created again.
+    m_target->updateDefaultDeployConfigurations();
+    QCOMPARE(m_target->deployConfigurations().count(), 1);
+
+    // Without any deploy configuration factory nothing is added.
+    ExtensionSystem::PluginManager::removeObject(&m_deployFactory);
+    auto orphan = new TestDeployConfiguration(m_target, DEPLOY_ID);
+    m_target->addDeployConfiguration(orphan);
+    ExtensionSystem::PluginManager::addObject(&m_deployFactory);
+    QCOMPARE(m_target->deployConfigurations().count(), 1);
+    QVERIFY(!m_target->deployConfigurations().contains(orphan));
+    QCOMPARE(orphan->parent(), m_target);
+}
+
+void tst_Target::kitUpdateOrder()
+{
+    SignalLog log(m_target);
+    QStringList shownNames;
+    connect(m_target, &ProjectConfiguration::displayNameChanged, this,
+            [&] { shownNames << m_target->displayName(); });
+    m_kit->setUnexpandedDisplayName("Renamed Kit");
+
+    QCOMPARE(m_target->displayName(), QString("Renamed Kit"));
+    QCOMPARE(shownNames.value(0), QString("Renamed Kit"));
+    QCOMPARE(log.names, QStringList({"iconChanged", "addedDeployConfiguration",
+                                     "activeDeployConfigurationChanged",
+                                     "deployConfigurationEnabledChanged", "overlayIconChanged",
+                                     "toolTipChanged", "overlayIconChanged", "toolTipChanged",
+                                     "kitChanged"}));
+}
+
+void tst_Target::deviceState_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("badge");
+
+    QTest::newRow("ready") << int(IDevice::StateReadyToUse) << "DeviceReadyToUse";
+    QTest::newRow("connected") << int(IDevice::StateConnected) << "DeviceConnected";
+    QTest::newRow("disconnected") << int(IDevice::StateDisconnected) << "DeviceDisconnected";
+    QTest::newRow("unknown") << int(IDevice::StateUnknown) << QString();
+    QTest::newRow("no-device") << -1 << "DeviceDisconnected";
+}
+
+void tst_Target::deviceState()
+{
+    QFETCH(int, state);
+    QFETCH(QString, badge);
+
+    // Manually added devices stay; each row adds its own.
+    const Core::Id deviceId = Core::Id::fromString(QString("Test.InfoDevice.%1").arg(state));
+    if (state >= 0) {
+        IDevice::Ptr device(new InfoDevice("Board", deviceId));
+        device->setDeviceState(IDevice::DeviceState(state));
+        m_deviceManager->addDevice(device);
+        DeviceKitInformation::setDeviceId(m_kit, deviceId);
+    }
+    SignalLog log(m_target);
+    emit m_deviceManager->updated();
+    QCOMPARE(log.names, QStringList({"overlayIconChanged", "toolTipChanged"}));
+
+    if (badge.isEmpty()) {
+        QVERIFY(m_target->overlayIcon().isNull());
+    } else {
+        const QPixmap image(":/projectexplorer/images/" + badge + ".png");
+        QVERIFY(!image.isNull());
+        QImage expected(32, 32, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter painter(&expected);
+        painter.drawPixmap(32 - image.width(), 32 - image.height(), image);
+        painter.end();
+        const QImage shown = m_target->overlayIcon().pixmap(32, 32).toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(shown, expected);
+    }
+    if (state < 0 || state == IDevice::StateUnknown)
+        QVERIFY(m_target->toolTip().isEmpty());
+    else
+        QCOMPARE(m_target->toolTip(), QString("<b>Host:</b> board<1><br><b>State:</b> ok"));
+
 }
 
 QTEST_MAIN(tst_Target)
