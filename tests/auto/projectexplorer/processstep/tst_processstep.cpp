@@ -50,6 +50,38 @@ private:
     bool m_fatal = false;
 };
 
+// Holds each "HOLD <file>" task until the chain is flushed, the way the
+// compiler parsers keep a message open for its continuation lines.
+class HoldingParser : public IOutputParser
+{
+public:
+    void stdOutput(const QString &line) override
+    {
+        const QString text = line.trimmed();
+        if (text.startsWith(QLatin1String("HOLD "))) {
+            m_held << Task(Task::Warning, QLatin1String("held"),
+                           Utils::FileName::fromString(text.mid(5)), 1,
+                           Core::Id("Task.Category.Compile"));
+        }
+        IOutputParser::stdOutput(line);
+    }
+    int *flushes = nullptr;
+
+protected:
+    void doFlush() override
+    {
+        if (flushes)
+            ++*flushes;
+        const QList<Task> held = m_held;
+        m_held.clear();
+        for (const Task &task : held)
+            emit addTask(task, 1);
+    }
+
+private:
+    QList<Task> m_held;
+};
+
 void writeExecutable(const QString &path, const QByteArray &script)
 {
     QFile file(path);
@@ -128,6 +160,9 @@ private slots:
     void run();
     void fatalParserErrorFailsOnExitZero();
     void ignoreReturnValueDropsTasks();
+    void parserChain_data();
+    void parserChain();
+    void cancelTerminatesPolitely();
     void relativeTaskFile_data();
     void relativeTaskFile();
     void cancelKillsStubbornProcess();
@@ -264,6 +299,15 @@ void tst_ProcessStep::run_data()
             << "sh" << "-c 'printf \"a\\0b\\nc\\n\" >&2'" << true
             << QStringList{"msg: Starting: \"@sh\" -c 'printf \"a\\0b\\nc\\n\" >&2'\n",
                            "err: a\n", "err: c\n", "msg: The process \"@sh\" exited normally.\n"};
+    QTest::newRow("partial-last-error-line")
+            << "sh" << "-c 'printf \"one\\ntwo\" >&2'" << true
+            << QStringList{"msg: Starting: \"@sh\" -c 'printf \"one\\ntwo\" >&2'\n", "err: one\n",
+                           "err: two", "msg: The process \"@sh\" exited normally.\n"};
+    QTest::newRow("nul-keeps-crlf")
+            << "sh" << "-c 'printf \"a\\0b\\r\\nc\\r\\n\"'" << true
+            << QStringList{"msg: Starting: \"@sh\" -c 'printf \"a\\0b\\r\\nc\\r\\n\"'\n",
+                           "out: a\r\n", "out: c\r\n",
+                           "msg: The process \"@sh\" exited normally.\n"};
     QTest::newRow("stderr-and-exit-code")
             << "sh" << "-c 'echo bad >&2; exit 2'" << false
             << QStringList{"msg: Starting: \"@sh\" -c 'echo bad >&2; exit 2'\n", "err: bad\n",
@@ -314,6 +358,59 @@ void tst_ProcessStep::ignoreReturnValueDropsTasks()
     QVERIFY(run.result);
     QVERIFY(run.tasks.isEmpty());
     QVERIFY(run.output.last().endsWith("exited with code 2.\n"));
+}
+
+void tst_ProcessStep::parserChain_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("taskFiles"); // in the order they reach the step's signal
+    QTest::addColumn<int>("flushes");            // of the holding parser
+
+    // A task flushes what is held first; the held task's own report flushes no more.
+    QTest::newRow("held-before-new") << "echo HOLD h.cpp; echo TASK t.cpp"
+                                     << QStringList{"/p/h.cpp", "/p/t.cpp"} << 2;
+    QTest::newRow("held-until-end") << "printf \"HOLD h.cpp\""
+                                    << QStringList{"/p/h.cpp"} << 2;
+    QTest::newRow("escapes-removed-first") << "printf \"\\033[1mTASK t.cpp\\033[0m\\n\""
+                                           << QStringList{"/p/t.cpp"} << 2;
+}
+
+void tst_ProcessStep::parserChain()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, taskFiles);
+    QFETCH(int, flushes);
+
+    m_fixture->project->setFiles({"/p/h.cpp", "/p/t.cpp"});
+    ProcessStep *step = newStep("sh", "-c '" + script + "'");
+    QVERIFY(step->init());
+    int flushCount = 0;
+    auto holding = new HoldingParser;
+    holding->flushes = &flushCount;
+    step->appendOutputParser(holding);
+    step->appendOutputParser(new TaskLineParser);
+    const StepRun run = runStep(step);
+    QVERIFY(run.result);
+    QStringList files;
+    for (const Task &task : run.tasks)
+        files << task.file.toString();
+    QCOMPARE(files, taskFiles);
+    QCOMPARE(flushCount, flushes);
+    // Every run needs a new init().
+    QVERIFY(!step->outputParser());
+}
+
+// A program that honours the polite stop ends with its own exit code.
+void tst_ProcessStep::cancelTerminatesPolitely()
+{
+    ProcessStep *step = newStep(
+                "sh", "-c 'trap \"echo stopping; exit 3\" TERM; echo up; sleep 30 & wait'");
+    QVERIFY(step->init());
+    const StepRun run = runStep(step, [](QFutureInterface<bool> &fi) { fi.cancel(); });
+    QVERIFY(!run.result);
+    QVERIFY2(run.output.contains("out: stopping\n"), qPrintable(run.output.join('|')));
+    QCOMPARE(run.output.last(), QString("errmsg: The process \"%1\" exited with code 3.\n")
+                                        .arg(QStandardPaths::findExecutable("sh")));
 }
 
 void tst_ProcessStep::relativeTaskFile_data()
