@@ -10,6 +10,7 @@
 #include <utils/mimetypes/mimedatabase.h>
 #include <utils/pathchooser.h>
 
+#include <QCheckBox>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -39,6 +40,7 @@ private slots:
     void initRefusesWhileParsing();
     void stepFactory();
     void typedRootStaysUntilParsed();
+    void hiddenFlagsStayOff();
     void deployOffered_data();
     void deployOffered();
     void deployForOtherProject();
@@ -116,6 +118,8 @@ void tst_TarnInstallStep::restoredRootIsDropped()
                           {"Tarn.DryKeepGoing", true}}));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(step.installRoot(), QString());
+    QVERIFY(step.fromMap(step.toMap())); // an empty root changes nothing
+    QCOMPARE(changed.count(), 1);
 
     const QVariantMap map = step.toMap();
     QCOMPARE(map.value("Tarn.InstallRoot"), QVariant(QString()));
@@ -182,6 +186,12 @@ void tst_TarnInstallStep::stepFactory()
     QCOMPARE(m_stepFactory.availableCreationIds(tarnDc->stepList()), install);
     QVERIFY(m_stepFactory.availableCreationIds(build).isEmpty());
     QVERIFY(m_stepFactory.availableCreationIds(clean).isEmpty());
+    // A deploy list that no deploy configuration holds, and one of another project.
+    BuildStepList stray(m_env->configuration(), Core::Id("ProjectExplorer.BuildSteps.Deploy"));
+    QVERIFY(m_stepFactory.availableCreationIds(&stray).isEmpty());
+    TestLib::BuildProject foreign("other", m_env->kit);
+    DefaultDeployConfiguration foreignDc(foreign.target, "Test.Deploy");
+    QVERIFY(m_stepFactory.availableCreationIds(foreignDc.stepList()).isEmpty());
     QVERIFY(!m_stepFactory.create(build, "Tarn.InstallStep"));
     QVERIFY(!m_stepFactory.canCreate(other->stepList(), "Tarn.CleanStep"));
     QCOMPARE(m_stepFactory.displayNameForId("Tarn.InstallStep"), QString("Tarn Install"));
@@ -216,6 +226,30 @@ void tst_TarnInstallStep::typedRootStaysUntilParsed()
     QVERIFY(project->parseActiveBuildConfiguration());
     QCOMPARE(chooser->rawFileName().toString(), QString());
     QCOMPARE(changed.count(), 2);
+}
+
+void tst_TarnInstallStep::hiddenFlagsStayOff()
+{
+    QVERIFY(openHello());
+    TarnInstallStep *step = addDeployConfiguration()->installStep();
+    std::unique_ptr<BuildStepConfigWidget> widget(step->createConfigWidget());
+    auto chooser = widget->findChild<Utils::PathChooser *>("installRootChooser");
+    QVERIFY(chooser);
+    QVERIFY(!chooser->isHidden());
+    QCOMPARE(chooser->baseDirectory(),
+             m_env->target()->activeBuildConfiguration()->buildDirectory().toString());
+
+    QSignalSpy changed(step, &TarnInstallStep::changed);
+    int expected = 0;
+    for (const char *name : {"removeFirstCheckBox", "dryRunCheckBox", "keepGoingCheckBox"}) {
+        auto box = widget->findChild<QCheckBox *>(name);
+        QVERIFY2(box, name);
+        QVERIFY2(box->isHidden(), name);
+        box->setChecked(true);
+        QCOMPARE(changed.count(), ++expected);
+        QVERIFY2(!box->isChecked(), name); // put back by the refresh
+    }
+    QVERIFY(widget->findChild<QWidget *>("commandLineTextEdit")->isHidden());
 }
 
 void tst_TarnInstallStep::deployOffered_data()
