@@ -100,6 +100,7 @@ private slots:
     void pathWithPlaceholders_data();
     void pathWithPlaceholders();
     void takesAspectEnvironment();
+    void takesWorkingDirectory();
     void processHandle();
     void withoutRunConfiguration();
     void promptToStop_data();
@@ -253,6 +254,23 @@ void tst_LocalApplicationRunControl::takesAspectEnvironment()
     QCOMPARE(out, QString("FOO=from aspect\n"));
 }
 
+void tst_LocalApplicationRunControl::takesWorkingDirectory()
+{
+    HelperRunConfiguration config(m_target, "cwd");
+    std::unique_ptr<RunControl> rc(m_factory.create(&config, NORMAL_RUN, nullptr));
+    Messages messages(rc.get());
+    QSignalSpy finished(rc.get(), &RunControl::finished);
+    rc->start();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, timeoutMs);
+    QString out;
+    for (const auto &message : messages.list) {
+        if (message.second == Utils::StandardOutputInline)
+            out += message.first;
+    }
+    QCOMPARE(QFileInfo(out.trimmed()).canonicalFilePath(),
+             QFileInfo(QDir::tempPath()).canonicalFilePath());
+}
+
 void tst_LocalApplicationRunControl::processHandle()
 {
     QCOMPARE(ProcessHandle(0).toString(), QString("Invalid"));
@@ -269,6 +287,9 @@ void tst_LocalApplicationRunControl::processHandle()
     QSignalSpy finished(&rc, &RunControl::finished);
     Messages messages(&rc);
     rc.start();
+    // Known at once after the fork, before the started notification arrives.
+    QVERIFY(rc.applicationProcessHandle().isValid());
+    QVERIFY(rc.applicationProcessHandle().pid() != 12);
     QTRY_VERIFY_WITH_TIMEOUT(rc.applicationProcessHandle().pid() > 12, timeoutMs);
     QVERIFY(messages.waitForReady());
     rc.stop();
