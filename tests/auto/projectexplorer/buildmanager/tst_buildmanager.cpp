@@ -54,7 +54,8 @@ public:
         ++runs;
         if (!m_guiThread) {
             emit addOutput(displayName() + " ran\n", NormalOutput, DontAppendNewline);
-            fi.reportResult(result);
+            if (reportsResult)
+                fi.reportResult(result);
             return;
         }
         m_fi = fi;
@@ -75,13 +76,15 @@ public:
     void end(bool ok, const QString &line)
     {
         emit addOutput(line, NormalOutput, DontAppendNewline);
-        m_fi.reportResult(ok);
+        if (reportsResult)
+            m_fi.reportResult(ok);
         emit finished();
     }
 
     bool initResult = true;
     bool result = true;
     bool hangs = false;
+    bool reportsResult = true;
     int inits = 0;
     int runs = 0;
 
@@ -118,6 +121,7 @@ private slots:
     void appendingToRunningBuildKeepsOutput();
     void removingOtherProjectKeepsBuild();
     void taskPositionIsKnownBeforeTheHubAnnouncesIt();
+    void buildFromIdleClearsOnlyBuildCategories();
     void showCompilerOutputSetting_data();
     void showCompilerOutputSetting();
     void elapsedTimeText_data();
@@ -260,23 +264,33 @@ void tst_BuildManager::initFailureQueuesNothing()
     // same steps prints their output once.
     b->initResult = true;
     QVERIFY(BuildManager::buildList(m_p->stepList, "Build"));
-    QCOMPARE(waitForBuildEnd().count("a ran"), 1);
+    const QStringList lines = waitForBuildEnd();
+    QCOMPARE(lines.count("a ran"), 1);
+    QCOMPARE(lines.count("b ran"), 1);
 }
 
 void tst_BuildManager::failingStepDropsTheRest_data()
 {
     QTest::addColumn<bool>("guiThread");
-    QTest::newRow("gui-thread") << true;
-    QTest::newRow("worker-thread") << false;
+    QTest::addColumn<bool>("reportsResult");
+    QTest::newRow("gui-thread") << true << true;
+    QTest::newRow("worker-thread") << false << true;
+    // A step that ends without a result failed.
+    QTest::newRow("gui-thread-no-result") << true << false;
+    QTest::newRow("worker-thread-no-result") << false << false;
 }
 
 void tst_BuildManager::failingStepDropsTheRest()
 {
     QFETCH(bool, guiThread);
+    QFETCH(bool, reportsResult);
     new ScriptedStep(m_p->stepList, "a", guiThread);
     auto b = new ScriptedStep(m_p->stepList, "b", guiThread);
     auto c = new ScriptedStep(m_p->stepList, "c", guiThread);
     b->result = false;
+    b->reportsResult = reportsResult;
+    if (!reportsResult)
+        b->result = true;
 
     QVERIFY(BuildManager::buildList(m_p->stepList, "Build"));
     QCOMPARE(waitForBuildEnd(), QStringList({"T: Running steps for project P...",
@@ -390,6 +404,23 @@ void tst_BuildManager::taskPositionIsKnownBeforeTheHubAnnouncesIt()
     QVERIFY(BuildManager::buildList(m_q->stepList, "Build"));
     QVERIFY(!handler->canHandle(step->task));
     QCOMPARE(m_env->taskPane->taskCount("Task.Category.Compile"), 0);
+}
+
+void tst_BuildManager::buildFromIdleClearsOnlyBuildCategories()
+{
+    const QStringList categories = {"Task.Category.Compile", "Task.Category.Buildsystem",
+                                    "Task.Category.Deploy", "Test.Other"};
+    TaskHub::addCategory("Test.Other", "Other");
+    for (const QString &category : categories) {
+        TaskHub::addTask(Task(Task::Error, "old", Utils::FileName::fromString("a.cpp"), 1,
+                              Core::Id::fromString(category)));
+    }
+    QVERIFY(BuildManager::buildList(m_p->stepList, "Build"));
+    QList<int> counts;
+    for (const QString &category : categories)
+        counts << m_env->taskPane->taskCount(Core::Id::fromString(category));
+    QCOMPARE(counts, QList<int>({0, 0, 0, 1}));
+    TaskHub::clearTasks("Test.Other");
 }
 
 void tst_BuildManager::showCompilerOutputSetting_data()
