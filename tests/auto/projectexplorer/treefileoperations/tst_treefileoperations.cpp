@@ -123,6 +123,8 @@ private slots:
     void removeFile_data();
     void removeFile();
     void deleteFileAlreadyGoneShowsNoError();
+    void deleteFile_data();
+    void deleteFile();
     void removeSubproject_data();
     void removeSubproject();
     void refusedRename_data();
@@ -237,6 +239,39 @@ void tst_TreeFileOperations::deleteFileAlreadyGoneShowsNoError()
     QCOMPARE(answerer.titles, QStringList({QLatin1String("Delete File")}));
     QCOMPARE(answerer.textFormats, QList<Qt::TextFormat>({Qt::PlainText}));
     QCOMPARE(m_project->calls, QStringList({QLatin1String("delete ") + path("src/gone.cpp")}));
+}
+
+void tst_TreeFileOperations::deleteFile_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("deleted");
+
+    QTest::newRow("no") << "No" << false;
+    QTest::newRow("yes") << "Yes" << true;
+}
+
+// The question guards everything; a version control managing the file deletes it first.
+void tst_TreeFileOperations::deleteFile()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, deleted);
+
+    const QString file = path("src/main.cpp");
+    QVERIFY(writeFile(file));
+    FileNode *node = addFileNode("src/main.cpp");
+    TestLib::FakeVersionControl vc(QLatin1String("Fake"),
+                                   {QFileInfo(m_env.dir.path()).absoluteFilePath()});
+    ExtensionSystem::PluginManager::addObject(&vc);
+    TestLib::DialogAnswerer answerer({answer});
+    deleteFileFromDisk(node);
+    ExtensionSystem::PluginManager::removeObject(&vc);
+
+    QCOMPARE(answerer.titles, QStringList({QLatin1String("Delete File")}));
+    QCOMPARE(QFile::exists(file), !deleted);
+    const QStringList expectedCalls = deleted ? QStringList(QLatin1String("delete ") + file)
+                                              : QStringList();
+    QCOMPARE(m_project->calls, expectedCalls);
+    QCOMPARE(vc.calls, expectedCalls);
 }
 
 void tst_TreeFileOperations::removeSubproject_data()
@@ -355,13 +390,20 @@ void tst_TreeFileOperations::nodeLocation_data()
     QTest::addColumn<QStringList>("existing");
     QTest::addColumn<QStringList>("subFolders");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("holdsFile");
 
     QTest::newRow("common parent exists")
             << QStringList({"tree/a/x", "tree/a/y"}) << QStringList({"tree/a/x", "tree/a/y"})
-            << QString("tree/a");
+            << QString("tree/a") << false;
     QTest::newRow("common parent missing: deepest existing one")
             << QStringList({"tree"}) << QStringList({"tree/a/b/x", "tree/a/b/y"})
-            << QString("tree");
+            << QString("tree") << false;
+    QTest::newRow("names sharing a prefix")
+            << QStringList({"tree/a", "tree/ab", "tree/ac"}) << QStringList({"tree/ab", "tree/ac"})
+            << QString("tree") << false;
+    QTest::newRow("holds a file: its own path")
+            << QStringList({"virtual", "tree/a/x", "tree/a/y"})
+            << QStringList({"tree/a/x", "tree/a/y"}) << QString("virtual") << true;
 }
 
 // For a virtual folder the terminal opens where its sub-folders meet.
@@ -370,6 +412,7 @@ void tst_TreeFileOperations::nodeLocation()
     QFETCH(QStringList, existing);
     QFETCH(QStringList, subFolders);
     QFETCH(QString, expected);
+    QFETCH(bool, holdsFile);
 
     QDir root(path("src"));
     for (const QString &dir : existing)
@@ -381,6 +424,10 @@ void tst_TreeFileOperations::nodeLocation()
     for (const QString &dir : subFolders)
         folders << new FolderNode(fileName(root.filePath(dir)));
     virtualFolder->addFolderNodes(folders);
+    if (holdsFile) {
+        virtualFolder->addFileNodes(
+                {new FileNode(fileName(root.filePath("virtual/v.cpp")), SourceType, false)});
+    }
 
     QCOMPARE(nodeDirectory(virtualFolder), root.filePath(expected));
 }
@@ -393,6 +440,13 @@ void tst_TreeFileOperations::nodeLocationStripsMissingSuffix()
     FileNode *node = addFileNode("src/main.cpp/Form");
     QCOMPARE(nodePath(node), file);
     QCOMPARE(nodeDirectory(node), path("src"));
+
+    FileNode *deeper = addFileNode("src/main.cpp/Form/Part");
+    QCOMPARE(nodePath(deeper), file);
+    // A folder that exists is its own directory.
+    auto folder = new FolderNode(fileName(path("src")));
+    m_project->addFolderNodes({folder});
+    QCOMPARE(nodeDirectory(folder), path("src"));
 }
 
 QTEST_MAIN(tst_TreeFileOperations)
