@@ -188,6 +188,8 @@ private slots:
     void circularPasteWithOneEntryPastes();
     void editRectangle_data();
     void editRectangle();
+    void cursorAfterRectangleEdit_data();
+    void cursorAfterRectangleEdit();
     void copiedStreamSelection_data();
     void copiedStreamSelection();
     void copiedHtmlKeepsHighlighting_data();
@@ -306,6 +308,44 @@ void tst_BlockSelection::editRectangle_data()
             << "a|bc" << then(then(altShift(Qt::Key_Right), altShift(Qt::Key_Left)),
                               key(Qt::Key_Delete))
             << "ac";
+    QTest::newRow("delete-leaves-lines-ending-before-rectangle")
+            << "ab|cd\n\nabcd" << then(downTwice, key(Qt::Key_Delete)) << "abd\n\nabd";
+    // The anchor is the lower corner; the added lines grow the rectangle so
+    // that typing reaches all of them.
+    QTest::newRow("two-lines-pasted-into-upward-rectangle")
+            << "ab\nab\na|b" << then(then(altShift(Qt::Key_Up, 2), pasteText("1\n2")), keys("x"))
+            << "a1xb\n 2x\na1xb\n 2x\na1xb\n 2x";
+}
+
+void tst_BlockSelection::cursorAfterRectangleEdit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<WidgetAction>("edit");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("active");
+
+    QTest::newRow("leftward-rectangle-spans-first-to-last-column")
+            << "ab|c\nabc" << then(altShift(Qt::Key_Down), altShift(Qt::Key_Left))
+            << "a|bc\nab|c" << true;
+    QTest::newRow("return-leaves-without-selection")
+            << "a|bc\nabc" << then(then(altShift(Qt::Key_Down), altShift(Qt::Key_Right)),
+                                   key(Qt::Key_Return))
+            << "abc\nab|c" << false;
+    QTest::newRow("delete-in-one-line-rectangle-leaves-mode")
+            << "a|bcd" << then(altShift(Qt::Key_Right), key(Qt::Key_Delete)) << "a|cd" << false;
+}
+
+void tst_BlockSelection::cursorAfterRectangleEdit()
+{
+    QFETCH(QString, text);
+    QFETCH(WidgetAction, edit);
+    QFETCH(QString, expected);
+    QFETCH(bool, active);
+
+    bind(text);
+    edit(m_widget.get());
+    QCOMPARE(TestLib::markedText(m_widget->textCursor()), expected);
+    QCOMPARE(m_widget->blockSelectionActive(), active);
 }
 
 void tst_BlockSelection::editRectangle()
@@ -524,6 +564,10 @@ void tst_BlockSelection::pasteAtLineStart_data()
     QTest::newRow("lines-at-line-start-lose-blanks-and-are-reindented")
             << "    w\n  |" << "x\ny" << QVariant()
             << "    w\n    x\n    y|";
+    QTest::newRow("lines-inside-a-line-reindent-from-the-next")
+            << "    w\na|b" << "x\ny" << QVariant() << "    w\nax\ny|b";
+    QTest::newRow("line-with-break-in-leading-blanks-goes-above")
+            << "    w\n  |  z" << "x\n" << QVariant() << "    w\n    x\n|    z";
     QTest::newRow("empty-block-text-inserts-nothing")
             << "    w\n|    z" << "x" << QVariant(QByteArray())
             << "    w\n|    z";
