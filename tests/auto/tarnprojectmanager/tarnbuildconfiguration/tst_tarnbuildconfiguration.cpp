@@ -34,6 +34,7 @@ private slots:
     void releaseConfiguration();
     void enabledFollowsParse();
     void restoredForwardsChanges();
+    void insertedStepForwardsChanges();
     void widgetEditsBuildDirectory();
 
 private:
@@ -130,9 +131,14 @@ void tst_TarnBuildConfiguration::setupsAndBuilds()
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: \"!info->displayName.isEmpty\\(\\)\""));
     QVERIFY(!factory.create(m_env->target(), info));
     info->displayName = "Mine";
+    info->kitId = "Other.Kit";
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: \"info->kitId == parent->kit\\(\\)->id\\(\\)\""));
+    QVERIFY(!factory.create(m_env->target(), info));
+    info->kitId = m_env->kit->id();
     std::unique_ptr<BuildConfiguration> made(factory.create(m_env->target(), info));
     QVERIFY(made);
     QCOMPARE(made->displayName(), QString("Mine"));
+    QVERIFY(made->usesDefaultDisplayName()); // the name is also the default one
     QCOMPARE(made->rawBuildDirectory().toString(), m_dir->filePath("build-app-Mine"));
     QCOMPARE(TestLib::stepIds(made->stepList("ProjectExplorer.BuildSteps.Build")),
              QStringList({"Tarn.BuildStep"}));
@@ -241,6 +247,26 @@ void tst_TarnBuildConfiguration::restoredForwardsChanges()
     QVERIFY(clone);
     QCOMPARE(clone->tarnConfiguration(), bc->tarnConfiguration());
     QVERIFY(clone->products().isEmpty());
+
+    // Only Tarn build configurations are cloned.
+    TestLib::FakeBuildConfiguration foreign(m_env->target(), "Other.Configuration");
+    QVERIFY(!factory.canClone(m_env->target(), &foreign));
+    QVERIFY(!factory.clone(m_env->target(), &foreign));
+}
+
+void tst_TarnBuildConfiguration::insertedStepForwardsChanges()
+{
+    QVERIFY(openHello());
+    TarnBuildConfiguration bc(m_env->target());
+    BuildStepList *list = bc.stepList("ProjectExplorer.BuildSteps.Build");
+    QSignalSpy changed(&bc, &TarnBuildConfiguration::tarnConfigurationChanged);
+    list->insertStep(0, new TarnCleanStep(list)); // not a Tarn build step
+    QCOMPARE(changed.count(), 0);
+    auto step = new TarnBuildStep(list);
+    list->insertStep(1, step);
+    QCOMPARE(changed.count(), 1);
+    step->setBuildVariant("release");
+    QCOMPARE(changed.count(), 2);
 }
 
 void tst_TarnBuildConfiguration::widgetEditsBuildDirectory()
