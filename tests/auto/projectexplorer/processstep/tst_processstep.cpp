@@ -153,6 +153,7 @@ private slots:
 
     void effectiveCommand_data();
     void effectiveCommand();
+    void effectiveValuesFollowChanges();
     void summaryEscapesAndQuotes();
     void macroValuesStayLiteral();
 
@@ -250,6 +251,27 @@ void tst_ProcessStep::effectiveCommand()
     param.setCommand(command);
     expected.replace("@wd", wd.path());
     QCOMPARE(param.effectiveCommand(), expected);
+}
+
+void tst_ProcessStep::effectiveValuesFollowChanges()
+{
+    Utils::Environment env;
+    env.set("VORTANE_SUB", "sub");
+    ProcessParameters param;
+    param.setEnvironment(env);
+    param.setWorkingDirectory("/base/./$VORTANE_SUB/../other//");
+    param.setCommand("/bin/one");
+    param.setArguments("-a");
+    QCOMPARE(param.effectiveWorkingDirectory(), QString("/base/other"));
+    QCOMPARE(param.effectiveCommand(), QString("/bin/one"));
+    QCOMPARE(param.effectiveArguments(), QString("-a"));
+
+    param.setWorkingDirectory("/base/$VORTANE_SUB");
+    param.setCommand("/bin/two");
+    param.setArguments("-b");
+    QCOMPARE(param.effectiveWorkingDirectory(), QString("/base/sub"));
+    QCOMPARE(param.effectiveCommand(), QString("/bin/two"));
+    QCOMPARE(param.effectiveArguments(), QString("-b"));
 }
 
 void tst_ProcessStep::summaryEscapesAndQuotes()
