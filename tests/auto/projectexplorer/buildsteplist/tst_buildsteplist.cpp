@@ -69,6 +69,7 @@ private slots:
     void restore_data();
     void restore();
     void invalidListIdReadsNoSteps();
+    void destroyingListDeletesSteps();
     void removeStep();
     void moveStepUp();
     void cloneSteps();
@@ -209,6 +210,11 @@ void tst_BuildStepList::restore_data()
                            {"ProjectExplorer.BuildStepList.Step.0", storedMap(STEP_A)},
                            {"ProjectExplorer.BuildStepList.Step.1999999999", storedMap(STEP_B)}}
             << QStringList{STEP_A, STEP_B} << QStringList();
+    QTest::newRow("damaged-count-entry-at-count")
+            << QVariantMap{{"ProjectExplorer.BuildStepList.StepsCount", 2000000000},
+                           {"ProjectExplorer.BuildStepList.Step.0", storedMap(STEP_A)},
+                           {"ProjectExplorer.BuildStepList.Step.2000000000", storedMap(STEP_B)}}
+            << QStringList{STEP_A} << QStringList();
     QTest::newRow("empty-step-map")
             << QVariantMap{{"ProjectExplorer.BuildStepList.StepsCount", 1},
                            {"ProjectExplorer.BuildStepList.Step.0", QVariantMap()}}
@@ -247,6 +253,20 @@ void tst_BuildStepList::restore()
     BuildStepList again(m_bc, saved);
     QCOMPARE(stepIds(&again), restored);
     QCOMPARE(log.warnings(), QStringList());
+}
+
+void tst_BuildStepList::destroyingListDeletesSteps()
+{
+    // Gone before the list's base parts go, not only with its children.
+    QPointer<BuildStep> step;
+    bool goneFirst = false;
+    {
+        BuildStepList list(m_bc, Core::Id(Constants::BUILDSTEPS_BUILD));
+        step = new FakeBuildStep(&list, Core::Id(STEP_A));
+        list.insertStep(0, step);
+        connect(&list, &QObject::destroyed, this, [&] { goneFirst = step.isNull(); });
+    }
+    QVERIFY(goneFirst);
 }
 
 void tst_BuildStepList::invalidListIdReadsNoSteps()
