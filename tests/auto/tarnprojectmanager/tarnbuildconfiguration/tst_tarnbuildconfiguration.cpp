@@ -282,6 +282,15 @@ void tst_TarnBuildConfiguration::widgetEditsBuildDirectory()
 
     bc->setBuildDirectory(Utils::FileName::fromString(m_dir->filePath("again")));
     QCOMPARE(chooser->path(), m_dir->filePath("again"));
+
+    // Relative to the project, variables from the build environment; the typed
+    // text stays as typed.
+    chooser->setPath("rel");
+    QCOMPARE(bc->rawBuildDirectory().toString(), m_dir->filePath("app/rel"));
+    bc->setUserEnvironmentChanges({Utils::EnvironmentItem("TARN_TEST_OUT", m_dir->filePath("out"))});
+    chooser->setPath("${TARN_TEST_OUT}/x");
+    QCOMPARE(bc->rawBuildDirectory().toString(), m_dir->filePath("out/x"));
+    QCOMPARE(chooser->rawFileName().toString(), QString("${TARN_TEST_OUT}/x"));
 }
 
 QTEST_MAIN(tst_TarnBuildConfiguration)
