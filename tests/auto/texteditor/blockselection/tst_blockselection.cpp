@@ -200,6 +200,7 @@ private slots:
     void copiedRectangleCutsTabs_data();
     void copiedRectangleCutsTabs();
     void plainCursorSetterEndsBlockSelection();
+    void copiedRectangleLeavesOutHiddenLines();
     void cutLeavesZeroWidthRectangle();
     void pasteAtLineStart_data();
     void pasteAtLineStart();
@@ -310,6 +311,8 @@ void tst_BlockSelection::editRectangle_data()
             << "ac";
     QTest::newRow("delete-leaves-lines-ending-before-rectangle")
             << "ab|cd\n\nabcd" << then(downTwice, key(Qt::Key_Delete)) << "abd\n\nabd";
+    QTest::newRow("delete-splits-tab-ending-a-line")
+            << "ab|cd\n\t\nabcd" << then(downTwice, key(Qt::Key_Delete)) << "abd\n   \nabd";
     // The anchor is the lower corner; the added lines grow the rectangle so
     // that typing reaches all of them.
     QTest::newRow("two-lines-pasted-into-upward-rectangle")
@@ -493,6 +496,7 @@ void tst_BlockSelection::copiedRectangleCutsTabs_data()
     QTest::newRow("right-edge-in-short-tab") << "|ab\tcd\nabcdefg" << 3 << "ab \nabc";
     QTest::newRow("right-edge-in-full-tab") << "|\tcd\nabcdefg" << 2 << "  \nab";
     QTest::newRow("right-edge-in-tab-after-a") << "a|\tb\nabcdefg" << 2 << "  \nbc";
+    QTest::newRow("line-ending-before-rectangle-padded") << "ab|cde\na" << 2 << "cd\n  ";
 }
 
 void tst_BlockSelection::copiedRectangleCutsTabs()
@@ -506,6 +510,16 @@ void tst_BlockSelection::copiedRectangleCutsTabs()
     altShift(Qt::Key_Right, columnsRight)(m_widget.get());
     m_widget->copy();
     QCOMPARE(QApplication::clipboard()->text(), expected);
+}
+
+void tst_BlockSelection::copiedRectangleLeavesOutHiddenLines()
+{
+    m_widget.reset(new HidingWidget(1));
+    bind("a|bc\nAB\nabc");
+    altShift(Qt::Key_Down, 2)(m_widget.get());
+    altShift(Qt::Key_Right)(m_widget.get());
+    m_widget->copy();
+    QCOMPARE(QApplication::clipboard()->text(), QString("b\nb"));
 }
 
 // Callers that only know the plain edit, like find, move the cursor too.
