@@ -311,6 +311,10 @@ void tst_BlockSelection::editRectangle_data()
             << "ac";
     QTest::newRow("delete-leaves-lines-ending-before-rectangle")
             << "ab|cd\n\nabcd" << then(downTwice, key(Qt::Key_Delete)) << "abd\n\nabd";
+    QTest::newRow("delete-past-short-line-end")
+            << "a|bcdef\nabc\nabcdef" << then(then(downTwice, altShift(Qt::Key_Right, 4)),
+                                              key(Qt::Key_Delete))
+            << "af\na\naf";
     QTest::newRow("delete-splits-tab-ending-a-line")
             << "ab|cd\n\t\nabcd" << then(downTwice, key(Qt::Key_Delete)) << "abd\n   \nabd";
     // The anchor is the lower corner; the added lines grow the rectangle so
