@@ -19,6 +19,8 @@ private slots:
     void stopMode();
     void nothingStored();
     void idKeptInBraces();
+    void everyFieldKept_data();
+    void everyFieldKept();
     void update_data();
     void update();
 
@@ -34,6 +36,7 @@ void tst_ProjectExplorerSettings::stopMode_data()
     QTest::addColumn<int>("expected");
     QTest::newRow("none") << QVariant(0) << 0;
     QTest::newRow("all") << QVariant(2) << 2;
+    QTest::newRow("three") << QVariant(3) << 1;
     QTest::newRow("seven") << QVariant(7) << 1;
     QTest::newRow("minus one") << QVariant(-1) << 1;
     QTest::newRow("not a number") << QVariant("often") << 1;
@@ -63,6 +66,14 @@ void tst_ProjectExplorerSettings::nothingStored()
     QVERIFY(read == defaults);
     QCOMPARE(read.maxAppOutputLines, 100000);
     QCOMPARE(read.stopBeforeBuild, ProjectExplorerSettings::StopSameProject);
+    const QList<bool> flags = {read.buildBeforeDeploy, read.deployBeforeRun,
+                               read.saveBeforeBuild, read.showCompilerOutput,
+                               read.showRunOutput, read.showDebugOutput,
+                               read.cleanOldAppOutput, read.mergeStdErrAndStdOut,
+                               read.wrapAppOutput, read.useJom,
+                               read.autoRestoreLastSession, read.promptToStopRunControl};
+    QCOMPARE(flags, QList<bool>({true, true, false, false, true, false, false, false, true, true,
+                                 false, false}));
     QVERIFY(Internal::readProjectExplorerSettings(&empty).environmentId != read.environmentId);
 }
 
@@ -86,6 +97,51 @@ void tst_ProjectExplorerSettings::idKeptInBraces()
     QVERIFY(pes.environmentId.toByteArray().startsWith('{'));
     const QSettings reader(path, QSettings::IniFormat);
     QVERIFY(Internal::readProjectExplorerSettings(&reader) == pes);
+}
+
+void tst_ProjectExplorerSettings::everyFieldKept_data()
+{
+    QTest::addColumn<int>("field");
+    const QStringList fields = {"buildBeforeDeploy", "deployBeforeRun", "saveBeforeBuild",
+                                "showCompilerOutput", "showRunOutput", "showDebugOutput",
+                                "cleanOldAppOutput", "mergeStdErrAndStdOut", "wrapAppOutput",
+                                "useJom", "autoRestoreLastSession", "promptToStopRunControl",
+                                "maxAppOutputLines", "stopBeforeBuild", "environmentId"};
+    for (int i = 0; i < fields.size(); ++i)
+        QTest::newRow(qPrintable(fields.at(i))) << i;
+}
+
+// One field away from a stored record: the records differ, and the field comes back.
+void tst_ProjectExplorerSettings::everyFieldKept()
+{
+    QFETCH(int, field);
+    ProjectExplorerSettings stored;
+    stored.environmentId = QUuid::createUuid();
+    ProjectExplorerSettings changed = stored;
+    bool *const flags[] = {&changed.buildBeforeDeploy, &changed.deployBeforeRun,
+                           &changed.saveBeforeBuild, &changed.showCompilerOutput,
+                           &changed.showRunOutput, &changed.showDebugOutput,
+                           &changed.cleanOldAppOutput, &changed.mergeStdErrAndStdOut,
+                           &changed.wrapAppOutput, &changed.useJom,
+                           &changed.autoRestoreLastSession, &changed.promptToStopRunControl};
+    if (field < 12)
+        *flags[field] = !*flags[field];
+    else if (field == 12)
+        changed.maxAppOutputLines = 7;
+    else if (field == 13)
+        changed.stopBeforeBuild = ProjectExplorerSettings::StopAll;
+    else
+        changed.environmentId = QUuid::createUuid();
+    QVERIFY(!(changed == stored));
+    QVERIFY(changed != stored);
+
+    const QString path = iniPath(QLatin1String("field") + QString::number(field));
+    {
+        QSettings writer(path, QSettings::IniFormat);
+        Internal::writeProjectExplorerSettings(changed, &writer);
+    }
+    const QSettings reader(path, QSettings::IniFormat);
+    QVERIFY(Internal::readProjectExplorerSettings(&reader) == changed);
 }
 
 void tst_ProjectExplorerSettings::update_data()
