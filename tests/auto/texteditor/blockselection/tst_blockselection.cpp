@@ -186,6 +186,8 @@ private slots:
 
     // Runs first: the circular clipboard is one per process.
     void circularPasteWithOneEntryPastes();
+    // Right after it, so that exactly two entries are held.
+    void circularPasteWithSeveralEntriesOffersList();
     void editRectangle_data();
     void editRectangle();
     void cursorAfterRectangleEdit_data();
@@ -205,7 +207,6 @@ private slots:
     void pasteAtLineStart_data();
     void pasteAtLineStart();
     void urlDragsAreIgnored();
-    void circularPasteWithSeveralEntriesOffersList();
 
 private:
     void bind(const QString &markedText);
@@ -635,7 +636,7 @@ void tst_BlockSelection::circularPasteWithSeveralEntriesOffersList()
     QApplication::clipboard()->setText("another");
     QVERIFY(Internal::CircularClipboard::instance()->size() >= 1);
     m_widget->circularPaste();
-    QVERIFY(Internal::CircularClipboard::instance()->size() > 1);
+    QCOMPARE(Internal::CircularClipboard::instance()->size(), 2);
     QCOMPARE(m_widget->toPlainText(), QString("ab"));
 }
 
