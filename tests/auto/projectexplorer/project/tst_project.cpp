@@ -11,6 +11,7 @@
 #include <texteditor/icodestylepreferences.h>
 #include <utils/persistentsettings.h>
 
+#include <QPointer>
 #include <QSettings>
 #include <QtTest>
 
@@ -37,6 +38,17 @@ public:
     }
 
     using Project::fromMap;
+    using Project::setProjectContext;
+    using Project::setProjectLanguage;
+
+    bool setupTarget(Target *target) override
+    {
+        setUpTargets << target;
+        return refuseSetup ? false : Project::setupTarget(target);
+    }
+
+    bool refuseSetup = false;
+    QList<QPointer<Target>> setUpTargets;
 };
 
 QString targetKey(int index)
@@ -65,6 +77,9 @@ private slots:
     void restoreDropsWhatItCannotRestore();
     void restoreReadsOnlySavedSpelling();
     void targetSignals();
+    void activeTargetRules();
+    void createTargetRefusedBySetup();
+    void contextsAndLanguages();
     void saveWithoutTargetsKeepsTheUserFile();
     void userFileRoundTrip();
     void userFileOfANewerVersionIsNotRead();
@@ -254,6 +269,74 @@ void tst_Project::targetSignals()
                                "aboutToRemove", "removed"}));
     QVERIFY(!project.activeTarget());
     QVERIFY(!project.removeTarget(t));
+}
+
+void tst_Project::activeTargetRules()
+{
+    TestProject project;
+    QList<Target *> targets;
+    for (const char *id : {"Test.Kit.A", "Test.Kit.B", "Test.Kit.C"}) {
+        targets << new Target(&project, KitManager::find(Core::Id(id)));
+        project.addTarget(targets.last());
+    }
+    QCOMPARE(project.activeTarget(), targets.at(0));
+    QSignalSpy activeChanged(&project, &Project::activeTargetChanged);
+    QSignalSpy environmentChanged(&project, &Project::environmentChanged);
+    project.setActiveTarget(targets.at(0));
+    QCOMPARE(activeChanged.count(), 0);
+    QCOMPARE(environmentChanged.count(), 0);
+    // Only the active target's changes are relayed.
+    QSignalSpy buildDirectoryChanged(&project, &Project::buildDirectoryChanged);
+    emit targets.at(1)->environmentChanged();
+    emit targets.at(1)->buildDirectoryChanged();
+    QCOMPARE(environmentChanged.count(), 0);
+    QCOMPARE(buildDirectoryChanged.count(), 0);
+    emit targets.at(0)->environmentChanged();
+    emit targets.at(0)->buildDirectoryChanged();
+    QCOMPARE(environmentChanged.count(), 1);
+    QCOMPARE(buildDirectoryChanged.count(), 1);
+    QVERIFY(Project::projectDirectory(Utils::FileName()).isEmpty());
+
+    // Removing the active first target activates the second; any other, the first.
+    QVERIFY(project.removeTarget(targets.at(0)));
+    QCOMPARE(project.activeTarget(), targets.at(1));
+    project.setActiveTarget(targets.at(2));
+    QVERIFY(project.removeTarget(targets.at(2)));
+    QCOMPARE(project.activeTarget(), targets.at(1));
+    QCOMPARE(kitIds(project.targets()), QStringList("Test.Kit.B"));
+}
+
+void tst_Project::createTargetRefusedBySetup()
+{
+    TestProject project;
+    project.refuseSetup = true;
+    QVERIFY(!project.createTarget(KitManager::find(Core::Id("Test.Kit.A"))));
+    QCOMPARE(project.setUpTargets.size(), 1);
+    QVERIFY(project.setUpTargets.first().isNull());
+    QVERIFY(project.targets().isEmpty());
+}
+
+void tst_Project::contextsAndLanguages()
+{
+    TestProject project;
+    QSignalSpy contextUpdated(&project, &Project::projectContextUpdated);
+    QSignalSpy languagesUpdated(&project, &Project::projectLanguagesUpdated);
+
+    project.setProjectContext(Core::Context(Core::Id("Ctx.A")));
+    project.setProjectContext(Core::Context(Core::Id("Ctx.A")));
+    QCOMPARE(contextUpdated.count(), 1);
+
+    const Core::Id cxx("Lang.Cxx");
+    const Core::Id c("Lang.C");
+    project.setProjectLanguage(cxx, true);
+    project.setProjectLanguage(cxx, true);
+    project.setProjectLanguage(c, true);
+    QCOMPARE(languagesUpdated.count(), 2);
+    QCOMPARE(project.projectLanguages().size(), 2);
+    project.setProjectLanguage(cxx, false);
+    project.setProjectLanguage(cxx, false);
+    QCOMPARE(languagesUpdated.count(), 3);
+    QCOMPARE(project.projectLanguages(), Core::Context(c));
 }
 
 void tst_Project::saveWithoutTargetsKeepsTheUserFile()
