@@ -100,6 +100,7 @@ private slots:
     void find_data();
     void find();
     void cloneCopiesSettingsAndSteps();
+    void cloneFromItselfKeepsSteps();
 
 private:
     void setKitEnvironment(const QList<Utils::EnvironmentItem> &changes);
@@ -410,6 +411,18 @@ void tst_BuildConfiguration::cloneCopiesSettingsAndSteps()
     QCOMPARE(stepIds(clone->stepList(Constants::BUILDSTEPS_CLEAN)), QStringList{STEP_B});
     QVERIFY(clone->stepList(Constants::BUILDSTEPS_CLEAN)
             != m_bc->stepList(Constants::BUILDSTEPS_CLEAN));
+}
+
+// Cloning from itself must not delete the lists it would copy from.
+void tst_BuildConfiguration::cloneFromItselfKeepsSteps()
+{
+    fillSteps(m_bc);
+    BuildStepList *build = m_bc->stepList(Constants::BUILDSTEPS_BUILD);
+    const QStringList before = stepIds(build);
+    QVERIFY(!before.isEmpty());
+    m_bc->cloneSteps(m_bc);
+    QCOMPARE(m_bc->stepList(Constants::BUILDSTEPS_BUILD), build);
+    QCOMPARE(stepIds(build), before);
 }
 
 QTEST_MAIN(tst_BuildConfiguration)
