@@ -36,6 +36,10 @@ private slots:
     void form();
     void saveButtonFollowsSelection_data();
     void saveButtonFollowsSelection();
+    void saveButtonWidthFitsItsTexts_data();
+    void saveButtonWidthFitsItsTexts();
+    void nameColumnFitsLongNames();
+    void secondRunCollectsAnew();
     void listsDocuments();
     void result_data();
     void result();
@@ -105,6 +109,11 @@ void tst_SaveItemsDialog::form()
     QVERIFY(saveButton(dialog)->isDefault());
     QVERIFY(tree(dialog)->isHeaderHidden());
     QCOMPARE(tree(dialog)->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(tree(dialog)->textElideMode(), Qt::ElideLeft);
+    QVERIFY(!tree(dialog)->rootIsDecorated());
+    QCOMPARE(tree(dialog)->indentation(), 0);
+    QVERIFY(tree(dialog)->uniformRowHeights());
+    QCOMPARE(dialog.focusWidget(), tree(dialog));
 }
 
 void tst_SaveItemsDialog::saveButtonFollowsSelection_data()
@@ -137,6 +146,62 @@ void tst_SaveItemsDialog::saveButtonFollowsSelection()
     QCOMPARE(saveButton(dialog)->isEnabled(), enabled);
     // The button is as wide as its widest text, whichever it shows.
     QVERIFY(saveButton(dialog)->minimumWidth() >= saveButton(dialog)->sizeHint().width());
+}
+
+void tst_SaveItemsDialog::saveButtonWidthFitsItsTexts_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("texts");
+
+    // "Save Selected" cannot be shown with a single document.
+    QTest::newRow("one") << 1 << QStringList{"Save", "Save All"};
+    QTest::newRow("three") << 3 << QStringList{"Save", "Save All", "Save Selected"};
+}
+
+void tst_SaveItemsDialog::saveButtonWidthFitsItsTexts()
+{
+    QFETCH(int, count);
+    QFETCH(QStringList, texts);
+
+    SaveItemsDialog dialog(nullptr, documents(count));
+    QPushButton *button = saveButton(dialog);
+    const int minimum = button->minimumWidth();
+    const auto widthFor = [button](const QString &text) {
+        button->setText(text);
+        return button->sizeHint().width();
+    };
+    int widest = 0;
+    for (const QString &text : qAsConst(texts))
+        widest = qMax(widest, widthFor(text));
+    QCOMPARE(minimum, widest);
+    if (count == 1)
+        QVERIFY(minimum < widthFor("Save Selected"));
+}
+
+void tst_SaveItemsDialog::nameColumnFitsLongNames()
+{
+    const QString path = m_dir.filePath(QString(80, QChar('n')) + ".txt");
+    FakeDocument document;
+    document.setFilePath(Utils::FileName::fromString(path));
+    SaveItemsDialog dialog(nullptr, {&document});
+    QTreeWidget *view = tree(dialog);
+    QVERIFY(view->columnWidth(0) >= view->fontMetrics().horizontalAdvance(QFileInfo(path).fileName()));
+}
+
+// A dialog run twice reports only what the second run chose.
+void tst_SaveItemsDialog::secondRunCollectsAnew()
+{
+    const QList<IDocument *> all = documents(3);
+    SaveItemsDialog dialog(nullptr, all);
+    const auto first = TestLib::pressOnNextModalBox({"Save All"});
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QCOMPARE(dialog.itemsToSave(), all);
+
+    select(tree(dialog), {1});
+    const auto second = TestLib::pressOnNextModalBox({"Save Selected"});
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QVERIFY(second->shown);
+    QCOMPARE(dialog.itemsToSave(), QList<IDocument *>({all.at(1)}));
 }
 
 void tst_SaveItemsDialog::listsDocuments()
