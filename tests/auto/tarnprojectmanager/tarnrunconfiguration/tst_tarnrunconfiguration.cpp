@@ -5,6 +5,7 @@
 #include <auto/tarnprojectmanager/tarnprojecttest.h>
 #include <testlib/requiretool.h>
 
+#include <projectexplorer/buildmanager.h>
 #include <projectexplorer/buildsteplist.h>
 #include <projectexplorer/devicekitinformation.h>
 #include <projectexplorer/localenvironmentaspect.h>
@@ -262,6 +263,36 @@ void tst_TarnRunConfiguration::enabledFollowsParse()
     for (QLabel *label : widget->findChildren<QLabel *>())
         texts.append(label->text());
     QVERIFY2(texts.contains("Parsing of TARN files has failed."), qPrintable(texts.join('|')));
+    QLabel *reason = nullptr;
+    for (QLabel *label : widget->findChildren<QLabel *>()) {
+        if (label->text() == "Parsing of TARN files has failed.")
+            reason = label;
+    }
+    QVERIFY(reason);
+    QVERIFY(!reason->isHidden());
+
+    // A build of this project that ends refreshes the state; one of another
+    // project does not.
+    enabled.clear();
+    emit BuildManager::instance()->buildStateChanged(project);
+    QCOMPARE(enabled.count(), 1);
+    TestLib::BuildProject other("other", m_env->kit);
+    emit BuildManager::instance()->buildStateChanged(other.project.get());
+    QCOMPARE(enabled.count(), 1);
+
+    QVERIFY(writeFile(m_dir->filePath("app/TARN"),
+                      "let one! : Executable { .sources += ./one.cpp .name = \"first\" }\n"
+                      "let two! : Executable { .sources += ./two.cpp }\n"));
+    QVERIFY(parse());
+    QVERIFY(rc->isEnabled());
+    QVERIFY(reason->isHidden());
+
+    // The queued refresh puts the default working directory back.
+    auto aspect = rc->extraAspect<WorkingDirectoryAspect>();
+    aspect->setDefaultWorkingDirectory("/elsewhere");
+    emit rc->targetInformationChanged();
+    QVERIFY(QTest::qWaitFor([&] { return aspect->defaultWorkingDirectory() != "/elsewhere"; }));
+    QCOMPARE(aspect->defaultWorkingDirectory(), rc->baseWorkingDirectory());
 }
 
 void tst_TarnRunConfiguration::terminalFollowsUntilUserSet()
