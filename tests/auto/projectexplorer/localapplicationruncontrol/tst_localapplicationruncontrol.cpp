@@ -44,6 +44,12 @@ public:
     ApplicationLauncher::Mode runMode() const override { return ApplicationLauncher::Gui; }
     QString workingDirectory() const override { return QDir::tempPath(); }
     QString commandLineArguments() const override { return m_arguments; }
+    Utils::OutputFormatter *createOutputFormatter() const override
+    {
+        auto formatter = new Utils::OutputFormatter;
+        formatter->setObjectName("helper formatter");
+        return formatter;
+    }
 
 private:
     QString m_arguments;
@@ -62,8 +68,10 @@ struct Messages
     {
         QObject::connect(rc, QOverload<RunControl *, const QString &, Utils::OutputFormat>::of(
                                  &RunControl::appendMessage),
-                         [this](RunControl *, const QString &text, Utils::OutputFormat format) {
-                             list.append({text, format});
+                         [this, rc](RunControl *sender, const QString &text,
+                                    Utils::OutputFormat format) {
+                             // The pane tells runs apart by this argument.
+                             list.append({sender == rc ? text : "(foreign) " + text, format});
                          });
     }
     // The helper's first line: it runs its own code, so a stop reaches it, not the fork.
@@ -192,6 +200,8 @@ void tst_LocalApplicationRunControl::reportsStartAndEnd()
     HelperRunConfiguration config(m_target, arguments);
     std::unique_ptr<RunControl> rc(m_factory.create(&config, NORMAL_RUN, nullptr));
     QVERIFY(rc);
+    QCOMPARE(rc->project(), m_project);
+    QCOMPARE(rc->outputFormatter()->objectName(), QString("helper formatter"));
     Messages messages(rc.get());
     QSignalSpy finished(rc.get(), &RunControl::finished);
     rc->start();
