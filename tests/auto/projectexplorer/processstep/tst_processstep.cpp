@@ -1,6 +1,7 @@
 #include <projectexplorer/abstractprocessstep.h>
 #include <projectexplorer/buildconfiguration.h>
 #include <projectexplorer/buildsteplist.h>
+#include <projectexplorer/deployconfiguration.h>
 #include <projectexplorer/ioutputparser.h>
 #include <projectexplorer/processparameters.h>
 #include <projectexplorer/processstep.h>
@@ -172,6 +173,7 @@ private slots:
     void factoryServesEveryList();
     void mapRoundTripAndClone();
     void workingDirectoryDefault();
+    void deployStepUsesActiveBuildConfiguration();
 
 private:
     ProcessStep *newStep(const QString &command, const QString &arguments,
@@ -380,6 +382,14 @@ void tst_ProcessStep::ignoreReturnValueDropsTasks()
     QVERIFY(run.result);
     QVERIFY(run.tasks.isEmpty());
     QVERIFY(run.output.last().endsWith("exited with code 2.\n"));
+
+    // A clone keeps the flag.
+    ProcessStepFactory factory;
+    std::unique_ptr<BuildStep> cloned(factory.clone(m_bc->stepList(Constants::BUILDSTEPS_CLEAN),
+                                                    step));
+    auto clone = qobject_cast<ProcessStep *>(cloned.get());
+    QVERIFY(clone && clone->init());
+    QVERIFY(runStep(clone).result);
 }
 
 void tst_ProcessStep::parserChain_data()
@@ -539,11 +549,15 @@ void tst_ProcessStep::workingDirectoryDefault()
 {
     ProcessStep *step = newStep("make", QString());
     QCOMPARE(step->workingDirectory(), QString("%{buildDir}"));
+    ProcessStepFactory factory;
+    std::unique_ptr<BuildStep> created(factory.create(m_bc->stepList(Constants::BUILDSTEPS_CLEAN),
+                                                      Core::Id("ProjectExplorer.ProcessStep")));
+    QCOMPARE(qobject_cast<ProcessStep *>(created.get())->workingDirectory(),
+             QString("%{buildDir}"));
 
     // Loaded into a target without an active build configuration.
     auto bare = new ProjectExplorer::Target(m_fixture->project.get(), m_fixture->kit);
     auto loose = new TestLib::FakeBuildConfiguration(bare, Core::Id("Test.BuildConfiguration"));
-    ProcessStepFactory factory;
     std::unique_ptr<BuildStep> restored(factory.restore(
             loose->stepList(Constants::BUILDSTEPS_BUILD),
             TestLib::storedMap("ProjectExplorer.ProcessStep",
@@ -554,6 +568,25 @@ void tst_ProcessStep::workingDirectoryDefault()
     restored.reset();
     delete loose;
     delete bare;
+}
+
+// A deploy step has no build configuration of its own: the active one gives
+// its environment and macros.
+void tst_ProcessStep::deployStepUsesActiveBuildConfiguration()
+{
+    m_bc->setDisplayName("Active Build");
+    m_bc->setUserEnvironmentChanges({Utils::EnvironmentItem("VORTANE_DEPLOY", "from-build")});
+    auto dc = new DefaultDeployConfiguration(m_fixture->target, Core::Id("Test.Deploy"));
+    m_fixture->target->addDeployConfiguration(dc);
+    auto step = new ProcessStep(dc->stepList());
+    dc->stepList()->insertStep(0, step);
+    step->setCommand("sh");
+    step->setArguments("-c 'echo \"$VORTANE_DEPLOY\"' %{CurrentBuild:Name}");
+    QVERIFY(step->init());
+    const StepRun run = runStep(step);
+    QVERIFY(run.result);
+    QVERIFY2(run.output.contains("out: from-build\n"), qPrintable(run.output.join('|')));
+    QVERIFY2(run.output.first().endsWith("'Active Build'\n"), qPrintable(run.output.first()));
 }
 
 QTEST_GUILESS_MAIN(tst_ProcessStep)
