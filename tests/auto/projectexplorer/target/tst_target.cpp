@@ -265,6 +265,7 @@ private slots:
     void kitUpdateOrder();
     void deviceState_data();
     void deviceState();
+    void projectCreatesTargetWithDefaults();
 
 private:
     QVariantMap targetMap(const QVariantMap &extra) const;
@@ -982,6 +983,17 @@ void tst_Target::deviceState()
     else
         QCOMPARE(m_target->toolTip(), QString("<b>Host:</b> board<1><br><b>State:</b> ok"));
 
+}
+
+void tst_Target::projectCreatesTargetWithDefaults()
+{
+    m_runFactory.available = QStringList{"A"};
+    m_runFactory.automatic = QStringList{"A"};
+    std::unique_ptr<Target> created(m_project->createTarget(m_kit));
+    QVERIFY(created);
+    QVERIFY(!m_project->targets().contains(created.get()));
+    QCOMPARE(created->deployConfigurations().count(), 1);
+    QCOMPARE(ids(created->runConfigurations()), QStringList("A"));
 }
 
 QTEST_MAIN(tst_Target)
