@@ -9,14 +9,18 @@
 
 #include <testlib/markedtext.h>
 
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
 #include <extensionsystem/pluginmanager.h>
 
 #include <QClipboard>
 #include <QDragEnterEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QtTest>
@@ -207,6 +211,8 @@ private slots:
     void pasteAtLineStart_data();
     void pasteAtLineStart();
     void urlDragsAreIgnored();
+    void contextMenuEntries_data();
+    void contextMenuEntries();
 
 private:
     void bind(const QString &markedText);
@@ -638,6 +644,53 @@ void tst_BlockSelection::circularPasteWithSeveralEntriesOffersList()
     m_widget->circularPaste();
     QCOMPARE(Internal::CircularClipboard::instance()->size(), 2);
     QCOMPARE(m_widget->toPlainText(), QString("ab"));
+}
+
+void tst_BlockSelection::contextMenuEntries_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<bool>("withBom");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList clipboard{"", "cut", "paste", "circular"};
+    QTest::newRow("utf-8") << QByteArray("UTF-8") << false
+                           << clipboard + QStringList{"", "Add UTF-8 BOM on Save"};
+    QTest::newRow("utf-8-with-bom") << QByteArray("UTF-8") << true
+                                    << clipboard + QStringList{"", "Delete UTF-8 BOM on Save"};
+    QTest::newRow("latin-1") << QByteArray("ISO-8859-1") << false << clipboard;
+}
+
+// Disabled actions stay out of the menu.
+void tst_BlockSelection::contextMenuEntries()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(bool, withBom);
+    QFETCH(QStringList, expected);
+
+    Core::ActionManager actionManager;
+    QAction cut("cut");
+    QAction copy("copy");
+    copy.setEnabled(false);
+    QAction paste("paste");
+    QAction circular("circular");
+    QAction bom("bom");
+    Core::ActionManager::registerAction(&cut, "Vortane.Cut");
+    Core::ActionManager::registerAction(&copy, "Vortane.Copy");
+    Core::ActionManager::registerAction(&paste, "Vortane.Paste");
+    Core::ActionManager::registerAction(&circular, "TextEditor.CircularPaste");
+    Core::ActionManager::registerAction(&bom, "TextEditor.SwitchUtf8bom");
+    Core::ActionManager::setContext(Core::Context(Core::Id("Global Context")));
+
+    bind("a|b");
+    m_widget->textDocument()->setCodec(QTextCodec::codecForName(codec));
+    if (withBom)
+        m_widget->textDocument()->switchUtf8Bom();
+    QMenu menu;
+    m_widget->appendStandardContextMenuActions(&menu);
+    QStringList texts;
+    for (const QAction *action : menu.actions())
+        texts.append(action->isSeparator() ? QString() : action->text());
+    QCOMPARE(texts, expected);
 }
 
 QTEST_MAIN(tst_BlockSelection)
