@@ -101,6 +101,9 @@ private slots:
     void find();
     void cloneCopiesSettingsAndSteps();
     void cloneFromItselfKeepsSteps();
+    void buildDirectoryTemplate_data();
+    void buildDirectoryTemplate();
+    void buildVariablesInChooser();
 
 private:
     void setKitEnvironment(const QList<Utils::EnvironmentItem> &changes);
@@ -423,6 +426,37 @@ void tst_BuildConfiguration::cloneFromItselfKeepsSteps()
     m_bc->cloneSteps(m_bc);
     QCOMPARE(m_bc->stepList(Constants::BUILDSTEPS_BUILD), build);
     QCOMPARE(stepIds(build), before);
+}
+
+void tst_BuildConfiguration::buildDirectoryTemplate_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("unknown") << int(BuildConfiguration::Unknown) << "unknown";
+    QTest::newRow("debug") << int(BuildConfiguration::Debug) << "debug";
+    QTest::newRow("profile") << int(BuildConfiguration::Profile) << "profile";
+    QTest::newRow("release") << int(BuildConfiguration::Release) << "release";
+    QTest::newRow("out-of-range") << 7 << "unknown";
+}
+
+void tst_BuildConfiguration::buildDirectoryTemplate()
+{
+    QFETCH(int, type);
+    QFETCH(QString, name);
+    const auto buildType = BuildConfiguration::BuildType(type);
+    QCOMPARE(BuildConfiguration::buildTypeName(buildType), name);
+    const auto expander = buildDirectoryExpander("Proj", m_fixture->kit, "Debug", buildType);
+    QCOMPARE(expander->expand(QString("%{CurrentProject:Name}-%{CurrentBuild:Name}-"
+                                      "%{CurrentBuild:Type}")),
+             "Proj-Debug-" + name);
+}
+
+// The configuration's own name is not offered in the variable chooser.
+void tst_BuildConfiguration::buildVariablesInChooser()
+{
+    const QList<QByteArray> visible = m_bc->macroExpander()->visibleVariables();
+    QVERIFY(visible.contains("buildDir"));
+    QVERIFY(!visible.contains("CurrentBuild:Name"));
 }
 
 QTEST_MAIN(tst_BuildConfiguration)
