@@ -233,6 +233,8 @@ void tst_TarnBuildStep::cancelWhileBuilding()
     QVERIFY(!step()->init()); // a second start waits for the job
     QVERIFY(QTest::qWaitFor([&] { return TarnBackendTest::readFile(m_log).contains("start"); },
                             20000));
+    // The job's task set the range of the build manager's progress.
+    QVERIFY(QTest::qWaitFor([&] { return run.fi.progressMaximum() > 0; }, 20000));
     step()->cancel();
     QVERIFY(run.wait());
     QTest::qWait(100);
