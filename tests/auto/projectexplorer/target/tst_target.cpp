@@ -77,7 +77,10 @@ public:
     int priority(const Target *) const override { return 0; }
     QList<BuildInfo *> availableBuilds(const Target *) const override { return {}; }
     QList<BuildInfo *> availableSetups(const Kit *, const QString &) const override { return {}; }
-    BuildConfiguration *create(Target *, const BuildInfo *) const override { return nullptr; }
+    BuildConfiguration *create(Target *parent, const BuildInfo *) const override
+    {
+        return new TestBuildConfiguration(parent, BUILD_ID);
+    }
     bool canRestore(const Target *, const QVariantMap &map) const override
     {
         return hasPrefix(map, BUILD_ID);
@@ -266,6 +269,7 @@ private slots:
     void deviceState_data();
     void deviceState();
     void projectCreatesTargetWithDefaults();
+    void projectSetupFromBuildInfos();
 
 private:
     QVariantMap targetMap(const QVariantMap &extra) const;
@@ -994,6 +998,33 @@ void tst_Target::projectCreatesTargetWithDefaults()
     QVERIFY(!m_project->targets().contains(created.get()));
     QCOMPARE(created->deployConfigurations().count(), 1);
     QCOMPARE(ids(created->runConfigurations()), QStringList("A"));
+}
+
+void tst_Target::projectSetupFromBuildInfos()
+{
+    m_runFactory.available = QStringList{"A"};
+    m_runFactory.automatic = QStringList{"A"};
+    BuildInfo first(&m_buildFactory);
+    first.kitId = m_kit->id();
+    BuildInfo second(&m_buildFactory);
+    second.kitId = m_kit->id();
+    BuildInfo unknownKit(&m_buildFactory);
+    unknownKit.kitId = Core::Id("No.Such.Kit");
+
+    m_project->setup({&first, &unknownKit, &second});
+    // Both infos of one kit go to one new target, set up once and made active.
+    QCOMPARE(m_project->targets().count(), 1);
+    Target *t = m_project->activeTarget();
+    QVERIFY(t);
+    QCOMPARE(t->kit(), m_kit);
+    QCOMPARE(t->buildConfigurations().count(), 2);
+    QCOMPARE(t->deployConfigurations().count(), 1);
+    QCOMPARE(ids(t->runConfigurations()), QStringList("A"));
+    QVERIFY(m_project->hasActiveBuildSettings());
+    ExtensionSystem::PluginManager::removeObject(&m_buildFactory);
+    const bool withoutFactory = m_project->hasActiveBuildSettings();
+    ExtensionSystem::PluginManager::addObject(&m_buildFactory);
+    QVERIFY(!withoutFactory);
 }
 
 QTEST_MAIN(tst_Target)
