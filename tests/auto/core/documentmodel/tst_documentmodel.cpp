@@ -49,6 +49,7 @@ private slots:
     void removingSuspendedEntries();
     void savedOntoSuspendedPathStaysFound();
     void dragging();
+    void replacedEntryFollowsItsDocument();
 
 private:
     QString path(const QString &relative) const { return m_dir.filePath(relative); }
@@ -143,6 +144,9 @@ void tst_DocumentModel::disambiguation_data()
     QTest::newRow("different-names-untouched") << QStringList{"a/x.cpp", "b/y.cpp"}
                                                << QStringList{"x.cpp", "y.cpp"};
     QTest::newRow("temporary") << QStringList{"*x", "*x"} << QStringList{"x (1)", "x"};
+    // "+path" is a temporary document on a file: numbered, never given path parts.
+    QTest::newRow("temporary-with-files") << QStringList{"+a/x.cpp", "+b/x.cpp"}
+                                          << QStringList{"x.cpp (1)", "x.cpp"};
     // Later passes number it again, from its own name.
     QTest::newRow("temporary-beside-namesakes") << QStringList{"a/x.cpp", "b/x.cpp", "*x.cpp"}
                                                 << QStringList{"x.cpp (2)", "a/x.cpp", "b/x.cpp"};
@@ -153,6 +157,11 @@ void tst_DocumentModel::disambiguation()
     QFETCH(QStringList, paths);
     QFETCH(QStringList, expected);
     for (const QString &relative : qAsConst(paths)) {
+        if (relative.startsWith('+')) {
+            newDocument(relative.mid(1))->setTemporary(true);
+            open(m_documents.back().data());
+            continue;
+        }
         const bool temporary = relative.startsWith('*');
         FakeDocument *document = newDocument(temporary ? QString() : relative);
         if (temporary) {
@@ -366,6 +375,17 @@ void tst_DocumentModel::dragging()
     QVERIFY(dropData);
     QCOMPARE(dropData->files().size(), 1);
     QCOMPARE(dropData->files().first().filePath, path("x.cpp"));
+}
+
+void tst_DocumentModel::replacedEntryFollowsItsDocument()
+{
+    DocumentModel::addRestoredDocument(path("a.cpp"), "a.cpp", Id("Fake.Editor"));
+    FakeDocument *a = newDocument("a.cpp");
+    open(a);
+    QSignalSpy changed(DocumentModel::model(), &QAbstractItemModel::dataChanged);
+    a->setModified(true);
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(shownNames(), QStringList({"a.cpp*"}));
 }
 
 QTEST_MAIN(tst_DocumentModel)
