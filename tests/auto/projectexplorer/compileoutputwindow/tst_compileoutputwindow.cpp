@@ -145,6 +145,7 @@ void tst_CompileOutputWindow::paneLook()
     QCOMPARE(m_pane->priorityInStatusBar(), 50);
     QCOMPARE(view()->windowTitle(), QString("Compile Output"));
     QVERIFY(view()->isReadOnly());
+    QVERIFY(!view()->isUndoRedoEnabled());
     const QList<QWidget *> tools = m_pane->toolBarWidgets();
     QCOMPARE(tools.size(), 3);
     QCOMPARE(qobject_cast<QToolButton *>(tools.at(0))->defaultAction(), &m_env->cancelAction);
