@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QLocale>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QXmlStreamWriter>
@@ -153,7 +154,9 @@ void DebuggerToolTipHolder::writeXml(QXmlStreamWriter &writer) const
     writer.writeAttribute(QLatin1String("position"), QString::number(context.position));
     writer.writeAttribute(QLatin1String("line"), QString::number(context.line));
     writer.writeAttribute(QLatin1String("column"), QString::number(context.column));
-    writer.writeAttribute(QLatin1String("date"), context.created.toString(QLatin1String("yyyyMMdd")));
+    // The C locale: the system's could write other digits into the file.
+    writer.writeAttribute(QLatin1String("date"),
+                          QLocale::c().toString(context.created, QLatin1String("yyyyMMdd")));
     const QPoint offset = widget ? widget->title->offset : QPoint();
     if (offset.x())
         writer.writeAttribute(QLatin1String("offset_x"), QString::number(offset.x()));

@@ -23,6 +23,7 @@
 #include <testlib/tooltiptext.h>
 #include <testlib/watchitems.h>
 #include <testlib/oddxmlcharacters.h>
+#include <testlib/rerunself.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -171,6 +172,7 @@ private slots:
     void pendingValue();
 
     void sessionHoldsPinnedToolTips();
+    void storedDateReadsTheSameInEveryLocale();
     void restoredContexts();
     void restoreFromData_data();
     void restoreFromData();
@@ -612,7 +614,7 @@ void tst_DebuggerToolTips::sessionHoldsPinnedToolTips()
                                 item("local.s.b", "")});
     DebuggerToolTipManager::refreshForEngine(&engine);
 
-    const QString today = QDate::currentDate().toString("yyyyMMdd");
+    const QString today = QLocale::c().toString(QDate::currentDate(), "yyyyMMdd");
     const QList<WrittenToolTip> written = parseSession(DebuggerToolTipManager::sessionData());
     QCOMPARE(written.size(), 2);
     QCOMPARE(written.at(0).attributes,
@@ -625,6 +627,17 @@ void tst_DebuggerToolTips::sessionHoldsPinnedToolTips()
              QStringList({"name=", "position=0", "line=1", "column=0", "date=" + today,
                           "offset_y=4", "engine=GdbEngine", "expression=t", "iname=tooltip.74"}));
     QCOMPARE(written.at(1).items, QStringList({"", "", ""}));
+}
+
+// The session file's date keeps Latin digits whatever the system's locale.
+void tst_DebuggerToolTips::storedDateReadsTheSameInEveryLocale()
+{
+    const QByteArray locale = "ar_EG.UTF-8";
+    if (qgetenv("LC_ALL") == locale)
+        QSKIP("Already the child.");
+    const TestLib::SelfRun run
+            = TestLib::rerunSelf({"sessionHoldsPinnedToolTips"}, "LC_ALL", locale);
+    QVERIFY2(run.finished && run.exitCode == 0, run.output.constData());
 }
 
 void tst_DebuggerToolTips::restoredContexts()

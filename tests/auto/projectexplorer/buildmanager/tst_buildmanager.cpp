@@ -11,6 +11,7 @@
 #include <extensionsystem/pluginmanager.h>
 #include <testlib/buildqueueenvironment.h>
 #include <testlib/requiretool.h>
+#include <testlib/rerunself.h>
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -475,17 +476,9 @@ void tst_BuildManager::timesReadTheSameInEveryLocale()
     const QByteArray locale = "ar_EG.UTF-8";
     if (qgetenv("LC_ALL") == locale)
         QSKIP("Already the child.");
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LC_ALL", QString::fromLatin1(locale));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"elapsedTimeText", "listsRunInOrderWithProjectLines"});
-    QVERIFY(child.waitForFinished(-1));
-    const QByteArray output = child.readAll();
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-             output.constData());
+    const TestLib::SelfRun run = TestLib::rerunSelf(
+            {"elapsedTimeText", "listsRunInOrderWithProjectLines"}, "LC_ALL", locale);
+    QVERIFY2(run.finished && run.exitCode == 0, run.output.constData());
 }
 
 void tst_BuildManager::settingsRecord_data()
