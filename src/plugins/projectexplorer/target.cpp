@@ -451,7 +451,8 @@ static QString deviceToolTip(const IDevice::ConstPtr &device)
 {
     QStringList lines;
     for (const DeviceInfoEntry &item : device->deviceInformation())
-        lines << QString::fromLatin1("<b>%1:</b> %2").arg(item.key, item.value);
+        lines << QString::fromLatin1("<b>%1:</b> %2").arg(item.key.toHtmlEscaped(),
+                                                          item.value.toHtmlEscaped());
     return lines.join(QLatin1String("<br>"));
 }
 

@@ -985,7 +985,8 @@ void tst_Target::deviceState()
     if (state < 0 || state == IDevice::StateUnknown)
         QVERIFY(m_target->toolTip().isEmpty());
     else
-        QCOMPARE(m_target->toolTip(), QString("<b>Host:</b> board<1><br><b>State:</b> ok"));
+        // What the device tells is shown as written, not as markup.
+        QCOMPARE(m_target->toolTip(), QString("<b>Host:</b> board&lt;1&gt;<br><b>State:</b> ok"));
 
 }
 
