@@ -8,6 +8,8 @@
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <utils/macroexpander.h>
+
 #include <QtTest>
 
 using namespace ProjectExplorer;
@@ -88,6 +90,8 @@ void tst_DeployConfiguration::newDefaultConfiguration()
     QVERIFY(dc->stepList()->isEmpty());
     QVERIFY(!dc->isEnabled());
     QCOMPARE(dc->createConfigWidget(), nullptr);
+    QCOMPARE(dc->macroExpander()->displayName(), QString("Deploy Settings"));
+    QVERIFY(dc->macroExpander()->isAccumulating());
 }
 
 void tst_DeployConfiguration::xmlRoundTrip()
