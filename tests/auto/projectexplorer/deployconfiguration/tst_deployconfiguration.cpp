@@ -92,6 +92,11 @@ void tst_DeployConfiguration::newDefaultConfiguration()
     QCOMPARE(dc->createConfigWidget(), nullptr);
     QCOMPARE(dc->macroExpander()->displayName(), QString("Deploy Settings"));
     QVERIFY(dc->macroExpander()->isAccumulating());
+
+    // Cloning its own steps into itself keeps the list.
+    BuildStepList *list = dc->stepList();
+    dc->cloneSteps(dc.get());
+    QCOMPARE(dc->stepList(), list);
 }
 
 void tst_DeployConfiguration::xmlRoundTrip()
