@@ -92,6 +92,10 @@ void tst_DeployConfiguration::newDefaultConfiguration()
     QCOMPARE(dc->createConfigWidget(), nullptr);
     QCOMPARE(dc->macroExpander()->displayName(), QString("Deploy Settings"));
     QVERIFY(dc->macroExpander()->isAccumulating());
+    const QString projectName = dc->macroExpander()->expand(QString("%{CurrentProject:Name}"));
+    QVERIFY(!projectName.contains("%{"));
+    QCOMPARE(projectName,
+             m_fixture->target->macroExpander()->expand(QString("%{CurrentProject:Name}")));
 
     // Cloning its own steps into itself keeps the list.
     BuildStepList *list = dc->stepList();
