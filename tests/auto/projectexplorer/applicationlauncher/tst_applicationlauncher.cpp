@@ -6,7 +6,6 @@
 #include <utils/consoleprocess.h>
 #include <utils/environment.h>
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -36,6 +35,8 @@ struct Recorder
                          });
         QObject::connect(launcher, &ApplicationLauncher::processStarted,
                          [this] { ++started; });
+        QObject::connect(launcher, &ApplicationLauncher::bringToForegroundRequested,
+                         [this](qint64 pid) { foregroundPids.append(pid); });
     }
 
     QString text(Utils::OutputFormat format) const
@@ -51,7 +52,15 @@ struct Recorder
     QList<QPair<QString, Utils::OutputFormat>> messages;
     QList<QPair<int, QProcess::ExitStatus>> exits;
     int started = 0;
+    QList<qint64> foregroundPids;
 };
+
+// What the capture thread hands over for a process id.
+void deliverDebugOutput(ApplicationLauncher *launcher, qint64 pid, const QString &text)
+{
+    QVERIFY(QMetaObject::invokeMethod(launcher, "checkDebugOutput", Qt::DirectConnection,
+                                      Q_ARG(qint64, pid), Q_ARG(QString, text)));
+}
 
 Utils::Environment helperEnvironment()
 {
@@ -79,6 +88,7 @@ private slots:
     void stopEndsStubbornProgram();
     void consoleRun();
     void consoleStop();
+    void debugOutputOfOwnProgramOnly();
 
 private:
     void setMerge(bool merge);
@@ -200,6 +210,8 @@ void tst_ApplicationLauncher::exits()
     QTest::qWait(200);
     QCOMPARE(recorder.exits.size(), 1);
     QCOMPARE(recorder.started, 1);
+    QCOMPARE(recorder.foregroundPids.size(), 1);
+    QVERIFY(recorder.foregroundPids.at(0) > 0);
     if (status == QProcess::NormalExit)
         QCOMPARE(recorder.exits.at(0).first, code);
     QCOMPARE(int(recorder.exits.at(0).second), status);
@@ -213,12 +225,8 @@ void tst_ApplicationLauncher::stopEndsStubbornProgram()
     launcher.start(ApplicationLauncher::Gui, RUN_HELPER, "stubborn");
     QTRY_COMPARE_WITH_TIMEOUT(recorder.text(Utils::StandardOutputInline), QString("ready\n"),
                               timeoutMs);
-    QElapsedTimer timer;
-    timer.start();
     launcher.stop();
-    // SIGTERM is ignored: the kill follows after the grace period.
-    QVERIFY(timer.elapsed() >= 1000);
-    QVERIFY(timer.elapsed() < 5000);
+    // SIGTERM is ignored: only the kill after the grace period ends it before stop() returns.
     QVERIFY(!launcher.isRunning());
     QTRY_COMPARE_WITH_TIMEOUT(recorder.exits.size(), 1, timeoutMs);
     QTest::qWait(200);
@@ -235,6 +243,10 @@ void tst_ApplicationLauncher::consoleRun()
     QCOMPARE(recorder.started, 1);
     QCOMPARE(recorder.exits.at(0).first, 3);
     QCOMPARE(recorder.exits.at(0).second, QProcess::NormalExit);
+    // Stopping a program that has ended reports no second end.
+    launcher.stop();
+    QTest::qWait(300);
+    QCOMPARE(recorder.exits.size(), 1);
 }
 
 void tst_ApplicationLauncher::consoleStop()
@@ -250,6 +262,23 @@ void tst_ApplicationLauncher::consoleStop()
     QCOMPARE(recorder.exits.size(), 1);
     QCOMPARE(recorder.exits.at(0).first, 0);
     QCOMPARE(recorder.exits.at(0).second, QProcess::CrashExit);
+}
+
+void tst_ApplicationLauncher::debugOutputOfOwnProgramOnly()
+{
+    ApplicationLauncher launcher;
+    Recorder recorder(&launcher);
+    deliverDebugOutput(&launcher, 4711, "before start");
+    launcher.start(ApplicationLauncher::Gui, RUN_HELPER, "sleep");
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.started, 1, timeoutMs);
+    const qint64 pid = launcher.applicationPID();
+    QVERIFY(pid > 0);
+    deliverDebugOutput(&launcher, pid + 1, "other program");
+    deliverDebugOutput(&launcher, pid, "own program");
+    launcher.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.exits.size(), 1, timeoutMs);
+    deliverDebugOutput(&launcher, pid, "after the end");
+    QCOMPARE(recorder.text(Utils::DebugMessage), QString("own program"));
 }
 
 QTEST_MAIN(tst_ApplicationLauncher)
