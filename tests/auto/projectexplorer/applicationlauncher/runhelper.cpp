@@ -24,6 +24,20 @@ int main(int argc, char **argv)
         writeOut("\xa4\n");
         return 0;
     }
+    if (!std::strcmp(mode, "split-utf8-both")) {
+        // Each stream starts an "ä" before either finishes it.
+        const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); };
+        writeOut("\xc3");
+        pause();
+        std::fputs("\xc3", stderr);
+        std::fflush(stderr);
+        pause();
+        writeOut("\xa4\n");
+        pause();
+        std::fputs("\xa4\n", stderr);
+        std::fflush(stderr);
+        return 0;
+    }
     if (!std::strcmp(mode, "stderr")) {
         writeOut("out1\n");
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

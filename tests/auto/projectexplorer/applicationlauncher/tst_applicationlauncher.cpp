@@ -79,6 +79,7 @@ private slots:
     void initTestCase();
     void init();
     void splitCharacter();
+    void splitCharacterOnBothStreams();
     void channels_data();
     void channels();
     void environmentAndDirectory();
@@ -128,6 +129,18 @@ void tst_ApplicationLauncher::splitCharacter()
     QCOMPARE(recorder.text(Utils::StandardOutputInline), QString::fromUtf8("\xc3\xa4\n"));
     // The character really came in two reads.
     QVERIFY(recorder.messages.size() >= 2);
+}
+
+// Standard output and standard error decode apart: neither finishes the other's character.
+void tst_ApplicationLauncher::splitCharacterOnBothStreams()
+{
+    setMerge(false);
+    ApplicationLauncher launcher;
+    Recorder recorder(&launcher);
+    launcher.start(ApplicationLauncher::Gui, RUN_HELPER, "split-utf8-both");
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.exits.size(), 1, timeoutMs);
+    QCOMPARE(recorder.text(Utils::StandardOutputInline), QString::fromUtf8("\xc3\xa4\n"));
+    QCOMPARE(recorder.text(Utils::StandardErrorInline), QString::fromUtf8("\xc3\xa4\n"));
 }
 
 void tst_ApplicationLauncher::channels_data()
