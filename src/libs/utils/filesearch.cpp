@@ -20,7 +20,7 @@ static QString msgFound(const QString &term, int numMatches, int numFilesSearche
     return QCoreApplication::translate("Utils::FileSearch",
                                        "%1: %n occurrences found in %2 files.",
                                        nullptr, numMatches)
-            .arg(term).arg(numFilesSearched);
+            .arg(term, QString::number(numFilesSearched));
 }
 
 static QString msgCanceled(const QString &term, int numMatches, int numFilesSearched)
@@ -28,7 +28,7 @@ static QString msgCanceled(const QString &term, int numMatches, int numFilesSear
     return QCoreApplication::translate("Utils::FileSearch",
                                        "%1: canceled. %n occurrences found in %2 files.",
                                        nullptr, numMatches)
-            .arg(term).arg(numFilesSearched);
+            .arg(term, QString::number(numFilesSearched));
 }
 
 // FileSearchResult

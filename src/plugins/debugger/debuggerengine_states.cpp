@@ -129,7 +129,8 @@ void DebuggerEngine::checkState(DebuggerState wanted, const char *file, int line
     if (d->m_state == wanted)
         return;
     const QString message = QString::fromLatin1("UNEXPECTED STATE: %1  WANTED: %2 IN %3:%4")
-            .arg(int(d->m_state)).arg(int(wanted)).arg(QLatin1String(file)).arg(line);
+            .arg(QString::number(int(d->m_state)), QString::number(int(wanted)),
+                 QLatin1String(file), QString::number(line));
     showMessage(message, ChannelError);
     qDebug("%s", qPrintable(message));
 }
@@ -753,7 +754,7 @@ void DebuggerEngine::handleDebuggerProcessFinished(int exitCode, QProcess::ExitS
                                                    const QString &backendName)
 {
     showMessage(QString::fromLatin1("%1 PROCESS FINISHED, status %2, exit code %3")
-                .arg(backendName).arg(int(exitStatus)).arg(exitCode));
+                .arg(backendName, QString::number(int(exitStatus)), QString::number(exitCode)));
     switch (state()) {
     case InferiorRunOk:
         showMessage(QString::fromLatin1("The %1 process exited somewhat unexpectedly.")

@@ -35,7 +35,8 @@ QString DebuggerToolTipContext::describe() const
 {
     return QCoreApplication::translate("DebuggerToolTipManager",
                                        "Expression %1 in function %2 from line %3 to %4")
-            .arg(expression, function).arg(scopeFirstLine).arg(scopeLastLine);
+            .arg(expression, function, QString::number(scopeFirstLine),
+                 QString::number(scopeLastLine));
 }
 
 } // namespace Debugger::Internal

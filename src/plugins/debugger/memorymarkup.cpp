@@ -21,7 +21,7 @@ static QString tr(const char *text)
 QString variableToolTip(const QString &name, const QString &type, quint64 offset)
 {
     if (offset)
-        return tr("%1 %2 at #%3").arg(type, name).arg(offset);
+        return tr("%1 %2 at #%3").arg(type, name, QString::number(offset));
     return tr("%1 %2").arg(type, name);
 }
 

@@ -156,7 +156,7 @@ void AbstractProcessStep::processFinished(int exitCode, QProcess::ExitStatus sta
         emit addOutput(tr("The process \"%1\" crashed.").arg(command),
                        BuildStep::ErrorMessageOutput);
     } else if (exitCode != 0) {
-        emit addOutput(tr("The process \"%1\" exited with code %2.").arg(command).arg(exitCode),
+        emit addOutput(tr("The process \"%1\" exited with code %2.").arg(command, QString::number(exitCode)),
                        BuildStep::ErrorMessageOutput);
     } else {
         emit addOutput(tr("The process \"%1\" exited normally.").arg(command),

@@ -521,7 +521,7 @@ void TarnProject::buildCodeModel(Project *project, TarnParseResult &result)
         builder.setHeaderPaths(headerPaths);
         builder.setDisplayName(product.designator);
         const tarn::SourceLoc &loc = product.loc;
-        builder.setProjectFile(QStringLiteral("%1:%2:%3").arg(loc.file).arg(loc.row).arg(loc.col));
+        builder.setProjectFile(QStringLiteral("%1:%2:%3").arg(loc.file, QString::number(loc.row), QString::number(loc.col)));
         for (const Core::Id &language : builder.createProjectPartsForFiles(product.sources)) {
             if (!result.languages.contains(language))
                 result.languages.append(language);

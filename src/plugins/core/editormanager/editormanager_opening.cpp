@@ -332,7 +332,7 @@ bool EditorManagerPrivate::skipOpeningBigTextFile(const QString &filePath)
         "The text file \"%1\" has the size %2MB and might take more memory to open"
         " and process than available.\n"
         "\n"
-        "Continue?").arg(fileInfo.fileName()).arg(fileSizeInMB, 0, 'f', 2);
+        "Continue?").arg(fileInfo.fileName(), QString::number(fileSizeInMB, 'f', 2));
     Utils::CheckableMessageBox messageBox(ICore::mainWindow());
     messageBox.setWindowTitle(title);
     messageBox.setText(text);

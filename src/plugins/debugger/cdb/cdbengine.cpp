@@ -406,7 +406,7 @@ bool CdbEngine::startCdbProcess(const DebuggerRunParameters &parameters, QString
         return false;
     }
     showMessage(QString::fromLatin1("%1 running as %2")
-                    .arg(nativeExecutable).arg(m_process.processId()),
+                    .arg(nativeExecutable, QString::number(m_process.processId())),
                 ChannelMisc);
     m_hasDebuggee = true;
     if (parameters.startMode == AttachToRemoteServer) {

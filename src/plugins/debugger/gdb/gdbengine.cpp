@@ -224,7 +224,7 @@ void GdbEngine::sendCommandLine(DebuggerCommand command, int token, const QByteA
 
     if (!isAcceptingCommands(state())) {
         showMessage(QString::fromLatin1("NO GDB PROCESS RUNNING, CMD IGNORED: %1 %2")
-                        .arg(QString::fromLocal8Bit(function)).arg(int(state())));
+                        .arg(QString::fromLocal8Bit(function), QString::number(int(state()))));
         return;
     }
 

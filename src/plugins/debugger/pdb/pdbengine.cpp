@@ -500,7 +500,7 @@ void PdbEngine::applyLocationReply(const GdbMi &reply)
     const bool requested = state() == InferiorStopRequested;
     if (state() != InferiorRunOk && !requested)
         return;
-    showMessage(QString::fromLatin1("STOPPED AT: %1:%2").arg(file).arg(line));
+    showMessage(QString::fromLatin1("STOPPED AT: %1:%2").arg(file, QString::number(line)));
     Location location(file, line, true);
     location.setHasDebugInfo(QFileInfo(file).isReadable());
     gotoLocation(location);

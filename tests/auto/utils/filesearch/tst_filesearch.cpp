@@ -913,6 +913,14 @@ void tst_FileSearch::finalProgressText()
     QCOMPARE(collect(future).size(), 3);
     QCOMPARE(future.progressValue(), 2);
     QCOMPARE(future.progressText(), QLatin1String("needle: 3 occurrences found in 2 files."));
+
+    // The term is the user's text: a "%2" in it is not the count of files.
+    contents.insert(QLatin1String("/third"), QLatin1String("100%2 off"));
+    QFuture<FileSearchResultList> percent = searchFiles(
+                QLatin1String("100%2"), new FileListIterator({"/third"}, {}),
+                QTextDocument::FindFlags(), contents);
+    QCOMPARE(collect(percent).size(), 1);
+    QCOMPARE(percent.progressText(), QLatin1String("100%2: 1 occurrences found in 1 files."));
 }
 
 void tst_FileSearch::cancel()
