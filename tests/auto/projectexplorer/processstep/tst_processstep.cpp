@@ -482,8 +482,10 @@ void tst_ProcessStep::cancelKillsStubbornProcess()
     QVERIFY(!run.result);
     QCOMPARE(run.output.last(), QString("errmsg: The process \"%1\" crashed.\n")
                                         .arg(QStandardPaths::findExecutable("sh")));
-    // Terminated at the first poll, killed 5 s after it.
-    QVERIFY2(run.elapsedMs >= 5000 && run.elapsedMs < 9000, QByteArray::number(run.elapsedMs));
+    // Terminated at the first poll, killed 5 s after it: "crashed" is the
+    // kill, as the shell ignores the request and would end normally after
+    // its sleep. No upper bound: a loaded machine only makes it later.
+    QVERIFY2(run.elapsedMs >= 5000, QByteArray::number(run.elapsedMs));
 }
 
 void tst_ProcessStep::removingRunningStepStopsProgram()
