@@ -962,6 +962,20 @@ int tn_runProgram(const char *const *argv)
                       TN_COMPILE_TEST_TIME_LIMIT_MS);
 }
 
+int tn_writeAll(int fd, const char *data, size_t length)
+{
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t n = write(fd, data + done, length - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return -1;
+        done += (size_t)n;
+    }
+    return 0;
+}
+
 int tn_writeOwnFile(const char *osPath, const char *data, size_t length)
 {
     /* A planted link in a shipped build folder must not redirect the write,
@@ -976,16 +990,9 @@ int tn_writeOwnFile(const char *osPath, const char *data, size_t length)
         errno = EINVAL;
         return -1;
     }
-    size_t done = 0;
-    while (done < length) {
-        const ssize_t n = write(fd, data + done, length - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            close(fd);
-            return -1;
-        }
-        done += (size_t)n;
+    if (tn_writeAll(fd, data, length) != 0) {
+        close(fd);
+        return -1;
     }
     return close(fd);
 }

@@ -139,6 +139,8 @@ int tn_runCommand(const char *commandLine);
    shell) under the compile test's limits, its standard channels on
    /dev/null; returns the exit status or a TNProgramResult. */
 int tn_runProgram(const char *const *argv);
+/* Writes all of data to fd, again after an interrupt; 0, or -1 with errno set. */
+int tn_writeAll(int fd, const char *data, size_t length);
 /* Writes a file that the engine itself owns; never through a symbolic link.
    Returns 0, or -1 with errno set. */
 int tn_writeOwnFile(const char *osPath, const char *data, size_t length);

@@ -256,16 +256,8 @@ static int copyFile(const char *from, const char *to)
             result = TN_ReadFailed; /* it shrank */
             break;
         }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = write(out, buf + done, (size_t)(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0) {
-                result = -1;
-                break;
-            }
-            done += w;
-        }
+        if (tn_writeAll(out, buf, (size_t)n) != 0)
+            result = -1;
         left -= n;
     }
     /* what grew since the start is not taken in half */

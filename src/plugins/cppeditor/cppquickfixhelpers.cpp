@@ -154,12 +154,6 @@ QString StubReturn::statement(const CPlusPlus::Function *function, CPlusPlus::Sc
     return QString();
 }
 
-bool StubReturn::allowsEmptyBraces(const CPlusPlus::FullySpecifiedType &type,
-                                   CPlusPlus::Scope *scope) const
-{
-    return allows(type, scope, 0);
-}
-
 bool StubReturn::makes(const CPlusPlus::FullySpecifiedType &type, CPlusPlus::Scope *scope,
                        const CPlusPlus::Overview &printer, QString *arguments,
                        bool *braces) const

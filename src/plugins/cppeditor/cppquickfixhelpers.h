@@ -127,14 +127,6 @@ public:
                       const std::function<bool(const CPlusPlus::FullySpecifiedType &)> &isOwnKind)
         const;
 
-    // Whether "{}" makes a value of the type: scalars, pointers,
-    // enumerations, template parameters, and classes with a default
-    // constructor that is accessible, not explicit and not deleted, or with
-    // none declared and bases and members that allow it. A type the model
-    // cannot resolve does not.
-    bool allowsEmptyBraces(const CPlusPlus::FullySpecifiedType &type,
-                           CPlusPlus::Scope *scope) const;
-
     // What a new constructor initialises a member of the type with, one
     // that it would leave unset or could not make otherwise: "{}" for a
     // const object, a constructor's arguments in parentheses for one of a
@@ -150,6 +142,11 @@ private:
     Resolved resolve(const CPlusPlus::FullySpecifiedType &type, CPlusPlus::Scope *scope,
                      int depth) const;
     Resolved resolveName(const CPlusPlus::Name *name, CPlusPlus::Scope *scope, int depth) const;
+    // Whether "{}" makes a value of the type: scalars, pointers,
+    // enumerations, template parameters, and classes with a default
+    // constructor that is accessible, not explicit and not deleted, or with
+    // none declared and bases and members that allow it. A type the model
+    // cannot resolve does not.
     bool allows(const CPlusPlus::FullySpecifiedType &type, CPlusPlus::Scope *scope,
                 int depth) const;
     // Scalars, pointers and template parameters pass, an array as its

@@ -58,10 +58,17 @@ void IOutputParser::flush()
 
 QString IOutputParser::rightTrimmed(const QString &in)
 {
-    int pos = in.length();
-    while (pos > 0 && in.at(pos - 1).isSpace())
+    QString result = in;
+    rightTrim(&result);
+    return result;
+}
+
+void IOutputParser::rightTrim(QString *in)
+{
+    int pos = in->length();
+    while (pos > 0 && in->at(pos - 1).isSpace())
         --pos;
-    return in.left(pos);
+    in->truncate(pos);
 }
 
 void IOutputParser::outputAdded(const QString &string, BuildStep::OutputFormat format)

@@ -29,6 +29,8 @@ public:
     void flush();
 
     static QString rightTrimmed(const QString &in);
+    // In place, without a copy of the rest.
+    static void rightTrim(QString *in);
 
 signals:
     void addOutput(const QString &string, ProjectExplorer::BuildStep::OutputFormat format);

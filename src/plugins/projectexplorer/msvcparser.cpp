@@ -103,10 +103,7 @@ void MsvcParser::amendContinuation(const QString &line)
     description.append(line.midRef(int(sizeof(continuationIndent)) - 1));
     // Trimmed in place: lines come with their line ends, and a copy of the
     // whole description per line would be quadratic in a long message.
-    int end = description.length();
-    while (end > 0 && description.at(end - 1).isSpace())
-        --end;
-    description.truncate(end);
+    rightTrim(&description);
     ++m_lines;
     if (!m_lastTask.formats.isEmpty()) {
         QTextLayout::FormatRange &range = m_lastTask.formats.first();

@@ -385,15 +385,14 @@ QList<Message> addFiles(const Product &product, const QStringList &files, const 
             ++indent;
     }
     const QByteArray spaces(indent, ' ');
-    const SourcesList list = open >= 0 ? findSourcesList(data, tokens, open, close)
-                                       : SourcesList();
+    const SourcesList list = findSourcesList(data, tokens, open, close);
     if (list.listClose >= 0 || list.singlePath >= 0) {
         extendSources(data, tokens, list, literals, newLine);
     } else {
         // After a name the new statement would read on as a designator
         // ("config.sources"): it goes first in the block instead, indented
         // as the line that opens the block.
-        const bool afterName = open >= 0 && tokens.at(close - 1).tok == Tok_Ident;
+        const bool afterName = tokens.at(close - 1).tok == Tok_Ident;
         QByteArray blockIndent = spaces;
         if (afterName) {
             const int lineStart = lineStartOf(data, tokens.at(open).start);

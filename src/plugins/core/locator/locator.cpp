@@ -213,10 +213,7 @@ void Locator::loadSettings()
 
     m_locatorWidget->rebuildFilterMenu();
     m_locatorWidget->setEnabled(true);
-    if (m_refreshTimer.interval() > 0)
-        m_refreshTimer.start();
-    else
-        m_refreshTimer.stop();
+    setRefreshInterval(refreshInterval());
     m_settingsInitialized = true;
 }
 
