@@ -129,9 +129,8 @@ bool ParseContext::parse(const QByteArray &document, const QString &fileName,
         qWarning("Error reading %s:%d: %s", qPrintable(fileName), int(r.lineNumber()),
                  qPrintable(r.errorString()));
         m_errorString = QString::fromLatin1("%1:%2: %3")
-                                .arg(QDir::toNativeSeparators(fileName))
-                                .arg(r.lineNumber())
-                                .arg(r.errorString());
+                                .arg(QDir::toNativeSeparators(fileName),
+                                     QString::number(r.lineNumber()), r.errorString());
         result->clear();
         return false;
     }
@@ -177,9 +176,9 @@ bool ParseContext::handleStartElement(QXmlStreamReader &r, const QString &fileNa
         const QVariant value = readSimpleValue(type, text);
         if (!value.isValid()) {
             qWarning().noquote() << QString::fromLatin1("Warning reading %1:%2: %3")
-                                        .arg(QDir::toNativeSeparators(fileName))
-                                        .arg(r.lineNumber())
-                                        .arg(QString::fromLatin1("Failed to read element \"%1\".")
+                                        .arg(QDir::toNativeSeparators(fileName),
+                                             QString::number(r.lineNumber()),
+                                             QString::fromLatin1("Failed to read element \"%1\".")
                                                  .arg(elementName));
             return false;
         }

@@ -120,8 +120,7 @@ bool XmlEntityReferences::checkText(QStringView text, const QString &fileName,
 QString XmlEntityReferences::refusal(const QString &fileName)
 {
     return tr("%1 refers to entities more than %2 times.")
-        .arg(QDir::toNativeSeparators(fileName))
-        .arg(maxReferences);
+        .arg(QDir::toNativeSeparators(fileName), QString::number(maxReferences));
 }
 
 } // namespace Utils

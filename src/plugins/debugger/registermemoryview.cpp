@@ -15,8 +15,7 @@ static QString tr(const char *text)
 QString registerViewTitle(const QByteArray &registerName, quint64 address)
 {
     return tr("Memory at Register \"%1\" (0x%2)")
-        .arg(QString::fromUtf8(registerName))
-        .arg(address, 0, 16);
+        .arg(QString::fromUtf8(registerName), QString::number(address, 16));
 }
 
 QList<MemoryMarkup> registerViewMarkup(quint64 address, const QByteArray &registerName)

@@ -90,14 +90,12 @@ void TargetSetupPageWrapper::updateNoteText()
     } else if (k->isValid()) {
         text = tr("The project <b>%1</b> is not yet configured.<br/>"
                   "Vortane uses the kit <b>%2</b> to parse the project.")
-                .arg(projectName)
-                .arg(k->displayName().toHtmlEscaped());
+                .arg(projectName, k->displayName().toHtmlEscaped());
         showHint = false;
     } else {
         text = tr("The project <b>%1</b> is not yet configured.<br/>"
                   "Vortane uses the <b>invalid</b> kit <b>%2</b> to parse the project.")
-                .arg(projectName)
-                .arg(k->displayName().toHtmlEscaped());
+                .arg(projectName, k->displayName().toHtmlEscaped());
         showHint = true;
     }
 

@@ -416,8 +416,7 @@ bool DocumentModelPrivate::disambiguateDisplayNames(const QString &name,
                 if (document->isTemporary() || document->filePath().isEmpty() || passes > 10) {
                     document->setDisambiguatedName(
                         QString::fromLatin1("%1 (%2)")
-                            .arg(document->baseDisplayName())
-                            .arg(++serial));
+                            .arg(document->baseDisplayName(), QString::number(++serial)));
                     continue;
                 }
                 for (int j = i + 1; j < group.count(); ++j) {

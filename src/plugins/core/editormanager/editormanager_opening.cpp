@@ -98,8 +98,8 @@ IEditor *EditorManagerPrivate::openEditor(EditorView *view, const QString &fileN
         if (tooLargeForText(fileInfo.size(), mimeType)) {
             showFileError(EditorManager::tr("Could not open \"%1\": The file is too large for "
                                             "the text editor (%2 MB).")
-                              .arg(QDir::toNativeSeparators(realFn))
-                              .arg(fileInfo.size() >> 20));
+                              .arg(QDir::toNativeSeparators(realFn),
+                                   QString::number(fileInfo.size() >> 20)));
             return nullptr;
         }
         const QString typeName = mimeType.isValid() ? mimeType.name() : QFileInfo(fn).suffix();

@@ -334,9 +334,9 @@ bool HighlightDefinitionHandler::fatalError(const QXmlParseException &exception)
     if (m_errorMessage.isEmpty()) {
         m_errorMessage = QCoreApplication::translate("GenericHighlighter",
                                                      "%1 (line %2, column %3)")
-                             .arg(exception.message())
-                             .arg(exception.lineNumber())
-                             .arg(exception.columnNumber());
+                             .arg(exception.message(),
+                                  QString::number(exception.lineNumber()),
+                                  QString::number(exception.columnNumber()));
     }
     return false;
 }

@@ -98,20 +98,22 @@ void tst_XmlEntityReferences::check()
     QFETCH(int, references);
     QFETCH(bool, accepted);
 
-    const QString fileName = QString::fromLatin1("/some/dir/f.xml");
     // Predefined ones around them change nothing.
     const QByteArray document = TestLib::referringDocument("a", "<a>&lt;", references,
                                                            "&#38;</a>\n");
-    QString error = QString::fromLatin1("before");
-    QCOMPARE(XmlEntityReferences::check(document, fileName, &error), accepted);
-    QCOMPARE(error, accepted ? QString::fromLatin1("before")
-                             : TestLib::entityReferencesRefusal(fileName));
-    error = QString::fromLatin1("before");
-    QCOMPARE(XmlEntityReferences::checkText(QString::fromUtf8(document), fileName, &error),
-             accepted);
-    QCOMPARE(error, accepted ? QString::fromLatin1("before")
-                             : TestLib::entityReferencesRefusal(fileName));
-    QCOMPARE(XmlEntityReferences::check(document, fileName, nullptr), accepted);
+    // A "%2" in the name is the name's, not the count's place.
+    for (const QString fileName : {QString("/some/dir/f.xml"), QString("/some/dir/50%2 f.xml")}) {
+        QString error = QString::fromLatin1("before");
+        QCOMPARE(XmlEntityReferences::check(document, fileName, &error), accepted);
+        QCOMPARE(error, accepted ? QString::fromLatin1("before")
+                                 : TestLib::entityReferencesRefusal(fileName));
+        error = QString::fromLatin1("before");
+        QCOMPARE(XmlEntityReferences::checkText(QString::fromUtf8(document), fileName, &error),
+                 accepted);
+        QCOMPARE(error, accepted ? QString::fromLatin1("before")
+                                 : TestLib::entityReferencesRefusal(fileName));
+        QCOMPARE(XmlEntityReferences::check(document, fileName, nullptr), accepted);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_XmlEntityReferences)
