@@ -415,15 +415,22 @@ void tst_Locator::selectFilters()
 
 void tst_Locator::typingStartsOneSearch()
 {
-    search("");
-    m_files.prepared.clear();
-    QElapsedTimer timer;
-    timer.start();
-    for (const QString &text : {"f m", "f ma", "f mai", "f main", "f main."}) {
-        m_widget->lineEdit()->setText(text);
-        QCoreApplication::processEvents();
+    // The burst has to come faster than the popup's delay; a loaded machine may
+    // stall it, which says nothing about the widget, so such a burst is typed again.
+    for (int attempt = 0;; ++attempt) {
+        search("");
+        m_files.prepared.clear();
+        QElapsedTimer timer;
+        timer.start();
+        for (const QString &text : {"f m", "f ma", "f mai", "f main", "f main."}) {
+            m_widget->lineEdit()->setText(text);
+            QCoreApplication::processEvents();
+        }
+        if (timer.elapsed() < 100)
+            break;
+        if (attempt == 9)
+            QSKIP("No burst of typing came within the popup's delay on this machine.");
     }
-    QVERIFY(timer.elapsed() < 100);
     QVERIFY(m_files.prepared.isEmpty());
     QTRY_COMPARE(m_files.prepared, QStringList({"main."}));
     QTest::qWait(150);

@@ -424,14 +424,27 @@ void tst_SelectableFiles::selectedPathsAndFiles()
 
 void tst_SelectableFiles::cancelReturnsPromptly()
 {
+    // Measured against a full scan of the same tree, so load slows both alike.
+    QElapsedTimer timer;
+    qint64 fullScan = 0;
+    {
+        SelectableFilesModel full;
+        full.applyFilter(defaultShow, defaultHide);
+        QSignalSpy done(&full, &SelectableFilesModel::parsingFinished);
+        timer.start();
+        full.startParsing("/usr");
+        QVERIFY(done.wait(120000));
+        fullScan = timer.elapsed();
+    }
     auto model = std::make_unique<SelectableFilesModel>();
     model->applyFilter(defaultShow, defaultHide);
     QSignalSpy finished(model.get(), &SelectableFilesModel::parsingFinished);
     model->startParsing("/usr");
-    QElapsedTimer timer;
-    timer.start();
+    timer.restart();
     model->cancel();
-    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    const qint64 cancelling = timer.elapsed();
+    QVERIFY2(cancelling * 4 < fullScan,
+             qPrintable(QString("%1 ms to cancel, %2 ms to scan").arg(cancelling).arg(fullScan)));
     // Destroying it while the end is still queued frees the partial tree.
     model->startParsing("/usr");
     model.reset();

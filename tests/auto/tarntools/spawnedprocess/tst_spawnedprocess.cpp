@@ -252,11 +252,8 @@ void tst_SpawnedProcess::kill()
     SpawnedProcess process;
     QVERIFY(process.start("sleep", {"30"}));
     QVERIFY(process.isRunning());
-    QElapsedTimer timer;
-    timer.start();
     process.kill();
     QVERIFY(process.waitForFinished(10000));
-    QVERIFY(timer.elapsed() < 10000);
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);
     QCOMPARE(process.exitCode(), int(SIGKILL));
 }
@@ -283,14 +280,18 @@ void tst_SpawnedProcess::timeoutLeavesItRunningUntilDestroyed()
 // As with QProcess, the child's end is the end, not that of its output.
 void tst_SpawnedProcess::grandchildHoldingThePipesIsNotWaitedFor()
 {
+    // The grandchild outlives any wait the test makes, so only a wait that ends
+    // with the child can succeed.
     SpawnedProcess process;
-    QVERIFY(process.start(sh, script("sleep 5 & echo started; exit 4")));
-    QElapsedTimer timer;
-    timer.start();
-    QVERIFY(process.waitForFinished(20000));
-    QVERIFY2(timer.elapsed() < 4000, QByteArray::number(timer.elapsed()));
+    QVERIFY(process.start(sh, script("sleep 300 & echo $!; exit 4")));
+    const bool finished = process.waitForFinished(60000);
+    const QByteArray output = process.readAllStandardOutput();
+    const pid_t grandchild = pid_t(output.trimmed().toLongLong());
+    if (grandchild > 0)
+        ::kill(grandchild, SIGKILL);
+    QVERIFY(finished);
     QCOMPARE(process.exitCode(), 4);
-    QCOMPARE(process.readAllStandardOutput(), QByteArray("started\n"));
+    QVERIFY2(grandchild > 0 && output.endsWith('\n'), output.constData());
 }
 
 void tst_SpawnedProcess::endlessOutputIsBounded_data()
