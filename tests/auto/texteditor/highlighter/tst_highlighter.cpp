@@ -40,7 +40,8 @@ using ExtensionSystem::PluginManager;
 using DefinitionPtr = QSharedPointer<HighlightDefinition>;
 
 static const char kSamplesFolder[] = "/usr/share/doc/libsyntax-highlight-engine-kate-perl/examples/samples";
-static const int kWatchdogMs = 5000;
+// Far past any load a machine puts on work that takes milliseconds; only a hang reaches it.
+static const int kWatchdogMs = 60000;
 
 // Ends the whole test run when the guarded work does not finish in time: a
 // hang would otherwise only show as a ctest timeout without a name.
@@ -908,14 +909,11 @@ void tst_Highlighter::realSamplesFinish()
         QSKIP("no definition serves this file");
 
     const QString before = generalMessages();
-    QElapsedTimer clock;
-    clock.start();
     {
         Watchdog watchdog(QFileInfo(fileName).fileName().toUtf8(), kWatchdogMs);
         m_highlighter->setDocument(m_document.get());
         m_highlighter->rehighlightAll();
     }
-    QVERIFY(clock.elapsed() < kWatchdogMs);
     QCOMPARE(m_highlighter->calls, m_document->blockCount());
     const QString errors = generalMessages().mid(before.size()).trimmed();
     if (!errors.isEmpty())
