@@ -232,6 +232,9 @@ void tst_Outline::filterMenuFollowsOutline()
     QCOMPARE(stack->count(), 2);
     QVERIFY(filterButton(view)->isHidden());
 
+    // The menu is refilled, not added to: actions the last outline shared with
+    // its factory outlive it.
+    filterButton(view)->menu()->addAction("Left over");
     m_factory->setWidgetFactories({m_cppOutlines.get()});
     stack->updateCurrentEditor(editorFor("cpp2.olf"));
     QCOMPARE(stack->count(), 2);
@@ -342,8 +345,11 @@ void tst_Outline::emptyGroupStartsSynchronised()
     std::unique_ptr<QWidget> widget(view.widget);
     auto stack = static_cast<OutlineWidgetStack *>(view.widget);
     view.toolButtons.at(1)->click();
+    // What the replaced outline left behind is not in the stored group.
+    stack->updateCurrentEditor(editorFor("cpp-replaced.olf"));
     stack->updateCurrentEditor(editorFor("cpp.olf"));
     FakeOutline *outline = m_cppOutlines->made.last();
+    QCOMPARE(outline->restored.last().value("LastFile").toString(), QString("cpp-replaced.olf"));
 
     stack->restoreSettings(0);
     QVERIFY(view.toolButtons.at(1)->isChecked());
