@@ -246,6 +246,7 @@ private:
     KindFactory m_fifteenFactory{"Test.Editor15", "text/x-actions15"};
     KindFactory m_zeroFactory{"Test.Editor0", "text/x-actions0"};
     KindFactory m_sixteenFactory{"Test.Editor16", "text/x-actions16"};
+    KindFactory m_twoFactory{"Test.Editor2", "text/x-actions2"};
     TestLib::FakeEditorFactory m_fakeFactory{"Test.FakeEditor", {"text/x-actionsfake"}};
     Internal::LineNumberFilter m_filter;
     const Core::Id m_plain{"Core.PlainTextEditor"};
@@ -260,13 +261,14 @@ void tst_TextEditorActionHandler::initTestCase()
     }
     QString error;
     QVERIFY2(m_environment.setUp({&m_plainFactory, &m_fifteenFactory, &m_zeroFactory,
-                                  &m_sixteenFactory, &m_fakeFactory, &m_filter}, &error),
+                                  &m_sixteenFactory, &m_twoFactory, &m_fakeFactory, &m_filter},
+                                 &error),
              qPrintable(error));
     m_environment.locator->delayedInitialize();
 
     QByteArray types = "<?xml version=\"1.0\"?>\n<mime-info xmlns="
                        "\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
-    for (const char *kind : {"15", "0", "16", "fake"}) {
+    for (const char *kind : {"15", "0", "16", "2", "fake"}) {
         types += QByteArray("<mime-type type=\"text/x-actions") + kind
             + "\"><sub-class-of type=\"text/plain\"/><glob pattern=\"*.k" + kind
             + "\"/></mime-type>\n";
@@ -282,7 +284,8 @@ void tst_TextEditorActionHandler::initTestCase()
         {&m_plainFactory, TextEditorActionHandler::AutoIndentSelection
                               | TextEditorActionHandler::UnCommentSelection
                               | TextEditorActionHandler::UnFoldAll},
-        {&m_fifteenFactory, 15}, {&m_zeroFactory, 0}, {&m_sixteenFactory, 16}};
+        {&m_fifteenFactory, 15}, {&m_zeroFactory, 0}, {&m_sixteenFactory, 16},
+        {&m_twoFactory, TextEditorActionHandler::UnCommentSelection}};
     for (const auto &kind : kinds) {
         delete kind.first->findChild<TextEditorActionHandler *>();
         new TextEditorActionHandler(kind.first, kind.first->id(), kind.second);
@@ -426,6 +429,9 @@ void tst_TextEditorActionHandler::optionalActions_data()
     QTest::newRow("jump-to-file-16") << "jump.k16" << QByteArray("Test.Editor16")
                                      << ids({"TextEditor.JumpToFileUnderCursor",
                                              "TextEditor.JumpToFileUnderCursorInNextSplit"});
+    // Each bit enables its own command only.
+    QTest::newRow("comment-only-2") << "comment.k2" << QByteArray("Test.Editor2")
+                                    << ids({comment});
 }
 
 void tst_TextEditorActionHandler::optionalActions()
@@ -546,6 +552,8 @@ void tst_TextEditorActionHandler::followsCurrentEditor()
     // The language handler let go of its widget when plain text became current.
     contextAction("Vortane.SelectAll", m_fifteenFactory.id())->trigger();
     QVERIFY(!language->editorWidget()->textCursor().hasSelection());
+    // Nor did it take the plain text widget, which is of another kind.
+    QVERIFY(!second->editorWidget()->textCursor().hasSelection());
     contextAction("Vortane.SelectAll", m_plain)->trigger();
     QVERIFY(!first->editorWidget()->textCursor().hasSelection());
     QCOMPARE(second->editorWidget()->textCursor().selectedText(), QString("in second\u2029"));
