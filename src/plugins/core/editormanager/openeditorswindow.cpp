@@ -22,7 +22,9 @@ namespace Internal {
 enum {
     DocumentRole = Qt::UserRole,
     ViewRole = Qt::UserRole + 1,
-    EditorIdRole = Qt::UserRole + 2
+    EditorIdRole = Qt::UserRole + 2,
+    // The tool tip escapes a name that looks like markup.
+    FileNameRole = Qt::UserRole + 3
 };
 
 QSize OpenEditorsTreeWidget::sizeHint() const
@@ -186,6 +188,7 @@ void OpenEditorsWindow::addRestoredItems()
         item->setIcon(0, m_emptyIcon);
         item->setToolTip(0, Utils::plainTextToolTip(entry->fileName().toString()));
         item->setData(0, EditorIdRole, QVariant::fromValue(entry->id()));
+        item->setData(0, FileNameRole, entry->fileName().toString());
         item->setTextAlignment(0, Qt::AlignLeft);
         m_editorList->addTopLevelItem(item);
     }
@@ -207,7 +210,7 @@ void OpenEditorsWindow::selectEditor(QTreeWidgetItem *item)
                                                         EditorManager::NoFlags);
         return;
     }
-    const QString fileName = item->toolTip(0);
+    const QString fileName = item->data(0, FileNameRole).toString();
     const Id id = item->data(0, EditorIdRole).value<Id>();
     if (!EditorManager::openEditor(fileName, id)) {
         DocumentModel::removeDocument(fileName);

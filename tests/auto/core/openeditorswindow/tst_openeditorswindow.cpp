@@ -70,6 +70,7 @@ private slots:
     void keys();
     void clickOpensAndStays();
     void vanishedRestoredRowGoes();
+    void restoredRowWithMarkupInNameOpens();
     void popupCentredOverEditorArea();
 
 private:
@@ -260,6 +261,30 @@ void tst_OpenEditorsWindow::vanishedRestoredRowGoes()
     QCOMPARE(currentFileName(), QString("a.oew"));
     QVERIFY(box->shown);
     QCOMPARE(box->windowTitle, QString("File Error"));
+}
+
+// The tool tip escapes a name that looks like markup; the file opened is the name itself.
+void tst_OpenEditorsWindow::restoredRowWithMarkupInNameOpens()
+{
+    const QString path = m_env.writeFile("x<b>y.oew");
+    DocumentModel::addRestoredDocument(path, "x<b>y.oew", Id("Fake.Editor"));
+    holdCtrl(m_area);
+    command("gotoPreviousDocHistory");
+    QTreeWidget *list = m_popup->editorList();
+    const QList<QTreeWidgetItem *> rows = list->findItems("x<b>y.oew", Qt::MatchExactly);
+    QCOMPARE(rows.size(), 1);
+    QVERIFY(!rows.first()->toolTip(0).contains("<b>"));
+    list->setCurrentItem(rows.first());
+    const int entries = DocumentModel::entryCount();
+    QSharedPointer<TestLib::ModalBoxSeen> box = TestLib::pressOnNextModalBox({"OK"}, 2000);
+    QTest::keyPress(list, Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(!box->shown);
+    QCOMPARE(EditorManager::currentDocument()->filePath().toString(), path);
+    QCOMPARE(DocumentModel::entryCount(), entries);
+    for (DocumentModel::Entry *entry : DocumentModel::entries()) {
+        if (entry->fileName().toString() == path)
+            QVERIFY(!entry->isRestored);
+    }
 }
 
 void tst_OpenEditorsWindow::popupCentredOverEditorArea()
