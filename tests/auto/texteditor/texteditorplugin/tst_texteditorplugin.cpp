@@ -4,12 +4,16 @@
 #include <core/actionmanager/command.h>
 #include <core/editormanager/editormanager.h>
 #include <core/externaltoolmanager.h>
+#include <core/find/ifindfilter.h>
 #include <core/find/searchresult.h>
+#include <core/find/searchresulttreemodel.h>
 #include <core/find/searchresultwindow.h>
 #include <core/icore.h>
+#include <core/locator/ilocatorfilter.h>
 #include <texteditor/basetexteditor.h>
 #include <texteditor/codeassist/quickfixassistprovider.h>
 #include <texteditor/fontsettings.h>
+#include <texteditor/textstyles.h>
 #include <texteditor/texteditorsettings.h>
 #include <texteditor/texteditorwidget.h>
 #include <utils/macroexpander.h>
@@ -69,6 +73,9 @@ private slots:
     void searchResultsFollowFontAndZoom();
     void searchResultsFontSize_data();
     void searchResultsFontSize();
+    void searchResultsColours();
+    void registersScopesAndLineFilter_data();
+    void registersScopesAndLineFilter();
 
 private:
     BaseTextEditor *openText(const QByteArray &contents);
@@ -287,6 +294,52 @@ void tst_TextEditorPlugin::searchResultsFontSize()
     QVERIFY2(qFuzzyCompare(shown, expected), qPrintable(QString::number(shown)));
 
     emit TextEditorSettings::instance()->fontSettingsChanged(TextEditorSettings::fontSettings());
+}
+
+void tst_TextEditorPlugin::searchResultsColours()
+{
+    const QModelIndex hit = searchHit();
+    QVERIFY(hit.isValid());
+
+    FontSettings settings = TextEditorSettings::fontSettings();
+    settings.formatFor(C_TEXT).setForeground(QColor(1, 2, 3));
+    settings.formatFor(C_TEXT).setBackground(QColor(4, 5, 6));
+    settings.formatFor(C_SEARCH_RESULT).setForeground(QColor(7, 8, 9));
+    settings.formatFor(C_SEARCH_RESULT).setBackground(QColor(10, 11, 12));
+    emit TextEditorSettings::instance()->fontSettingsChanged(settings);
+
+    using Model = Core::Internal::SearchResultTreeModel;
+    QCOMPARE(hit.data(Qt::ForegroundRole).value<QColor>(), QColor(1, 2, 3));
+    QCOMPARE(hit.data(Qt::BackgroundRole).value<QColor>(), QColor(4, 5, 6));
+    QCOMPARE(hit.data(Model::MatchForegroundRole).value<QColor>(), QColor(7, 8, 9));
+    QCOMPARE(hit.data(Model::MatchBackgroundRole).value<QColor>(), QColor(10, 11, 12));
+
+    emit TextEditorSettings::instance()->fontSettingsChanged(TextEditorSettings::fontSettings());
+}
+
+void tst_TextEditorPlugin::registersScopesAndLineFilter_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("findScope"); // else a locator filter
+    QTest::newRow("files") << "Files on Disk" << true;
+    QTest::newRow("current-file") << "Current File" << true;
+    QTest::newRow("open-files") << "Open Files" << true;
+    QTest::newRow("line-number") << "Line in current document" << false;
+}
+
+void tst_TextEditorPlugin::registersScopesAndLineFilter()
+{
+    QFETCH(QString, id);
+    QFETCH(bool, findScope);
+    QStringList ids;
+    if (findScope) {
+        for (auto filter : ExtensionSystem::PluginManager::objectsOfType<Core::IFindFilter>())
+            ids << filter->id();
+    } else {
+        for (auto filter : ExtensionSystem::PluginManager::objectsOfType<Core::ILocatorFilter>())
+            ids << filter->id().toString();
+    }
+    QCOMPARE(ids.count(id), 1);
 }
 
 QTEST_MAIN(tst_TextEditorPlugin)
