@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -104,6 +105,7 @@ private slots:
     void outline_data();
     void outline();
     void foldedBlocksContributeNothing();
+    void rangeFromAboveTheView();
     void fillColour_data();
     void fillColour();
     void dropShadowShowsOutsideTheShape();
@@ -347,11 +349,20 @@ void tst_TextEditorOverlay::manglers()
     QCOMPARE(m_document->document()->toPlainText(), QStringLiteral("name = NAME"));
     QCOMPARE(m_overlay->selectionText(1), QStringLiteral("NAME"));
 
+    // A text the mangler leaves as it is is not rewritten.
+    m_overlay->setNameManglers({nullptr, &upperMangler});
+    m_document->document()->setModified(false);
+    m_overlay->applyNameManglers();
+    QVERIFY(!m_document->document()->isModified());
+
+    // Clearing a filled overlay drops its manglers.
     m_overlay->clear();
     QVERIFY(m_overlay->isEmpty());
+    setText(QStringLiteral("name = name"));
     m_overlay->addOverlaySelection(0, 4, Qt::blue, QColor(), flags);
+    m_overlay->addOverlaySelection(7, 11, Qt::blue, QColor(), flags);
     m_overlay->applyNameManglers();
-    QCOMPARE(m_document->document()->toPlainText(), QStringLiteral("name = NAME"));
+    QCOMPARE(m_document->document()->toPlainText(), QStringLiteral("name = name"));
 }
 
 void tst_TextEditorOverlay::outline_data()
@@ -431,6 +442,30 @@ void tst_TextEditorOverlay::foldedBlocksContributeNothing()
     QVERIFY(qAbs(last.right - viewportX(Edge{3, 8, 1})) < 0.1);
     // The fold took effect: the two visible lines meet.
     QCOMPARE(rowOfBlock(3) - rowOfBlock(1), lineRect(document->findBlockByNumber(3).position()).height());
+}
+
+// A range from far above the view is walked from a few blocks above the first
+// visible one, so its rounded top is not drawn on the first visible line.
+void tst_TextEditorOverlay::rangeFromAboveTheView()
+{
+    QStringList lines;
+    for (int i = 0; i < 60; ++i)
+        lines << QStringLiteral("abcdefgh");
+    setText(lines.join(QLatin1Char('\n')));
+    QTextDocument *document = m_document->document();
+    m_widget->verticalScrollBar()->setValue(20);
+    QCoreApplication::processEvents();
+    const QTextBlock firstShown = m_widget->cursorForPosition(QPoint(1, 1)).block();
+    QCOMPARE(firstShown.blockNumber(), 20);
+
+    m_overlay->addOverlaySelection(2, document->findBlockByNumber(25).position() + 4,
+                                   Qt::blue, Qt::red);
+    const QImage image = fillOverlay(m_overlay);
+    const Span inner = paintedSpan(image, rowOfBlock(22));
+    const Span topRow = paintedSpan(image, lineRect(firstShown.position()).top());
+    QVERIFY(inner.painted && topRow.painted);
+    QVERIFY2(qAbs(topRow.left - inner.left) < 0.1,
+             qPrintable(QString::number(topRow.left) + " vs " + QString::number(inner.left)));
 }
 
 void tst_TextEditorOverlay::fillColour_data()
