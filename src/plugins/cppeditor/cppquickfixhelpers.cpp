@@ -114,15 +114,13 @@ QString StubReturn::statement(const CPlusPlus::Function *function, CPlusPlus::Sc
     QString arguments;
     bool braces = false;
     if (const ReferenceType *reference = returnType->asReferenceType()) {
-        // No lvalue binds to it.
-        if (reference->isRvalueReference())
-            return QString();
+        const bool rvalue = reference->isRvalueReference();
         const FullySpecifiedType element = reference->elementType();
         // The object of a const member is const.
-        if (ownKind(element) && (element.isConst() || !function->isConst()))
+        if (!rvalue && ownKind(element) && (element.isConst() || !function->isConst()))
             return QStringLiteral("return *this;");
         // A stream operator gives back its stream.
-        const QString passed = parameterOfType(function, returnType, printer);
+        const QString passed = rvalue ? QString() : parameterOfType(function, returnType, printer);
         if (!passed.isEmpty())
             return QLatin1String("return ") + passed + QLatin1Char(';');
         if (!makes(element, scope, printer, &arguments, &braces))
@@ -132,9 +130,16 @@ QString StubReturn::statement(const CPlusPlus::Function *function, CPlusPlus::Sc
         // "value()" would declare a function.
         const QString initializer = braces || arguments.isEmpty()
                 ? QStringLiteral("{}") : QLatin1Char('(') + arguments + QLatin1Char(')');
+        // No lvalue binds to an rvalue reference: the static value is cast.
+        const QString returned = rvalue
+                ? QLatin1String("static_cast<")
+                      + printer.prettyType(printed ? printedReturnType : returnType)
+                      + QLatin1String(">(value)")
+                : QStringLiteral("value");
         return QLatin1String("static ") + printer.prettyType(printed ? printed->elementType()
                                                                       : element)
-                + QLatin1String(" value") + initializer + QLatin1String(";\n    return value;");
+                + QLatin1String(" value") + initializer + QLatin1String(";\n    return ")
+                + returned + QLatin1Char(';');
     }
     if (makes(returnType, scope, printer, &arguments, &braces)) {
         if (braces)

@@ -561,11 +561,23 @@ void tst_InsertDeclDef::perform_data()
                                   library + "std::ostream &out()\n{\n    \n"
                                   "    static std::ostream value(nullptr);\n    return value;\n}\n")}
             << "Add Definition Here";
-    QTest::newRow("rvalue reference returns nothing")
+    // No lvalue binds to an rvalue reference: a static value is cast to it.
+    QTest::newRow("rvalue reference returns a static value cast to it")
             << Files{quickFixFile("a.cpp", "struct A\n{\n    A &&@take();\n};\n",
                                   "struct A\n{\n    A &&take();\n};\n\n"
-                                  "A &&A::take()\n{\n    \n}\n")}
+                                  "A &&A::take()\n{\n    \n    static A value{};\n"
+                                  "    return static_cast<A &&>(value);\n}\n")}
             << "Add Definition Outside Class";
+    QTest::newRow("rvalue reference to a const class made by its constructor")
+            << Files{quickFixFile("a.cpp", noDefault + "const R &&@take();\n",
+                                  noDefault + "const R &&take()\n{\n    \n"
+                                  "    static const R value(int{});\n"
+                                  "    return static_cast<const R &&>(value);\n}\n")}
+            << "Add Definition Here";
+    QTest::newRow("rvalue reference to an abstract class returns nothing")
+            << Files{quickFixFile("a.cpp", abstract + "Shape &&@take();\n",
+                                  abstract + "Shape &&take()\n{\n    \n}\n")}
+            << "Add Definition Here";
     QTest::newRow("class with a default constructor returns a value")
             << Files{quickFixFile("a.cpp", "class S\n{\npublic:\n    S(int x = 0);\n};\n"
                                            "enum E { One };\nstruct A\n{\n    S @f();\n    E g();\n};\n",

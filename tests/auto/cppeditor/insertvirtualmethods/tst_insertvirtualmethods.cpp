@@ -402,16 +402,17 @@ void tst_InsertVirtualMethods::perform_data()
                                   "    int &g()\n    {\n        static int value{};\n        return value;\n    }\n};\n")}
             << 2 << false << QString() << three << QStringList{"0"} << QString();
     // The value checks of Add Definition: a value made by a constructor,
-    // nothing an rvalue reference could bind to, and no call of a base
+    // a static one cast for an rvalue reference, and no call of a base
     // implementation the class cannot reach.
     const QByteArray made = "struct R\n{\n    R(int n);\n};\nclass A\n{\npublic:\n"
                             "    virtual R make() = 0;\n    virtual R &&take() = 0;\n"
                             "private:\n    virtual int size();\n};\n";
-    QTest::newRow("2: constructed value, rvalue reference and private base implementation")
+    QTest::newRow("2: constructed value, cast static value and private base implementation")
             << Files{quickFixFile("a.h", made + "class @C : public A\n{\n};\n",
                                   made + "class C : public A\n{\n    \n    // A interface\npublic:\n"
                                   "    R make()\n    {\n        return R(int{});\n    }\n"
-                                  "    R &&take()\n    {\n    }\n    \nprivate:\n"
+                                  "    R &&take()\n    {\n        static R value(int{});\n"
+                                  "        return static_cast<R &&>(value);\n    }\n    \nprivate:\n"
                                   "    int size()\n    {\n        return {};\n    }\n};\n")}
             << 2 << false << QString() << three << QStringList{"0"} << QString();
     // A base's member types are written as seen from the class, an
