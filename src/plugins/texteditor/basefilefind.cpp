@@ -23,6 +23,7 @@
 #include <utils/fadingindicator.h>
 #include <utils/filesearch.h>
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -78,6 +79,11 @@ BaseFileFind::~BaseFileFind()
 bool BaseFileFind::isEnabled() const
 {
     return true;
+}
+
+QString BaseFileFind::searchToolTip(const QString &findFlagsDescription) const
+{
+    return toolTip().arg(findFlagsDescription);
 }
 
 void BaseFileFind::findAll(const QString &txt, Core::FindFlags findFlags)
@@ -195,9 +201,12 @@ void BaseFileFind::runNewSearch(const QString &txt, Core::FindFlags findFlags,
         updateComboEntries(d->filterCombo, true);
     SearchResultWindow *window = SearchResultWindow::instance();
     ORB_ASSERT(window, return);
+    // Names in the tool tip are plain text, whatever tags they hold.
+    const QString tip = Utils::plainTextToolTip(
+        searchToolTip(IFindFilter::descriptionForFindFlags(findFlags)));
     SearchResult *search = window->startNewSearch(
-        label(), toolTip().arg(IFindFilter::descriptionForFindFlags(findFlags)), txt,
-        searchMode, SearchResultWindow::PreserveCaseOffered, QLatin1String("TextEditor"));
+        label(), tip, txt, searchMode, SearchResultWindow::PreserveCaseOffered,
+        QLatin1String("TextEditor"));
     search->setTextToReplace(txt);
     search->setSearchAgainSupported(true);
     FileFindParameters parameters;

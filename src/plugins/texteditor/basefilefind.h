@@ -46,6 +46,10 @@ public:
     virtual QString label() const = 0;
     // The lowest unfilled placeholder receives the find flags' description.
     virtual QString toolTip() const = 0;
+    // The tool tip of a search's tab. Scopes that put names into toolTip()
+    // fill all placeholders here in one pass, so that a "%1" in a name is
+    // not taken for the flags' place.
+    virtual QString searchToolTip(const QString &findFlagsDescription) const;
 
     // Returns the changed files; replacedCount, when given, receives the
     // number of hits that were written.

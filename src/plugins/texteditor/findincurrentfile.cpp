@@ -54,9 +54,14 @@ QString FindInCurrentFile::label() const
 
 QString FindInCurrentFile::toolTip() const
 {
-    const QString path = m_currentDocument ? m_currentDocument->filePath().toString() : QString();
     // %2 is left for the find flags.
-    return tr("File path: %1\n%2").arg(QDir::toNativeSeparators(path));
+    return searchToolTip(QLatin1String("%2"));
+}
+
+QString FindInCurrentFile::searchToolTip(const QString &findFlagsDescription) const
+{
+    const QString path = m_currentDocument ? m_currentDocument->filePath().toString() : QString();
+    return tr("File path: %1\n%2").arg(QDir::toNativeSeparators(path), findFlagsDescription);
 }
 
 void FindInCurrentFile::handleFileChange(Core::IEditor *editor)

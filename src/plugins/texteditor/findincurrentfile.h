@@ -31,6 +31,7 @@ public:
     QVariant additionalParameters() const override;
     QString label() const override;
     QString toolTip() const override;
+    QString searchToolTip(const QString &findFlagsDescription) const override;
 
 private slots:
     void handleFileChange(Core::IEditor *editor);

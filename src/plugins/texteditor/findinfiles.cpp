@@ -76,9 +76,14 @@ QString FindInFiles::label() const
 QString FindInFiles::toolTip() const
 {
     // %3 is left for the find flags.
+    return searchToolTip(QLatin1String("%3"));
+}
+
+QString FindInFiles::searchToolTip(const QString &findFlagsDescription) const
+{
     return tr("Path: %1\nFilter: %2\n%3")
         .arg(QDir::toNativeSeparators(path().toString()),
-             fileNameFilters().join(QLatin1Char(',')));
+             fileNameFilters().join(QLatin1Char(',')), findFlagsDescription);
 }
 
 QWidget *FindInFiles::createConfigWidget()

@@ -35,6 +35,7 @@ public:
     QVariant additionalParameters() const override;
     QString label() const override;
     QString toolTip() const override;
+    QString searchToolTip(const QString &findFlagsDescription) const override;
 
     void setDirectory(const Utils::FileName &directory);
 

@@ -6,10 +6,12 @@
 
 #include <core/editormanager/editormanager.h>
 #include <core/editormanager/ieditor.h>
+#include <core/find/searchresultwindow.h>
 #include <core/icore.h>
 #include <core/progressmanager/progressmanager.h>
 
 #include <utils/filesearch.h>
+#include <utils/plaintext.h>
 
 #include <testlib/filefindenvironment.h>
 
@@ -58,6 +60,8 @@ private slots:
     void directoryLabel_data();
     void directoryLabel();
     void toolTips();
+    void searchToolTipKeepsNames_data();
+    void searchToolTipKeepsNames();
     void codecs();
     void findOnFileSystem_data();
     void findOnFileSystem();
@@ -215,6 +219,50 @@ void tst_FindScopes::toolTips()
              QString("File path: %1\n%2").arg(QDir::toNativeSeparators(fileName)));
     QCOMPARE(m_openFiles->label(), QString("Open documents:"));
     QCOMPARE(m_openFiles->toolTip(), QString("Open Documents\n%1"));
+}
+
+void tst_FindScopes::searchToolTipKeepsNames_data()
+{
+    QTest::addColumn<bool>("currentFile"); // else the files scope
+    QTest::addColumn<QString>("name");
+    // A placeholder or a tag in a name is the name's, not the find flags'.
+    QTest::newRow("files-placeholder") << false << "dir%1%3";
+    QTest::newRow("files-tag") << false << "<b>dir";
+    QTest::newRow("current-file-placeholder") << true << "file%1%2.txt";
+    QTest::newRow("current-file-tag") << true << "<i>file.txt";
+}
+
+void tst_FindScopes::searchToolTipKeepsNames()
+{
+    QFETCH(bool, currentFile);
+    QFETCH(QString, name);
+    const QString flags = Core::IFindFilter::descriptionForFindFlags(Core::FindCaseSensitive);
+    QString expected;
+    if (currentFile) {
+        const QString fileName = m_env.writeFile(name, "text\n");
+        QVERIFY(Core::EditorManager::openEditor(fileName));
+        expected = "File path: " + QDir::toNativeSeparators(fileName) + "\n" + flags;
+        QVERIFY(waitForSearch([this] {
+            m_currentFile->findAll("nothing-here", Core::FindCaseSensitive);
+        }));
+    } else {
+        const QString folder = QDir::toNativeSeparators(m_env.dir.filePath(name));
+        directoryCombo()->setEditText(folder);
+        expected = "Path: " + folder + "\nFilter: *.cpp,*.h\n" + flags;
+        QVERIFY(waitForSearch([this] {
+            m_files->findAll("nothing-here", Core::FindCaseSensitive);
+        }));
+    }
+    expected = Utils::plainTextToolTip(expected);
+    QStringList shown;
+    const QWidget *pane = Core::SearchResultWindow::instance()->outputWidget(nullptr);
+    for (const QWidget *widget : pane->findChildren<QWidget *>()) {
+        if (widget->toolTip().contains(QLatin1String("nothing")) || widget->toolTip().contains(
+                QDir::toNativeSeparators(m_env.dir.path()).toHtmlEscaped())) {
+            shown << widget->toolTip();
+        }
+    }
+    QVERIFY2(shown.contains(expected), qPrintable(shown.join("\n--\n")));
 }
 
 void tst_FindScopes::codecs()
