@@ -51,12 +51,12 @@ static void selectWholeLines(QTextCursor &cursor)
 }
 
 // Opens an empty line below the cursor's line for text moved or copied down;
-// on an empty line the new line goes after the next one.
+// on an empty line the new line goes after the next one, and after the
+// empty line itself when it is the last.
 static void openLineBelow(QTextCursor &cursor)
 {
     cursor.movePosition(QTextCursor::EndOfBlock);
-    if (cursor.atBlockStart()) {
-        cursor.movePosition(QTextCursor::NextBlock);
+    if (cursor.atBlockStart() && cursor.movePosition(QTextCursor::NextBlock)) {
         cursor.insertBlock();
         cursor.movePosition(QTextCursor::Left);
     } else {

@@ -619,7 +619,8 @@ void TextEditorWidgetPrivate::typeText(const QString &text)
     if (editBlock)
         cursor.beginEditBlock();
 
-    if (q->overwriteMode()) {
+    // A selection is replaced by the typed text, in overwrite mode too.
+    if (q->overwriteMode() && !cursor.hasSelection()) {
         if (!editBlock)
             cursor.beginEditBlock();
         // The line's paragraph separator is never overwritten.

@@ -133,6 +133,10 @@ void tst_EditingCommands::commands_data()
     QTest::newRow("move-line-down") << "|a\nb\nc" << command(&W::moveLineDown) << "b\n|a\nc";
     QTest::newRow("move-line-down-onto-empty-line")
             << "|a\n\nc" << command(&W::moveLineDown) << "\n|a\nc";
+    QTest::newRow("move-line-down-past-empty-last-line")
+            << "|a\n" << command(&W::moveLineDown) << "\n|a";
+    QTest::newRow("copy-line-down-empty-last-line")
+            << "a\n|" << command(&W::copyLineDown) << "a\n\n|";
     QTest::newRow("move-line-down-last-line-stays")
             << "a\n|b" << command(&W::moveLineDown) << "a\n|b";
     QTest::newRow("move-line-up-first-line-stays")
@@ -225,6 +229,18 @@ void tst_EditingCommands::lineMovesJoinOneUndoStep()
     QCOMPARE(typed.toPlainText(), QString("a\nd\nb\nc"));
     typed.undo();
     QCOMPARE(typed.toPlainText(), QString("a\nb\nd\nc"));
+
+    // A move after an undo is a step of its own: undoing it keeps the typing before.
+    TextEditorWidget undone;
+    bind(&undone, "a\n|b");
+    QTest::keyClicks(&undone, "x");
+    undone.moveLineUp();
+    undone.undo();
+    QCOMPARE(undone.toPlainText(), QString("a\nxb"));
+    undone.moveLineUp();
+    QCOMPARE(undone.toPlainText(), QString("xb\na"));
+    undone.undo();
+    QCOMPARE(undone.toPlainText(), QString("a\nxb"));
 }
 
 void tst_EditingCommands::selectBlockUpAndDownRoundTrip()

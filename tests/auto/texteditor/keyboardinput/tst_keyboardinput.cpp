@@ -233,6 +233,9 @@ void tst_KeyboardInput::keys_data()
             << "axyz|\ncd";
     QTest::newRow("overwrite-replaces-inside-line")
             << "a|bcd" << none() << then(insert, type("x")) << "ax|cd";
+    // A selection is replaced; the characters after it stay.
+    QTest::newRow("overwrite-replaces-the-selection-only")
+            << "a|bc|def" << none() << then(insert, type("x")) << "ax|def";
     QTest::newRow("insert-twice-inserts-again")
             << "a|b" << none() << then(press({Qt::Key_Insert, Qt::Key_Insert}), type("x"))
             << "ax|b";
