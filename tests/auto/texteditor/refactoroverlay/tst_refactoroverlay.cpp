@@ -78,6 +78,8 @@ private slots:
     void markerAt();
     void paintedOnlyNearTheClip_data();
     void paintedOnlyNearTheClip();
+    void defaultIconAndNullMarker();
+    void scrolledSideways();
     void outOfViewKeepsItsOldRect();
 
 private:
@@ -94,6 +96,7 @@ private:
 
 void tst_RefactorOverlay::initTestCase()
 {
+    Q_INIT_RESOURCE(texteditor); // the default marker icon
     QVERIFY(m_environment.setUp());
 }
 
@@ -205,29 +208,67 @@ void tst_RefactorOverlay::markerAt()
 
 void tst_RefactorOverlay::paintedOnlyNearTheClip_data()
 {
-    QTest::addColumn<int>("clipTop"); // relative to the marker's line
+    QTest::addColumn<int>("clipTop"); // relative to the marker's line top
     QTest::addColumn<int>("clipBottom");
+    QTest::addColumn<bool>("fromLineBottom"); // both relative to the line's bottom
     QTest::addColumn<bool>("painted");
 
-    QTest::newRow("over-the-line") << -20 << 20 << true;
-    QTest::newRow("line-a-few-pixels-below") << -60 << -5 << true;
-    QTest::newRow("line-far-below") << -60 << -30 << false;
-    QTest::newRow("line-far-above") << 50 << 80 << false;
+    QTest::newRow("over-the-line") << -20 << 20 << false << true;
+    QTest::newRow("line-a-few-pixels-below") << -60 << -5 << false << true;
+    QTest::newRow("line-far-below") << -60 << -30 << false << false;
+    QTest::newRow("line-a-few-pixels-above") << 5 << 80 << true << true;
+    QTest::newRow("line-far-above") << 50 << 80 << false << false;
 }
 
 void tst_RefactorOverlay::paintedOnlyNearTheClip()
 {
     QFETCH(int, clipTop);
     QFETCH(int, clipBottom);
+    QFETCH(bool, fromLineBottom);
     QFETCH(bool, painted);
 
     const int position = m_document->document()->findBlockByNumber(5).position();
     m_overlay->setMarkers({marker(position, "m")});
     const QRect line = cursorRect(position);
-    const QRect clip(0, line.top() + clipTop, 400, clipBottom - clipTop);
+    const int origin = fromLineBottom ? line.top() + line.height() : line.top();
+    const QRect clip(0, origin + clipTop, 400, clipBottom - clipTop);
     paint(clip);
 
     QCOMPARE(!m_overlay->markers().first().rect.isNull(), painted);
+}
+
+void tst_RefactorOverlay::defaultIconAndNullMarker()
+{
+    const int position = m_document->document()->findBlockByNumber(1).position();
+    RefactorMarker plain = marker(position, "plain");
+    plain.icon = QIcon();
+    m_overlay->setMarkers({RefactorMarker(), plain});
+    paint(m_widget->viewport()->rect());
+
+    const RefactorMarkers painted = m_overlay->markers();
+    QVERIFY(painted.at(0).rect.isNull());
+    const QRect line = cursorRect(position);
+    const QSize proposed(QFontMetrics(m_widget->font()).horizontalAdvance(' ') + 2, line.height());
+    const QSize expected = QIcon(":/texteditor/images/refactormarker.png").actualSize(proposed);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(painted.at(1).rect, QRect(line.topRight(), expected));
+}
+
+// The required width is in content coordinates, whatever the view shows.
+void tst_RefactorOverlay::scrolledSideways()
+{
+    QTextCursor cursor(m_document->document());
+    cursor.insertText(QString(300, QLatin1Char('x')));
+    QCoreApplication::processEvents();
+    m_widget->horizontalScrollBar()->setValue(100);
+    QCOMPARE(m_widget->horizontalScrollBar()->value(), 100);
+    m_overlay->setMarkers({marker(250, "m")});
+    paint(m_widget->viewport()->rect());
+
+    const QRect rect = m_overlay->markers().first().rect;
+    auto layout = qobject_cast<TextDocumentLayout *>(m_document->document()->documentLayout());
+    QVERIFY(layout);
+    QCOMPARE(layout->requiredWidth, rect.left() + 12 + 100);
 }
 
 void tst_RefactorOverlay::outOfViewKeepsItsOldRect()
