@@ -56,7 +56,11 @@ private slots:
     void cleanupTestCase();
     void cleanup();
     void recordingKeepsTwentyNine();
+    void recordingAfterBackTrimsFarEnd_data();
     void recordingAfterBackTrimsFarEnd();
+    void cutKeepsCursorEntryAndCopyTakesAll();
+    void forwardKeepsThePlaceLeft();
+    void backToLiveDocumentWithoutFile();
     void recordedState_data();
     void recordedState();
     void backReopensClosedFileWithState();
@@ -117,8 +121,23 @@ void tst_NavigationHistory::recordingKeepsTwentyNine()
     QCOMPARE(states(view.navigationHistory()).last(), QString("39:0"));
 }
 
+void tst_NavigationHistory::recordingAfterBackTrimsFarEnd_data()
+{
+    QTest::addColumn<int>("backTo");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    // Near the start the far end is the back; past the middle it is the front.
+    QTest::newRow("cursor-at-5") << 5 << 6 << "0:0" << "27:0"; // 28 and the appended 100 went
+    QTest::newRow("cursor-at-15") << 15 << 15 << "1:0" << "28:0"; // 0 and 100 went
+}
+
 void tst_NavigationHistory::recordingAfterBackTrimsFarEnd()
 {
+    QFETCH(int, backTo);
+    QFETCH(int, position);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
     EditorArea area;
     EditorView *view = area.view();
     auto editor = static_cast<FakeEditor *>(open(view, "trim.nhf"));
@@ -136,19 +155,92 @@ void tst_NavigationHistory::recordingAfterBackTrimsFarEnd()
     QCOMPARE(view->navigationHistoryPosition(), 28);
     QCOMPARE(editor->currentLine(), 28);
 
-    while (view->navigationHistoryPosition() > 5)
+    while (view->navigationHistoryPosition() > backTo)
         view->goBackInNavigationHistory();
-    QCOMPARE(editor->currentLine(), 5);
+    QCOMPARE(editor->currentLine(), backTo);
     QVERIFY(view->canGoForward());
 
     editor->gotoLine(200, 0, false);
     view->addCurrentPositionToNavigationHistory();
-    QCOMPARE(view->navigationHistoryPosition(), 6);
+    QCOMPARE(view->navigationHistoryPosition(), position);
     const QStringList trimmed = states(view->navigationHistory());
     QCOMPARE(trimmed.size(), 29);
-    QCOMPARE(trimmed.at(5), QString("200:0"));
-    QCOMPARE(trimmed.at(6), QString("5:0"));
-    QCOMPARE(trimmed.last(), QString("27:0")); // 28 and the appended 100 went
+    QCOMPARE(trimmed.at(position - 1), QString("200:0"));
+    QCOMPARE(trimmed.at(position), QString("%1:0").arg(backTo));
+    QCOMPARE(trimmed.first(), first);
+    QCOMPARE(trimmed.last(), last);
+}
+
+void tst_NavigationHistory::cutKeepsCursorEntryAndCopyTakesAll()
+{
+    EditorArea area;
+    EditorView *view = area.view();
+    auto editor = static_cast<FakeEditor *>(open(view, "cut.nhf"));
+    QVERIFY(editor);
+    for (int line = 0; line < 4; ++line) {
+        editor->gotoLine(line, 0, false);
+        view->addCurrentPositionToNavigationHistory();
+    }
+    editor->gotoLine(50, 0, false);
+    view->goBackInNavigationHistory();
+    view->goBackInNavigationHistory();
+    QCOMPARE(view->navigationHistoryPosition(), 2);
+    QCOMPARE(states(view->navigationHistory()),
+             (QStringList{"0:0", "1:0", "2:0", "3:0", "50:0"}));
+
+    EditorView copy(nullptr);
+    std::unique_ptr<FakeEditor> other(newEditor());
+    copy.addEditor(other.get());
+    copy.setCurrentEditor(other.get());
+    copy.copyNavigationHistoryFrom(view);
+    QCOMPARE(copy.navigationHistoryPosition(), 2);
+    QCOMPARE(states(copy.navigationHistory()), states(view->navigationHistory()));
+    QCOMPARE(copy.editorHistory().size(), 1); // its own editor's entry was replaced
+    QCOMPARE(copy.editorHistory().first().document.data(), editor->document());
+    QVERIFY(actionEnabled(&copy, "Go Back"));
+    QVERIFY(actionEnabled(&copy, "Go Forward"));
+    copy.copyNavigationHistoryFrom(nullptr);
+    QCOMPARE(copy.navigationHistory().size(), 5);
+
+    view->cutForwardNavigationHistory();
+    QCOMPARE(states(view->navigationHistory()), (QStringList{"0:0", "1:0", "2:0"}));
+    QCOMPARE(view->navigationHistoryPosition(), 2);
+    QCOMPARE(copy.navigationHistory().size(), 5); // a copy, not shared
+}
+
+void tst_NavigationHistory::forwardKeepsThePlaceLeft()
+{
+    EditorArea area;
+    EditorView *view = area.view();
+    IEditor *a = open(view, "left-a.nhf");
+    IEditor *b = open(view, "left-b.nhf");
+    QVERIFY(a && b);
+    view->goBackInNavigationHistory();
+    QCOMPARE(view->currentEditor(), a);
+    a->gotoLine(9, 4, false);
+    view->goForwardInNavigationHistory();
+    QCOMPARE(view->currentEditor(), b);
+    QCOMPARE(states(view->navigationHistory()).first(), QString("9:4"));
+    view->goBackInNavigationHistory();
+    QCOMPARE(view->currentEditor(), a);
+    QCOMPARE(a->currentLine(), 9);
+    QCOMPARE(a->currentColumn(), 4);
+}
+
+// A document without a file can only be reached while it lives.
+void tst_NavigationHistory::backToLiveDocumentWithoutFile()
+{
+    EditorArea area;
+    EditorView *view = area.view();
+    FakeEditor *untitled = newEditor();
+    EditorManagerPrivate::activateEditor(view, untitled, EditorManager::NoFlags);
+    QVERIFY(open(view, "after-untitled.nhf"));
+    QCOMPARE(view->navigationHistory().size(), 1);
+    QVERIFY(view->navigationHistory().first().fileName.isEmpty());
+    view->goBackInNavigationHistory();
+    QCOMPARE(view->currentEditor(), untitled);
+    QCOMPARE(view->navigationHistory().size(), 2);
+    QCOMPARE(view->navigationHistoryPosition(), 0);
 }
 
 void tst_NavigationHistory::recordedState_data()
@@ -199,6 +291,8 @@ void tst_NavigationHistory::backReopensClosedFileWithState()
     QCOMPARE(view->navigationHistoryPosition(), 0);
     QVERIFY(!view->canGoBack());
     QVERIFY(view->canGoForward());
+    QVERIFY(!actionEnabled(view, "Go Back"));
+    QVERIFY(actionEnabled(view, "Go Forward"));
 
     EditorManager::goForwardInNavigationHistory();
     QCOMPARE(EditorManager::currentEditor(), b);
