@@ -146,6 +146,10 @@ bool BaseTextEditor::convertPosition(int pos, int *line, int *column) const
 
 QString BaseTextEditor::selectedText() const
 {
+    // In block selection mode the cursor spans the rectangle's lines whole.
+    TextEditorWidget *widget = editorWidget();
+    if (widget && widget->d->m_inBlockSelectionMode)
+        return widget->d->blockSelectionText();
     return textCursor().selectedText();
 }
 
@@ -158,7 +162,11 @@ void BaseTextEditor::remove(int length)
 
 void BaseTextEditor::insert(const QString &text)
 {
-    editorWidget()->insertPlainText(text);
+    TextEditorWidget *widget = editorWidget();
+    if (widget->d->m_inBlockSelectionMode)
+        widget->d->typeIntoBlockSelection(text);
+    else
+        widget->insertPlainText(text);
 }
 
 void BaseTextEditor::replace(int length, const QString &text)
@@ -171,7 +179,8 @@ void BaseTextEditor::replace(int length, const QString &text)
 void BaseTextEditor::setCursorPosition(int pos)
 {
     TextEditorWidget *widget = editorWidget();
-    widget->d->m_inBlockSelectionMode = false;
+    if (widget->d->m_inBlockSelectionMode)
+        widget->d->endBlockSelection(false);
     QTextCursor cursor = widget->textCursor();
     cursor.setPosition(pos);
     widget->setTextCursor(cursor);
@@ -180,7 +189,9 @@ void BaseTextEditor::setCursorPosition(int pos)
 void BaseTextEditor::select(int toPos)
 {
     TextEditorWidget *widget = editorWidget();
-    widget->d->m_inBlockSelectionMode = false;
+    // The selection spanning the rectangle stays, to be extended.
+    if (widget->d->m_inBlockSelectionMode)
+        widget->d->endBlockSelection(true);
     QTextCursor cursor = widget->textCursor();
     cursor.setPosition(toPos, QTextCursor::KeepAnchor);
     widget->setTextCursor(cursor);

@@ -132,6 +132,8 @@ private slots:
     void editOperationsClamp_data();
     void editOperationsClamp();
     void currentColumnCountsTabAsOne();
+    void operationsOnBlockSelection_data();
+    void operationsOnBlockSelection();
     void editorWithoutTextWidget();
     void plainTextFactory();
     void linkLabelOpensFileAtLine();
@@ -256,6 +258,60 @@ void tst_TextEditorFactory::currentColumnCountsTabAsOne()
     QCOMPARE(textEditor->currentColumn(), 3);
     textEditor->select(2);
     QCOMPARE(textEditor->selectedText(), QString("\t\t"));
+}
+
+void tst_TextEditorFactory::operationsOnBlockSelection_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("anchor");
+
+    // The rectangle covers columns 1 to 3 of the first two lines of
+    // "abcd\nefgh\nijkl"; result is selectedText's answer.
+    QTest::newRow("selectedText") << "selectedText" << "bc\nfg" << "abcd\nefgh\nijkl" << 8 << 1;
+    QTest::newRow("insert") << "insert" << "" << "aXd\neXh\nijkl" << 6 << 2;
+    QTest::newRow("setCursorPosition") << "setCursorPosition" << ""
+                                       << "abcd\nefgh\nijkl" << 12 << 12;
+    // The stream selection's anchor stays.
+    QTest::newRow("select") << "select" << "" << "abcd\nefgh\nijkl" << 12 << 1;
+}
+
+// What other plugins do through the editor acts on the rectangle, as the
+// user's own edits do, and never on the stream selection spanning it.
+void tst_TextEditorFactory::operationsOnBlockSelection()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, result);
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QFETCH(int, anchor);
+
+    std::unique_ptr<Core::IEditor> editor(m_factory->createEditor());
+    auto textEditor = qobject_cast<BaseTextEditor *>(editor.get());
+    TextEditorWidget *widget = textEditor->editorWidget();
+    textEditor->insert("abcd\nefgh\nijkl");
+    textEditor->setCursorPosition(1);
+    QTest::keyClick(widget, Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
+    QTest::keyClick(widget, Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
+    QTest::keyClick(widget, Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
+    QVERIFY(widget->blockSelectionActive());
+
+    QString answer;
+    if (operation == "selectedText")
+        answer = textEditor->selectedText();
+    else if (operation == "insert")
+        textEditor->insert("X");
+    else if (operation == "setCursorPosition")
+        textEditor->setCursorPosition(12);
+    else
+        textEditor->select(12);
+    QCOMPARE(answer, result);
+    QCOMPARE(textEditor->document()->plainText(), text);
+    QCOMPARE(widget->textCursor().position(), position);
+    QCOMPARE(widget->textCursor().anchor(), anchor);
+    QCOMPARE(widget->blockSelectionActive(), operation == "selectedText" || operation == "insert");
 }
 
 void tst_TextEditorFactory::editorWithoutTextWidget()
