@@ -755,7 +755,8 @@ private:
             const Identifier *id = named && named->name() ? named->name()->identifier() : nullptr;
             return hasObject && id && klass->name() && id->equalTo(klass->name()->identifier());
         };
-        const StubReturn stub(context(), refactoring, klass ? klass : enclosingClassOf(m_decl));
+        StubReturn stub(context(), refactoring, klass ? klass : enclosingClassOf(m_decl));
+        stub.setPlace(m_loc.fileName(), int(m_loc.line()));
         return stub.statement(declared, m_decl->enclosingScope(), printed->returnType(), printer,
                               isOwnKind);
     }

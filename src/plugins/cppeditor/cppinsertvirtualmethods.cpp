@@ -725,7 +725,8 @@ void InsertVirtualMethodsOp::perform()
     Control *control = context().bindings()->control().data();
 
     // The types are written as seen from the class.
-    const StubReturn stub(context(), refactoring, targetClass);
+    StubReturn stub(context(), refactoring, targetClass);
+    stub.setPlace(fileName, int(targetClass->line()));
     Utils::ChangeSet headerChangeSet;
     const InsertVirtualMethodsModel *model = m_dialog->classesModel();
     // One per declaration written, in order.

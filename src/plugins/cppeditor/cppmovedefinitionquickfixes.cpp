@@ -734,6 +734,22 @@ QSet<QByteArray> identifiersOf(TranslationUnit *unit, unsigned first, unsigned l
     return identifiers;
 }
 
+// Whether an identifier of the tokens [first, last) spelled as the name
+// follows "." or "->".
+bool isMemberAccessName(TranslationUnit *unit, unsigned first, unsigned last,
+                        const QByteArray &name)
+{
+    for (unsigned i = first + 1; i < last; ++i) {
+        const Token &token = unit->tokenAt(i);
+        const int before = unit->tokenAt(i - 1).kind;
+        if (token.kind == T_IDENTIFIER && token.literal && (before == T_DOT || before == T_ARROW)
+                && QByteArray(token.literal->chars(), int(token.literal->size())) == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Whether the definition, moved to the declaration, reads as it did: the
 // names it uses and the types it needs whole must be there already. Where
 // the source file or what only it includes declares a name the definition
@@ -751,8 +767,12 @@ bool definitionReadsAlikeAt(const Snapshot &snapshot, const Document::Ptr &fromD
     MovedNames names;
     names.definition = definition->symbol;
     names.used = identifiersOf(unit, definition->firstToken(), definition->lastToken());
-    // Its own name and its parameters and locals read the same anywhere.
-    names.used.remove(identifierText(definition->symbol->unqualifiedName()));
+    // Its own name and its parameters and locals read the same anywhere;
+    // the name as a member of an object may be another class's, one that
+    // must be whole where the body goes.
+    const QByteArray ownName = identifierText(definition->symbol->unqualifiedName());
+    if (!isMemberAccessName(unit, definition->firstToken(), definition->lastToken(), ownName))
+        names.used.remove(ownName);
     removeLocalNames(definition->symbol, &names.used);
 
     // The body reads its parameters by the definition's names.

@@ -23,6 +23,8 @@
 #include <QTextDocument>
 #include <QVector>
 
+#include <algorithm>
+
 namespace CppEditor::Internal {
 
 struct StubReturn::Resolved
@@ -190,8 +192,10 @@ StubReturn::Resolved StubReturn::resolve(const CPlusPlus::FullySpecifiedType &ty
         result.element = array->elementType();
         result.scope = scope;
     } else if (CPlusPlus::Class *klass = type->asClassType()) {
-        result.kind = Resolved::Class;
-        result.klass = klass;
+        if (isWholeAtPlace(klass)) {
+            result.kind = Resolved::Class;
+            result.klass = klass;
+        }
     } else if (const CPlusPlus::NamedType *named = type->asNamedType()) {
         return resolveName(named->name(), scope, depth);
     }
@@ -226,12 +230,29 @@ StubReturn::Resolved StubReturn::resolveName(const CPlusPlus::Name *name,
                                                        : QList<CPlusPlus::Symbol *>();
     for (CPlusPlus::Symbol *symbol : symbols) {
         if (CPlusPlus::Class *klass = symbol->asClass()) {
-            result.kind = Resolved::Class;
-            result.klass = klass;
+            if (isWholeAtPlace(klass)) {
+                result.kind = Resolved::Class;
+                result.klass = klass;
+            }
             break;
         }
     }
     return result;
+}
+
+void StubReturn::setPlace(const QString &fileName, int line)
+{
+    m_placeFileName = fileName;
+    m_placeLine = line;
+}
+
+bool StubReturn::isWholeAtPlace(const CPlusPlus::Class *klass) const
+{
+    if (m_placeFileName.isEmpty() || m_placeFileName != QString::fromUtf8(klass->fileName()))
+        return true;
+    // One begun before the place is whole there, or the place is in its
+    // body, where it is whole too.
+    return klass->line() > 0 && int(klass->line()) <= m_placeLine;
 }
 
 bool StubReturn::allows(const CPlusPlus::FullySpecifiedType &type, CPlusPlus::Scope *scope,
@@ -310,21 +331,46 @@ bool StubReturn::partsPass(CPlusPlus::Class *klass, int depth,
     return true;
 }
 
-// Overrides are not weighed: a class some base of which declares a pure
-// function counts as abstract.
+// A base not found counts as abstract.
 bool StubReturn::isAbstract(CPlusPlus::Class *klass, int depth) const
 {
+    QList<const CPlusPlus::Function *> pure;
+    return !collectPure(klass, depth, &pure) || !pure.isEmpty();
+}
+
+// A pure function of a base is overridden by a member of the same
+// signature; a pure destructor by the implicit one.
+bool StubReturn::collectPure(CPlusPlus::Class *klass, int depth,
+                             QList<const CPlusPlus::Function *> *pure) const
+{
     if (depth > maxDepth)
-        return true;
-    for (int i = 0; i < klass->memberCount(); ++i) {
-        CPlusPlus::Symbol *member = klass->memberAt(i);
-        const CPlusPlus::Function *function = member->type()->asFunctionType();
-        if (function && function->isPureVirtual())
-            return true;
+        return false;
+    QList<const CPlusPlus::Function *> inherited;
+    if (!partsPass(klass, depth, [&](CPlusPlus::Class *base) {
+            return collectPure(base, depth + 1, &inherited);
+        }, nullptr)) {
+        return false;
     }
-    return !partsPass(klass, depth, [&](CPlusPlus::Class *base) {
-        return !isAbstract(base, depth + 1);
-    }, nullptr);
+    QList<const CPlusPlus::Function *> own;
+    for (int i = 0; i < klass->memberCount(); ++i) {
+        const CPlusPlus::Function *function = klass->memberAt(i)->type()->asFunctionType();
+        if (!function)
+            continue;
+        own << function;
+        if (function->isPureVirtual())
+            pure->append(function);
+    }
+    for (const CPlusPlus::Function *function : qAsConst(inherited)) {
+        if (function->name() && function->name()->asDestructorNameId())
+            continue;
+        const bool overridden = std::any_of(own.cbegin(), own.cend(),
+                                            [&](const CPlusPlus::Function *member) {
+            return member->isSignatureEqualTo(function);
+        });
+        if (!overridden)
+            pure->append(function);
+    }
+    return true;
 }
 
 // Whether a copy of an object of the class is made, from a const object

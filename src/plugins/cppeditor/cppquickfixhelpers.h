@@ -137,6 +137,10 @@ public:
 
     static bool isConstructorOf(const CPlusPlus::Symbol *member, const CPlusPlus::Class *klass);
 
+    // The body goes into the file at the line: a class that file defines
+    // below it is incomplete there, and no value of it is made.
+    void setPlace(const QString &fileName, int line);
+
 private:
     struct Resolved;
     Resolved resolve(const CPlusPlus::FullySpecifiedType &type, CPlusPlus::Scope *scope,
@@ -160,6 +164,10 @@ private:
                    const std::function<bool(CPlusPlus::Class *)> &baseTest,
                    const std::function<bool(CPlusPlus::Declaration *)> &memberTest) const;
     bool isAbstract(CPlusPlus::Class *klass, int depth) const;
+    // The class's pure functions and its bases' that it leaves unoverridden;
+    // false where a base is not found.
+    bool collectPure(CPlusPlus::Class *klass, int depth,
+                     QList<const CPlusPlus::Function *> *pure) const;
     static CPlusPlus::Symbol *defaultConstructorOf(const CPlusPlus::Class *klass,
                                                    bool *declaresConstructor);
     bool isConstObject(const CPlusPlus::FullySpecifiedType &type, CPlusPlus::Scope *scope,
@@ -178,9 +186,13 @@ private:
     bool isAccessible(const CPlusPlus::Symbol *member, const CPlusPlus::Class *klass) const;
     bool isDeleted(const CPlusPlus::Symbol *declaration) const;
 
+    bool isWholeAtPlace(const CPlusPlus::Class *klass) const;
+
     const CPlusPlus::LookupContext &m_context;
     const CppTools::CppRefactoringChanges &m_changes;
     const CPlusPlus::Class *m_insideOf;
+    QString m_placeFileName;
+    int m_placeLine = 0;
 };
 
 // Minimal names that keep the arguments of the instance of a class template

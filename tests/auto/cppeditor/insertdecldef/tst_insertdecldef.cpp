@@ -532,6 +532,35 @@ void tst_InsertDeclDef::perform_data()
             << Files{quickFixFile("a.cpp", abstract + "Shape &@unit();\n",
                                   abstract + "Shape &unit()\n{\n    \n}\n")}
             << "Add Definition Here";
+    // A class that overrides its base's pure functions is made; one that
+    // leaves one of them, or a base of an overload of it, is not.
+    const QByteArray device = "class Device\n{\npublic:\n    virtual ~Device() = 0;\n"
+            "    virtual int engine(int kind) const = 0;\n};\n";
+    QTest::newRow("class overriding its base's pure functions returns a value")
+            << Files{quickFixFile("a.cpp", device + "class Image : public Device\n{\npublic:\n"
+                                  "    Image();\n    int engine(int kind) const override;\n};\n"
+                                  "Image @cached();\n",
+                                  device + "class Image : public Device\n{\npublic:\n"
+                                  "    Image();\n    int engine(int kind) const override;\n};\n"
+                                  "Image cached()\n{\n    \n    return {};\n}\n")}
+            << "Add Definition Here";
+    QTest::newRow("class overloading its base's pure function only")
+            << Files{quickFixFile("a.cpp", device + "class Image : public Device\n{\npublic:\n"
+                                  "    Image();\n    int engine(int kind);\n};\n"
+                                  "Image @cached();\n",
+                                  device + "class Image : public Device\n{\npublic:\n"
+                                  "    Image();\n    int engine(int kind);\n};\n"
+                                  "Image cached()\n{\n    \n}\n")}
+            << "Add Definition Here";
+    // A class defined below the new body is incomplete there.
+    QTest::newRow("class defined below the place returns nothing")
+            << Files{quickFixFile("a.h", "class B;\nB @make();\nclass B\n{\n};\n",
+                                  "class B;\ninline B make()\n{\n    \n}\nclass B\n{\n};\n")}
+            << "Add Definition Here";
+    QTest::newRow("reference to a class defined below the place returns nothing")
+            << Files{quickFixFile("a.cpp", "class B;\nB &@make();\nclass B\n{\n};\n",
+                                  "class B;\nB &make()\n{\n    \n}\nclass B\n{\n};\n")}
+            << "Add Definition Here";
     // A const member's object is const: no other reference binds to it.
     QTest::newRow("const member's reference to its own class")
             << Files{quickFixFile("a.cpp", "struct A\n{\n    int n;\n    A &@self() const;\n};\n",

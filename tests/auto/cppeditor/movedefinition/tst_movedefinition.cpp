@@ -146,6 +146,16 @@ void tst_MoveDefinition::offers_data()
                      File{"a.h", "class B;\nclass A\n{\n    B *b;\n    int f();\n};\n"},
                      File{"b.h", "class B\n{\npublic:\n    int g();\n};\n"}}
             << QStringList();
+    QTest::newRow("body needs a member of the function's name of a class the header only declares")
+            << Files{File{"a.cpp", "#include \"a.h\"\n#include \"b.h\"\n\n"
+                                   "int A::@g() { return b->g(); }\n"},
+                     File{"a.h", "class B;\nclass A\n{\n    B *b;\n    int g();\n};\n"},
+                     File{"b.h", "class B\n{\npublic:\n    int g();\n};\n"}}
+            << QStringList();
+    QTest::newRow("body calls its own name on an object of its class")
+            << Files{File{"a.cpp", "#include \"a.h\"\n\nint A::@g() { return next->g(); }\n"},
+                     File{"a.h", "class A\n{\n    A *next;\n    int g();\n};\n"}}
+            << QStringList{"Move Definition to a.h"};
     QTest::newRow("parameter of a class the header only declares")
             << Files{File{"a.cpp", "#include \"a.h\"\n#include \"b.h\"\n\n"
                                    "int A::@f(B b) { return 0; }\n"},
