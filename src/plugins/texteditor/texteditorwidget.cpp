@@ -697,7 +697,10 @@ void TextEditorWidget::gotoLine(int line, int column, bool centerLine)
             ++i;
         cursor.setPosition(block.position() + i);
     } else {
-        cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+        // Characters, as the saved state counts them: a cursor move steps
+        // over a surrogate pair or a combining mark as one.
+        const int last = document()->characterCount() - 1;
+        cursor.setPosition(qMin(block.position() + column, last));
     }
     setTextCursor(cursor);
     if (centerLine)

@@ -117,6 +117,8 @@ private slots:
     void restoreVersionZeroFoldsNothing();
     void gotoLineSkipsSpaceSeparators_data();
     void gotoLineSkipsSpaceSeparators();
+    void columnCountsCharacters_data();
+    void columnCountsCharacters();
     void toolBarLabels();
     void lineColumnLabelIsVisual();
     void expandingWidgetTakesTheStretch();
@@ -388,6 +390,41 @@ void tst_TextEditorState::gotoLineSkipsSpaceSeparators()
 
     bind(text);
     m_widget->gotoLine(line, column);
+    QCOMPARE(m_widget->textCursor().blockNumber(), expectedBlock);
+    QCOMPARE(m_widget->textCursor().positionInBlock(), expectedColumn);
+}
+
+void tst_TextEditorState::columnCountsCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("expectedBlock");
+    QTest::addColumn<int>("expectedColumn");
+
+    // The saved state's column counts the characters before the cursor.
+    QTest::newRow("after-surrogate-pair") << QString::fromUtf8("\xf0\x9f\x98\x80xy\nz") << 3
+                                          << 0 << 3;
+    QTest::newRow("after-combining-mark") << QString::fromUtf8("e\xcc\x81xy\nz") << 3 << 0 << 3;
+    QTest::newRow("past-line-end") << QString("ab\ncd\nef") << 4 << 1 << 1;
+    QTest::newRow("past-document-end") << QString("ab\ncd") << 40 << 1 << 2;
+}
+
+void tst_TextEditorState::columnCountsCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(int, column);
+    QFETCH(int, expectedBlock);
+    QFETCH(int, expectedColumn);
+
+    bind(text);
+    m_widget->gotoLine(1, column);
+    QCOMPARE(m_widget->textCursor().blockNumber(), expectedBlock);
+    QCOMPARE(m_widget->textCursor().positionInBlock(), expectedColumn);
+
+    // A state saved there puts the cursor back there.
+    const QByteArray state = m_widget->saveState();
+    m_widget->gotoLine(1, 0);
+    QVERIFY(m_widget->restoreState(state));
     QCOMPARE(m_widget->textCursor().blockNumber(), expectedBlock);
     QCOMPARE(m_widget->textCursor().positionInBlock(), expectedColumn);
 }
