@@ -153,11 +153,18 @@ QString BaseTextEditor::selectedText() const
     return textCursor().selectedText();
 }
 
+// Selects length characters after the cursor, up to the document's end; a
+// cursor move would step over a surrogate pair or a combining mark as one.
+static QTextCursor charactersAfter(QTextCursor cursor, int length)
+{
+    const int last = cursor.document()->characterCount() - 1;
+    cursor.setPosition(qMin(cursor.position() + qMax(0, length), last), QTextCursor::KeepAnchor);
+    return cursor;
+}
+
 void BaseTextEditor::remove(int length)
 {
-    QTextCursor cursor = textCursor();
-    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, length);
-    cursor.removeSelectedText();
+    charactersAfter(textCursor(), length).removeSelectedText();
 }
 
 void BaseTextEditor::insert(const QString &text)
@@ -171,9 +178,7 @@ void BaseTextEditor::insert(const QString &text)
 
 void BaseTextEditor::replace(int length, const QString &text)
 {
-    QTextCursor cursor = textCursor();
-    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, length);
-    cursor.insertText(text);
+    charactersAfter(textCursor(), length).insertText(text);
 }
 
 void BaseTextEditor::setCursorPosition(int pos)

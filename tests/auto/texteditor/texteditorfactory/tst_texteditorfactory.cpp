@@ -131,6 +131,8 @@ private slots:
     void duplicateSharesDocument();
     void editOperationsClamp_data();
     void editOperationsClamp();
+    void editOperationsCountCharacters_data();
+    void editOperationsCountCharacters();
     void currentColumnCountsTabAsOne();
     void operationsOnBlockSelection_data();
     void operationsOnBlockSelection();
@@ -241,6 +243,41 @@ void tst_TextEditorFactory::editOperationsClamp()
     auto textEditor = qobject_cast<BaseTextEditor *>(editor.get());
     textEditor->insert("abcd");
     textEditor->setCursorPosition(2);
+    if (operation == "remove")
+        textEditor->remove(length);
+    else
+        textEditor->replace(length, "XY");
+    QCOMPARE(textEditor->document()->plainText(), expected);
+}
+
+void tst_TextEditorFactory::editOperationsCountCharacters_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("expected");
+
+    // "a", a character outside the basic plane (two UTF-16 units), "b", an
+    // "e" with a combining acute accent, "c"; the cursor stands after "a".
+    QTest::newRow("remove-surrogate-pair") << "remove" << 2
+                                           << QString::fromUtf8("ab" "e\xcc\x81" "c");
+    QTest::newRow("remove-to-combining-mark") << "remove" << 4
+                                              << QString::fromUtf8("a\xcc\x81" "c");
+    QTest::newRow("replace-surrogate-pair") << "replace" << 2
+                                            << QString::fromUtf8("aXYb" "e\xcc\x81" "c");
+}
+
+// Lengths count characters, as the callers' strings do, not what a cursor
+// move steps over.
+void tst_TextEditorFactory::editOperationsCountCharacters()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, length);
+    QFETCH(QString, expected);
+
+    std::unique_ptr<Core::IEditor> editor(m_factory->createEditor());
+    auto textEditor = qobject_cast<BaseTextEditor *>(editor.get());
+    textEditor->insert(QString::fromUtf8("a" "\xf0\x9f\x98\x80" "b" "e\xcc\x81" "c"));
+    textEditor->setCursorPosition(1);
     if (operation == "remove")
         textEditor->remove(length);
     else
