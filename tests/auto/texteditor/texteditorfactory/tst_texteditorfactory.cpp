@@ -131,8 +131,6 @@ private slots:
     void duplicateSharesDocument();
     void editOperationsClamp_data();
     void editOperationsClamp();
-    void editOperationsCountCharacters_data();
-    void editOperationsCountCharacters();
     void currentColumnCountsTabAsOne();
     void operationsOnBlockSelection_data();
     void operationsOnBlockSelection();
@@ -220,64 +218,44 @@ void tst_TextEditorFactory::duplicateSharesDocument()
 
 void tst_TextEditorFactory::editOperationsClamp_data()
 {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
     QTest::addColumn<QString>("operation");
     QTest::addColumn<int>("length");
     QTest::addColumn<QString>("expected");
 
     // The cursor stands before "cd" of "abcd".
-    QTest::newRow("remove-none") << "remove" << 0 << "abcd";
-    QTest::newRow("remove-one") << "remove" << 1 << "abd";
-    QTest::newRow("remove-past-end") << "remove" << 10 << "ab";
-    QTest::newRow("replace-none-inserts") << "replace" << 0 << "abXYcd";
-    QTest::newRow("replace-one") << "replace" << 1 << "abXYd";
-    QTest::newRow("replace-past-end") << "replace" << 10 << "abXY";
+    QTest::newRow("remove-none") << "abcd" << 2 << "remove" << 0 << "abcd";
+    QTest::newRow("remove-one") << "abcd" << 2 << "remove" << 1 << "abd";
+    QTest::newRow("remove-past-end") << "abcd" << 2 << "remove" << 10 << "ab";
+    QTest::newRow("replace-none-inserts") << "abcd" << 2 << "replace" << 0 << "abXYcd";
+    QTest::newRow("replace-one") << "abcd" << 2 << "replace" << 1 << "abXYd";
+    QTest::newRow("replace-past-end") << "abcd" << 2 << "replace" << 10 << "abXY";
+
+    // Lengths count characters, as the callers' strings do, not what a
+    // cursor move steps over: after "a" stand a character outside the basic
+    // plane (two UTF-16 units), "b", an "e" with a combining accent and "c".
+    const QString wide = QString::fromUtf8("a" "\xf0\x9f\x98\x80" "b" "e\xcc\x81" "c");
+    QTest::newRow("remove-surrogate-pair") << wide << 1 << "remove" << 2
+                                           << QString::fromUtf8("ab" "e\xcc\x81" "c");
+    QTest::newRow("remove-to-combining-mark") << wide << 1 << "remove" << 4
+                                              << QString::fromUtf8("a\xcc\x81" "c");
+    QTest::newRow("replace-surrogate-pair") << wide << 1 << "replace" << 2
+                                            << QString::fromUtf8("aXYb" "e\xcc\x81" "c");
 }
 
 void tst_TextEditorFactory::editOperationsClamp()
 {
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
     QFETCH(QString, operation);
     QFETCH(int, length);
     QFETCH(QString, expected);
 
     std::unique_ptr<Core::IEditor> editor(m_factory->createEditor());
     auto textEditor = qobject_cast<BaseTextEditor *>(editor.get());
-    textEditor->insert("abcd");
-    textEditor->setCursorPosition(2);
-    if (operation == "remove")
-        textEditor->remove(length);
-    else
-        textEditor->replace(length, "XY");
-    QCOMPARE(textEditor->document()->plainText(), expected);
-}
-
-void tst_TextEditorFactory::editOperationsCountCharacters_data()
-{
-    QTest::addColumn<QString>("operation");
-    QTest::addColumn<int>("length");
-    QTest::addColumn<QString>("expected");
-
-    // "a", a character outside the basic plane (two UTF-16 units), "b", an
-    // "e" with a combining acute accent, "c"; the cursor stands after "a".
-    QTest::newRow("remove-surrogate-pair") << "remove" << 2
-                                           << QString::fromUtf8("ab" "e\xcc\x81" "c");
-    QTest::newRow("remove-to-combining-mark") << "remove" << 4
-                                              << QString::fromUtf8("a\xcc\x81" "c");
-    QTest::newRow("replace-surrogate-pair") << "replace" << 2
-                                            << QString::fromUtf8("aXYb" "e\xcc\x81" "c");
-}
-
-// Lengths count characters, as the callers' strings do, not what a cursor
-// move steps over.
-void tst_TextEditorFactory::editOperationsCountCharacters()
-{
-    QFETCH(QString, operation);
-    QFETCH(int, length);
-    QFETCH(QString, expected);
-
-    std::unique_ptr<Core::IEditor> editor(m_factory->createEditor());
-    auto textEditor = qobject_cast<BaseTextEditor *>(editor.get());
-    textEditor->insert(QString::fromUtf8("a" "\xf0\x9f\x98\x80" "b" "e\xcc\x81" "c"));
-    textEditor->setCursorPosition(1);
+    textEditor->insert(text);
+    textEditor->setCursorPosition(cursor);
     if (operation == "remove")
         textEditor->remove(length);
     else
