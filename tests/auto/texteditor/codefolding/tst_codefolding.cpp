@@ -1,11 +1,14 @@
+#include <testlib/editorpixels.h>
 #include <testlib/foldingeditor.h>
 
 #include <texteditor/displaysettings.h>
 #include <texteditor/textdocumentlayout.h>
 #include <texteditor/texteditorwidget.h>
+#include <texteditor/texteditorwidget_p.h>
 
 #include <extensionsystem/pluginmanager.h>
 
+#include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -27,6 +30,34 @@ void foldBlocks(FoldingEditor &editor, const QList<int> &blocks)
         TextDocumentLayout::doFoldOrUnfold(editor.block(blocks.at(i)), false);
 }
 
+void hoverFoldColumn(FoldingEditor &editor, int blockNumber)
+{
+    QWidget *area = editor.widget->extraArea();
+    const int y = editor.widget->cursorRect(QTextCursor(editor.block(blockNumber))).center().y();
+    const QPoint pos(area->width() - 2, y);
+    QMouseEvent move(QEvent::MouseMove, pos, area->mapToGlobal(pos), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+}
+
+// The nesting tints as painted for the given highlight: level i starts at
+// x indents[i - 1] (0 for level 0), and a block is at depth
+// (openers at or before it) - (closers before it).
+QColor expectedTint(const QColor &base, const QList<int> &open, const QList<int> &close,
+                    const QList<int> &indents, int blockNumber, int x)
+{
+    const int depth = int(std::count_if(open.begin(), open.end(),
+                                        [&](int n) { return n <= blockNumber; }))
+            - int(std::count_if(close.begin(), close.end(),
+                                [&](int n) { return n < blockNumber; }));
+    QColor color = base;
+    for (int i = 0; i <= depth && !indents.isEmpty(); ++i) {
+        if (x >= (i > 0 ? indents.at(i - 1) : 0))
+            color = Internal::nestingTint(base, i, indents.size());
+    }
+    return color;
+}
+
 } // namespace
 
 class tst_CodeFolding : public QObject
@@ -45,6 +76,12 @@ private slots:
     void foldLeadingComment();
     void ensureCursorVisibleUnfoldsEnclosingRegionsOnly();
     void regionToDocumentEndKeepsLastBlockVisible();
+    void ensureCursorVisibleLeavesSiblingsFolded();
+    void nestingHighlight_data();
+    void nestingHighlight();
+    void topLevelNestingHighlightIsEmpty();
+    void placeholderClick_data();
+    void placeholderClick();
 
 private:
     QTemporaryDir m_dir;
@@ -138,6 +175,8 @@ void tst_CodeFolding::foldLeadingComment_data()
     QTest::newRow("after-code") << QStringList{"code", "/* licence", "   text */", "x"}
                                 << "0123";
     QTest::newRow("line-comment") << QStringList{"// licence", "   text", "code"} << "012";
+    QTest::newRow("indented-comment")
+            << QStringList{"", "  /* licence", "     text */", "code"} << "013";
 }
 
 void tst_CodeFolding::foldLeadingComment()
@@ -173,6 +212,145 @@ void tst_CodeFolding::regionToDocumentEndKeepsLastBlockVisible()
     editor.widget->foldCurrentBlock();
     QVERIFY(TextDocumentLayout::isFolded(editor.block(0)));
     QCOMPARE(editor.visibleBlocks(), QString("02"));
+}
+
+void tst_CodeFolding::ensureCursorVisibleLeavesSiblingsFolded()
+{
+    FoldingEditor editor({"a {", "  b {", "    c", "  }", "  d {", "    e", "  }", "f"});
+    foldBlocks(editor, {0, 1, 4});
+    editor.widget->setTextCursor(QTextCursor(editor.block(5)));
+    editor.widget->ensureCursorVisible();
+    // b sits at d's level but does not enclose the cursor.
+    QCOMPARE(editor.visibleBlocks(), QString("0134567"));
+    QVERIFY(TextDocumentLayout::isFolded(editor.block(1)));
+}
+
+void tst_CodeFolding::nestingHighlight_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QList<int>>("indents"); // empty: the leading blanks
+    QTest::addColumn<int>("hovered");
+    QTest::addColumn<QList<int>>("open");
+    QTest::addColumn<QList<int>>("close");
+    // Per level, the block (x) and column (y) whose x starts its tint.
+    QTest::addColumn<QList<QPoint>>("indentAt");
+
+    QTest::newRow("inner-block") << kNested << QList<int>() << 2 << QList<int>{0, 1}
+                                 << QList<int>{2, 3} << QList<QPoint>{{0, 0}, {1, 2}};
+    QTest::newRow("opener-counts-inside") << kNested << QList<int>() << 0 << QList<int>{0}
+                                          << QList<int>{3} << QList<QPoint>{{0, 0}};
+    QTest::newRow("closer-indented-deeper")
+            << QStringList{"a {", "  b {", "      c", "    }", "d"} << QList<int>() << 2
+            << QList<int>{0, 1} << QList<int>{2, 3} << QList<QPoint>{{0, 0}, {1, 2}};
+    QTest::newRow("tab-indents")
+            << QStringList{"a {", "\tb {", "\t\tc", "\t}", "d"} << QList<int>{0, 1, 2, 1, 0} << 2
+            << QList<int>{0, 1} << QList<int>{2, 3} << QList<QPoint>{{0, 0}, {1, 1}};
+}
+
+// Where the highlight starts each level and which blocks it covers shows in
+// the tints: sampled in the cells of blanks and right of the text.
+void tst_CodeFolding::nestingHighlight()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QList<int>, indents);
+    QFETCH(int, hovered);
+    QFETCH(QList<int>, open);
+    QFETCH(QList<int>, close);
+    QFETCH(QList<QPoint>, indentAt);
+
+    FoldingEditor editor(lines);
+    for (int i = 0; i < indents.size(); ++i)
+        TextDocumentLayout::setFoldingIndent(editor.block(i), indents.at(i));
+    DisplaySettings display = editor.widget->displaySettings();
+    display.m_highlightCurrentLine = false;
+    editor.widget->setDisplaySettings(display);
+    editor.setCursorBlock(lines.size() - 1);
+
+    QList<int> indentX;
+    for (const QPoint &at : indentAt) {
+        QTextCursor cursor(editor.block(at.x()));
+        cursor.setPosition(cursor.position() + at.y());
+        indentX << editor.widget->cursorRect(cursor).left();
+    }
+    const QColor base = editor.widget->palette().base().color();
+    QWidget *viewport = editor.widget->viewport();
+    const int right = viewport->width() - 5;
+    const auto rowY = [&](int n) {
+        return editor.widget->cursorRect(QTextCursor(editor.block(n))).center().y();
+    };
+
+    hoverFoldColumn(editor, hovered);
+    // The last line is outside every level, so it takes the outermost tint.
+    const int last = lines.size() - 1;
+    QTRY_COMPARE(viewport->grab().toImage().pixelColor(right, rowY(last)),
+                 Internal::nestingTint(base, 0, indentAt.size()));
+
+    const QImage image = viewport->grab().toImage();
+    for (int n = 0; n < lines.size(); ++n) {
+        QList<int> xs{right};
+        const QString text = lines.at(n);
+        QTextCursor cursor(editor.block(n));
+        for (int i = 0; i < text.size(); ++i) {
+            if (!text.at(i).isSpace())
+                continue;
+            cursor.setPosition(editor.block(n).position() + i);
+            const int left = editor.widget->cursorRect(cursor).left();
+            cursor.setPosition(cursor.position() + 1);
+            xs << (left + editor.widget->cursorRect(cursor).left()) / 2;
+        }
+        for (const int x : xs) {
+            const QString where = QString("block %1, x %2").arg(n).arg(x);
+            QCOMPARE(qMakePair(where, image.pixelColor(x, rowY(n))),
+                     qMakePair(where, expectedTint(base, open, close, indentX, n, x)));
+        }
+    }
+}
+
+void tst_CodeFolding::topLevelNestingHighlightIsEmpty()
+{
+    FoldingEditor editor(kNested);
+    DisplaySettings display = editor.widget->displaySettings();
+    display.m_highlightCurrentLine = false;
+    editor.widget->setDisplaySettings(display);
+    QWidget *viewport = editor.widget->viewport();
+    const QColor base = editor.widget->palette().base().color();
+    const QPoint probe(viewport->width() - 5,
+                       editor.widget->cursorRect(QTextCursor(editor.block(6))).center().y());
+
+    hoverFoldColumn(editor, 2);
+    QTRY_VERIFY(viewport->grab().toImage().pixelColor(probe) != base);
+    hoverFoldColumn(editor, 6);
+    QTRY_COMPARE(viewport->grab().toImage().pixelColor(probe), base);
+    // No range box either: a click beside the fold column of block 2 folds nothing.
+    QTest::mouseClick(editor.widget->extraArea(), Qt::LeftButton, {},
+                      QPoint(editor.widget->extraArea()->width() - 2,
+                             editor.widget->cursorRect(QTextCursor(editor.block(2))).center().y()));
+    QCOMPARE(editor.visibleBlocks(), QString("0123456"));
+}
+
+void tst_CodeFolding::placeholderClick_data()
+{
+    QTest::addColumn<int>("dx"); // from the end of the folded block's text
+    QTest::addColumn<QString>("visible");
+
+    // The box starts 12 pixels right of the text.
+    QTest::newRow("inside-box") << 16 << "0123456";
+    QTest::newRow("before-box") << 5 << "0456";
+}
+
+void tst_CodeFolding::placeholderClick()
+{
+    QFETCH(int, dx);
+    QFETCH(QString, visible);
+
+    FoldingEditor editor(kNested);
+    foldBlocks(editor, {0});
+    QTextCursor end(editor.block(0));
+    end.movePosition(QTextCursor::EndOfBlock);
+    const QRect endRect = editor.widget->cursorRect(end);
+    QTest::mouseClick(editor.widget->viewport(), Qt::LeftButton, {},
+                      QPoint(endRect.left() + dx, endRect.center().y()));
+    QCOMPARE(editor.visibleBlocks(), visible);
 }
 
 QTEST_MAIN(tst_CodeFolding)
