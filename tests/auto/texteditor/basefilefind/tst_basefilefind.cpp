@@ -2,7 +2,10 @@
 #include <texteditor/basetexteditor.h>
 #include <texteditor/texteditorwidget.h>
 
+#include <aggregation/aggregate.h>
+#include <core/documentmanager.h>
 #include <core/editormanager/editormanager.h>
+#include <core/find/basetextfind.h>
 #include <core/find/searchresultwidget.h>
 #include <core/find/searchresultwindow.h>
 #include <core/icore.h>
@@ -142,10 +145,14 @@ private slots:
     void searchIncludesUnsavedText_data();
     void searchIncludesUnsavedText();
     void closingTheResultsStopsTheSearch();
+    void pauseAndCancelReachTheSearch();
+    void searchAgainShowsTheHitsOnce();
     void openingAHitHighlightsTheTerm();
+    void openedHitHighlightsUntilTheTabHides();
     void samePlaceReplacedOnce();
     void preserveCase_data();
     void preserveCase();
+    void preserveCaseBeyondTheCutLine_data();
     void preserveCaseBeyondTheCutLine();
     void regExpCaptures();
     void changedFileIsSkipped();
@@ -388,6 +395,57 @@ void tst_BaseFileFind::closingTheResultsStopsTheSearch()
     QVERIFY(future.isCanceled());
 }
 
+void tst_BaseFileFind::pauseAndCancelReachTheSearch()
+{
+    QVERIFY(QDir(m_env.dir.path()).mkpath("paused"));
+    QStringList files;
+    for (int i = 0; i < 400; ++i)
+        files << m_env.writeFile(QString("paused/%1.txt").arg(i), "hit\n");
+    QVERIFY(!files.contains(QString()));
+
+    m_find->fileNames = files;
+    m_find->slow = true;
+    QSignalSpy finished(Core::ProgressManager::instance(),
+                        &Core::ProgressManager::allTasksFinished);
+    m_find->findAll("hit", {});
+    QList<QFuture<void>> running;
+    for (auto progress : Core::ICore::mainWindow()->findChildren<Core::FutureProgress *>()) {
+        if (!progress->future().isFinished())
+            running << progress->future();
+    }
+    QCOMPARE(running.size(), 1);
+    QFuture<void> future = running.first();
+    Core::Internal::SearchResultWidget *page = TestLib::newestSearchPage();
+    emit page->paused(true);
+    QVERIFY(future.isPaused());
+    emit page->paused(false);
+    QVERIFY(!future.isPaused());
+    emit page->cancelled();
+    const bool ended = finished.wait(10000);
+    m_find->slow = false;
+    QVERIFY(ended);
+    QVERIFY(future.isCanceled());
+    QLabel *message = nullptr;
+    for (QLabel *label : page->findChildren<QLabel *>()) {
+        if (label->text() == "Search was canceled.")
+            message = label;
+    }
+    QVERIFY(message);
+    QVERIFY(message->isVisibleTo(page));
+}
+
+void tst_BaseFileFind::searchAgainShowsTheHitsOnce()
+{
+    const QString fileName = m_env.writeFile("again.txt", "needle\nneedle\n");
+    QVERIFY(runSearch({fileName}, "needle", {}));
+    QCOMPARE(TestLib::shownSearchHits().size(), 2);
+    QSignalSpy finished(Core::ProgressManager::instance(),
+                        &Core::ProgressManager::allTasksFinished);
+    emit TestLib::newestSearchPage()->searchAgainRequested();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(TestLib::shownSearchHits().size(), 2);
+}
+
 void tst_BaseFileFind::openingAHitHighlightsTheTerm()
 {
     const QString fileName = m_env.writeFile("open-hit.txt", "first\nsecond needle\n");
@@ -402,6 +460,29 @@ void tst_BaseFileFind::openingAHitHighlightsTheTerm()
     const QTextCursor cursor = editor->editorWidget()->textCursor();
     QCOMPARE(cursor.blockNumber(), 1);
     QCOMPARE(cursor.positionInBlock(), 7);
+}
+
+void tst_BaseFileFind::openedHitHighlightsUntilTheTabHides()
+{
+    const QString fileName = m_env.writeFile("highlight.txt", "needle\n");
+    Core::IEditor *editor = Core::EditorManager::openEditor(fileName);
+    QVERIFY(editor);
+    auto find = qobject_cast<Core::BaseTextFind *>(
+        Aggregation::query<Core::IFindSupport>(editor->widget()));
+    QVERIFY(find);
+    QSignalSpy highlights(find, &Core::BaseTextFind::highlightAllRequested);
+    QVERIFY(runSearch({fileName}, "needle", Core::FindCaseSensitive));
+    const QList<SearchResultItem> hits = TestLib::shownSearchHits();
+    QCOMPARE(hits.size(), 1);
+
+    emit TestLib::newestSearchPage()->activated(hits.first());
+    QCOMPARE(highlights.count(), 1);
+    QCOMPARE(highlights.at(0).at(0).toString(), QString("needle"));
+    QCOMPARE(highlights.at(0).at(1).value<Core::FindFlags>(), Core::FindCaseSensitive);
+    // Hiding the tab clears them: an empty term.
+    emit TestLib::newestSearchPage()->visibilityChanged(false);
+    QCOMPARE(highlights.count(), 2);
+    QCOMPARE(highlights.at(1).at(0).toString(), QString());
 }
 
 void tst_BaseFileFind::samePlaceReplacedOnce()
@@ -455,17 +536,31 @@ void tst_BaseFileFind::preserveCase()
     QCOMPARE(document->toPlainText(), QString::fromLatin1(before));
 }
 
+void tst_BaseFileFind::preserveCaseBeyondTheCutLine_data()
+{
+    QTest::addColumn<int>("before"); // characters before the hit
+    QTest::addColumn<int>("after");
+
+    QTest::newRow("beyond-the-cut") << 420 << 0;
+    // The shown line ends in an ellipsis where the hit's last letters were.
+    QTest::newRow("across-the-cut") << 398 << 10;
+}
+
 void tst_BaseFileFind::preserveCaseBeyondTheCutLine()
 {
-    const QString line = QString(420, 'x') + "FOO";
-    const QString fileName = m_env.writeFile("long.txt", (line + "\n").toLatin1());
+    QFETCH(int, before);
+    QFETCH(int, after);
+    const QString line = QString(before, 'x') + "FOO" + QString(after, 'y');
+    const QString fileName = m_env.writeFile(
+        QString("long-%1.txt").arg(QTest::currentDataTag()), (line + "\n").toLatin1());
     QVERIFY(runSearch({fileName}, "foo", {}));
     const QList<SearchResultItem> hits = TestLib::shownSearchHits();
     QCOMPARE(hits.size(), 1);
     QCOMPARE(hits.first().lineText.size(), 401);
 
     QCOMPARE(BaseFileFind::replaceAll("bar", hits, true), QStringList(fileName));
-    QCOMPARE(m_env.contents(fileName), (QString(420, 'x') + "BAR\n").toLatin1());
+    QCOMPARE(m_env.contents(fileName),
+             (QString(before, 'x') + "BAR" + QString(after, 'y') + "\n").toLatin1());
 }
 
 void tst_BaseFileFind::regExpCaptures()
@@ -523,6 +618,8 @@ void tst_BaseFileFind::replaceCountsWhatWasWritten()
 
     const QString before = generalMessages();
     QSignalSpy hidden(SearchResultWindow::instance(), &Core::IOutputPane::hidePage);
+    QSignalSpy changedInternally(Core::DocumentManager::instance(),
+                                 &Core::DocumentManager::filesChangedInternally);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Could not apply changes to "));
     emit TestLib::newestSearchPage()->replaceButtonClicked("pin", hits, false);
 
@@ -533,6 +630,8 @@ void tst_BaseFileFind::replaceCountsWhatWasWritten()
              qPrintable(generalMessages()));
     QCOMPARE(fadingTexts(), QStringList("2 occurrences replaced."));
     QCOMPARE(hidden.count(), 1);
+    QCOMPARE(changedInternally.count(), 1);
+    QCOMPARE(changedInternally.at(0).at(0).toStringList(), QStringList(good));
 }
 
 QTEST_MAIN(tst_BaseFileFind)
