@@ -627,8 +627,10 @@ void GenerateGetterSetterOperation::perform()
 
     const QString declFileName = currentFile->fileName();
     const QString implFileName = CppTools::Internal::CppToolsPlugin::correspondingHeaderOrSource(declFileName);
+    // A source that does not include the header would not see the class.
     const bool sameFile = !behindClass || !isHeaderFile(declFileName) || implFileName.isEmpty()
-            || !QFileInfo::exists(implFileName);
+            || !QFileInfo::exists(implFileName)
+            || !sourceIncludes(snapshot(), implFileName, declFileName);
 
     const InsertionPointLocator locator(refactoring);
     const InsertionLocation declLocation = locator.methodDeclarationInClass(

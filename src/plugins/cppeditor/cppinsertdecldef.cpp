@@ -1130,7 +1130,8 @@ void InsertDefFromDecl::match(const CppQuickFixInterface &interface, TextEditor:
             QString target = location.fileName();
             if (isHeaderFile(target))
                 target = CppTools::Internal::CppToolsPlugin::correspondingHeaderOrSource(target);
-            if (!target.isEmpty())
+            // A source that does not include the header would not see it.
+            if (sourceIncludes(interface.snapshot(), target, fileName))
                 offer(InsertionLocation(), ImplementationFile, target, false);
             break;
         }

@@ -686,7 +686,10 @@ InsertVirtualMethodsOp::InsertVirtualMethodsOp(const CppQuickFixInterface &inter
         bool isHeaderFile = false;
         m_implementationFileName = CppTools::Internal::CppToolsPlugin::correspondingHeaderOrSource(
                     interface.currentFile()->fileName(), &isHeaderFile);
-        m_dialog->setHasImplementationFile(isHeaderFile && !m_implementationFileName.isEmpty());
+        // A source that does not include the header would not see the class.
+        m_dialog->setHasImplementationFile(
+                    isHeaderFile && sourceIncludes(interface.snapshot(), m_implementationFileName,
+                                                   interface.currentFile()->fileName()));
         m_valid = true;
     }
 }

@@ -53,6 +53,18 @@ QString pairedFile(const QString &fileName, bool *isHeader)
     return CppTools::Internal::CppToolsPlugin::correspondingHeaderOrSource(fileName, isHeader);
 }
 
+// The source paired with the header, when it includes the header: a
+// definition moved into one that does not would not see its class.
+QString includingSource(const CppQuickFixInterface &interface)
+{
+    bool isHeader = false;
+    const QString source = pairedFile(interface.fileName(), &isHeader);
+    if (!isHeader || source.isEmpty())
+        return QString();
+    return sourceIncludes(interface.snapshot(), source, interface.fileName()) ? source
+                                                                               : QString();
+}
+
 bool isHeaderFile(const QString &fileName)
 {
     bool isHeader = false;
@@ -439,9 +451,8 @@ void MoveFuncDefOutside::match(const CppQuickFixInterface &interface, TextEditor
         return;
     }
 
-    bool isHeaderFile = false;
-    const QString cppFileName = pairedFile(interface.fileName(), &isHeaderFile);
-    if (isHeaderFile && !cppFileName.isEmpty()) {
+    const QString cppFileName = includingSource(interface);
+    if (!cppFileName.isEmpty()) {
         const MoveKind kind = moveOutsideMemberDefinition ? MoveOutsideMemberToImplementationFile
                                                           : MoveToImplementationFile;
         result << TextEditor::QuickFixOperation::Ptr(
@@ -476,9 +487,8 @@ void MoveAllFuncDefOutside::match(const CppQuickFixInterface &interface, TextEdi
     if (!hasDefinition)
         return;
 
-    bool isHeaderFile = false;
-    const QString cppFileName = pairedFile(interface.fileName(), &isHeaderFile);
-    if (isHeaderFile && !cppFileName.isEmpty()) {
+    const QString cppFileName = includingSource(interface);
+    if (!cppFileName.isEmpty()) {
         result << TextEditor::QuickFixOperation::Ptr(
             new MoveAllFuncDefOutsideOp(interface, MoveToImplementationFile, classAST,
                                         cppFileName));

@@ -12,6 +12,7 @@
 #include <cplusplus/overview.h>
 #include <cplusplus/preprocessortoken.h>
 #include <cplusplus/simplelexer.h>
+#include <cplusplus/snapshot.h>
 #include <cplusplus/symbols.h>
 #include <cplusplus/translationunit.h>
 #include <cplusplus/types.h>
@@ -979,6 +980,14 @@ QString functionQualifierText(const CppTools::CppRefactoringFilePtr &file,
         return parts.join(QLatin1Char(' '));
     }
     return QString();
+}
+
+bool sourceIncludes(const CPlusPlus::Snapshot &snapshot, const QString &source,
+                    const QString &header)
+{
+    return !source.isEmpty()
+            && snapshot.allIncludesOf(Utils::FileName::fromString(source))
+                   .contains(Utils::FileName::fromString(header));
 }
 
 bool isFriendOfGlobalClass(CPlusPlus::Symbol *function)

@@ -23,6 +23,7 @@ class Overview;
 class LookupContext;
 class Name;
 class Scope;
+class Snapshot;
 class Symbol;
 } // namespace CPlusPlus
 
@@ -209,6 +210,12 @@ public:
 private:
     CPlusPlus::UseMinimalNames m_names;
 };
+
+// Whether the source includes the header, directly or through others, as
+// the snapshot has it: a definition moved or added there sees the header's
+// classes only then.
+bool sourceIncludes(const CPlusPlus::Snapshot &snapshot, const QString &source,
+                    const QString &header);
 
 // Whether two symbols are declared at one place of one file: the same
 // class seen through two documents.

@@ -350,6 +350,13 @@ void tst_GetterSetter::perform_data()
                                   "#include \"c.h\"\n\nint N::C::count() const\n{\n    return m_count;\n}\n",
                                   false)}
             << getter;
+    // A source that does not include the header would not see the class.
+    QTest::newRow("header its source does not include")
+            << Files{quickFixFile("b.h", "class B\n{\npublic:\n    int m_@count;\n};\n",
+                                  "class B\n{\npublic:\n    int m_count;\n    int count() const;\n};\n\n"
+                                  "inline int B::count() const\n{\n    return m_count;\n}\n"),
+                     quickFixFile("b.cpp", "int x;\n")}
+            << getter;
     QTest::newRow("header without source")
             << Files{quickFixFile("b.h", "class B\n{\npublic:\n    int m_@count;\n};\n",
                                   "class B\n{\npublic:\n    int m_count;\n    int count() const;\n};\n\n"

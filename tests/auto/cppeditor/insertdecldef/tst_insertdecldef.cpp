@@ -200,6 +200,11 @@ void tst_InsertDeclDef::offers_data()
             << Files{quickFixFile("a.h", "class A\n{\npublic:\n    void @f();\n};\n"),
                      quickFixFile("a.cpp", "#include \"a.h\"\n")}
             << member << member;
+    QTest::newRow("member in a header its source does not include")
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    void @f();\n};\n"),
+                     quickFixFile("a.cpp", "int x;\n")}
+            << QStringList{"Add Definition Outside Class", "Add Definition Inside Class"}
+            << QStringList{"Add Definition Outside Class", "Add Definition Inside Class"};
     QTest::newRow("member in a header without source")
             << Files{quickFixFile("a.h", "class A\n{\npublic:\n    void @f();\n};\n")}
             << QStringList{"Add Definition Outside Class", "Add Definition Inside Class"}

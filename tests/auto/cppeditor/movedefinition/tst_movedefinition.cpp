@@ -80,6 +80,17 @@ void tst_MoveDefinition::offers_data()
     QTest::newRow("header without source")
             << Files{File{"b.h", "class B\n{\n    void @f() {}\n};\n"}}
             << QStringList{"Move Definition Outside Class"};
+    // A source that does not include its header would not see the class.
+    QTest::newRow("member in a header its source does not include")
+            << Files{File{"a.h", "class A\n{\n    void @f() {}\n};\n"}, File{"a.cpp", "int x;\n"}}
+            << QStringList{"Move Definition Outside Class"};
+    QTest::newRow("class name, header its source does not include")
+            << Files{File{"a.h", "class @A\n{\n    void f() {}\n};\n"}, File{"a.cpp", "int x;\n"}}
+            << QStringList{"Move All Function Definitions Outside Class"};
+    QTest::newRow("outside member in a header its source does not include")
+            << Files{File{"a.h", "class A\n{\n    void f();\n};\n\nvoid A::@f() {}\n"},
+                     File{"a.cpp", "int x;\n"}}
+            << QStringList{"Move Definition to Class"};
     QTest::newRow("cursor in the body")
             << Files{File{"a.cpp", "class A\n{\n    int f() { return @1; }\n};\n"}}
             << QStringList();
