@@ -51,6 +51,12 @@ struct EditorToolBarPrivate
     QPoint m_dragStartPosition;
 };
 
+// The entry of the document the bar shows, which is its view's current one.
+static DocumentModel::Entry *shownEntry(const EditorToolBarPrivate *d)
+{
+    return DocumentModel::entryAtRow(d->m_editorList->currentIndex());
+}
+
 // Every bar is built at start-up; its icons read their files when painted.
 static QIcon icon(const char *fileName)
 {
@@ -230,7 +236,8 @@ void EditorToolBar::addEditor(IEditor *editor)
     connect(editor->document(), &IDocument::changed, this, &EditorToolBar::checkDocumentStatus);
     if (QWidget *toolBar = editor->toolBar())
         addCenterToolBar(toolBar);
-    updateDocumentStatus(editor->document());
+    // An editor added in the background must not take the bar over from the
+    // one the view shows; the view makes an editor current itself.
 }
 
 void EditorToolBar::addCenterToolBar(QWidget *toolBar)
@@ -279,8 +286,11 @@ void EditorToolBar::changeActiveEditor(int row)
 
 void EditorToolBar::makeEditorWritable()
 {
-    if (IDocument *current = EditorManager::currentDocument())
-        Internal::EditorManagerPrivate::makeFileWritable(current);
+    // The bar's own document: a click on a view that is not the current one
+    // does not make it current.
+    const DocumentModel::Entry *entry = shownEntry(d);
+    if (entry && entry->document)
+        Internal::EditorManagerPrivate::makeFileWritable(entry->document);
 }
 
 void EditorToolBar::setCanGoBack(bool canGoBack)
@@ -318,8 +328,7 @@ void EditorToolBar::checkDocumentStatus()
 {
     auto document = qobject_cast<IDocument *>(sender());
     ORB_ASSERT(document, return);
-    const DocumentModel::Entry *entry
-        = DocumentModel::entryAtRow(d->m_editorList->currentIndex());
+    const DocumentModel::Entry *entry = shownEntry(d);
     if (entry && entry->document == document)
         updateDocumentStatus(document);
 }
@@ -389,8 +398,7 @@ bool EditorToolBar::handleDragHandleEvent(QEvent *event)
                 < QApplication::startDragDistance()) {
             return false;
         }
-        const DocumentModel::Entry *entry
-            = DocumentModel::entryAtRow(d->m_editorList->currentIndex());
+        const DocumentModel::Entry *entry = shownEntry(d);
         if (!entry)
             return false;
         // The view's current editor may have changed by the time the drop is done.

@@ -72,6 +72,7 @@ private slots:
     void documentStatus_data();
     void documentStatus();
     void statusFollowsTheShownDocumentOnly();
+    void editorAddedLaterLeavesTheShownDocument();
     void removedEditorTakesItsToolBarBack();
     void buttonsEmitSignals();
     void dragHandleClickOpensMenu();
@@ -236,6 +237,19 @@ void tst_EditorToolBar::statusFollowsTheShownDocumentOnly()
     emit shown->document()->changed();
     QVERIFY(!lock->isEnabled());
     QCOMPARE(lock->toolTip(), QString("File is writable"));
+}
+
+void tst_EditorToolBar::editorAddedLaterLeavesTheShownDocument()
+{
+    FakeEditor *shown = newEditor("shown.cpp");
+    m_toolBar->setCurrentEditor(shown);
+    FakeEditor *added = newEditor("added.cpp");
+    added->m_document.readOnly = true;
+    emit added->document()->changed();
+    auto list = part<QComboBox>(EditorList);
+    QCOMPARE(list->currentIndex(), DocumentModel::rowOfDocument(shown->document()));
+    QCOMPARE(list->toolTip(), QDir::toNativeSeparators(m_dir.filePath("shown.cpp")));
+    QVERIFY(!part(LockButton)->isEnabled());
 }
 
 void tst_EditorToolBar::removedEditorTakesItsToolBarBack()

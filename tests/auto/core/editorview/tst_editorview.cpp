@@ -9,16 +9,23 @@
 #include <core/editormanager/editorwindow.h>
 #include <core/editormanager/ieditor.h>
 #include <core/editormanager/ieditorfactory.h>
+#include <core/editormanager/richtextview.h>
 #include <core/editortoolbar.h>
 #include <core/idocument.h>
+#include <core/infobar.h>
 
 #include <extensionsystem/pluginmanager.h>
 #include <testlib/fakeeditorkit.h>
 #include <utils/dropsupport.h>
 #include <utils/mimetypes/mimedatabase.h>
+#include <utils/theme.h>
+#include <testlib/modalbox.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QTreeWidget>
 #include <QDataStream>
 #include <QFile>
 #include <QLayout>
@@ -62,6 +69,12 @@ static QToolButton *closeSplitButton(EditorView *view)
     return qobject_cast<QToolButton *>(layout->itemAt(layout->count() - 1)->widget());
 }
 
+// The tool bar's parts in layout order: back, forward, lock, drag handle, list...
+static QWidget *barPart(EditorView *view, int index)
+{
+    return view->toolBar()->layout()->itemAt(index)->widget();
+}
+
 static bool hasIcon(EditorView *view, const QString &path)
 {
     const QImage expected = QIcon(path).pixmap(16, 16).toImage();
@@ -103,6 +116,15 @@ private slots:
     void thirdWindowContextAndClosing();
     void splitNewWindowDuplicatesOrMoves_data();
     void splitNewWindowDuplicatesOrMoves();
+    void recencyDecidesTheNextCurrent();
+    void barAndInfoBarFollowTheCurrentEditor();
+    void toolBarSignalsReachTheEditorManager();
+    void leftPressAndFocusMakeTheViewCurrent();
+    void placeholderTextFollowsTheEditorManager();
+    void placeholderPaintedOnCurrentEmptyView_data();
+    void placeholderPaintedOnCurrentEmptyView();
+    void lockButtonActsOnItsOwnDocument();
+    void editorAddedInBackgroundLeavesTheBar();
 
 private:
     QString writeFile(const QString &name);
@@ -741,6 +763,241 @@ void tst_EditorView::splitNewWindowDuplicatesOrMoves()
     QCOMPARE(EditorManagerPrivate::editorAreas().size(), areas);
     // Moved, it outlived its window as the only editor of its document.
     EditorManagerPrivate::closeEditorOrDocument(editor);
+}
+
+void tst_EditorView::recencyDecidesTheNextCurrent()
+{
+    EditorView view(nullptr);
+    std::unique_ptr<FakeEditor> editorA(newEditor()), editorB(newEditor()), editorC(newEditor()),
+        editorD(newEditor());
+    FakeEditor &a = *editorA, &b = *editorB, &c = *editorC, &d = *editorD;
+    for (FakeEditor *e : {&a, &b, &c}) {
+        view.addEditor(e);
+        view.setCurrentEditor(e);
+    }
+    view.setCurrentEditor(&a);
+    QCOMPARE(view.editors(), (QList<IEditor *>{&b, &c, &a}));
+    view.addEditor(&d);
+    QCOMPARE(view.currentEditor(), &a);
+    QSignalSpy changed(&view, &EditorView::currentEditorChanged);
+    view.removeEditor(&b); // not the current one
+    QCOMPARE(view.currentEditor(), &a);
+    QCOMPARE(changed.count(), 0);
+    view.addEditor(&b);
+    b.setDuplicateSupported(true);
+    std::unique_ptr<IEditor> twin(b.duplicate());
+    view.addEditor(twin.get());
+    QCOMPARE(view.editorForDocument(b.document()), &b); // the first in list order
+}
+
+void tst_EditorView::barAndInfoBarFollowTheCurrentEditor()
+{
+    EditorView view(nullptr);
+    std::unique_ptr<FakeEditor> editorA(newEditor()), editorB(newEditor());
+    editorA->document()->setFilePath(Utils::FileName::fromString(m_dir.filePath("bar-a.evf")));
+    editorB->document()->setFilePath(Utils::FileName::fromString(m_dir.filePath("bar-b.evf")));
+    for (FakeEditor *e : {editorA.get(), editorB.get()}) {
+        DocumentModel::addEditor(e);
+        view.addEditor(e);
+    }
+    auto list = qobject_cast<QComboBox *>(barPart(&view, 4));
+    QVERIFY(list);
+    view.setCurrentEditor(editorA.get());
+    QCOMPARE(list->currentIndex(), DocumentModel::rowOfDocument(editorA->document()));
+    QWidget *ownBar = editorA->toolBar();
+    QVERIFY(view.toolBar()->isAncestorOf(ownBar));
+
+    // tool bar, container and find bar; a notice goes between the first two
+    QCOMPARE(view.layout()->count(), 3);
+    editorA->document()->infoBar()->addInfo(InfoBarEntry(Id("Test.Notice"), "Notice"));
+    QCOMPARE(view.layout()->count(), 4);
+    view.setCurrentEditor(editorB.get());
+    QCOMPARE(list->currentIndex(), DocumentModel::rowOfDocument(editorB->document()));
+    QCOMPARE(view.layout()->count(), 3);
+    view.setCurrentEditor(editorA.get());
+    QCOMPARE(view.layout()->count(), 4);
+
+    view.removeEditor(editorB.get());
+    view.removeEditor(editorA.get());
+    QCOMPARE(view.layout()->count(), 3);
+    QCOMPARE(list->currentIndex(), 0);
+    QVERIFY(!ownBar->parentWidget()); // handed back to its editor
+    for (FakeEditor *e : {editorA.get(), editorB.get()})
+        DocumentModel::removeEditor(e);
+}
+
+// The bar's signals are emitted here as its queued connections would deliver them.
+void tst_EditorView::toolBarSignalsReachTheEditorManager()
+{
+    EditorArea area;
+    EditorView *view = area.view();
+    IEditor *a = EditorManagerPrivate::openEditor(view, writeFile("signal-a.evf"), Id(),
+                                                  EditorManager::NoFlags, nullptr);
+    IEditor *b = EditorManagerPrivate::openEditor(view, writeFile("signal-b.evf"), Id(),
+                                                  EditorManager::NoFlags, nullptr);
+    QVERIFY(a && b);
+    QPointer<IDocument> documentA = a->document();
+    QPointer<IDocument> documentB = b->document();
+    EditorToolBar *bar = view->toolBar();
+    emit bar->listSelectionActivated(DocumentModel::rowOfDocument(documentA));
+    QCOMPARE(view->currentEditor(), a);
+
+    QMenu menu;
+    bar->fillListContextMenu(&menu);
+    QVERIFY(!menu.actions().isEmpty());
+    QVERIFY(menu.actions().first()->isEnabled()); // copying the current file's path
+
+    emit bar->closeClicked();
+    QVERIFY(!documentA);
+    QCOMPARE(view->currentEditor(), b);
+    emit bar->currentDocumentMoved(documentB);
+    QVERIFY(!documentB);
+
+    emit bar->horizontalSplitClicked();
+    QVERIFY(area.isSplitter());
+    QCOMPARE(area.splitter()->orientation(), Qt::Vertical); // one above the other
+    EditorToolBar *lowerBar = child(&area, 1)->view()->toolBar();
+    QMetaObject::invokeMethod(lowerBar, [lowerBar] { emit lowerBar->closeSplitClicked(); },
+                              Qt::QueuedConnection);
+    QTRY_VERIFY(!area.isSplitter());
+    emit area.view()->toolBar()->verticalSplitClicked();
+    QVERIFY(area.isSplitter());
+    QCOMPARE(area.splitter()->orientation(), Qt::Horizontal); // side by side
+    area.unsplitAll();
+}
+
+void tst_EditorView::leftPressAndFocusMakeTheViewCurrent()
+{
+    EditorArea area;
+    area.split(Qt::Horizontal);
+    EditorView *first = child(&area, 0)->view();
+    EditorView *second = child(&area, 1)->view();
+    area.resize(600, 400);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+    EditorManagerPrivate::setCurrentView(second);
+    QTest::mousePress(first, Qt::RightButton, Qt::NoModifier, QPoint(5, 60));
+    QTest::mouseRelease(first, Qt::RightButton, Qt::NoModifier, QPoint(5, 60));
+    QCOMPARE(EditorManagerPrivate::currentEditorView(), second);
+    QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, QPoint(5, 60));
+    QTest::mouseRelease(first, Qt::LeftButton, Qt::NoModifier, QPoint(5, 60));
+    QTRY_COMPARE(EditorManagerPrivate::currentEditorView(), first);
+    QVERIFY(first->hasFocus());
+    area.unsplitAll();
+}
+
+void tst_EditorView::placeholderTextFollowsTheEditorManager()
+{
+    EditorView view(nullptr);
+    QLayout *emptyPage = view.container()->widget(0)->layout();
+    QVERIFY(emptyPage && emptyPage->count() == 1);
+    auto label = static_cast<RichTextView *>(emptyPage->itemAt(0)->widget());
+    QVERIFY(label->text() != QLatin1String("Nothing open"));
+    emit EditorManagerPrivate::instance()->placeholderTextChanged("Nothing open");
+    QCOMPARE(label->text(), QString("Nothing open"));
+    emit EditorManagerPrivate::instance()->placeholderTextChanged(
+        EditorManagerPrivate::placeholderText());
+}
+
+void tst_EditorView::placeholderPaintedOnCurrentEmptyView_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("cornerFilled");
+    QTest::newRow("flat-fills") << "StyleFlat" << true;
+    QTest::newRow("default-rounds-inside") << "StyleDefault" << false;
+}
+
+void tst_EditorView::placeholderPaintedOnCurrentEmptyView()
+{
+    QFETCH(QString, style);
+    QFETCH(bool, cornerFilled);
+    const QColor mark(250, 10, 10);
+    {
+        QSettings ini(m_dir.filePath(style + ".creatortheme"), QSettings::IniFormat);
+        ini.setValue("Colors/EditorPlaceholderColor", QString::number(mark.rgb(), 16));
+        ini.setValue("Style/WidgetStyle", style);
+    }
+    QSettings ini(m_dir.filePath(style + ".creatortheme"), QSettings::IniFormat);
+    auto theme = new Utils::Theme("placeholder");
+    theme->readSettings(ini);
+    Utils::setGlobalTheme(theme);
+
+    EditorArea area;
+    area.resize(600, 400);
+    area.split(Qt::Horizontal);
+    EditorView *other = child(&area, 0)->view();
+    EditorView *current = child(&area, 1)->view();
+    EditorManagerPrivate::setCurrentView(current);
+    const auto pixel = [](EditorView *view, int dx, int dy) {
+        const QRect r = view->container()->geometry();
+        return QColor(view->grab().toImage().pixel(r.left() + dx, r.top() + r.height() / 2 + dy));
+    };
+    QCOMPARE(pixel(current, 4, 0), mark);
+    QVERIFY(pixel(other, 4, 0) != mark);
+    const QRect r = current->container()->geometry();
+    const QColor corner(current->grab().toImage().pixel(r.left() + 1, r.top() + 1));
+    QCOMPARE(corner == mark, cornerFilled);
+    Utils::setGlobalTheme(nullptr);
+    area.unsplitAll();
+}
+
+// A click on the bar of a view that is not current leaves the current view as it is.
+void tst_EditorView::lockButtonActsOnItsOwnDocument()
+{
+    EditorArea area;
+    area.split(Qt::Horizontal);
+    EditorView *left = child(&area, 0)->view();
+    EditorView *right = child(&area, 1)->view();
+    m_factory->switches.readOnly = true;
+    IEditor *locked = EditorManagerPrivate::openEditor(right, writeFile("lock-b.evf"), Id(),
+                                                       EditorManager::NoFlags, nullptr);
+    m_factory->switches.readOnly = false;
+    IEditor *writable = EditorManagerPrivate::openEditor(left, writeFile("lock-a.evf"), Id(),
+                                                         EditorManager::NoFlags, nullptr);
+    QVERIFY(locked && writable);
+    QCOMPARE(EditorManager::currentEditor(), writable);
+    auto lock = qobject_cast<QToolButton *>(barPart(right, 2));
+    QVERIFY(lock && lock->isEnabled());
+    QStringList listed;
+    TestLib::onNextModalDialog([&listed](QDialog *dialog) {
+        for (QTreeWidget *tree : dialog->findChildren<QTreeWidget *>()) {
+            for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+                QTreeWidgetItem *item = tree->topLevelItem(row);
+                for (int column = 0; column < item->columnCount(); ++column) {
+                    if (item->text(column).endsWith(".evf"))
+                        listed.append(item->text(column));
+                }
+            }
+        }
+        dialog->reject();
+    });
+    lock->click();
+    QCOMPARE(listed, QStringList{"lock-b.evf"});
+    EditorManagerPrivate::closeEditorOrDocument(locked);
+    EditorManagerPrivate::closeEditorOrDocument(writable);
+    area.unsplitAll();
+}
+
+// Only the last of several dropped files becomes current; when it cannot be
+// opened, the bar still names the document the view shows.
+void tst_EditorView::editorAddedInBackgroundLeavesTheBar()
+{
+    EditorArea area;
+    EditorView *view = area.view();
+    IEditor *shown = EditorManagerPrivate::openEditor(view, writeFile("shown.evf"), Id(),
+                                                      EditorManager::NoFlags, nullptr);
+    QVERIFY(shown);
+    IEditor *background = EditorManagerPrivate::openEditor(
+        view, writeFile("background.evf"), Id(),
+        EditorManager::KeepCurrentEditor | EditorManager::KeepInvisible, nullptr);
+    QVERIFY(background);
+    QCOMPARE(view->currentEditor(), shown);
+    auto list = qobject_cast<QComboBox *>(barPart(view, 4));
+    QCOMPARE(list->currentIndex(), DocumentModel::rowOfDocument(shown->document()));
+    QCOMPARE(list->toolTip(), QDir::toNativeSeparators(m_dir.filePath("shown.evf")));
+    EditorManagerPrivate::closeEditorOrDocument(background);
+    EditorManagerPrivate::closeEditorOrDocument(shown);
 }
 
 QTEST_MAIN(tst_EditorView)
