@@ -3,6 +3,7 @@
 #include <extensionsystem/pluginmanager.h>
 #include <texteditor/basehoverhandler.h>
 #include <texteditor/texteditorwidget.h>
+#include <utils/htmldocextractor.h>
 #include <utils/tooltip.h>
 
 #include <QApplication>
@@ -33,12 +34,30 @@ const char referencePage[] =
 
 const char greetBrief[] = "\n<p>Says hello.</p>";
 
+// A page with an item of each kind of description; the member's text is not
+// ASCII, as pages are UTF-8.
+const char kindsPage[] =
+    "<html><head><title>Kinds</title></head><body>\n"
+    "<!-- $$$Greeter-brief -->\n<p>Greets people.</p>\n<!-- @@@Greeter -->\n"
+    "<!-- $$$Greeter-description -->\n<p>Greets everybody politely. Always.</p>\n"
+    "<!-- @@@Greeter -->\n"
+    "<!-- $$$Mood -->\n<p>How the greeter feels: \xc3\xa7a va.</p>\n<!-- @@@Mood -->\n"
+    "<a name=\"mood-prop\"></a><div class=\"qmldoc\"><p>The mood property.</p></div>\n"
+    "<a name=\"GREETING\"></a><p>The greeting variable.</p>\n<!-- @@@qmake -->\n"
+    "</body></html>\n";
+
+QString kindsUrl()
+{
+    return QStringLiteral("qthelp://%1/doc/kinds.html").arg(QLatin1String(nameSpace));
+}
+
 QString pageUrl()
 {
     return QStringLiteral("qthelp://%1/doc/greeter.html").arg(QLatin1String(nameSpace));
 }
 
-// Answers every position with what the test put into `match`.
+// Answers every position with what the test put into `match`; like a
+// language's handler it sets only what it found.
 class FakeHoverHandler : public BaseHoverHandler
 {
 public:
@@ -58,9 +77,12 @@ private:
     void matchAt(TextEditorWidget *, int) override
     {
         ++matches;
-        setToolTip(match.toolTip);
-        setLastHelpItem(match.item);
-        setDiagnosticToolTip(match.diagnostic);
+        if (!match.toolTip.isEmpty())
+            setToolTip(match.toolTip);
+        if (!match.item.helpId().isEmpty())
+            setLastHelpItem(match.item);
+        if (match.diagnostic)
+            setDiagnosticToolTip(true);
     }
 };
 
@@ -79,11 +101,15 @@ private slots:
     void validity();
     void content_data();
     void content();
+    void categories_data();
+    void categories();
+    void givenLinksAreKept();
     void urlIdsAreNotFetched();
     void shownToolTip_data();
     void shownToolTip();
     void emptyToolTipHidesTip();
     void contextHelpIdOfVisibleTip();
+    void eachRequestStartsClear();
 
 private:
     HelpItem itemFor(const QString &row) const;
@@ -112,12 +138,13 @@ void tst_BaseHoverHandler::initTestCase()
         "  <filterSection>\n"
         "    <keywords><keyword name=\"greet\" id=\"Greeter::greet\" ref=\"greeter.html\"/>"
         "</keywords>\n"
-        "    <files><file>greeter.html</file></files>\n"
+        "    <files><file>greeter.html</file><file>kinds.html</file></files>\n"
         "  </filterSection>\n"
         "</QtHelpProject>\n").arg(QLatin1String(nameSpace));
     const QString qch = QchBuilder::generate(m_dir.path(), "hover",
                                              {{"doc.qhp", project.toUtf8()},
-                                              {"greeter.html", referencePage}});
+                                              {"greeter.html", referencePage},
+                                              {"kinds.html", kindsPage}});
     QVERIFY(!qch.isEmpty());
 
     // The same page on disk, for ids that name it by a file URL.
@@ -161,6 +188,8 @@ HelpItem tst_BaseHoverHandler::itemFor(const QString &row) const
         return HelpItem("Greeter::greet", "wave", HelpItem::Function);
     if (row == "unknown-id")
         return HelpItem("http://bad host/", "greet", HelpItem::Function);
+    if (row == "tolerant-url")
+        return HelpItem("http://example.org/a page.html", "greet", HelpItem::Function);
     return HelpItem();
 }
 
@@ -174,6 +203,7 @@ void tst_BaseHoverHandler::validity_data()
     QTest::newRow("help-url") << true << 0;
     QTest::newRow("file-url") << true << 0;
     QTest::newRow("unknown-id") << false << 0;
+    QTest::newRow("tolerant-url") << true << 0;
 }
 
 void tst_BaseHoverHandler::validity()
@@ -212,6 +242,69 @@ void tst_BaseHoverHandler::content()
     QFETCH(QString, contents);
 
     QCOMPARE(itemFor(item).extractContent(extended), contents);
+}
+
+using Extraction = QString (Utils::HtmlDocExtractor::*)(const QString &, const QString &) const;
+Q_DECLARE_METATYPE(Extraction)
+
+void tst_BaseHoverHandler::categories_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<bool>("extended");
+    QTest::addColumn<Extraction>("extraction"); // null: nothing is extracted
+
+    using E = Utils::HtmlDocExtractor;
+    const Extraction classDescription = &E::getClassOrNamespaceDescription;
+    QTest::newRow("class-first-paragraph") << int(HelpItem::ClassOrNamespace) << "Greeter"
+                                           << false << classDescription;
+    QTest::newRow("class-extended") << int(HelpItem::ClassOrNamespace) << "Greeter" << true
+                                    << classDescription;
+    QTest::newRow("qml-component") << int(HelpItem::QmlComponent) << "Greeter" << true
+                                   << classDescription;
+    QTest::newRow("brief-extended") << int(HelpItem::Brief) << "Greeter" << true
+                                    << Extraction(&E::getClassOrNamespaceBrief);
+    for (const auto kind : {HelpItem::Enum, HelpItem::Typedef, HelpItem::Macro}) {
+        QTest::newRow(qPrintable(QString("member-%1").arg(int(kind))))
+            << int(kind) << "Mood" << true << Extraction(&E::getMemberDescription);
+    }
+    QTest::newRow("qml-property") << int(HelpItem::QmlProperty) << "mood" << true
+                                  << Extraction(&E::getQmlPropertyDescription);
+    QTest::newRow("qmake") << int(HelpItem::QmakeVariableOrFunction) << "GREETING" << true
+                           << Extraction(&E::getQMakeVariableOrFunctionDescription);
+    QTest::newRow("unknown") << int(HelpItem::Unknown) << "Greeter" << true << Extraction();
+}
+
+// Each kind of item reads its own part of the page.
+void tst_BaseHoverHandler::categories()
+{
+    QFETCH(int, category);
+    QFETCH(QString, mark);
+    QFETCH(bool, extended);
+    QFETCH(Extraction, extraction);
+
+    const HelpItem item(kindsUrl(), mark, HelpItem::Category(category));
+    QString expected;
+    if (extraction) {
+        Utils::HtmlDocExtractor extractor;
+        extractor.setMode(extended ? Utils::HtmlDocExtractor::Extended
+                                   : Utils::HtmlDocExtractor::FirstParagraph);
+        expected = (extractor.*extraction)(QString::fromUtf8(kindsPage), mark);
+        QVERIFY(!expected.isEmpty());
+    }
+    QCOMPARE(item.extractContent(extended), expected);
+}
+
+// Links the item was made with are not replaced by the collection's, and a
+// page without the item's description passes to the next.
+void tst_BaseHoverHandler::givenLinksAreKept()
+{
+    const QUrl missing(QStringLiteral("qthelp://%1/doc/missing.html").arg(nameSpace));
+    const HelpItem::Links links{{"1 missing", missing}, {"2 reference", QUrl(pageUrl())}};
+    const HelpItem item("Greeter::greet", "greet", HelpItem::Function, links);
+    QCOMPARE(item.helpLinks(), links);
+    QCOMPARE(item.extractContent(false), QString::fromLatin1(greetBrief));
+    QCOMPARE(item.helpLinks(), links);
 }
 
 void tst_BaseHoverHandler::urlIdsAreNotFetched()
@@ -311,6 +404,37 @@ void tst_BaseHoverHandler::contextHelpIdOfVisibleTip()
     QCOMPARE(handler.contextHelpId(m_widget.get(), 7), QString());
     QCOMPARE(handler.contextHelpId(m_widget.get(), 7), QString());
     QCOMPARE(handler.matches, 4);
+
+    // A tip shown for an item that is not valid does not answer: the position
+    // is matched again. An id that is not valid is never the answer.
+    handler.match = {"bad", itemFor("unknown-id"), false};
+    handler.showToolTip(m_widget.get(), m_widget->mapToGlobal(QPoint(10, 10)), 0);
+    QTRY_VERIFY(Utils::ToolTip::isVisible());
+    QCOMPARE(handler.contextHelpId(m_widget.get(), 7), QString());
+    QCOMPARE(handler.matches, 6);
+    handler.match = {"greet", itemFor("registered-id"), false};
+    QCOMPARE(handler.contextHelpId(m_widget.get(), 7), QString("Greeter::greet"));
+    QCOMPARE(handler.matches, 7);
+}
+
+// What the last position set does not carry over to the next one.
+void tst_BaseHoverHandler::eachRequestStartsClear()
+{
+    FakeHoverHandler handler;
+    const QPoint point = m_widget->mapToGlobal(QPoint(10, 10));
+    handler.match = {"unused variable", itemFor("help-url"), true};
+    handler.showToolTip(m_widget.get(), point, 0);
+    QCOMPARE(handler.toolTip(), QString("unused variable"));
+
+    handler.match = {"void greet()", itemFor("registered-id"), false};
+    handler.showToolTip(m_widget.get(), point, 1);
+    QCOMPARE(handler.toolTip(), "void greet()" + QString::fromLatin1(greetBrief));
+
+    handler.match = {"void greet()", HelpItem(), false};
+    handler.showToolTip(m_widget.get(), point, 2);
+    QCOMPARE(handler.toolTip(), QString("void greet()"));
+    QTRY_VERIFY(Utils::ToolTip::isVisible());
+    QCOMPARE(Utils::ToolTip::contextHelpId(), QString());
 }
 
 QTEST_MAIN(tst_BaseHoverHandler)
