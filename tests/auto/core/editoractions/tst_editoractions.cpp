@@ -3,6 +3,7 @@
 #include <core/actionmanager/command.h>
 #include <core/actionmanager/command_p.h>
 #include <core/editormanager/documentmodel.h>
+#include <core/editormanager/editorarea.h>
 #include <core/editormanager/editormanager.h>
 #include <core/editormanager/editormanager_p.h>
 #include <core/editormanager/editorview.h>
@@ -12,6 +13,7 @@
 #include <core/mainwindow.h>
 
 #include <extensionsystem/pluginmanager.h>
+#include <testlib/dialoganswerer.h>
 #include <testlib/fakeeditorkit.h>
 #include <utils/macroexpander.h>
 
@@ -41,6 +43,29 @@ static QAction *actionWithText(QMenu *menu, const QString &text)
             return action;
     }
     return nullptr;
+}
+
+// A document whose answers the table below sets.
+class StubDocument : public IDocument
+{
+public:
+    bool save(QString *, const QString &, bool) override { return true; }
+    QString defaultPath() const override { return QString(); }
+    QString suggestedFileName() const override { return QString(); }
+    bool isModified() const override { return modified; }
+    bool isSaveAsAllowed() const override { return saveAsAllowed; }
+    bool reload(QString *, ReloadFlag, ChangeType) override { return true; }
+
+    bool modified = false;
+    bool saveAsAllowed = false;
+};
+
+static QStringList menuTexts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts.append(action->isSeparator() ? QString("-") : action->text());
+    return texts;
 }
 
 static QMenu *menuBarMenu(QMenuBar *bar, const QString &title)
@@ -79,6 +104,16 @@ private slots:
     void toolBarMenuOfCurrentEditor();
     void findInDirectoryEmitsFolder();
     void currentDocumentVariables();
+    void saveActionsFollowDocument_data();
+    void saveActionsFollowDocument();
+    void contextMenuOfEntry_data();
+    void contextMenuOfEntry();
+    void contextSaveActionsMirrorCommands();
+    void contextRevertReloads();
+    void closeExceptVisibleNeedsHiddenDocument();
+    void historyActionsFollowView();
+    void nextSplitEnabledWithSecondWindow();
+    void advancedMenuSeparators();
 
 private:
     FakeEditor *open(const QString &name);
@@ -380,6 +415,253 @@ void tst_EditorActions::currentDocumentVariables()
              editor->document()->filePath().toString());
     const QPoint corner = editor->widget()->mapToGlobal(QPoint(0, 0));
     QCOMPARE(expander->expand(QString("%{CurrentDocument:YPos}")), QString::number(corner.y()));
+}
+
+void tst_EditorActions::saveActionsFollowDocument_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("saveAsAllowed");
+    QTest::addColumn<bool>("saveEnabled");
+    QTest::addColumn<bool>("saveAsEnabled");
+    QTest::addColumn<bool>("revertEnabled");
+    QTest::addColumn<QStringList>("texts");  // save, save as, revert
+
+    const QStringList untouched{"old save", "old save as", "old revert"};
+    QTest::newRow("modified file") << "/src/a.cpp" << "a.cpp" << true << true << true << true
+                                   << true
+                                   << QStringList{"&Save \"a.cpp\"", "Save \"a.cpp\" &As...",
+                                                  "Revert \"a.cpp\" to Saved"};
+    QTest::newRow("unmodified file, no save as")
+        << "/src/a.cpp" << "a.cpp" << false << false << false << false << true
+        << QStringList{"&Save \"a.cpp\"", "Save \"a.cpp\" &As...", "Reload \"a.cpp\""};
+    QTest::newRow("modified, no file") << QString() << "scratch" << true << true << false << true
+                                       << false
+                                       << QStringList{"&Save \"scratch\"",
+                                                      "Save \"scratch\" &As...",
+                                                      "Revert \"scratch\" to Saved"};
+    QTest::newRow("no name keeps texts") << QString() << QString() << true << false << false
+                                         << false << false << untouched;
+}
+
+void tst_EditorActions::saveActionsFollowDocument()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    QFETCH(bool, modified);
+    QFETCH(bool, saveAsAllowed);
+    QFETCH(bool, saveEnabled);
+    QFETCH(bool, saveAsEnabled);
+    QFETCH(bool, revertEnabled);
+    QFETCH(QStringList, texts);
+
+    StubDocument document;
+    document.setFilePath(Utils::FileName::fromString(file));
+    document.setPreferredDisplayName(name);
+    document.modified = modified;
+    document.saveAsAllowed = saveAsAllowed;
+    QAction save("old save"), saveAs("old save as"), revert("old revert");
+    Internal::EditorManagerPrivate::setupSaveActions(&document, &save, &saveAs, &revert);
+    QCOMPARE(save.isEnabled(), saveEnabled);
+    QCOMPARE(saveAs.isEnabled(), saveAsEnabled);
+    QCOMPARE(revert.isEnabled(), revertEnabled);
+    QCOMPARE((QStringList{save.text(), saveAs.text(), revert.text()}), texts);
+
+    Internal::EditorManagerPrivate::setupSaveActions(nullptr, &save, &saveAs, &revert);
+    QVERIFY(!save.isEnabled() && !saveAs.isEnabled() && !revert.isEnabled());
+    QCOMPARE((QStringList{save.text(), saveAs.text(), revert.text()}), texts);
+}
+
+// The menus of a tab, the tool bar and the open documents list, item by item.
+void tst_EditorActions::contextMenuOfEntry_data()
+{
+    QTest::addColumn<QString>("kind");  // "file", "contents", "none"
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("enabled");  // texts of the enabled items, separators aside
+
+    const QStringList fileMenu{"Copy Full Path", "Copy Path and Line Number", "Copy File Name",
+                               "-", "&Save \"a.cpp\"", "Save \"a.cpp\" &As...", "Save A&ll",
+                               "Reload \"a.cpp\"", "-", "Close \"a.cpp\"", "Close All",
+                               "Close All Except \"a.cpp\"", "Close All Except Visible", "-",
+                               "Show in Explorer", "Open Command Prompt Here",
+                               "Find in This Directory...", "Open With"};
+    QStringList fileEnabled = fileMenu;
+    fileEnabled.removeAll("-");
+    fileEnabled.removeAll("&Save \"a.cpp\"");  // not modified
+    fileEnabled.removeAll("Save A&ll");
+    QTest::newRow("file") << "file" << fileMenu << fileEnabled;
+
+    // The contents editor stands at line 0: no line to copy.
+    const QStringList contentsMenu{"Copy Full Path", "Copy File Name",
+                                   "-", "&Save \"scratch\"", "Save \"scratch\" &As...",
+                                   "Save A&ll", "Reload \"scratch\"", "-", "Close \"scratch\"",
+                                   "Close All", "Close All Except \"scratch\"",
+                                   "Close All Except Visible", "-", "Show in Explorer",
+                                   "Open Command Prompt Here", "Find in This Directory...",
+                                   "Open With"};
+    QTest::newRow("contents only") << "contents" << contentsMenu
+                                   << QStringList{"Save \"scratch\" &As...", "Close \"scratch\"",
+                                                  "Close All", "Close All Except \"scratch\"",
+                                                  "Close All Except Visible"};
+    QTest::newRow("no entry") << "none"
+                              << QStringList{"Copy Full Path", "Copy File Name", "-",
+                                             "SAVE", "SAVEAS", "Save A&ll", "REVERT", "-",
+                                             "Close Editor", "Close All", "Close Other Editors",
+                                             "Close All Except Visible", "-", "Show in Explorer",
+                                             "Open Command Prompt Here",
+                                             "Find in This Directory...", "Open With"}
+                              << QStringList{"Close All", "Close All Except Visible"};
+}
+
+void tst_EditorActions::contextMenuOfEntry()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, enabled);
+
+    FakeEditor *a = open("a.cpp");
+    QVERIFY(a);
+    a->gotoLine(2, 0, false);
+    QString title("scratch");
+    IEditor *scratch = EditorManager::openEditorWithContents("Fake.Editor", &title, "text",
+                                                             QString(),
+                                                             EditorManager::NoFlags);
+    QVERIFY(scratch);
+    QVERIFY(open("b.cpp"));  // a.cpp and the contents are hidden
+    IEditor *editor = kind == "file" ? a : kind == "contents" ? scratch : nullptr;
+    DocumentModel::Entry *entry = editor ? DocumentModel::entryForDocument(editor->document())
+                                         : nullptr;
+    QMenu menu;
+    EditorManager::addSaveAndCloseEditorActions(&menu, entry, editor);
+    menu.addSeparator();
+    EditorManager::addNativeDirAndOpenWithActions(&menu, entry);
+    QStringList shown = menuTexts(&menu);
+    if (kind == "none") {
+        // Without an entry the save texts are those of the commands.
+        for (int i = 0; i < shown.size(); ++i) {
+            if (menu.actions().at(i) == menu.actions().value(3))
+                shown[i] = "SAVE";
+            else if (menu.actions().at(i) == menu.actions().value(4))
+                shown[i] = "SAVEAS";
+            else if (menu.actions().at(i) == menu.actions().value(6))
+                shown[i] = "REVERT";
+        }
+    }
+    QCOMPARE(shown, texts);
+    QStringList shownEnabled;
+    for (QAction *action : menu.actions()) {
+        if (!action->isSeparator() && action->isEnabled())
+            shownEnabled.append(action->text());
+    }
+    QCOMPARE(shownEnabled, enabled);
+    QMenu *openWith = menu.actions().last()->menu();
+    QVERIFY(openWith);
+    QCOMPARE(openWith->actions().isEmpty(), kind != "file");
+}
+
+// The context save actions show what the commands show: texts, keys, state.
+void tst_EditorActions::contextSaveActionsMirrorCommands()
+{
+    FakeEditor *a = open("a.cpp");
+    QVERIFY(a);
+    QMenu first;
+    EditorManager::addSaveAndCloseEditorActions(&first, DocumentModel::entryForDocument(a->document()),
+                                                a);
+    QMenu noEntry;
+    EditorManager::addSaveAndCloseEditorActions(&noEntry, nullptr, nullptr);
+    const QList<QAction *> actions = noEntry.actions();
+    const QList<QPair<const char *, int>> rows{
+        {"Vortane.Save", 3}, {"Vortane.SaveAs", 4}, {"Vortane.RevertToSaved", 6}};
+    for (const auto &row : rows) {
+        QAction *command = ActionManager::command(row.first)->action();
+        QAction *shown = actions.at(row.second);
+        QCOMPARE(shown->text(), command->text());
+        QCOMPARE(shown->shortcut(), command->shortcut());
+        QVERIFY2(!shown->isEnabled(), row.first);
+    }
+    QVERIFY(!ActionManager::command("Vortane.Save")->action()->shortcut().isEmpty());
+}
+
+void tst_EditorActions::contextRevertReloads()
+{
+    FakeEditor *a = open("a.cpp");
+    QVERIFY(a);
+    QVERIFY(open("b.cpp"));
+    a->fakeDocument()->setModified(true);
+    QMenu menu;
+    EditorManager::addSaveAndCloseEditorActions(&menu, DocumentModel::entryForDocument(a->document()),
+                                                a);
+    QAction *revert = actionWithText(&menu, "Revert \"a.cpp\" to Saved");
+    QVERIFY(revert);
+    QVERIFY(revert->isEnabled());
+    a->fakeDocument()->reloads.clear();
+    TestLib::DialogAnswerer answerer({"Proceed"});
+    revert->trigger();
+    QCOMPARE(answerer.titles, QStringList{"Revert to Saved"});
+    QCOMPARE(a->fakeDocument()->reloads.size(), 1);
+    QCOMPARE(a->fakeDocument()->reloads.first().first, IDocument::ReloadContents);
+}
+
+void tst_EditorActions::closeExceptVisibleNeedsHiddenDocument()
+{
+    QAction *exceptVisible = editorAction("Vortane.CloseAllExceptVisible");
+    FakeEditor *a = open("a.cpp");
+    QVERIFY(a);
+    QVERIFY(!exceptVisible->isEnabled());
+    QMenu menu;
+    EditorManager::addSaveAndCloseEditorActions(&menu, DocumentModel::entryForDocument(a->document()),
+                                                a);
+    QAction *contextExceptVisible = actionWithText(&menu, "Close All Except Visible");
+    QVERIFY(contextExceptVisible);
+    QVERIFY(!contextExceptVisible->isEnabled());
+    QVERIFY(open("b.cpp"));
+    QVERIFY(exceptVisible->isEnabled());
+}
+
+void tst_EditorActions::historyActionsFollowView()
+{
+    QAction *back = editorAction("Vortane.GoBack");
+    QAction *forward = editorAction("Vortane.GoForward");
+    // Earlier tests' places stay in the view's history; only the new ones count.
+    QVERIFY(open("a.cpp"));
+    QVERIFY(open("b.cpp"));
+    QVERIFY(back->isEnabled());
+    QVERIFY(!forward->isEnabled());
+    EditorManager::goBackInNavigationHistory();
+    QVERIFY(forward->isEnabled());
+    EditorManager::goForwardInNavigationHistory();
+    QVERIFY(!forward->isEnabled());
+    QVERIFY(back->isEnabled());
+}
+
+void tst_EditorActions::nextSplitEnabledWithSecondWindow()
+{
+    QAction *nextSplit = editorAction("Vortane.GotoOtherSplit");
+    QVERIFY(!nextSplit->isEnabled());
+    QVERIFY(open("a.cpp"));
+    const int areas = Internal::EditorManagerPrivate::editorAreas().size();
+    editorAction("Vortane.SplitNewWindow")->trigger();
+    QCOMPARE(Internal::EditorManagerPrivate::editorAreas().size(), areas + 1);
+    QVERIFY(nextSplit->isEnabled());
+    QVERIFY(!editorAction("Vortane.RemoveCurrentSplit")->isEnabled());
+    // The new window's view has no history of its own yet.
+    QVERIFY(!editorAction("Vortane.GoBack")->isEnabled());
+    QWidget *window = Internal::EditorManagerPrivate::editorAreas().last()->window();
+    delete window;
+    QCOMPARE(Internal::EditorManagerPrivate::editorAreas().size(), areas);
+    Internal::EditorManagerPrivate::updateActions();
+    QVERIFY(!nextSplit->isEnabled());
+}
+
+void tst_EditorActions::advancedMenuSeparators()
+{
+    ActionContainer *advanced = ActionManager::actionContainer("Vortane.Menu.Edit.Advanced");
+    QVERIFY(advanced);
+    int separators = 0;
+    for (QAction *action : advanced->menu()->actions())
+        separators += action->isSeparator() ? 1 : 0;
+    QCOMPARE(separators, 5);
 }
 
 QTEST_MAIN(tst_EditorActions)
