@@ -820,7 +820,8 @@ void TextEditorWidget::setContextHelpId(const QString &id)
 
 QPoint TextEditorWidget::toolTipPosition(const QTextCursor &c) const
 {
-    const QPoint cursorPos = mapToGlobal(cursorRect(c).bottomRight() + QPoint(1, 1));
+    // The cursor's rectangle is in the viewport's coordinates.
+    const QPoint cursorPos = viewport()->mapToGlobal(cursorRect(c).bottomRight() + QPoint(1, 1));
     const int extraAreaWidth = d->m_extraArea ? d->m_extraArea->width() : 0;
     return cursorPos + QPoint(extraAreaWidth, -24);
 }

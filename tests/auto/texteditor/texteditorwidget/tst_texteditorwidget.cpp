@@ -1,12 +1,18 @@
+#include <texteditor/autocompleter.h>
+#include <texteditor/behaviorsettings.h>
+#include <texteditor/completionsettings.h>
 #include <texteditor/displaysettings.h>
 #include <texteditor/fontsettings.h>
+#include <texteditor/textstyles.h>
 #include <texteditor/tabsettings.h>
 #include <texteditor/textdocument.h>
+#include <texteditor/textblockuserdata.h>
 #include <texteditor/textdocumentlayout.h>
 #include <texteditor/texteditorwidget.h>
 
 #include <extensionsystem/pluginmanager.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QPlainTextDocumentLayout>
 #include <QScrollBar>
@@ -90,6 +96,15 @@ private slots:
     void stateRoundTrip();
     void ifdefedOutBlocks();
     void ifdefedOutRangesFarApart();
+    void ifdefedOutBlocksCarryBraceDepth();
+    void tooltipRules_data();
+    void tooltipRules();
+    void completionSettingsReachAutoCompleter_data();
+    void completionSettingsReachAutoCompleter();
+    void visualizedWhitespace();
+    void paletteFollowsFontSettings();
+    void extraAreaFollowsFontSize();
+    void sameAutoCompleterStays();
     void readOnlyStaysSelectable();
 
 private:
@@ -189,6 +204,12 @@ void tst_TextEditorWidget::extraSelectionKinds()
     widget.setExtraSelections(kind, {selectionOf(doc, 0, 3), selectionOf(doc, 4, 7)});
     QCOMPARE(widget.extraSelections(kind).size(), 2);
     QCOMPARE(widget.QPlainTextEdit::extraSelections().size(), reachesEdit ? 2 : 0);
+
+    // The edit gets the lists of all kinds but the overlays' whenever one changes.
+    const Core::Id other = kind == TextEditorWidget::CodeWarningsSelection
+            ? TextEditorWidget::OtherSelection : TextEditorWidget::CodeWarningsSelection;
+    widget.setExtraSelections(other, {selectionOf(doc, 1, 2)});
+    QCOMPARE(widget.QPlainTextEdit::extraSelections().size(), reachesEdit ? 3 : 1);
 }
 
 void tst_TextEditorWidget::extraSelectionTooltip()
@@ -455,9 +476,15 @@ void tst_TextEditorWidget::reloadRestoresStateOnlyOnSuccess()
     // Whatever moves the cursor during the reload: only a successful one puts it back.
     connect(document.data(), &Core::IDocument::aboutToReload, &widget,
             [&widget] { widget.moveCursor(QTextCursor::Start); });
+    widget.setExtraSelections(TextEditorWidget::CodeWarningsSelection,
+                              {selectionOf(widget.document(), 0, 4)});
     if (!fileStays)
         QVERIFY(QFile::remove(fileName));
     QCOMPARE(document->reload(&error), fileStays);
+    // Selections of the old text go with it, whether or not the new one came.
+    QVERIFY(widget.extraSelections(TextEditorWidget::CodeWarningsSelection).isEmpty());
+    for (const QTextEdit::ExtraSelection &shown : widget.QPlainTextEdit::extraSelections())
+        QVERIFY(shown.format.background() != QBrush(Qt::yellow));
     QCOMPARE(widget.textCursor().blockNumber() + 1, expectedLine);
     QCOMPARE(widget.textCursor().positionInBlock(), fileStays ? 2 : 0);
 }
@@ -595,6 +622,207 @@ void tst_TextEditorWidget::ifdefedOutRangesFarApart()
     for (int i = 150; i < 200; ++i)
         expected << i;
     QCOMPARE(marked, expected);
+}
+
+// Blocks marked and cleared move the brace depth and folding indent of the
+// blocks after them by the braces the marked ones no longer count.
+void tst_TextEditorWidget::ifdefedOutBlocksCarryBraceDepth()
+{
+    TextDocumentPtr document(new TextDocument);
+    // "{" at 2, an empty line at 4, "}" at 5.
+    document->setPlainText("a\n{\n\n}\nb");
+    TextEditorWidget widget;
+    widget.setTextDocument(document);
+    QTextDocument *doc = widget.document();
+    const QList<int> depths{0, 1, 1, 0, 0};
+    QTextBlock block = doc->firstBlock();
+    for (int depth : depths) {
+        TextDocumentLayout::setBraceDepth(block, depth);
+        TextDocumentLayout::setFoldingIndent(block, depth);
+        block = block.next();
+    }
+    TextDocumentLayout::setParentheses(doc->findBlockByNumber(1),
+                                       {Parenthesis(Parenthesis::Opened, '{', 0)});
+    TextDocumentLayout::setParentheses(doc->findBlockByNumber(3),
+                                       {Parenthesis(Parenthesis::Closed, '}', 0)});
+    const auto state = [doc] {
+        QStringList result;
+        for (QTextBlock block = doc->firstBlock(); block.isValid(); block = block.next()) {
+            result << QString("%1%2/%3").arg(TextDocumentLayout::ifdefedOut(block) ? "#" : "")
+                      .arg(TextDocumentLayout::braceDepth(block))
+                      .arg(TextDocumentLayout::foldingIndent(block));
+        }
+        return result.join(' ');
+    };
+
+    // Marked blocks are shown with "#". The range ends at the empty line's
+    // position: that line lies in it too.
+    widget.setIfdefedOutBlocks({BlockRange{2, 4}});
+    QCOMPARE(state(), QString("0/0 #0/0 #0/0 -1/-1 -1/-1"));
+    widget.setIfdefedOutBlocks({BlockRange{5, 6}});
+    QCOMPARE(state(), QString("0/0 1/1 1/1 #1/1 1/1"));
+    widget.setIfdefedOutBlocks({});
+    QCOMPARE(state(), QString("0/0 1/1 1/1 0/0 0/0"));
+}
+
+void tst_TextEditorWidget::tooltipRules_data()
+{
+    QTest::addColumn<bool>("constrained");
+    QTest::addColumn<int>("heldModifier");
+    QTest::addColumn<bool>("rightOfText");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("plain") << false << int(Qt::NoModifier) << false << true;
+    QTest::newRow("right-of-text") << false << int(Qt::NoModifier) << true << false;
+    QTest::newRow("ctrl-is-for-links") << false << int(Qt::ControlModifier) << false << false;
+    QTest::newRow("constrained") << true << int(Qt::NoModifier) << false << false;
+    QTest::newRow("constrained-with-shift") << true << int(Qt::ShiftModifier) << false << true;
+}
+
+void tst_TextEditorWidget::tooltipRules()
+{
+    QFETCH(bool, constrained);
+    QFETCH(int, heldModifier);
+    const auto held = Qt::KeyboardModifier(heldModifier);
+    QFETCH(bool, rightOfText);
+    QFETCH(bool, shown);
+
+    TextDocumentPtr document(new TextDocument);
+    document->setPlainText("some text\nmore\n");
+    TextEditorWidget widget;
+    QVERIFY(showBound(&widget, document));
+    BehaviorSettings behavior = widget.behaviorSettings();
+    behavior.constrainTooltips = constrained;
+    widget.setBehaviorSettings(behavior);
+    QSignalSpy requested(&widget, &TextEditorWidget::tooltipRequested);
+
+    QTextCursor cursor(widget.document());
+    cursor.setPosition(2);
+    const QRect rect = widget.cursorRect(cursor);
+    const QPoint pos(rightOfText ? widget.viewport()->width() - 5 : rect.right() + 1,
+                     rect.center().y());
+    const Qt::Key key = held == Qt::ControlModifier ? Qt::Key_Control : Qt::Key_Shift;
+    if (held != Qt::NoModifier)
+        QTest::keyPress(widget.windowHandle(), key, held);
+    QCOMPARE(QApplication::keyboardModifiers(), Qt::KeyboardModifiers(held));
+    QHelpEvent event(QEvent::ToolTip, pos, widget.viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(widget.viewport(), &event);
+    if (held != Qt::NoModifier)
+        QTest::keyRelease(widget.windowHandle(), key);
+
+    QCOMPARE(requested.count(), shown ? 1 : 0);
+    if (!shown)
+        return;
+    const QTextCursor hit = widget.cursorForPosition(pos);
+    QCOMPARE(requested.first().at(1).toInt(), hit.position());
+    // 24 pixels above and one margin width right of the cursor's corner.
+    const QPoint corner = widget.viewport()->mapToGlobal(widget.cursorRect(hit).bottomRight());
+    QCOMPARE(requested.first().at(0).toPoint(),
+             corner + QPoint(1, 1) + QPoint(widget.extraArea()->width(), -24));
+    // The assistant's pop-ups stand at the cursor's rectangle on the screen.
+    QCOMPARE(widget.globalCursorRect(2),
+             QRect(widget.viewport()->mapToGlobal(rect.topLeft()), rect.size()));
+}
+
+void tst_TextEditorWidget::completionSettingsReachAutoCompleter_data()
+{
+    QTest::addColumn<bool>("insertBraces");
+    QTest::addColumn<bool>("surround");
+    QTest::addColumn<bool>("surrounds");
+
+    QTest::newRow("both") << true << true << true;
+    QTest::newRow("surround-needs-braces") << false << true << false;
+    QTest::newRow("braces-only") << true << false << false;
+}
+
+void tst_TextEditorWidget::completionSettingsReachAutoCompleter()
+{
+    QFETCH(bool, insertBraces);
+    QFETCH(bool, surround);
+    QFETCH(bool, surrounds);
+
+    TextEditorWidget widget;
+    widget.setTextDocument(TextDocumentPtr(new TextDocument));
+    CompletionSettings completion;
+    completion.autoInsertBrackets = insertBraces;
+    completion.surroundingAutoBrackets = surround;
+    widget.setCompletionSettings(completion);
+    QCOMPARE(widget.autoCompleter()->isAutoInsertBracketsEnabled(), insertBraces);
+    QCOMPARE(widget.autoCompleter()->isSurroundWithBracketsEnabled(), surrounds);
+}
+
+void tst_TextEditorWidget::visualizedWhitespace()
+{
+    TextEditorWidget widget;
+    widget.setTextDocument(TextDocumentPtr(new TextDocument));
+    const auto flags = [&widget] { return widget.document()->defaultTextOption().flags(); };
+    DisplaySettings display = widget.displaySettings();
+    display.m_visualizeWhitespace = true;
+    widget.setDisplaySettings(display);
+    QVERIFY(flags() & QTextOption::ShowTabsAndSpaces);
+    QVERIFY(flags() & QTextOption::AddSpaceForLineAndParagraphSeparators);
+    display.m_visualizeWhitespace = false;
+    widget.setDisplaySettings(display);
+    QVERIFY(!(flags() & QTextOption::ShowTabsAndSpaces));
+    QVERIFY(flags() & QTextOption::AddSpaceForLineAndParagraphSeparators);
+}
+
+// The colour scheme's selection looks the same in an inactive editor, and
+// without a selection colour of its own follows the application's, also
+// after that changes.
+void tst_TextEditorWidget::paletteFollowsFontSettings()
+{
+    TextDocumentPtr document(new TextDocument);
+    TextEditorWidget widget;
+    widget.setTextDocument(document);
+    FontSettings fontSettings = document->fontSettings();
+    fontSettings.formatFor(C_SELECTION).setBackground(QColor(10, 200, 30));
+    document->setFontSettings(fontSettings);
+    widget.applyFontSettings();
+    QCOMPARE(widget.palette().color(QPalette::Active, QPalette::Highlight), QColor(10, 200, 30));
+    QCOMPARE(widget.palette().color(QPalette::Inactive, QPalette::Highlight), QColor(10, 200, 30));
+
+    fontSettings.formatFor(C_SELECTION).setBackground(QColor());
+    document->setFontSettings(fontSettings);
+    widget.applyFontSettings();
+    const QPalette applicationPalette = QApplication::palette();
+    QPalette red = applicationPalette;
+    red.setColor(QPalette::Highlight, QColor(250, 0, 0));
+    QApplication::setPalette(red);
+    const QColor highlight = widget.palette().color(QPalette::Inactive, QPalette::Highlight);
+    const QColor base = widget.palette().color(QPalette::Base);
+    QApplication::setPalette(applicationPalette);
+    QCOMPARE(highlight, QColor(250, 0, 0));
+    QCOMPARE(base, fontSettings.formatFor(C_TEXT).background());
+}
+
+void tst_TextEditorWidget::extraAreaFollowsFontSize()
+{
+    TextEditorWidget widget;
+    widget.setTextDocument(TextDocumentPtr(new TextDocument));
+    QFont font = widget.font();
+    font.setPointSizeF(font.pointSizeF() + 7);
+    widget.setFont(font);
+    QCOMPARE(widget.extraArea()->font().pointSizeF(), font.pointSizeF());
+}
+
+void tst_TextEditorWidget::sameAutoCompleterStays()
+{
+    struct Tracked : AutoCompleter
+    {
+        ~Tracked() override { *deleted = true; }
+        bool *deleted = nullptr;
+    };
+    bool deleted = false;
+    auto tracked = new Tracked;
+    tracked->deleted = &deleted;
+    TextEditorWidget widget;
+    widget.setAutoCompleter(tracked);
+    widget.setAutoCompleter(widget.autoCompleter());
+    QVERIFY(!deleted);
+    QCOMPARE(widget.autoCompleter(), tracked);
+    widget.setAutoCompleter(new AutoCompleter);
+    QVERIFY(deleted);
 }
 
 void tst_TextEditorWidget::readOnlyStaysSelectable()
