@@ -14,8 +14,13 @@
 #include <utils/plaintext.h>
 
 #include <testlib/filefindenvironment.h>
+#include <testlib/searchresultpage.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QDir>
 #include <QLabel>
 #include <QSettings>
@@ -66,12 +71,17 @@ private slots:
     void findOnFileSystem_data();
     void findOnFileSystem();
     void onlyFindAddsToFolderHistory();
+    void patternPicksTheFiles();
+    void folderHistoryKeepsThirtyNewestFirst();
+    void settingsRestoreTheFolders();
+    void browseTakesTheChosenFolder();
     void currentFileFollowsTheEditor();
     void openFilesFollowTheModel();
 
 private:
     BaseFileFind *scope(const QString &id) const;
     QComboBox *directoryCombo() const;
+    QComboBox *comboOf(const QString &labelText) const;
     bool waitForSearch(const std::function<void()> &start);
 
     TestLib::FileFindEnvironment m_env;
@@ -115,8 +125,13 @@ BaseFileFind *tst_FindScopes::scope(const QString &id) const
 
 QComboBox *tst_FindScopes::directoryCombo() const
 {
+    return comboOf("Director&y:");
+}
+
+QComboBox *tst_FindScopes::comboOf(const QString &labelText) const
+{
     for (QLabel *label : m_files->createConfigWidget()->findChildren<QLabel *>()) {
-        if (label->text() == "Director&y:")
+        if (label->text() == labelText)
             return qobject_cast<QComboBox *>(label->buddy());
     }
     return nullptr;
@@ -325,6 +340,89 @@ void tst_FindScopes::onlyFindAddsToFolderHistory()
     QVERIFY(waitForSearch([this] { m_files->findAll("nothing-here", {}); }));
     QCOMPARE(combo->count(), 1);
     QCOMPARE(combo->itemText(0), folder);
+}
+
+void tst_FindScopes::patternPicksTheFiles()
+{
+    QVERIFY(QDir(m_env.dir.path()).mkpath("pattern/sub"));
+    for (const char *name : {"pattern/a.cpp", "pattern/b.h", "pattern/sub/c.txt"})
+        QVERIFY(!m_env.writeFile(name, "needle\n").isEmpty());
+    directoryCombo()->setEditText(QDir::toNativeSeparators(m_env.dir.filePath("pattern")));
+    QComboBox *pattern = comboOf("Fi&le pattern:");
+    QVERIFY(pattern);
+    const QString before = pattern->currentText();
+    pattern->setEditText(" *.h, *.txt");
+    QVERIFY(waitForSearch([this] { m_files->findAll("needle", {}); }));
+    pattern->setEditText(before);
+    QStringList found;
+    for (const Core::SearchResultItem &item : TestLib::shownSearchHits())
+        found << QFileInfo(item.pathParts.value(0)).fileName();
+    found.sort();
+    QCOMPARE(found, QStringList({"b.h", "c.txt"}));
+}
+
+void tst_FindScopes::folderHistoryKeepsThirtyNewestFirst()
+{
+    QComboBox *combo = directoryCombo();
+    combo->clear();
+    for (int i = 0; i < 32; ++i) {
+        combo->setEditText(QDir::toNativeSeparators(m_env.dir.filePath(QString("h%1").arg(i))));
+        QVERIFY(waitForSearch([this] { m_files->findAll("nothing-here", {}); }));
+    }
+    QCOMPARE(combo->count(), 30);
+    QCOMPARE(combo->itemText(0), QDir::toNativeSeparators(m_env.dir.filePath("h31")));
+    QCOMPARE(combo->itemText(29), QDir::toNativeSeparators(m_env.dir.filePath("h2")));
+    combo->clear();
+}
+
+void tst_FindScopes::settingsRestoreTheFolders()
+{
+    QSettings settings(m_env.dir.filePath("folders.ini"), QSettings::IniFormat);
+    settings.setValue("Find/FindInFiles/directories", QStringList({"/x", "/y"}));
+    settings.setValue("Find/FindInFiles/currentDirectory", "/z/w");
+    settings.beginGroup("Find");
+    m_files->readSettings(&settings);
+    settings.endGroup();
+    QComboBox *combo = directoryCombo();
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->itemText(0), QString("/x"));
+    QCOMPARE(combo->itemText(1), QString("/y"));
+    QCOMPARE(combo->currentText(), QDir::toNativeSeparators("/z/w"));
+    combo->clear();
+}
+
+void tst_FindScopes::browseTakesTheChosenFolder()
+{
+    QVERIFY(QDir(m_env.dir.path()).mkpath("browse/chosen"));
+    const QString start = m_env.dir.filePath("browse");
+    const QString chosen = m_env.dir.filePath("browse/chosen");
+    QComboBox *combo = directoryCombo();
+    combo->setEditText(QDir::toNativeSeparators(start));
+    QPushButton *browse = nullptr;
+    for (QPushButton *button : m_files->createConfigWidget()->findChildren<QPushButton *>())
+        browse = button;
+    QVERIFY(browse);
+
+    QString title;
+    QString startedIn;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+        auto dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !title.isEmpty())
+            return;
+        title = dialog->windowTitle();
+        startedIn = dialog->directory().absolutePath();
+        dialog->setDirectory(chosen);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    answer.start(5);
+    browse->click();
+    answer.stop();
+    QCOMPARE(title, QString("Directory to search"));
+    QCOMPARE(startedIn, start);
+    QCOMPARE(combo->currentText(), QDir::toNativeSeparators(chosen));
+    // Only a search puts it into the history.
+    QCOMPARE(combo->findText(QDir::toNativeSeparators(chosen)), -1);
 }
 
 void tst_FindScopes::currentFileFollowsTheEditor()
