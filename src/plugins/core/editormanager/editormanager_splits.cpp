@@ -194,6 +194,14 @@ QList<EditorArea *> EditorManagerPrivate::editorAreas()
     return d ? d->m_editorAreas : QList<EditorArea *>();
 }
 
+// The window system shows "[*]" as the modified mark (or nothing); doubled it
+// stays the text it was.
+static QString withLiteralMarks(const QString &text)
+{
+    QString result = text;
+    return result.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+}
+
 void EditorManagerPrivate::updateWindowTitleForDocument(IDocument *document, QWidget *window)
 {
     ORB_ASSERT(window, return);
@@ -203,10 +211,10 @@ void EditorManagerPrivate::updateWindowTitleForDocument(IDocument *document, QWi
     if (document) {
         if (!document->filePath().isEmpty())
             filePath = document->filePath().toFileInfo().absoluteFilePath();
-        documentName = document->displayName();
+        documentName = withLiteralMarks(document->displayName());
     }
-    const QString addition = d && d->m_titleAdditionHandler ? d->m_titleAdditionHandler(filePath)
-                                                            : QString();
+    const QString addition = withLiteralMarks(
+        d && d->m_titleAdditionHandler ? d->m_titleAdditionHandler(filePath) : QString());
     QString title;
     if (!documentName.isEmpty())
         title = documentName + dashSep;

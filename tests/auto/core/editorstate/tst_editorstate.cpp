@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextCodec>
+#include <QWindow>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -70,6 +71,7 @@ private slots:
     void newerCopyOpensAtOnceOthersSuspended();
     void windowTitles_data();
     void windowTitles();
+    void windowTitleFollowsCurrentDocument();
     void defaultTextCodec_data();
     void defaultTextCodec();
     void placeholderTextChangesOnce();
@@ -250,34 +252,55 @@ void tst_EditorState::newerCopyOpensAtOnceOthersSuspended()
 
 void tst_EditorState::windowTitles_data()
 {
-    QTest::addColumn<bool>("withDocument");
+    QTest::addColumn<QString>("fileName");  // empty: no document
     QTest::addColumn<QString>("addition");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("document-and-addition") << true << "demo" << "main.cpp - demo - Vortane";
-    QTest::newRow("addition-only") << false << "demo" << "demo - Vortane";
-    QTest::newRow("document-only") << true << "" << "main.cpp - Vortane";
-    QTest::newRow("neither") << false << "" << "Vortane";
+    QTest::newRow("document-and-addition") << "main.cpp" << "demo" << "main.cpp - demo - Vortane";
+    QTest::newRow("addition-only") << "" << "demo" << "demo - Vortane";
+    QTest::newRow("document-only") << "main.cpp" << "" << "main.cpp - Vortane";
+    QTest::newRow("neither") << "" << "" << "Vortane";
+    // The window system takes "[*]" for the modified mark; names keep theirs.
+    QTest::newRow("marks-in-names") << "a[*].cpp" << "[*]demo[*][*]"
+                                    << "a[*].cpp - [*]demo[*][*] - Vortane";
 }
 
 void tst_EditorState::windowTitles()
 {
-    QFETCH(bool, withDocument);
+    QFETCH(QString, fileName);
     QFETCH(QString, addition);
     QFETCH(QString, title);
+    const bool withDocument = !fileName.isEmpty();
 
     auto askedFor = QSharedPointer<QString>::create("not asked");
     EditorManager::setWindowTitleAdditionHandler([askedFor, addition](const QString &path) {
         *askedFor = path;
         return addition;
     });
-    const QString file = writeFile("main.cpp");
+    const QString file = withDocument ? writeFile(fileName) : QString();
     if (withDocument)
         QVERIFY(EditorManager::openEditor(file, "Fake.Editor"));
     EditorManager::updateWindowTitles();
-    QCOMPARE(ICore::mainWindow()->windowTitle(), title);
-    QCOMPARE(*askedFor, withDocument ? file : QString());
-    QCOMPARE(ICore::mainWindow()->windowFilePath(), withDocument ? file : QString());
+    QWidget *window = ICore::mainWindow();
+    window->winId();  // the title the window system shows
+    QCOMPARE(window->windowHandle()->title(), title);
+    QCOMPARE(*askedFor, file);
+    QCOMPARE(window->windowFilePath(), file);
+}
+
+// The title follows the current document without being asked to.
+void tst_EditorState::windowTitleFollowsCurrentDocument()
+{
+    const QString first = writeFile("first.cpp");
+    const QString second = writeFile("second.cpp");
+    QVERIFY(EditorManager::openEditor(first, "Fake.Editor"));
+    QCOMPARE(ICore::mainWindow()->windowTitle(), QString("first.cpp - Vortane"));
+    QVERIFY(EditorManager::openEditor(second, "Fake.Editor"));
+    QCOMPARE(ICore::mainWindow()->windowTitle(), QString("second.cpp - Vortane"));
+    QCOMPARE(ICore::mainWindow()->windowFilePath(), second);
+    EditorManager::closeAllEditors(false);
+    QCOMPARE(ICore::mainWindow()->windowTitle(), QString("Vortane"));
+    QCOMPARE(ICore::mainWindow()->windowFilePath(), QString());
 }
 
 void tst_EditorState::defaultTextCodec_data()
