@@ -126,18 +126,22 @@ QString StubReturn::statement(const CPlusPlus::Function *function, CPlusPlus::Sc
         const QString passed = rvalue ? QString() : parameterOfType(function, returnType, printer);
         if (!passed.isEmpty())
             return QLatin1String("return ") + passed + QLatin1Char(';');
-        if (!makes(element, scope, printer, &arguments, &braces))
-            return QString();
         const ReferenceType *printed = printedReturnType.type()
                 ? printedReturnType->asReferenceType() : nullptr;
+        const QString printedType = printer.prettyType(printed ? printedReturnType : returnType);
+        if (!makes(element, scope, printer, &arguments, &braces)) {
+            // Else the object itself, where it may be moved from.
+            if (rvalue && ownKind(element) && (element.isConst() || !function->isConst()))
+                return QLatin1String("return static_cast<") + printedType
+                        + QLatin1String(">(*this);");
+            return QString();
+        }
         // "value()" would declare a function.
         const QString initializer = braces || arguments.isEmpty()
                 ? QStringLiteral("{}") : QLatin1Char('(') + arguments + QLatin1Char(')');
         // No lvalue binds to an rvalue reference: the static value is cast.
         const QString returned = rvalue
-                ? QLatin1String("static_cast<")
-                      + printer.prettyType(printed ? printedReturnType : returnType)
-                      + QLatin1String(">(value)")
+                ? QLatin1String("static_cast<") + printedType + QLatin1String(">(value)")
                 : QStringLiteral("value");
         return QLatin1String("static ") + printer.prettyType(printed ? printed->elementType()
                                                                       : element)

@@ -608,6 +608,18 @@ void tst_InsertDeclDef::perform_data()
                                   "    static const R value(int{});\n"
                                   "    return static_cast<const R &&>(value);\n}\n")}
             << "Add Definition Here";
+    QTest::newRow("rvalue reference to its own class it cannot make returns the object")
+            << Files{quickFixFile("a.cpp", "struct A\n{\n    A(int &n);\n    A &&@take();\n"
+                                           "    const A &&peek() const;\n};\n",
+                                  "struct A\n{\n    A(int &n);\n    A &&take();\n"
+                                  "    const A &&peek() const;\n};\n\n"
+                                  "A &&A::take()\n{\n    \n    return static_cast<A &&>(*this);\n}\n")}
+            << "Add Definition Outside Class";
+    QTest::newRow("const member's rvalue reference to its own class it cannot make")
+            << Files{quickFixFile("a.cpp", "struct A\n{\n    A(int &n);\n    A &&@take() const;\n};\n",
+                                  "struct A\n{\n    A(int &n);\n    A &&take() const;\n};\n\n"
+                                  "A &&A::take() const\n{\n    \n}\n")}
+            << "Add Definition Outside Class";
     QTest::newRow("rvalue reference to an abstract class returns nothing")
             << Files{quickFixFile("a.cpp", abstract + "Shape &&@take();\n",
                                   abstract + "Shape &&take()\n{\n    \n}\n")}
