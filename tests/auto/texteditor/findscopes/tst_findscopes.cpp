@@ -76,6 +76,8 @@ private slots:
     void settingsRestoreTheFolders();
     void browseTakesTheChosenFolder();
     void currentFileFollowsTheEditor();
+    void currentFileNeedsAFilePath();
+    void currentFileStartsWithTheCurrentEditor();
     void openFilesFollowTheModel();
 
 private:
@@ -436,11 +438,33 @@ void tst_FindScopes::currentFileFollowsTheEditor()
 
     Core::EditorManager::activateEditor(editor);
     QCOMPARE(enabled.count(), 1);
+    // Another editor of the same document: nothing changed for the scope.
+    emit Core::EditorManager::instance()->currentEditorChanged(editor);
+    QCOMPARE(enabled.count(), 1);
 
     Core::EditorManager::closeAllEditors(false);
     QCOMPARE(enabled.count(), 2);
     QCOMPARE(enabled.at(1).at(0).toBool(), false);
     QVERIFY(!m_currentFile->isEnabled());
+}
+
+void tst_FindScopes::currentFileNeedsAFilePath()
+{
+    QString title = "untitled";
+    Core::IEditor *editor
+        = Core::EditorManager::openEditorWithContents("Test.FileFindEditor", &title, "x\n");
+    QVERIFY(editor);
+    QCOMPARE(Core::EditorManager::currentEditor(), editor);
+    QVERIFY(editor->document()->filePath().isEmpty());
+    QVERIFY(!m_currentFile->isEnabled());
+}
+
+void tst_FindScopes::currentFileStartsWithTheCurrentEditor()
+{
+    QVERIFY(Core::EditorManager::openEditor(m_env.writeFile("early.txt", "x\n")));
+    FindInCurrentFile late;
+    QVERIFY(late.isEnabled());
+    QCOMPARE(late.additionalParameters().toString(), m_env.dir.filePath("early.txt"));
 }
 
 void tst_FindScopes::openFilesFollowTheModel()
