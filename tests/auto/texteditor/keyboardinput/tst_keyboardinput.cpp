@@ -1,5 +1,6 @@
 #include <texteditor/autocompleter.h>
 #include <texteditor/behaviorsettings.h>
+#include <texteditor/indenter.h>
 #include <texteditor/normalindenter.h>
 #include <texteditor/tabsettings.h>
 #include <texteditor/textdocument.h>
@@ -11,9 +12,11 @@
 
 #include <extensionsystem/pluginmanager.h>
 
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QtTest>
 
 #include <functional>
@@ -97,6 +100,59 @@ WidgetAction keyEvent(Qt::Key code, Qt::KeyboardModifiers modifiers, const QStri
     };
 }
 
+// A language completer: closes "(" with one character and "<" with two.
+class ClosingCompleter : public AutoCompleter
+{
+public:
+    bool contextAllowsAutoBrackets(const QTextCursor &, const QString &) const override
+    {
+        return true;
+    }
+    QString matchingBracketText(const QTextCursor &, const QString &text, QChar,
+                                int *) const override
+    {
+        if (text == QLatin1String("("))
+            return QStringLiteral(")");
+        return text == QLatin1String("<") ? QStringLiteral("/>") : QString();
+    }
+};
+
+// Every line but the first goes to column 4; a closing brace typed on a
+// line moves the line to column 0.
+class ElectricIndenter : public Indenter
+{
+public:
+    bool isElectricCharacter(const QChar &ch) const override { return ch == QLatin1Char('}'); }
+    void indentBlock(QTextDocument *document, const QTextBlock &block, const QChar &typedChar,
+                     const TabSettings &tabSettings) override
+    {
+        if (typedChar != QLatin1Char('}')) {
+            if (block != document->begin())
+                tabSettings.indentLine(block, 4, 0);
+            return;
+        }
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor,
+                            TabSettings::firstNonSpaceIndex(block.text()));
+        cursor.removeSelectedText();
+    }
+};
+
+WidgetAction closing()
+{
+    return [](TextEditorWidget *widget) { widget->setAutoCompleter(new ClosingCompleter); };
+}
+
+WidgetAction electric()
+{
+    return [](TextEditorWidget *widget) { widget->textDocument()->setIndenter(new ElectricIndenter); };
+}
+
+WidgetAction clipboardText(const QString &text)
+{
+    return [text](TextEditorWidget *) { QApplication::clipboard()->setText(text); };
+}
+
 WidgetAction then(const WidgetAction &first, const WidgetAction &second)
 {
     return [=](TextEditorWidget *widget) {
@@ -115,6 +171,7 @@ private slots:
     void initTestCase();
     void keys_data();
     void keys();
+    void homeOnWrappedLine();
     void ctrlHIsSwallowed();
     void overwriteSwitchRestoresBrackets();
 
@@ -196,6 +253,19 @@ void tst_KeyboardInput::keys_data()
             << "        |x"
             << typing(TypingSettings::TabNeverIndents, TypingSettings::BackspaceUnindents)
             << standardKey(QKeySequence::DeleteStartOfWord) << "|x";
+    QTest::newRow("shift-backspace-deletes-one")
+            << "        |x"
+            << typing(TypingSettings::TabNeverIndents, TypingSettings::BackspaceUnindents)
+            << press({Qt::Key_Backspace}, Qt::ShiftModifier) << "       |x";
+    QTest::newRow("backspace-takes-a-bracket-pair")
+            << "f(|)" << closing() << backspace << "f|";
+    QTest::newRow("backspace-without-auto-indent-takes-one")
+            << "f(|)"
+            << then(closing(), typing(TypingSettings::TabNeverIndents,
+                                      TypingSettings::BackspaceNone, false))
+            << backspace << "f|)";
+    QTest::newRow("ctrl-backspace-auto-indent-stops-at-word")
+            << "foo bar|" << none() << standardKey(QKeySequence::DeleteStartOfWord) << "foo |";
     QTest::newRow("ctrl-backspace-stops-at-camel-hump")
             << "someWord|"
             << typing(TypingSettings::TabNeverIndents, TypingSettings::BackspaceNone, false)
@@ -220,6 +290,10 @@ void tst_KeyboardInput::keys_data()
             << "    foo\n| bar"
             << typing(TypingSettings::TabIndentsInLeadingWhiteSpace, TypingSettings::BackspaceNone)
             << tab << "    foo\n    |bar";
+    QTest::newRow("tab-2-in-leading-blanks-moves-to-their-end")
+            << "\n  |  bar"
+            << typing(TypingSettings::TabIndentsInLeadingWhiteSpace, TypingSettings::BackspaceNone)
+            << tab << "\n    |bar";
     QTest::newRow("tab-2-after-word-indents")
             << "    foo\nbar|"
             << typing(TypingSettings::TabIndentsInLeadingWhiteSpace, TypingSettings::BackspaceNone)
@@ -236,6 +310,9 @@ void tst_KeyboardInput::keys_data()
     // A selection is replaced; the characters after it stay.
     QTest::newRow("overwrite-replaces-the-selection-only")
             << "a|bc|def" << none() << then(insert, type("x")) << "ax|def";
+    QTest::newRow("shift-insert-pastes")
+            << "a|b" << clipboardText("p")
+            << then(press({Qt::Key_Insert}, Qt::ShiftModifier), type("x")) << "apx|b";
     QTest::newRow("insert-twice-inserts-again")
             << "a|b" << none() << then(press({Qt::Key_Insert, Qt::Key_Insert}), type("x"))
             << "ax|b";
@@ -258,9 +335,18 @@ void tst_KeyboardInput::keys_data()
     QTest::newRow("camel-previous-upper-run")
             << "XMLParser|" << none() << standardKey(QKeySequence::MoveToPreviousWord)
             << "XML|Parser";
+    QTest::newRow("camel-next-digits-go-with-lower")
+            << "|foo2Bar" << none() << standardKey(nextWord) << "foo2|Bar";
+    QTest::newRow("camel-next-underscore-then-blanks")
+            << "|foo_  bar" << none() << standardKey(nextWord) << "foo_  |bar";
+    QTest::newRow("camel-previous-stops-at-line-start")
+            << "a\n  |b" << none() << standardKey(QKeySequence::MoveToPreviousWord)
+            << "a\n|  b";
     QTest::newRow("camel-off-moves-by-words")
             << "|someWord_name  next" << camelCase(false) << standardKey(nextWord)
             << "someWord_name  |next";
+    QTest::newRow("up-on-first-line-drops-the-selection")
+            << "a|b|\nc" << none() << standardKey(QKeySequence::MoveToPreviousLine) << "ab|\nc";
     QTest::newRow("select-next-line-on-last-line-selects-to-end")
             << "ab|c" << none() << standardKey(QKeySequence::SelectNextLine) << "ab|c|";
 
@@ -272,7 +358,15 @@ void tst_KeyboardInput::keys_data()
             << "ab|" << none()
             << keyEvent(Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, "@") << "ab@|";
 
+    QTest::newRow("paren-leaves-cursor-between") << "f|" << closing() << type("(") << "f(|)";
+    QTest::newRow("long-auto-text-leaves-cursor-after")
+            << "f|" << closing() << type("<") << "f</>|";
+    QTest::newRow("electric-character-reindents")
+            << "    |" << then(closing(), electric()) << type("}") << "}|";
+
     const auto enter = press({Qt::Key_Return});
+    QTest::newRow("return-indents-the-line-the-completer-adds")
+            << "f {|}" << then(closing(), electric()) << enter << "f {\n    |\n    }";
     QTest::newRow("return-copies-indent-without-auto-indent")
             << "  \tfoo|"
             << typing(TypingSettings::TabNeverIndents, TypingSettings::BackspaceNone, false)
@@ -306,6 +400,19 @@ void tst_KeyboardInput::keys()
 }
 
 // Some platforms bind Control+H to Backspace; the editor takes the key itself.
+// On a later visual line of a wrapped line Home goes to that line's start.
+void tst_KeyboardInput::homeOnWrappedLine()
+{
+    TextEditorWidget widget;
+    bind(&widget, "    " + QString("word ").repeated(60) + "end|");
+    widget.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    const QTextBlock block = widget.document()->firstBlock();
+    QVERIFY(block.layout()->lineCount() > 1);
+    const QTextLine last = block.layout()->lineAt(block.layout()->lineCount() - 1);
+    standardKey(QKeySequence::MoveToStartOfLine)(&widget);
+    QCOMPARE(widget.textCursor().position(), last.textStart());
+}
+
 void tst_KeyboardInput::ctrlHIsSwallowed()
 {
     TextEditorWidget widget;
