@@ -5,6 +5,8 @@
 
 #include <QMetaType>
 
+#include <climits>
+
 namespace TextEditor::Internal {
 
 LineNumberFilter::LineNumberFilter(QObject *parent)
@@ -44,8 +46,10 @@ QList<Core::LocatorFilterEntry> LineNumberFilter::matchesFor(
         text = tr("Line %1").arg(line);
     else
         text = tr("Column %1").arg(column);
+    // The smallest typed column has no int below it; it stays before the line.
+    const int column0 = column > INT_MIN ? column - 1 : INT_MIN;
     return {Core::LocatorFilterEntry(this, text,
-                                     QVariant::fromValue(LineColumn(line, column - 1)))};
+                                     QVariant::fromValue(LineColumn(line, column0)))};
 }
 
 void LineNumberFilter::accept(Core::LocatorFilterEntry selection) const

@@ -104,6 +104,8 @@ void tst_LineNumberFilter::matches_data()
     QTest::newRow("zero") << "0" << QString() << 0 << 0;
     QTest::newRow("negative") << "-3" << QString() << 0 << 0;
     QTest::newRow("zero-zero") << "0:0" << QString() << 0 << 0;
+    // One below the smallest column stays below the line's start.
+    QTest::newRow("smallest-column") << "42:-2147483648" << "Line 42" << 42 << int(INT_MIN);
 }
 
 void tst_LineNumberFilter::matches()
@@ -152,6 +154,7 @@ void tst_LineNumberFilter::accept_data()
     QTest::newRow("column-keeps-line") << "0:7" << 12 << 7;
     QTest::newRow("past-end-goes-to-last") << "500" << 61 << 1;
     QTest::newRow("past-end-with-column") << "500:3" << 61 << 1;
+    QTest::newRow("smallest-column-like-none") << "42:-2147483648" << 42 << 3;
 }
 
 void tst_LineNumberFilter::accept()
