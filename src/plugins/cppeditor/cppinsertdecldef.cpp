@@ -1137,6 +1137,21 @@ void InsertDefFromDecl::match(const CppQuickFixInterface &interface, TextEditor:
         }
     }
 
+    // A definition in this file cannot take or return by value a class that
+    // is only declared here.
+    {
+        const CppRefactoringChanges refactoring(interface.snapshot());
+        StubReturn stub(interface.context(), refactoring, nullptr);
+        stub.setPlace(fileName, int(decl->line()));
+        Scope *scope = decl->enclosingScope();
+        if (stub.isIncompleteClass(func->returnType(), scope))
+            return;
+        for (int i = 0; func->hasArguments() && i < func->argumentCount(); ++i) {
+            if (stub.isIncompleteClass(func->argumentAt(i)->type(), scope))
+                return;
+        }
+    }
+
     // Outside the class, in this file.
     if (isMember)
         offer(InsertionLocation(), OutsideClass, fileName, false);

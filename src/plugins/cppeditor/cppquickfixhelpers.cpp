@@ -260,6 +260,27 @@ bool StubReturn::isWholeAtPlace(const CPlusPlus::Class *klass) const
     return klass->line() > 0 && int(klass->line()) <= m_placeLine;
 }
 
+bool StubReturn::isIncompleteClass(const CPlusPlus::FullySpecifiedType &type,
+                                   CPlusPlus::Scope *scope) const
+{
+    const CPlusPlus::NamedType *named = type.type() ? type->asNamedType() : nullptr;
+    if (!named || !scope)
+        return false;
+    const QList<CPlusPlus::LookupItem> items = m_context.lookup(named->name(), scope);
+    CPlusPlus::Symbol *declaration = items.isEmpty() ? nullptr : items.first().declaration();
+    if (!declaration || (!declaration->asForwardClassDeclaration() && !declaration->asClass()))
+        return false;
+    CPlusPlus::ClassOrNamespace *binding = m_context.lookupType(named->name(), scope);
+    if (!binding)
+        return false;
+    const QList<CPlusPlus::Symbol *> symbols = binding->symbols();
+    for (CPlusPlus::Symbol *symbol : symbols) {
+        if (CPlusPlus::Class *klass = symbol->asClass())
+            return !isWholeAtPlace(klass);
+    }
+    return true;
+}
+
 bool StubReturn::allows(const CPlusPlus::FullySpecifiedType &type, CPlusPlus::Scope *scope,
                         int depth) const
 {

@@ -142,6 +142,12 @@ public:
     // below it is incomplete there, and no value of it is made.
     void setPlace(const QString &fileName, int line);
 
+    // Whether the type names a class that is only declared where the body
+    // goes: a definition cannot take or return it by value there. A name
+    // the model cannot follow (a template's instance, a typedef) is not.
+    bool isIncompleteClass(const CPlusPlus::FullySpecifiedType &type,
+                           CPlusPlus::Scope *scope) const;
+
 private:
     struct Resolved;
     Resolved resolve(const CPlusPlus::FullySpecifiedType &type, CPlusPlus::Scope *scope,

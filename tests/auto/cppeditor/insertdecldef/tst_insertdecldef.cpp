@@ -205,6 +205,20 @@ void tst_InsertDeclDef::offers_data()
                      quickFixFile("a.cpp", "int x;\n")}
             << QStringList{"Add Definition Outside Class", "Add Definition Inside Class"}
             << QStringList{"Add Definition Outside Class", "Add Definition Inside Class"};
+    // A definition cannot take or return by value a class only declared there.
+    QTest::newRow("member returning a class the header only declares")
+            << Files{quickFixFile("a.h", "class B;\nclass A\n{\npublic:\n    B @f();\n};\n"),
+                     quickFixFile("a.cpp", "#include \"a.h\"\n")}
+            << QStringList{"Add Definition in a.cpp"} << QStringList{"Add Definition in a.cpp"};
+    QTest::newRow("free function returning a class defined below, in a header")
+            << Files{quickFixFile("a.h", "class B;\nB @make();\nclass B\n{\n};\n")}
+            << QStringList() << QStringList();
+    QTest::newRow("free function taking a class defined below")
+            << Files{quickFixFile("a.cpp", "class B;\nvoid @f(B b);\nclass B\n{\n};\n")}
+            << QStringList() << QStringList();
+    QTest::newRow("free function taking a reference to a class only declared")
+            << Files{quickFixFile("a.cpp", "class B;\nvoid @f(const B &b);\n")}
+            << QStringList{"Add Definition Here"} << QStringList{"Add Definition Here"};
     QTest::newRow("member in a header without source")
             << Files{quickFixFile("a.h", "class A\n{\npublic:\n    void @f();\n};\n")}
             << QStringList{"Add Definition Outside Class", "Add Definition Inside Class"}
@@ -558,10 +572,6 @@ void tst_InsertDeclDef::perform_data()
                                   "Image cached()\n{\n    \n}\n")}
             << "Add Definition Here";
     // A class defined below the new body is incomplete there.
-    QTest::newRow("class defined below the place returns nothing")
-            << Files{quickFixFile("a.h", "class B;\nB @make();\nclass B\n{\n};\n",
-                                  "class B;\ninline B make()\n{\n    \n}\nclass B\n{\n};\n")}
-            << "Add Definition Here";
     QTest::newRow("reference to a class defined below the place returns nothing")
             << Files{quickFixFile("a.cpp", "class B;\nB &@make();\nclass B\n{\n};\n",
                                   "class B;\nB &make()\n{\n    \n}\nclass B\n{\n};\n")}
