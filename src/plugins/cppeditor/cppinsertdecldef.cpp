@@ -1143,13 +1143,8 @@ void InsertDefFromDecl::match(const CppQuickFixInterface &interface, TextEditor:
         const CppRefactoringChanges refactoring(interface.snapshot());
         StubReturn stub(interface.context(), refactoring, nullptr);
         stub.setPlace(fileName, int(decl->line()));
-        Scope *scope = decl->enclosingScope();
-        if (stub.isIncompleteClass(func->returnType(), scope))
+        if (stub.passesIncompleteClass(func, decl->enclosingScope()))
             return;
-        for (int i = 0; func->hasArguments() && i < func->argumentCount(); ++i) {
-            if (stub.isIncompleteClass(func->argumentAt(i)->type(), scope))
-                return;
-        }
     }
 
     // Outside the class, in this file.

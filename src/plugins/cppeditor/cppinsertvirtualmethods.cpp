@@ -774,7 +774,11 @@ void InsertVirtualMethodsOp::perform()
                 declaration += QLatin1Char(' ') + overrideReplacement;
             const QString body = definitionBody(funcItem, type->asFunctionType(), printer, model,
                                                 targetClass, stub);
-            if (mode == InsertVirtualMethodsOp::DefinitionsInsideClass)
+            // A definition in the header cannot take or return by value a
+            // class only declared there: the declaration is written alone.
+            const bool definedHere = !stub.passesIncompleteClass(type->asFunctionType(),
+                                                                 targetClass);
+            if (mode == InsertVirtualMethodsOp::DefinitionsInsideClass && definedHere)
                 declaration += body + QLatin1Char('\n');
             else
                 declaration += QLatin1String(";\n");
@@ -788,7 +792,7 @@ void InsertVirtualMethodsOp::perform()
             }
             headerChangeSet.insert(m_declarationPosition, declaration);
 
-            if (mode == InsertVirtualMethodsOp::DefinitionsOutsideClass) {
+            if (mode == InsertVirtualMethodsOp::DefinitionsOutsideClass && definedHere) {
                 const QString name = printer.prettyName(targetClass->name()) + QLatin1String("::")
                         + printer.prettyName(func->name());
                 const QString defText = definitionPrinter.prettyType(type, name) + body;

@@ -281,6 +281,20 @@ bool StubReturn::isIncompleteClass(const CPlusPlus::FullySpecifiedType &type,
     return true;
 }
 
+bool StubReturn::passesIncompleteClass(const CPlusPlus::Function *function,
+                                       CPlusPlus::Scope *scope) const
+{
+    if (!function)
+        return false;
+    if (isIncompleteClass(function->returnType(), scope))
+        return true;
+    for (int i = 0; function->hasArguments() && i < function->argumentCount(); ++i) {
+        if (isIncompleteClass(function->argumentAt(i)->type(), scope))
+            return true;
+    }
+    return false;
+}
+
 bool StubReturn::allows(const CPlusPlus::FullySpecifiedType &type, CPlusPlus::Scope *scope,
                         int depth) const
 {

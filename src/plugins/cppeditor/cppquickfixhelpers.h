@@ -147,6 +147,9 @@ public:
     // the model cannot follow (a template's instance, a typedef) is not.
     bool isIncompleteClass(const CPlusPlus::FullySpecifiedType &type,
                            CPlusPlus::Scope *scope) const;
+    // Whether the function's return type or a parameter's is such a class.
+    bool passesIncompleteClass(const CPlusPlus::Function *function,
+                               CPlusPlus::Scope *scope) const;
 
 private:
     struct Resolved;

@@ -415,6 +415,31 @@ void tst_InsertVirtualMethods::perform_data()
                                   "        return static_cast<R &&>(value);\n    }\n    \nprivate:\n"
                                   "    int size()\n    {\n        return {};\n    }\n};\n")}
             << 2 << false << QString() << three << QStringList{"0"} << QString();
+    // A class only declared where the definition would go cannot be taken
+    // or returned by value there: that function is declared alone.
+    const QByteArray onlyDeclared = "class B;\nclass A\n{\npublic:\n    virtual int f() = 0;\n"
+                                    "    virtual B make(int n) = 0;\n};\n";
+    QTest::newRow("2: by value a class only declared, declared alone")
+            << Files{quickFixFile("a.h", onlyDeclared + "class @C : public A\n{\n};\n",
+                                  onlyDeclared + "class C : public A\n{\n    \n    // A interface\npublic:\n"
+                                  "    int f()\n    {\n        return {};\n    }\n"
+                                  "    B make(int n);\n};\n")}
+            << 2 << false << QString() << three << QStringList() << QString();
+    QTest::newRow("4: by value a class only declared, declared alone")
+            << Files{quickFixFile("a.h", onlyDeclared + "class @C : public A\n{\n};\n",
+                                  onlyDeclared + "class C : public A\n{\n    \n    // A interface\npublic:\n"
+                                  "    int f();\n    B make(int n);\n};\n\n"
+                                  "int C::f()\n{\n    return {};\n}\n")}
+            << 4 << false << QString() << three << QStringList() << QString();
+    // A source that does not include the header would not see the class.
+    QTest::newRow("8: not offered for a source that does not include the header")
+            << Files{quickFixFile("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n};\n"
+                                  "class @C : public A\n{\n};\n",
+                                  "class A\n{\npublic:\n    virtual void f() = 0;\n};\n"
+                                  "class C : public A\n{\n    \n    // A interface\npublic:\n"
+                                  "    void f();\n};\n"),
+                     quickFixFile("a.cpp", "int x;\n", "int x;\n", false)}
+            << 1 << false << QString() << three << QStringList() << QString();
     // A base's member types are written as seen from the class, an
     // instance's with its arguments.
     const QByteArray memberTypes = "namespace lib {\ntemplate<class T>\nclass Vec\n{\npublic:\n"
