@@ -1,5 +1,6 @@
 #include <texteditor/basetexteditor.h>
 #include <texteditor/linenumberfilter.h>
+#include <texteditor/texteditorwidget.h>
 
 #include <core/editormanager/editormanager.h>
 #include <core/locator/locatorwidget.h>
@@ -27,12 +28,14 @@ private slots:
     void cleanupTestCase();
     void init();
 
+    void registration();
     void matches_data();
     void matches();
     void nothingWithoutEditor();
     void accept_data();
     void accept();
     void acceptRecordsHistory();
+    void acceptCentresTheLine();
     void locatorJumpsToLineAndColumn();
 
 private:
@@ -82,6 +85,15 @@ BaseTextEditor *tst_LineNumberFilter::openFile()
 {
     EditorManager::openEditor(m_fileName);
     return BaseTextEditor::currentTextEditor();
+}
+
+void tst_LineNumberFilter::registration()
+{
+    QCOMPARE(m_filter.id(), Core::Id("Line in current document"));
+    QCOMPARE(m_filter.displayName(), QString("Line in Current Document"));
+    QCOMPARE(int(m_filter.priority()), 1);
+    QCOMPARE(m_filter.shortcutString(), QString("l"));
+    QVERIFY(m_filter.isIncludedByDefault());
 }
 
 void tst_LineNumberFilter::matches_data()
@@ -191,6 +203,24 @@ void tst_LineNumberFilter::acceptRecordsHistory()
     m_filter.accept(LocatorFilterEntry(&m_filter, "Line 1", QVariant(QString("1"))));
     QCOMPARE(editor->currentLine(), 32);
     QCOMPARE(editor->currentColumn(), 3);
+}
+
+void tst_LineNumberFilter::acceptCentresTheLine()
+{
+    BaseTextEditor *editor = openFile();
+    QVERIFY(editor);
+    TextEditorWidget *widget = editor->editorWidget();
+    const int lineHeight = widget->fontMetrics().lineSpacing();
+    widget->resize(400, 11 * lineHeight);
+    widget->show();
+    editor->gotoLine(1);
+    m_filter.accept(search("42").first());
+    QCOMPARE(editor->currentLine(), 42);
+    const int middle = widget->viewport()->height() / 2;
+    const int shown = widget->cursorRect().center().y();
+    QVERIFY2(qAbs(shown - middle) <= lineHeight,
+             qPrintable(QString("%1 vs %2").arg(shown).arg(middle)));
+    widget->hide();
 }
 
 void tst_LineNumberFilter::locatorJumpsToLineAndColumn()
