@@ -164,6 +164,13 @@ void tst_EditorManagerPlaceHolder::deletedPlaceHolderKeepsArea()
     ModeManager::activateMode("Edit");
     QCOMPARE(area->parentWidget(), placeHolderOf(edit));
 
+    // One that does not hold the area leaves it where it is.
+    IMode *debug = m_modes.at(1);
+    delete placeHolderOf(debug);
+    QCOMPARE(area->parentWidget(), placeHolderOf(edit));
+    QVERIFY(area->isVisible());
+    new EditorManagerPlaceHolder(debug, debug->widget());
+
     delete placeHolderOf(edit);
     QVERIFY(area);
     QVERIFY(!area->parentWidget());

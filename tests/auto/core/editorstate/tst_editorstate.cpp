@@ -72,6 +72,7 @@ private slots:
     void windowTitles_data();
     void windowTitles();
     void windowTitleFollowsCurrentDocument();
+    void editorWindowTitlesFollowAddition();
     void defaultTextCodec_data();
     void defaultTextCodec();
     void placeholderTextChangesOnce();
@@ -301,6 +302,20 @@ void tst_EditorState::windowTitleFollowsCurrentDocument()
     EditorManager::closeAllEditors(false);
     QCOMPARE(ICore::mainWindow()->windowTitle(), QString("Vortane"));
     QCOMPARE(ICore::mainWindow()->windowFilePath(), QString());
+}
+
+// The session manager asks every window to take the new addition.
+void tst_EditorState::editorWindowTitlesFollowAddition()
+{
+    QVERIFY(EditorManager::openEditor(writeFile("main.cpp"), "Fake.Editor"));
+    EditorManagerPrivate::splitNewWindow(EditorManagerPrivate::currentEditorView());
+    QCOMPARE(EditorManagerPrivate::editorAreas().size(), 2);
+    std::unique_ptr<QWidget> window(EditorManagerPrivate::editorAreas().last()->window());
+    QCOMPARE(window->windowTitle(), QString("main.cpp - Vortane"));
+    EditorManager::setWindowTitleAdditionHandler([](const QString &) { return QString("demo"); });
+    EditorManager::updateWindowTitles();
+    QCOMPARE(window->windowTitle(), QString("main.cpp - demo - Vortane"));
+    QCOMPARE(ICore::mainWindow()->windowTitle(), QString("demo - Vortane"));
 }
 
 void tst_EditorState::defaultTextCodec_data()
