@@ -54,6 +54,9 @@ private slots:
     void noMatchingWhileUnfocused();
     void switchedOffHighlightDisappears();
     void readOnlyNeverMatches();
+    void movingOffClearsHighlight();
+    void switchedOffHighlightDisappearsOnAnotherPair();
+    void animationAloneLeavesNoHighlight();
     void partnerIsAnimatedOnce();
 
     void animatorGrowsAndShrinks();
@@ -63,7 +66,8 @@ private slots:
 private:
     // Binds a focused editor to the text, with the brackets recorded.
     void setUpEditor(const QString &text);
-    QList<QTextEdit::ExtraSelection> matchesAt(int position);
+    QList<QTextEdit::ExtraSelection> matchesAt(int position, int expectedCount = 0);
+    QList<QTextEdit::ExtraSelection> shownMatches() const;
 
     QTemporaryDir m_dir;
     std::unique_ptr<ExtensionSystem::PluginManager> m_pluginManager;
@@ -109,14 +113,24 @@ void tst_ParenthesisMatching::setUpEditor(const QString &text)
     QTRY_VERIFY(m_widget->hasFocus());
 }
 
-QList<QTextEdit::ExtraSelection> tst_ParenthesisMatching::matchesAt(int position)
+QList<QTextEdit::ExtraSelection> tst_ParenthesisMatching::shownMatches() const
+{
+    return m_widget->extraSelections(TextEditorWidget::ParenthesesMatchingSelection);
+}
+
+// A highlight that is expected is waited for however late the debounce timer
+// fires; an absent one gets a few of its periods.
+QList<QTextEdit::ExtraSelection> tst_ParenthesisMatching::matchesAt(int position,
+                                                                    int expectedCount)
 {
     QTextCursor cursor = m_widget->textCursor();
     cursor.setPosition(position);
     m_widget->setTextCursor(cursor);
-    // The debounce timer runs at most 50 ms.
-    QTest::qWait(120);
-    return m_widget->extraSelections(TextEditorWidget::ParenthesesMatchingSelection);
+    if (expectedCount > 0)
+        QTest::qWaitFor([&] { return shownMatches().size() == expectedCount; }, 20000);
+    else
+        QTest::qWait(120);
+    return shownMatches();
 }
 
 void tst_ParenthesisMatching::matches_data()
@@ -136,6 +150,8 @@ void tst_ParenthesisMatching::matches_data()
     QTest::newRow("overwrite-before-close") << "(a)" << 2 << true
         << QList<Span>{{0, 1}, {2, 3}};
     QTest::newRow("no-parenthesis") << "(a)" << 1 << false << QList<Span>{};
+    // An opening parenthesis before the cursor is no closing one to match.
+    QTest::newRow("after-open") << "((a))" << 2 << false << QList<Span>{};
 }
 
 void tst_ParenthesisMatching::matches()
@@ -147,7 +163,7 @@ void tst_ParenthesisMatching::matches()
 
     setUpEditor(text);
     m_widget->setOverwriteMode(overwrite);
-    const QList<QTextEdit::ExtraSelection> found = matchesAt(position);
+    const QList<QTextEdit::ExtraSelection> found = matchesAt(position, expected.size());
     QCOMPARE(spans(found), expected);
     const QTextCharFormat match = m_document->fontSettings().toTextCharFormat(C_PARENTHESES);
     for (const QTextEdit::ExtraSelection &sel : found)
@@ -157,7 +173,7 @@ void tst_ParenthesisMatching::matches()
 void tst_ParenthesisMatching::mismatchSpansTheWholeRange()
 {
     setUpEditor("(]");
-    const QList<QTextEdit::ExtraSelection> found = matchesAt(2);
+    const QList<QTextEdit::ExtraSelection> found = matchesAt(2, 1);
     QCOMPARE(spans(found), QList<Span>({{0, 2}}));
     const QTextCharFormat mismatch =
             m_document->fontSettings().toTextCharFormat(C_PARENTHESES_MISMATCH);
@@ -176,7 +192,7 @@ void tst_ParenthesisMatching::noMatchingWhileUnfocused()
 void tst_ParenthesisMatching::switchedOffHighlightDisappears()
 {
     setUpEditor("(a) b");
-    QCOMPARE(matchesAt(3).size(), 2);
+    QCOMPARE(matchesAt(3, 2).size(), 2);
     DisplaySettings ds = m_widget->displaySettings();
     ds.m_highlightMatchingParentheses = false;
     m_widget->setDisplaySettings(ds);
@@ -192,6 +208,50 @@ void tst_ParenthesisMatching::readOnlyNeverMatches()
     QVERIFY(matchesAt(3).isEmpty());
 }
 
+void tst_ParenthesisMatching::movingOffClearsHighlight()
+{
+    setUpEditor("(a) b");
+    QCOMPARE(matchesAt(3, 2).size(), 2);
+    QTextCursor cursor = m_widget->textCursor();
+    cursor.setPosition(5);
+    m_widget->setTextCursor(cursor);
+    QTRY_VERIFY(shownMatches().isEmpty());
+}
+
+void tst_ParenthesisMatching::switchedOffHighlightDisappearsOnAnotherPair()
+{
+    setUpEditor("(a) [b]");
+    QCOMPARE(matchesAt(3, 2).size(), 2);
+    DisplaySettings ds = m_widget->displaySettings();
+    ds.m_highlightMatchingParentheses = false;
+    m_widget->setDisplaySettings(ds);
+    m_widget->setParenthesesMatchingEnabled(true);
+    // The brackets match, yet nothing may be shown for them or left of the old pair.
+    QVERIFY(matchesAt(7).isEmpty());
+}
+
+void tst_ParenthesisMatching::animationAloneLeavesNoHighlight()
+{
+    setUpEditor("x (a) y");
+    DisplaySettings ds = m_widget->displaySettings();
+    ds.m_highlightMatchingParentheses = false;
+    m_widget->setDisplaySettings(ds);
+    m_widget->setParenthesesMatchingEnabled(true);
+    QTextCursor partner = m_widget->textCursor();
+    partner.setPosition(4);
+    const QRect area = m_widget->cursorRect(partner).adjusted(-6, -6, 12, 6);
+    const auto pixels = [this, area] { return m_widget->viewport()->grab(area).toImage(); };
+    const QImage before = pixels();
+
+    QTextCursor cursor = m_widget->textCursor();
+    cursor.setPosition(2);
+    m_widget->setTextCursor(cursor);
+    // The partner grows and shrinks back, and no highlight stays behind.
+    QTRY_VERIFY(pixels() != before);
+    QTRY_COMPARE(pixels(), before);
+    QVERIFY(shownMatches().isEmpty());
+}
+
 void tst_ParenthesisMatching::partnerIsAnimatedOnce()
 {
     setUpEditor("(a)(b)  x");
@@ -201,15 +261,25 @@ void tst_ParenthesisMatching::partnerIsAnimatedOnce()
     const QRect area = m_widget->cursorRect(partner).adjusted(-6, -6, 12, 6);
     const auto pixels = [this, area] { return m_widget->viewport()->grab(area).toImage(); };
 
-    TestLib::MessageLog log;
+    // The pair as it looks highlighted, without an animation.
+    DisplaySettings ds = m_widget->displaySettings();
+    ds.m_animateMatchingParentheses = false;
+    m_widget->setDisplaySettings(ds);
+    QCOMPARE(matchesAt(3, 4).size(), 4);
+    const QImage normal = pixels();
     QTextCursor cursor = m_widget->textCursor();
+    cursor.setPosition(8);
+    m_widget->setTextCursor(cursor);
+    QTRY_VERIFY(shownMatches().isEmpty());
+    ds.m_animateMatchingParentheses = true;
+    m_widget->setDisplaySettings(ds);
+
+    TestLib::MessageLog log;
     cursor.setPosition(3);
     m_widget->setTextCursor(cursor);
-    QTest::qWait(50 + 128); // the timer, then half the animation
-    const QImage enlarged = pixels();
-    QTest::qWait(400);
-    const QImage normal = pixels();
-    QVERIFY(enlarged != normal);
+    // Highlighted as before, and for a while enlarged; then as before again.
+    QTRY_VERIFY(shownMatches().size() == 4 && pixels() != normal);
+    QTRY_COMPARE(pixels(), normal);
     // The animation's curve is set up without complaints.
     QCOMPARE(log.warnings(), QStringList());
 
