@@ -744,20 +744,17 @@ QSet<QByteArray> identifiersOf(TranslationUnit *unit, unsigned first, unsigned l
     return identifiers;
 }
 
-// Whether an identifier of the tokens [first, last) spelled as the name
-// follows "." or "->".
-bool isMemberAccessName(TranslationUnit *unit, unsigned first, unsigned last,
-                        const QByteArray &name)
+// The identifiers of the tokens [first, last) that follow "." or "->".
+QSet<QByteArray> memberAccessNamesOf(TranslationUnit *unit, unsigned first, unsigned last)
 {
+    QSet<QByteArray> identifiers;
     for (unsigned i = first + 1; i < last; ++i) {
         const Token &token = unit->tokenAt(i);
         const int before = unit->tokenAt(i - 1).kind;
-        if (token.kind == T_IDENTIFIER && token.literal && (before == T_DOT || before == T_ARROW)
-                && QByteArray(token.literal->chars(), int(token.literal->size())) == name) {
-            return true;
-        }
+        if (token.kind == T_IDENTIFIER && token.literal && (before == T_DOT || before == T_ARROW))
+            identifiers.insert(QByteArray(token.literal->chars(), int(token.literal->size())));
     }
-    return false;
+    return identifiers;
 }
 
 // Whether the definition, moved to the declaration, reads as it did: the
@@ -778,12 +775,11 @@ bool definitionReadsAlikeAt(const Snapshot &snapshot, const Document::Ptr &fromD
     names.definition = definition->symbol;
     names.used = identifiersOf(unit, definition->firstToken(), definition->lastToken());
     // Its own name and its parameters and locals read the same anywhere;
-    // the name as a member of an object may be another class's, one that
-    // must be whole where the body goes.
-    const QByteArray ownName = identifierText(definition->symbol->unqualifiedName());
-    if (!isMemberAccessName(unit, definition->firstToken(), definition->lastToken(), ownName))
-        names.used.remove(ownName);
+    // spelled as a member of an object, a name may be another class's, one
+    // that must be whole where the body goes.
+    names.used.remove(identifierText(definition->symbol->unqualifiedName()));
     removeLocalNames(definition->symbol, &names.used);
+    names.used += memberAccessNamesOf(unit, definition->firstToken(), definition->lastToken());
 
     // The body reads its parameters by the definition's names.
     Function *declaredType = declaration->type()->asFunctionType();

@@ -163,6 +163,12 @@ void tst_MoveDefinition::offers_data()
                      File{"a.h", "class B;\nclass A\n{\n    B *b;\n    int g();\n};\n"},
                      File{"b.h", "class B\n{\npublic:\n    int g();\n};\n"}}
             << QStringList();
+    QTest::newRow("body needs a member named as a parameter of a class the header only declares")
+            << Files{File{"a.cpp", "#include \"a.h\"\n#include \"b.h\"\n\n"
+                                   "int A::@f(int g) { return b->g() + g; }\n"},
+                     File{"a.h", "class B;\nclass A\n{\n    B *b;\n    int f(int g);\n};\n"},
+                     File{"b.h", "class B\n{\npublic:\n    int g();\n};\n"}}
+            << QStringList();
     QTest::newRow("body calls its own name on an object of its class")
             << Files{File{"a.cpp", "#include \"a.h\"\n\nint A::@g() { return next->g(); }\n"},
                      File{"a.h", "class A\n{\n    A *next;\n    int g();\n};\n"}}
