@@ -13,12 +13,17 @@
 #include <texteditor/basetexteditor.h>
 #include <texteditor/codeassist/quickfixassistprovider.h>
 #include <texteditor/fontsettings.h>
+#include <texteditor/icodestylepreferences.h>
+#include <texteditor/tabsettings.h>
 #include <texteditor/textstyles.h>
 #include <texteditor/texteditorsettings.h>
 #include <texteditor/texteditorwidget.h>
 #include <utils/macroexpander.h>
 
+#include <QAbstractItemDelegate>
 #include <QAction>
+#include <QImage>
+#include <QPainter>
 #include <QFile>
 #include <QTreeView>
 #include <QtTest>
@@ -74,6 +79,7 @@ private slots:
     void searchResultsFontSize_data();
     void searchResultsFontSize();
     void searchResultsColours();
+    void searchResultsFollowTheTabSize();
     void registersScopesAndLineFilter_data();
     void registersScopesAndLineFilter();
 
@@ -231,19 +237,22 @@ void tst_TextEditorPlugin::externalToolReplacesSelection()
 }
 
 // A search with one hit, shown in the search result window.
-static QModelIndex searchHit()
+static QModelIndex searchHit(const QString &lineText = QStringLiteral("a needle"),
+                             QTreeView **shownIn = nullptr)
 {
     Core::SearchResultWindow *window = Core::SearchResultWindow::instance();
     if (!window)
         return {};
     Core::SearchResult *search = window->startNewSearch("Test", QString(), "needle");
-    search->addResult("/tmp/a.txt", 1, "a needle", 2, 6);
+    search->addResult("/tmp/a.txt", 1, lineText, lineText.indexOf("needle"), 6);
     search->finishSearch(false);
     QTreeView *view = nullptr;
     for (QTreeView *candidate : window->outputWidget(nullptr)->findChildren<QTreeView *>()) {
         if (candidate->model() && candidate->model()->rowCount() == 1)
             view = candidate;
     }
+    if (shownIn)
+        *shownIn = view;
     return view ? view->model()->index(0, 0, view->model()->index(0, 0)) : QModelIndex();
 }
 
@@ -315,6 +324,36 @@ void tst_TextEditorPlugin::searchResultsColours()
     QCOMPARE(hit.data(Model::MatchBackgroundRole).value<QColor>(), QColor(10, 11, 12));
 
     emit TextEditorSettings::instance()->fontSettingsChanged(TextEditorSettings::fontSettings());
+}
+
+void tst_TextEditorPlugin::searchResultsFollowTheTabSize()
+{
+    QTreeView *view = nullptr;
+    const QModelIndex hit = searchHit("\tneedle", &view);
+    QVERIFY(hit.isValid() && view);
+    ICodeStylePreferences *codeStyle = TextEditorSettings::codeStyle();
+    const TabSettings before = codeStyle->tabSettings();
+    // The hit as the pane paints it with the given tab size.
+    const auto painted = [&](int tabSize) {
+        TabSettings tabs = before;
+        tabs.tabSize = tabSize;
+        codeStyle->setTabSettings(tabs);
+        QImage image(400, 40, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.rect = image.rect();
+        option.font = hit.data(Qt::FontRole).value<QFont>();
+        view->itemDelegate()->paint(&painter, option, hit);
+        return image;
+    };
+    const QImage narrow = painted(2);
+    const QImage wide = painted(12);
+    codeStyle->setTabSettings(before);
+    QVERIFY(narrow != wide);
+    QCOMPARE(painted(2), narrow);
+    codeStyle->setTabSettings(before);
 }
 
 void tst_TextEditorPlugin::registersScopesAndLineFilter_data()
