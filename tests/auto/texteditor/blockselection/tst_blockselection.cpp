@@ -55,6 +55,36 @@ WidgetAction key(Qt::Key code)
     return [code](TextEditorWidget *widget) { QTest::keyClick(widget, code); };
 }
 
+// A standard key as the platform binds it.
+WidgetAction standardKey(QKeySequence::StandardKey standard)
+{
+    return [standard](TextEditorWidget *widget) {
+        QTest::keySequence(widget, QKeySequence::keyBindings(standard).value(0));
+    };
+}
+
+// Control with a letter as a keyboard delivers it, with its control character.
+WidgetAction controlKey(Qt::Key letter)
+{
+    return [letter](TextEditorWidget *widget) {
+        const QString text(QChar(letter - Qt::Key_A + 1));
+        QKeyEvent press(QEvent::KeyPress, letter, Qt::ControlModifier, text);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, letter, Qt::ControlModifier, text);
+        QApplication::sendEvent(widget, &release);
+    };
+}
+
+WidgetAction clipboardText(const QString &text)
+{
+    return [text](TextEditorWidget *) { QApplication::clipboard()->setText(text); };
+}
+
+WidgetAction readOnly()
+{
+    return [](TextEditorWidget *widget) { widget->setReadOnly(true); };
+}
+
 WidgetAction pasteText(const QString &text)
 {
     return [text](TextEditorWidget *widget) {
@@ -287,6 +317,21 @@ void tst_BlockSelection::editRectangle_data()
             << "a|bcd\nabcd" << then(then(altShift(Qt::Key_Down), altShift(Qt::Key_Right, 2)),
                                     keys("x"))
             << "axd\naxd";
+    QTest::newRow("tab-over-rectangle-deletes-it")
+            << "a|bcd\nabcd" << then(then(altShift(Qt::Key_Down), altShift(Qt::Key_Right, 2)),
+                                    key(Qt::Key_Tab))
+            << "ad\nad";
+    QTest::newRow("left-stops-at-column-0")
+            << "|ab\nab" << then(then(altShift(Qt::Key_Left), altShift(Qt::Key_Down)), keys("x"))
+            << "xab\nxab";
+    QTest::newRow("paste-key-replaces-rectangle")
+            << "a|bc\nabc" << then(then(then(altShift(Qt::Key_Down), altShift(Qt::Key_Right)),
+                                         clipboardText("x")), controlKey(Qt::Key_V))
+            << "axc\naxc";
+    QTest::newRow("cut-key-cuts-rectangle")
+            << "a|bc\nabc" << then(then(altShift(Qt::Key_Down), altShift(Qt::Key_Right)),
+                                   standardKey(QKeySequence::Cut))
+            << "ac\nac";
     QTest::newRow("three-lines-pasted-into-three")
             << "a|b\nab\nab" << then(downTwice, pasteText("1\n2\n3")) << "a1b\na2b\na3b";
     QTest::newRow("two-lines-pasted-into-three-add-lines")
@@ -345,6 +390,21 @@ void tst_BlockSelection::cursorAfterRectangleEdit_data()
             << "a|bc\nabc" << then(then(altShift(Qt::Key_Down), altShift(Qt::Key_Right)),
                                    key(Qt::Key_Return))
             << "abc\nab|c" << false;
+    // A plain arrow keeps the covered span selected and moves on from it.
+    QTest::newRow("shift-left-keeps-span-as-selection")
+            << "a|bc\nabc" << then(then(altShift(Qt::Key_Down), altShift(Qt::Key_Right)),
+                                   standardKey(QKeySequence::SelectPreviousChar))
+            << "a|bc\na|bc" << false;
+    QTest::newRow("read-only-alt-shift-starts-rectangle")
+            << "a|bc\nabc" << then(readOnly(), altShift(Qt::Key_Down)) << "a|bc\na|bc" << true;
+    QTest::newRow("page-down-leaves-mode")
+            << "a|b\nab\nab"
+            << then(altShift(Qt::Key_Down), standardKey(QKeySequence::MoveToNextPage))
+            << "ab\nab\na|b" << false;
+    QTest::newRow("shift-page-down-grows-rectangle")
+            << "a|b\nab\nab"
+            << then(altShift(Qt::Key_Down), standardKey(QKeySequence::SelectNextPage))
+            << "a|b\nab\na|b" << true;
     QTest::newRow("delete-in-one-line-rectangle-leaves-mode")
             << "a|bcd" << then(altShift(Qt::Key_Right), key(Qt::Key_Delete)) << "a|cd" << false;
 }
