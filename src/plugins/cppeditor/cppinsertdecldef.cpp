@@ -755,7 +755,12 @@ private:
             const Identifier *id = named && named->name() ? named->name()->identifier() : nullptr;
             return hasObject && id && klass->name() && id->equalTo(klass->name()->identifier());
         };
-        StubReturn stub(context(), refactoring, klass ? klass : enclosingClassOf(m_decl));
+        // The types as the file the body goes into sees them.
+        const Document::Ptr target = m_defpos == ImplementationFile
+                ? snapshot().document(m_loc.fileName()) : Document::Ptr();
+        const LookupContext targetContext = target ? LookupContext(target, snapshot())
+                                                   : context();
+        StubReturn stub(targetContext, refactoring, klass ? klass : enclosingClassOf(m_decl));
         stub.setPlace(m_loc.fileName(), int(m_loc.line()));
         return stub.statement(declared, m_decl->enclosingScope(), printed->returnType(), printer,
                               isOwnKind);
@@ -1130,9 +1135,15 @@ void InsertDefFromDecl::match(const CppQuickFixInterface &interface, TextEditor:
             QString target = location.fileName();
             if (isHeaderFile(target))
                 target = CppTools::Internal::CppToolsPlugin::correspondingHeaderOrSource(target);
-            // A source that does not include the header would not see it.
-            if (sourceIncludes(interface.snapshot(), target, fileName))
-                offer(InsertionLocation(), ImplementationFile, target, false);
+            // A source that does not include the header would not see it,
+            // nor take or return by value a class only declared in it.
+            const Document::Ptr source = interface.snapshot().document(target);
+            if (source && sourceIncludes(interface.snapshot(), target, fileName)) {
+                const LookupContext sourceContext(source, interface.snapshot());
+                const StubReturn stub(sourceContext, refactoring, nullptr);
+                if (!stub.passesIncompleteClass(func, decl->enclosingScope()))
+                    offer(InsertionLocation(), ImplementationFile, target, false);
+            }
             break;
         }
     }

@@ -206,9 +206,14 @@ void tst_InsertDeclDef::offers_data()
             << QStringList{"Add Definition Outside Class", "Add Definition Inside Class"}
             << QStringList{"Add Definition Outside Class", "Add Definition Inside Class"};
     // A definition cannot take or return by value a class only declared there.
-    QTest::newRow("member returning a class the header only declares")
+    QTest::newRow("member returning a class the header and its source only declare")
             << Files{quickFixFile("a.h", "class B;\nclass A\n{\npublic:\n    B @f();\n};\n"),
                      quickFixFile("a.cpp", "#include \"a.h\"\n")}
+            << QStringList() << QStringList();
+    QTest::newRow("member returning a class the header only declares")
+            << Files{quickFixFile("a.h", "class B;\nclass A\n{\npublic:\n    B @f();\n};\n"),
+                     quickFixFile("b.h", "class B\n{\n};\n"),
+                     quickFixFile("a.cpp", "#include \"a.h\"\n#include \"b.h\"\n")}
             << QStringList{"Add Definition in a.cpp"} << QStringList{"Add Definition in a.cpp"};
     QTest::newRow("free function returning a class defined below, in a header")
             << Files{quickFixFile("a.h", "class B;\nB @make();\nclass B\n{\n};\n")}
@@ -420,6 +425,13 @@ void tst_InsertDeclDef::perform_data()
                                   "struct A\n{\n    void f(int a) noexcept(true);\n};\n\n"
                                   "void A::f(int a) noexcept(true)\n{\n    \n}\n")}
             << "Add Definition Outside Class";
+    QTest::newRow("in the source, a value of a class the header only declares")
+            << Files{quickFixFile("a.h", "class B;\nclass A\n{\npublic:\n    B @f();\n};\n"),
+                     quickFixFile("b.h", "class B\n{\n};\n"),
+                     quickFixFile("a.cpp", "#include \"a.h\"\n#include \"b.h\"\n",
+                                  "#include \"a.h\"\n#include \"b.h\"\n\nB A::f()\n{\n    \n"
+                                  "    return {};\n}\n", false)}
+            << "Add Definition in a.cpp";
     QTest::newRow("in the source, noexcept")
             << Files{quickFixFile("a.h", "class A\n{\npublic:\n    void @f() noexcept;\n};\n"),
                      quickFixFile("a.cpp", "#include \"a.h\"\n",
