@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDrag>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPointer>
@@ -337,11 +338,14 @@ void tst_EditorToolBar::dragHandleClickOpensMenu()
     auto handle = part<QToolButton>(DragHandle);
     QTest::mousePress(handle, Qt::LeftButton);
     QCOMPARE(provided, 0);
+    QVERIFY(!handle->isDown()); // the button never saw the press
     // Moving less than the drag distance starts nothing.
-    QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), handle->mapToGlobal(QPoint(1, 1)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    const QPoint near = handle->rect().center() + QPoint(1, 1); // the press was at the centre
+    QMouseEvent move(QEvent::MouseMove, near, handle->mapToGlobal(near), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(handle, &move);
     QCOMPARE(provided, 0);
+    QVERIFY(m_toolBar->findChildren<QDrag *>().isEmpty());
 
     QPointer<QMenu> shownMenu;
     QTimer::singleShot(0, this, [&shownMenu] {
@@ -353,6 +357,16 @@ void tst_EditorToolBar::dragHandleClickOpensMenu()
     QCOMPARE(provided, 1);
     QVERIFY(shownMenu);
     QCOMPARE(shownMenu->actions().size(), 1);
+
+    // From the drag distance on, a drag starts; nobody takes its drop here.
+    QSignalSpy moved(m_toolBar, &EditorToolBar::currentDocumentMoved);
+    QTest::mousePress(handle, Qt::LeftButton);
+    const QPoint far = handle->rect().center() + QPoint(QApplication::startDragDistance(), 0);
+    QMouseEvent longMove(QEvent::MouseMove, far, handle->mapToGlobal(far), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &longMove);
+    QCOMPARE(m_toolBar->findChildren<QDrag *>().size(), 1);
+    QCOMPARE(moved.count(), 0);
 }
 
 void tst_EditorToolBar::closeButtonToolTipFollowsShortcut()

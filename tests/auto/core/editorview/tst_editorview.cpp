@@ -708,6 +708,8 @@ void tst_EditorView::thirdWindowContextAndClosing()
     QPointer<EditorWindow> third = new EditorWindow;
     QCOMPARE(contextOf(third), Context(Id("EditorManager.ExternalWindow.3")));
     QCOMPARE(third->size(), QSize(800, 600));
+    // Tests run no event loop, so the application's last-window signal cannot tell.
+    QVERIFY(!third->testAttribute(Qt::WA_QuitOnClose));
     QPointer<EditorArea> area = third->editorArea();
     third->show();
     QVERIFY(QTest::qWaitForWindowExposed(third));
@@ -757,6 +759,8 @@ void tst_EditorView::splitNewWindowDuplicatesOrMoves()
     }
 
     QPointer<QWidget> window = newArea->window();
+    QCOMPARE(window->focusProxy(), newArea.data());
+    QVERIFY(window->windowTitle().startsWith(editor->document()->displayName() + " - "));
     window->close();
     QTRY_VERIFY(!window);
     QVERIFY(!newArea);

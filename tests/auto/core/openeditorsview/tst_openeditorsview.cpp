@@ -12,6 +12,7 @@
 #include <extensionsystem/pluginmanager.h>
 
 #include <QAbstractItemModelTester>
+#include <QAbstractProxyModel>
 #include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
@@ -141,6 +142,8 @@ void tst_OpenEditorsView::factoryInPool()
     std::unique_ptr<QWidget> widget(view.widget);
     QVERIFY(qobject_cast<OpenEditorsWidget *>(widget.get()));
     QCOMPARE(widget->windowTitle(), QString("Open Documents"));
+    QCOMPARE(qobject_cast<OpenEditorsWidget *>(widget.get())->dragDropMode(),
+             QAbstractItemView::DragOnly);
     QVERIFY(view.toolButtons.isEmpty());
 }
 
@@ -151,6 +154,9 @@ void tst_OpenEditorsView::proxyHidesNoDocumentRow()
     QCOMPARE(DocumentModel::model()->rowCount(), 1);  // "<no document>"
     QCOMPARE(proxy->rowCount(), 0);
     QVERIFY(!proxy->index(0, 0).isValid());
+    auto mapping = qobject_cast<QAbstractProxyModel *>(proxy);
+    QVERIFY(mapping);
+    QVERIFY(!mapping->mapFromSource(DocumentModel::model()->index(0, 0)).isValid());
 
     open("b.txt");
     open("a.txt");
@@ -178,6 +184,10 @@ void tst_OpenEditorsView::selectionFollowsCurrentEditor()
     EditorManager::activateEditor(a);
     QCOMPARE(selectedRow(), 0);
     QCOMPARE(m_view->currentIndex(), rowOf(a));
+
+    // No current editor while documents stay open: nothing is selected.
+    emit EditorManager::instance()->currentEditorChanged(nullptr);
+    QVERIFY(m_view->selectionModel()->selectedRows().isEmpty());
 
     EditorManager::closeAllEditors(false);
     QVERIFY(!EditorManager::currentEditor());

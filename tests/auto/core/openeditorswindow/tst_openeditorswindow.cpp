@@ -63,6 +63,7 @@ private slots:
     void init();
     void cleanup();
     void rowsCurrentViewThenOtherViewsThenRestored();
+    void otherViewsDocumentsFollowThisViewsOnes();
     void commandsMoveSelectionAndWrap_data();
     void commandsMoveSelectionAndWrap();
     void quickSwitchOpensWithoutPopup();
@@ -159,7 +160,27 @@ void tst_OpenEditorsWindow::rowsCurrentViewThenOtherViewsThenRestored()
     QCOMPARE(restored->toolTip(0), m_env.dir.filePath("r.oew"));
     QVERIFY(!restored->data(0, Qt::UserRole).isValid());
     QCOMPARE(restored->data(0, Qt::UserRole + 2).value<Id>(), Id("Fake.Editor"));
+    QTRY_VERIFY(list->hasFocus());
     a->setModified(false);
+}
+
+void tst_OpenEditorsWindow::otherViewsDocumentsFollowThisViewsOnes()
+{
+    m_env.factory->switches.readOnly = true;
+    IEditor *readOnly = open(m_otherView, "ro.oew");
+    m_env.factory->switches.readOnly = false;
+    QVERIFY(readOnly);
+    // Used last anywhere but in the current view, it still comes after that view's own.
+    IDocument *a = DocumentModel::documentForFilePath(m_env.dir.filePath("a.oew"));
+    QVERIFY(EditorManagerPrivate::activateEditorForDocument(m_view, a, EditorManager::NoFlags));
+    holdCtrl(m_area);
+    command("gotoPreviousDocHistory");
+    QTreeWidget *list = m_popup->editorList();
+    QCOMPARE(rowTexts(list),
+             (QStringList{"a.oew", "b.oew", "c.oew", "ro.oew", "d.oew", "r.oew"}));
+    const qint64 locked = DocumentModel::lockedIcon().cacheKey();
+    QCOMPARE(list->topLevelItem(3)->icon(0).cacheKey(), locked);
+    QVERIFY(list->topLevelItem(0)->icon(0).cacheKey() != locked);
 }
 
 void tst_OpenEditorsWindow::commandsMoveSelectionAndWrap_data()
@@ -202,18 +223,28 @@ void tst_OpenEditorsWindow::quickSwitchOpensWithoutPopup()
 void tst_OpenEditorsWindow::keys_data()
 {
     QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("release");
     QTest::addColumn<bool>("staysVisible");
     QTest::addColumn<QString>("current");
-    QTest::newRow("ctrl-release-opens") << int(Qt::Key_Control) << true << false << "c.oew";
-    QTest::newRow("escape-hides") << int(Qt::Key_Escape) << false << false << "a.oew";
-    QTest::newRow("return-opens-stays") << int(Qt::Key_Return) << false << true << "c.oew";
-    QTest::newRow("enter-opens-stays") << int(Qt::Key_Enter) << false << true << "c.oew";
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("ctrl-release-opens") << int(Qt::Key_Control) << ctrl << true << false
+                                        << "c.oew";
+    QTest::newRow("escape-hides") << int(Qt::Key_Escape) << ctrl << false << false << "a.oew";
+    QTest::newRow("return-opens-stays") << int(Qt::Key_Return) << ctrl << false << true
+                                        << "c.oew";
+    QTest::newRow("enter-opens-stays") << int(Qt::Key_Enter) << ctrl << false << true << "c.oew";
+    QTest::newRow("tab-release-with-ctrl-held-stays") << int(Qt::Key_Tab) << ctrl << true << true
+                                                      << "a.oew";
+    // Some systems report an Alt release without its key code.
+    QTest::newRow("alt-release-without-key-opens") << -1 << int(Qt::AltModifier) << true << false
+                                                   << "c.oew";
 }
 
 void tst_OpenEditorsWindow::keys()
 {
     QFETCH(int, key);
+    QFETCH(int, modifiers);
     QFETCH(bool, release);
     QFETCH(bool, staysVisible);
     QFETCH(QString, current);
@@ -224,10 +255,10 @@ void tst_OpenEditorsWindow::keys()
     QWidget *list = m_popup->editorList();
     if (release) {
         // As the window system reports it: the state before the release.
-        QKeyEvent event(QEvent::KeyRelease, key, Qt::ControlModifier);
+        QKeyEvent event(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers));
         QApplication::sendEvent(list, &event);
     } else {
-        QTest::keyPress(list, Qt::Key(key), Qt::ControlModifier);
+        QTest::keyPress(list, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     }
     QCOMPARE(m_popup->isVisible(), staysVisible);
     QCOMPARE(currentFileName(), current);
