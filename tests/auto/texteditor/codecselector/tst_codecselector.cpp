@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextCodec>
 #include <QtTest>
 
@@ -79,9 +80,13 @@ private slots:
     void cleanupTestCase();
 
     void listsEveryCodecInMibOrder();
+    void listWideEnoughForItsEntries();
+    void fileNameShownAsText();
     void decodingErrorListsFittingCodecs();
     void decodingErrorOffersCodecOfSample_data();
     void decodingErrorOffersCodecOfSample();
+    void sampleWithDroppedLead_data();
+    void sampleWithDroppedLead();
     void itemWithAliasesSelectsFirstName();
     void buttonStates_data();
     void buttonStates();
@@ -151,6 +156,33 @@ void tst_CodecSelector::listsEveryCodecInMibOrder()
     QVERIFY(parts.save->isEnabled());
 }
 
+// The list is as wide as its longest entry beside the scroll bar, and never
+// narrower than a plain list.
+void tst_CodecSelector::listWideEnoughForItsEntries()
+{
+    CodecListWidget list;
+    const QSize plain = list.sizeHint();
+    list.addItem(QString(200, QLatin1Char('w')));
+    const int wanted = list.sizeHintForColumn(0) + list.verticalScrollBar()->sizeHint().width() + 4;
+    QVERIFY(wanted > plain.width());
+    QCOMPARE(list.sizeHint(), QSize(wanted, plain.height()));
+
+    list.clear();
+    list.addItem("w");
+    QCOMPARE(list.sizeHint(), plain);
+}
+
+// A file name is outside input: markup in it shows as the text it is.
+void tst_CodecSelector::fileNameShownAsText()
+{
+    const auto document = openDocument("<b>bold&amp;.txt", utf8Bytes);
+    QVERIFY(document);
+    CodecSelector dialog(nullptr, document.get());
+    QLabel *label = SelectorParts(dialog).label;
+    QCOMPARE(label->text(), QString("Select encoding for \"<b>bold&amp;.txt\"."));
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+}
+
 void tst_CodecSelector::decodingErrorListsFittingCodecs()
 {
     const auto document = openDocument("broken.txt", latin1Bytes);
@@ -201,6 +233,39 @@ void tst_CodecSelector::decodingErrorOffersCodecOfSample()
     QVERIFY(document && document->hasDecodingError());
     CodecSelector dialog(nullptr, document.get());
     QVERIFY2(SelectorParts(dialog).names().contains(codec), qPrintable(codec));
+}
+
+void tst_CodecSelector::sampleWithDroppedLead_data()
+{
+    QTest::addColumn<QByteArray>("lead");
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<bool>("offered");
+
+    // Decoding drops these bytes and encoding does not write them back.
+    QTest::newRow("byte-order-mark") << QByteArray("\xef\xbb\xbf") << "UTF-8" << true;
+    QTest::newRow("more-than-four-bytes") << QByteArray("\x1b(B\x1b(B\x1b(B") << "ISO-2022-JP-2"
+                                          << false;
+}
+
+// The sample is the start of the file; a codec whose round trip loses at
+// most four leading bytes of it still fits.
+void tst_CodecSelector::sampleWithDroppedLead()
+{
+    QFETCH(QByteArray, lead);
+    QFETCH(QString, codec);
+    QFETCH(bool, offered);
+
+    QVERIFY(QTextCodec::codecForName(codec.toLatin1()));
+    QByteArray bytes = lead;
+    while (bytes.size() <= 16384)
+        bytes += "plain ascii line\n";
+    bytes += latin1Bytes; // past the sample
+    const auto document = openDocument("lead.txt", bytes);
+    QVERIFY(document && document->hasDecodingError());
+    QVERIFY(document->decodingErrorSample().startsWith(lead));
+    QVERIFY(!document->decodingErrorSample().contains(latin1Bytes));
+    CodecSelector dialog(nullptr, document.get());
+    QCOMPARE(SelectorParts(dialog).names().contains(codec), offered);
 }
 
 void tst_CodecSelector::itemWithAliasesSelectsFirstName()
