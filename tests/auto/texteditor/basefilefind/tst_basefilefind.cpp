@@ -157,6 +157,7 @@ private slots:
     void regExpCaptures();
     void changedFileIsSkipped();
     void readOnlyCancelChangesNothing();
+    void cancelledReplaceKeepsThePane();
     void replaceCountsWhatWasWritten();
 
 private:
@@ -604,6 +605,26 @@ void tst_BaseFileFind::readOnlyCancelChangesNothing()
     QCOMPARE(count, 0);
     QCOMPARE(m_env.contents(readOnly), QByteArray("needle\n"));
     QCOMPARE(m_env.contents(writable), QByteArray("needle\n"));
+}
+
+void tst_BaseFileFind::cancelledReplaceKeepsThePane()
+{
+    const QString readOnly = m_env.writeFile("kept.txt", "needle\n");
+    QVERIFY(Core::EditorManager::openEditor(readOnly, "Fake.ReadOnly"));
+    QVERIFY(runSearch({readOnly}, "needle", {}, true));
+    const QList<SearchResultItem> hits = TestLib::shownSearchHits();
+    QCOMPARE(hits.size(), 1);
+
+    QSignalSpy hidden(SearchResultWindow::instance(), &Core::IOutputPane::hidePage);
+    QSignalSpy changedInternally(Core::DocumentManager::instance(),
+                                 &Core::DocumentManager::filesChangedInternally);
+    TestLib::DialogAnswerer answerer; // rejects the dialog
+    emit TestLib::newestSearchPage()->replaceButtonClicked("pin", hits, false);
+    QCOMPARE(answerer.titles.size(), 1);
+    QCOMPARE(m_env.contents(readOnly), QByteArray("needle\n"));
+    QCOMPARE(hidden.count(), 0);
+    QCOMPARE(changedInternally.count(), 0);
+    QVERIFY(!fadingTexts().contains("0 occurrences replaced."));
 }
 
 void tst_BaseFileFind::replaceCountsWhatWasWritten()
