@@ -730,9 +730,16 @@ void InsertVirtualMethodsOp::perform()
     // The types are written as seen from the class.
     StubReturn stub(context(), refactoring, targetClass);
     stub.setPlace(fileName, int(targetClass->line()));
+    // Definitions in the source see the types as the source does.
+    const Document::Ptr sourceDocument = mode == DefinitionsInImplementationFile
+            ? snapshot().document(m_implementationFileName) : Document::Ptr();
+    const LookupContext sourceContext = sourceDocument
+            ? LookupContext(sourceDocument, snapshot()) : context();
+    const StubReturn sourceStub(sourceContext, refactoring, targetClass);
     Utils::ChangeSet headerChangeSet;
     const InsertVirtualMethodsModel *model = m_dialog->classesModel();
-    // One per declaration written, in order.
+    // One per declaration written, in order; empty for one the source
+    // cannot define.
     QStringList bodies;
     for (const ClassItem *classItem : model->classes) {
         if (classItem->checkState() == Qt::Unchecked)
@@ -772,8 +779,9 @@ void InsertVirtualMethodsOp::perform()
                 declaration = QLatin1String("virtual ") + declaration;
             if (insertOverride)
                 declaration += QLatin1Char(' ') + overrideReplacement;
+            const bool inSource = mode == DefinitionsInImplementationFile;
             const QString body = definitionBody(funcItem, type->asFunctionType(), printer, model,
-                                                targetClass, stub);
+                                                targetClass, inSource ? sourceStub : stub);
             // A definition in the header cannot take or return by value a
             // class only declared there: the declaration is written alone.
             const bool definedHere = !stub.passesIncompleteClass(type->asFunctionType(),
@@ -798,7 +806,9 @@ void InsertVirtualMethodsOp::perform()
                 const QString defText = definitionPrinter.prettyType(type, name) + body;
                 headerChangeSet.insert(m_definitionPosition, QLatin1String("\n\n") + defText);
             }
-            bodies << body;
+            bodies << (inSource && sourceStub.passesIncompleteClass(type->asFunctionType(),
+                                                                     targetClass)
+                       ? QString() : body);
         }
     }
 
@@ -843,6 +853,8 @@ void InsertVirtualMethodsOp::perform()
         if (!decl)
             continue;
         const QString body = bodies.value(written++, QLatin1String("\n{\n}"));
+        if (body.isEmpty())
+            continue;
 
         // The names as they resolve from the end of the implementation file.
         SubstitutionContext env;

@@ -431,6 +431,23 @@ void tst_InsertVirtualMethods::perform_data()
                                   "    int f();\n    B make(int n);\n};\n\n"
                                   "int C::f()\n{\n    return {};\n}\n")}
             << 4 << false << QString() << three << QStringList() << QString();
+    QTest::newRow("8: by value a class the source has whole, defined there")
+            << Files{quickFixFile("a.h", onlyDeclared + "class @C : public A\n{\n};\n",
+                                  onlyDeclared + "class C : public A\n{\n    \n    // A interface\npublic:\n"
+                                  "    int f();\n    B make(int n);\n};\n"),
+                     quickFixFile("b.h", "class B\n{\n};\n"),
+                     quickFixFile("a.cpp", "#include \"a.h\"\n#include \"b.h\"\n",
+                                  "#include \"a.h\"\n#include \"b.h\"\n\n\nint C::f()\n{\n"
+                                  "    return {};\n}\n\nB C::make(int n)\n{\n    return {};\n}", false)}
+            << 8 << false << QString() << four << QStringList() << QString();
+    QTest::newRow("8: by value a class the source only declares, declared alone")
+            << Files{quickFixFile("a.h", onlyDeclared + "class @C : public A\n{\n};\n",
+                                  onlyDeclared + "class C : public A\n{\n    \n    // A interface\npublic:\n"
+                                  "    int f();\n    B make(int n);\n};\n"),
+                     quickFixFile("a.cpp", "#include \"a.h\"\n",
+                                  "#include \"a.h\"\n\n\nint C::f()\n{\n"
+                                  "    return {};\n}", false)}
+            << 8 << false << QString() << four << QStringList() << QString();
     // A source that does not include the header would not see the class.
     QTest::newRow("8: not offered for a source that does not include the header")
             << Files{quickFixFile("a.h", "class A\n{\npublic:\n    virtual void f() = 0;\n};\n"
