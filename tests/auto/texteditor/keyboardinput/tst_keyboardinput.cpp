@@ -3,8 +3,10 @@
 #include <texteditor/indenter.h>
 #include <texteditor/normalindenter.h>
 #include <texteditor/tabsettings.h>
+#include <texteditor/fontsettings.h>
 #include <texteditor/textdocument.h>
 #include <texteditor/texteditorwidget.h>
+#include <texteditor/textstyles.h>
 #include <texteditor/typingsettings.h>
 
 #include <testlib/editorfixture.h>
@@ -172,6 +174,10 @@ private slots:
     void keys_data();
     void keys();
     void homeOnWrappedLine();
+    void snippetKeys_data();
+    void snippetKeys();
+    void emptyFieldHasTheRenameFormat();
+    void typingHidesTheMousePointer();
     void ctrlHIsSwallowed();
     void overwriteSwitchRestoresBrackets();
 
@@ -400,6 +406,72 @@ void tst_KeyboardInput::keys()
 }
 
 // Some platforms bind Control+H to Backspace; the editor takes the key itself.
+void tst_KeyboardInput::snippetKeys_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("snippet");
+    QTest::addColumn<WidgetAction>("keys");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("snippetMode");
+
+    QTest::newRow("tab-steps-over-empty-field")
+            << "|" << "$a$ $$ $b$" << press({Qt::Key_Tab, Qt::Key_Tab}) << "a  |b|" << true;
+    QTest::newRow("delete-alone-empties-linked-fields")
+            << "|" << "$a$ + $b$ - $a$;" << press({Qt::Key_Delete}) << "| + b - ;" << true;
+    QTest::newRow("inserted-lines-are-reindented")
+            << "    x\n|" << "f(\n$a$)" << none() << "    x\n    f(\n    |a|)" << true;
+}
+
+// Snippet fields are edited and left through the keys.
+void tst_KeyboardInput::snippetKeys()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, snippet);
+    QFETCH(WidgetAction, keys);
+    QFETCH(QString, expected);
+    QFETCH(bool, snippetMode);
+
+    TextEditorWidget widget;
+    bind(&widget, text);
+    widget.insertCodeSnippet(widget.textCursor(), snippet);
+    keys(&widget);
+    QCOMPARE(markedText(widget), expected);
+    bool active = false;
+    widget.inSnippetMode(&active);
+    QCOMPARE(active, snippetMode);
+}
+
+void tst_KeyboardInput::emptyFieldHasTheRenameFormat()
+{
+    TextEditorWidget widget;
+    bind(&widget, "|");
+    FontSettings fonts = widget.textDocument()->fontSettings();
+    fonts.formatFor(C_OCCURRENCES).setBackground(Qt::yellow);
+    fonts.formatFor(C_OCCURRENCES_RENAME).setBackground(Qt::red);
+    widget.textDocument()->setFontSettings(fonts);
+    widget.insertCodeSnippet(widget.textCursor(), "$a$ $$");
+    const QList<QTextEdit::ExtraSelection> fields
+            = widget.extraSelections(TextEditorWidget::SnippetPlaceHolderSelection);
+    QCOMPARE(fields.size(), 2);
+    QCOMPARE(fields.at(0).format, fonts.toTextCharFormat(C_OCCURRENCES));
+    QCOMPARE(fields.at(1).format, fonts.toTextCharFormat(C_OCCURRENCES_RENAME));
+}
+
+// A modifier alone keeps the pointer; any other key hides it.
+void tst_KeyboardInput::typingHidesTheMousePointer()
+{
+    TextEditorWidget widget;
+    bind(&widget, "|");
+    BehaviorSettings settings;
+    settings.mouseHiding = true;
+    widget.setBehaviorSettings(settings);
+    widget.viewport()->setCursor(Qt::IBeamCursor);
+    QTest::keyClick(&widget, Qt::Key_Shift);
+    QCOMPARE(widget.viewport()->cursor().shape(), Qt::IBeamCursor);
+    QTest::keyClick(&widget, Qt::Key_X);
+    QCOMPARE(widget.viewport()->cursor().shape(), Qt::BlankCursor);
+}
+
 // On a later visual line of a wrapped line Home goes to that line's start.
 void tst_KeyboardInput::homeOnWrappedLine()
 {
