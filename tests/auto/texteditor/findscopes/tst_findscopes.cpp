@@ -16,6 +16,7 @@
 #include <testlib/filefindenvironment.h>
 #include <testlib/searchresultpage.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -77,6 +78,7 @@ private slots:
     void browseTakesTheChosenFolder();
     void currentFileFollowsTheEditor();
     void currentFileNeedsAFilePath();
+    void searchAgainFollowsTheScope();
     void currentFileStartsWithTheCurrentEditor();
     void openFilesFollowTheModel();
 
@@ -457,6 +459,24 @@ void tst_FindScopes::currentFileNeedsAFilePath()
     QCOMPARE(Core::EditorManager::currentEditor(), editor);
     QVERIFY(editor->document()->filePath().isEmpty());
     QVERIFY(!m_currentFile->isEnabled());
+}
+
+void tst_FindScopes::searchAgainFollowsTheScope()
+{
+    QVERIFY(Core::EditorManager::openEditor(m_env.writeFile("again.txt", "needle\n")));
+    QVERIFY(waitForSearch([this] { m_currentFile->findAll("needle", {}); }));
+    QAbstractButton *again = nullptr;
+    for (QAbstractButton *button : TestLib::newestSearchPage()->findChildren<QAbstractButton *>()) {
+        if (button->toolTip() == "Repeat the search with same parameters.")
+            again = button;
+    }
+    QVERIFY(again);
+    QVERIFY(again->isEnabled());
+    // No current file left to search.
+    Core::EditorManager::closeAllEditors(false);
+    QVERIFY(!again->isEnabled());
+    QVERIFY(Core::EditorManager::openEditor(m_env.writeFile("again2.txt", "needle\n")));
+    QVERIFY(again->isEnabled());
 }
 
 void tst_FindScopes::currentFileStartsWithTheCurrentEditor()
