@@ -367,6 +367,15 @@ void tst_EditorToolBar::dragHandleClickOpensMenu()
     QApplication::sendEvent(handle, &longMove);
     QCOMPARE(m_toolBar->findChildren<QDrag *>().size(), 1);
     QCOMPARE(moved.count(), 0);
+
+    // Only the left button drags, and only a document.
+    QMouseEvent rightMove(QEvent::MouseMove, far, handle->mapToGlobal(far), Qt::NoButton,
+                          Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &rightMove);
+    QCOMPARE(m_toolBar->findChildren<QDrag *>().size(), 1);
+    m_toolBar->setCurrentEditor(nullptr);
+    QApplication::sendEvent(handle, &longMove);
+    QCOMPARE(m_toolBar->findChildren<QDrag *>().size(), 1);
 }
 
 void tst_EditorToolBar::closeButtonToolTipFollowsShortcut()

@@ -708,6 +708,7 @@ void tst_EditorView::thirdWindowContextAndClosing()
     QPointer<EditorWindow> third = new EditorWindow;
     QCOMPARE(contextOf(third), Context(Id("EditorManager.ExternalWindow.3")));
     QCOMPARE(third->size(), QSize(800, 600));
+    QVERIFY(!third->windowTitle().isEmpty()); // set before any document is shown
     // Tests run no event loop, so the application's last-window signal cannot tell.
     QVERIFY(!third->testAttribute(Qt::WA_QuitOnClose));
     QPointer<EditorArea> area = third->editorArea();
