@@ -3,12 +3,15 @@
 #include <texteditor/completionsettings.h>
 #include <texteditor/displaysettings.h>
 #include <texteditor/fontsettings.h>
+#include <texteditor/simplecodestylepreferences.h>
 #include <texteditor/textstyles.h>
 #include <texteditor/tabsettings.h>
 #include <texteditor/textdocument.h>
 #include <texteditor/textblockuserdata.h>
 #include <texteditor/textdocumentlayout.h>
+#include <texteditor/texteditorsettings.h>
 #include <texteditor/texteditorwidget.h>
+#include <texteditor/typingsettings.h>
 
 #include <extensionsystem/pluginmanager.h>
 
@@ -20,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -105,6 +109,9 @@ private slots:
     void paletteFollowsFontSettings();
     void extraAreaFollowsFontSize();
     void sameAutoCompleterStays();
+    void globalSettingsReachWidget();
+    void bindingSetsUpView();
+    void quickFixLeavesSnippetMode();
     void readOnlyStaysSelectable();
 
 private:
@@ -823,6 +830,111 @@ void tst_TextEditorWidget::sameAutoCompleterStays()
     QCOMPARE(widget.autoCompleter(), tracked);
     widget.setAutoCompleter(new AutoCompleter);
     QVERIFY(deleted);
+}
+
+void tst_TextEditorWidget::globalSettingsReachWidget()
+{
+    QSettings *settings = ExtensionSystem::PluginManager::settings();
+    settings->setValue("textBehaviorSettings/ConstrainTooltips", true);
+    TextEditorSettings hub;
+    settings->remove("textBehaviorSettings");
+    SimpleCodeStylePreferences languageStyle;
+    TabSettings tabs;
+    tabs.tabSize = 3;
+    languageStyle.setTabSettings(tabs);
+    TextEditorSettings::registerCodeStyle("Test.Language", &languageStyle);
+
+    TextDocumentPtr document(new TextDocument);
+    document->setPlainText("x");
+    TextEditorWidget widget;
+    widget.setLanguageSettingsId("Test.Language");
+    widget.setTextDocument(document);
+    TextEditorSettings::unregisterCodeStyle("Test.Language");
+    QCOMPARE(document->tabSettings().tabSize, 3);
+    QVERIFY(widget.behaviorSettings().constrainTooltips);
+
+    DisplaySettings display = widget.displaySettings();
+    const int marginWidth = widget.computeExtraAreaWidth();
+    display.m_displayLineNumbers = !display.m_displayLineNumbers;
+    display.m_centerCursorOnScroll = !display.m_centerCursorOnScroll;
+    display.m_displayFileEncoding = !display.m_displayFileEncoding;
+    emit hub.displaySettingsChanged(display);
+    QCOMPARE(widget.displaySettings(), display);
+    QCOMPARE(widget.centerOnScroll(), display.m_centerCursorOnScroll);
+    QCOMPARE(widget.toolBar()->actions().last()->isVisible(), display.m_displayFileEncoding);
+    QCOMPARE(widget.computeExtraAreaWidth() < marginWidth, !display.m_displayLineNumbers);
+    display.m_displayFileEncoding = !display.m_displayFileEncoding;
+    emit hub.displaySettingsChanged(display);
+    QCOMPARE(widget.toolBar()->actions().last()->isVisible(), display.m_displayFileEncoding);
+
+    TypingSettings typing = document->typingSettings();
+    typing.autoIndent = !typing.autoIndent;
+    emit hub.typingSettingsChanged(typing);
+    QCOMPARE(document->typingSettings().autoIndent, typing.autoIndent);
+    BehaviorSettings behavior = widget.behaviorSettings();
+    behavior.constrainTooltips = !behavior.constrainTooltips;
+    emit hub.behaviorSettingsChanged(behavior);
+    QCOMPARE(widget.behaviorSettings().constrainTooltips, behavior.constrainTooltips);
+
+    // The widget asks the settings to zoom, which zoom every editor.
+    const int zoom = TextEditorSettings::fontSettings().fontZoom();
+    emit widget.requestFontZoom(10);
+    QCOMPARE(TextEditorSettings::fontSettings().fontZoom(), zoom + 10);
+    QTRY_COMPARE(document->fontSettings().fontZoom(), zoom + 10);
+    emit widget.requestZoomReset();
+    QCOMPARE(TextEditorSettings::fontSettings().fontZoom(), 100);
+
+    // Another code style: the one left no longer sets the document's tabs.
+    SimpleCodeStylePreferences other;
+    tabs.tabSize = 5;
+    other.setTabSettings(tabs);
+    widget.setCodeStyle(&other);
+    QCOMPARE(document->tabSettings().tabSize, 5);
+    tabs.tabSize = 7;
+    languageStyle.setTabSettings(tabs);
+    QCOMPARE(document->tabSettings().tabSize, 5);
+    tabs.tabSize = 6;
+    other.setTabSettings(tabs);
+    QCOMPARE(document->tabSettings().tabSize, 6);
+}
+
+void tst_TextEditorWidget::bindingSetsUpView()
+{
+    QWidget parent;
+    parent.setLayoutDirection(Qt::RightToLeft);
+    auto widget = new TextEditorWidget(&parent);
+    TextDocumentPtr document(new TextDocument);
+    widget->setTextDocument(document);
+    QCOMPARE(widget->layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(widget->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(widget->frameStyle(), int(QFrame::NoFrame));
+
+    // A file read into the document starts at its top.
+    const QString fileName = m_dir.filePath("opened.txt");
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(numberedLines(20).toUtf8());
+    file.close();
+    widget->setPlainText("old\ntext");
+    widget->moveCursor(QTextCursor::End);
+    QString error;
+    QCOMPARE(document->open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+    QCOMPARE(widget->textCursor().position(), 0);
+}
+
+void tst_TextEditorWidget::quickFixLeavesSnippetMode()
+{
+    TextEditorWidget widget;
+    widget.setTextDocument(TextDocumentPtr(new TextDocument));
+    widget.setPlainText("name = name;");
+    widget.setExtraSelections(TextEditorWidget::SnippetPlaceHolderSelection,
+                              {selectionOf(widget.document(), 0, 4),
+                               selectionOf(widget.document(), 7, 11)});
+    QVERIFY(inSnippetMode(&widget));
+    widget.invokeAssist(Completion);
+    QVERIFY(inSnippetMode(&widget));
+    widget.invokeAssist(QuickFix);
+    QVERIFY(!inSnippetMode(&widget));
 }
 
 void tst_TextEditorWidget::readOnlyStaysSelectable()
