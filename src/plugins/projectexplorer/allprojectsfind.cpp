@@ -121,8 +121,13 @@ QString AllProjectsFind::label() const
 
 QString AllProjectsFind::toolTip() const
 {
-    // %2 is filled by the base class with the find flags.
-    return tr("Filter: %1\n%2").arg(fileNameFilters().join(QLatin1Char(',')));
+    return searchToolTip(QLatin1String("%2"));
+}
+
+QString AllProjectsFind::searchToolTip(const QString &findFlagsDescription) const
+{
+    return tr("Filter: %1\n%2").arg(fileNameFilters().join(QLatin1Char(',')),
+                                    findFlagsDescription);
 }
 
 void AllProjectsFind::handleFileListChanged()

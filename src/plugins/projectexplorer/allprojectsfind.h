@@ -32,6 +32,7 @@ public:
     QVariant additionalParameters() const override;
     QString label() const override;
     QString toolTip() const override;
+    QString searchToolTip(const QString &findFlagsDescription) const override;
 
 protected:
     Utils::FileIterator *filesForProjects(const QStringList &nameFilters,

@@ -123,9 +123,12 @@ SearchResultWidget::SearchResultWidget(QWidget *parent)
     descriptionLayout->setContentsMargins(0, 0, 0, 0);
     m_descriptionContainer->setMinimumWidth(200);
     m_descriptionContainer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Both show names and search terms: plain text, never markup.
     m_label = new QLabel(m_descriptionContainer);
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setVisible(false);
     m_searchTerm = new QLabel(m_descriptionContainer);
+    m_searchTerm->setTextFormat(Qt::PlainText);
     m_searchTerm->setVisible(false);
     descriptionLayout->addWidget(m_label);
     descriptionLayout->addWidget(m_searchTerm);

@@ -99,6 +99,7 @@ private slots:
     void replaceEmitsCheckedHitsOnly();
     void finishAndRestart();
     void replaceFieldWidth();
+    void descriptionShowsNamesAsText();
 
 private:
     QTemporaryDir m_dir;
@@ -309,6 +310,20 @@ void tst_SearchResultWidget::replaceFieldWidth()
     const QString longText(60, QLatin1Char('w'));
     edit->setText(longText);
     QCOMPARE(edit->sizeHint().width(), base + edit->fontMetrics().horizontalAdvance(longText));
+}
+
+void tst_SearchResultWidget::descriptionShowsNamesAsText()
+{
+    SearchResultWidget page;
+    page.setDescription("Directory \"<b>dir\":", "tip", "<i>term");
+    int plain = 0;
+    for (QLabel *label : page.findChildren<QLabel *>()) {
+        if (label->text() == "Directory \"<b>dir\":" || label->text() == "<i>term") {
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            ++plain;
+        }
+    }
+    QCOMPARE(plain, 2);
 }
 
 QTEST_MAIN(tst_SearchResultWidget)

@@ -209,6 +209,14 @@ void tst_ProjectSearch::settingsGroups()
                                 "CurrentProjectFind/currentFilter",
                                 "CurrentProjectFind/filters"}));
     QCOMPARE(settings.value("AllProjectsFind/currentFilter").toString(), QString("*"));
+
+    // A placeholder in the pattern is the pattern's, not the find flags'.
+    settings.setValue("AllProjectsFind/currentFilter", "*%1%2.cpp");
+    m_allFind->readSettings(&settings);
+    QCOMPARE(m_allFind->searchToolTip("Case sensitive"),
+             QString("Filter: *%1%2.cpp\nCase sensitive"));
+    settings.setValue("AllProjectsFind/currentFilter", "*");
+    m_allFind->readSettings(&settings);
 }
 
 void tst_ProjectSearch::allProjectsEnabledFollowsFileList()
