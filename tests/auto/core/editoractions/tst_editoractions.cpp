@@ -630,6 +630,11 @@ void tst_EditorActions::historyActionsFollowView()
     QVERIFY(!forward->isEnabled());
     EditorManager::goBackInNavigationHistory();
     QVERIFY(forward->isEnabled());
+    EditorManager::cutForwardNavigationHistory();
+    QVERIFY(!forward->isEnabled());
+    EditorManager::goForwardInNavigationHistory();
+    EditorManager::goBackInNavigationHistory();
+    QVERIFY(forward->isEnabled());
     EditorManager::goForwardInNavigationHistory();
     QVERIFY(!forward->isEnabled());
     QVERIFY(back->isEnabled());

@@ -14,6 +14,7 @@
 #include <core/mainwindow.h>
 #include <core/modemanager.h>
 #include <core/outputpane.h>
+#include <core/outputpanemanager.h>
 
 #include <extensionsystem/pluginmanager.h>
 #include <testlib/fakeeditorkit.h>
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QSettings>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -57,6 +59,13 @@ private slots:
     void movedDocumentClosesOnlyItsEditor_data();
     void movedDocumentClosesOnlyItsEditor();
     void escapeFromOutputPane();
+    void splitOrientation_data();
+    void splitOrientation();
+    void newWindowShowsDuplicate();
+    void nextSplitWithinArea();
+    void closingWindowKeepsViewElsewhere();
+    void closingWindowPrefersActiveWindow();
+    void escapeRestoresMaximizedOutputPane();
 
 private:
     IEditor *open(const QString &name);
@@ -299,6 +308,118 @@ void tst_EditorSplits::escapeFromOutputPane()
     EditorManagerPrivate::handleEscapeKey();
     QVERIFY(!placeHolder->isVisible());
     QCOMPARE(QApplication::focusWidget(), editorWidget);
+}
+
+void tst_EditorSplits::splitOrientation_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("withEditor");
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("split") << "Vortane.Split" << true << int(Qt::Vertical);
+    QTest::newRow("side by side") << "Vortane.SplitSideBySide" << true << int(Qt::Horizontal);
+    QTest::newRow("split, nothing open") << "Vortane.Split" << false << int(Qt::Vertical);
+}
+
+void tst_EditorSplits::splitOrientation()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, withEditor);
+    QFETCH(int, orientation);
+    if (!withEditor)
+        EditorManager::closeAllEditors(false);
+    ActionManager::setContext(Context("Core.EditorManager"));
+    QAction *remove = ActionManager::command("Vortane.RemoveCurrentSplit")->action();
+    QVERIFY(!remove->isEnabled());
+    ActionManager::command(Id::fromString(command))->action()->trigger();
+    QVERIFY(mainArea()->isSplitter());
+    QCOMPARE(int(mainArea()->splitter()->orientation()), orientation);
+    QVERIFY(remove->isEnabled());
+}
+
+void tst_EditorSplits::newWindowShowsDuplicate()
+{
+    IEditor *editor = EditorManager::currentEditor();
+    EditorManagerPrivate::splitNewWindow(EditorManagerPrivate::currentEditorView());
+    EditorArea *windowArea = EditorManagerPrivate::editorAreas().at(1);
+    IEditor *shown = windowArea->view()->currentEditor();
+    QVERIFY(shown);
+    QVERIFY(shown != editor);
+    QCOMPARE(shown->document(), editor->document());
+    QCOMPARE(mainArea()->view()->currentEditor(), editor);
+    QCOMPARE(EditorManager::currentEditor(), shown);
+}
+
+void tst_EditorSplits::nextSplitWithinArea()
+{
+    EditorManager::splitSideBySide();
+    EditorView *first = mainArea()->findFirstView();
+    EditorView *second = first->findNextView();
+    QVERIFY(second);
+    EditorManagerPrivate::activateView(first);
+    QVERIFY(QMetaObject::invokeMethod(EditorManagerPrivate::instance(), "gotoNextSplit"));
+    QCOMPARE(EditorManagerPrivate::currentEditorView(), second);
+    QVERIFY(QMetaObject::invokeMethod(EditorManagerPrivate::instance(), "gotoNextSplit"));
+    QCOMPARE(EditorManagerPrivate::currentEditorView(), first);
+}
+
+// Closing a window whose views are not current leaves the current view alone.
+void tst_EditorSplits::closingWindowKeepsViewElsewhere()
+{
+    EditorManager::closeAllEditors(false);
+    EditorManager::splitSideBySide();
+    EditorView *first = mainArea()->findFirstView();
+    EditorView *second = first->findNextView();
+    EditorManagerPrivate::splitNewWindow(nullptr);
+    QCOMPARE(EditorManagerPrivate::editorAreas().size(), 2);
+    EditorManagerPrivate::activateView(first);
+    EditorManagerPrivate::setCurrentView(second);
+    QVERIFY(!EditorManager::currentEditor());
+
+    delete EditorManagerPrivate::editorAreas().at(1)->window();
+    QCOMPARE(EditorManagerPrivate::editorAreas().size(), 1);
+    QCOMPARE(EditorManagerPrivate::currentEditorView(), second);
+}
+
+void tst_EditorSplits::closingWindowPrefersActiveWindow()
+{
+    EditorManager::closeAllEditors(false);
+    EditorManagerPrivate::splitNewWindow(nullptr);
+    EditorManagerPrivate::splitNewWindow(nullptr);
+    QCOMPARE(EditorManagerPrivate::editorAreas().size(), 3);
+    EditorArea *active = EditorManagerPrivate::editorAreas().at(1);
+    EditorArea *closing = EditorManagerPrivate::editorAreas().at(2);
+    active->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(active->window()));
+    EditorManagerPrivate::setCurrentView(closing->view());
+
+    delete closing->window();
+    QCOMPARE(EditorManagerPrivate::editorAreas().size(), 2);
+    QCOMPARE(EditorManagerPrivate::currentEditorView(), active->view());
+    m_mainWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_mainWindow.get()));
+}
+
+void tst_EditorSplits::escapeRestoresMaximizedOutputPane()
+{
+    auto pane = PluginManager::firstObjectOfType<IOutputPane>([](IOutputPane *) { return true; });
+    QVERIFY(pane);
+    pane->popup(IOutputPane::WithFocus);
+    OutputPanePlaceHolder *placeHolder = OutputPanePlaceHolder::getCurrent();
+    QVERIFY(placeHolder);
+    QTRY_VERIFY(placeHolder->isVisible());
+    OutputPaneManager::instance()->slotMinMax();
+    QVERIFY(placeHolder->isMaximized());
+    QWidget *paneWidget = placeHolder->findChild<QWidget *>();
+    paneWidget->setFocusPolicy(Qt::StrongFocus);
+    paneWidget->setFocus();
+    QTRY_VERIFY(placeHolder->isAncestorOf(QApplication::focusWidget()));
+
+    EditorManagerPrivate::handleEscapeKey();
+    QTRY_COMPARE(QApplication::focusWidget(), EditorManager::currentEditor()->widget());
+    QVERIFY(placeHolder->isVisible());
+    QVERIFY(!placeHolder->isMaximized());
+    EditorManagerPrivate::handleEscapeKey();
+    QVERIFY(!placeHolder->isVisible());
 }
 
 QTEST_MAIN(tst_EditorSplits)
