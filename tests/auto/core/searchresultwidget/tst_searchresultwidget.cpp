@@ -7,6 +7,7 @@
 
 #include <utils/fancylineedit.h>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QSettings>
 #include <QSignalSpy>
@@ -97,6 +98,11 @@ private slots:
     void sizeWarning();
     void destroyedWhilePausedStopsSearcher();
     void replaceEmitsCheckedHitsOnly();
+    void replacePreserveCase_data();
+    void replacePreserveCase();
+    void replaceRowOwnsCheckBoxes();
+    void navigateHits();
+    void focusContent();
     void finishAndRestart();
     void replaceFieldWidth();
     void descriptionShowsNamesAsText();
@@ -272,6 +278,113 @@ void tst_SearchResultWidget::replaceEmitsCheckedHitsOnly()
     QCOMPARE(data, QStringList({"a1", "b3"}));
     QCOMPARE(replaced.at(0).at(2).toBool(), false);
     QVERIFY(!replaceEdit->isVisibleTo(&page));
+}
+
+void tst_SearchResultWidget::replacePreserveCase_data()
+{
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("preserveCase");
+
+    QTest::newRow("offered-checked") << true << true << true;
+    QTest::newRow("offered-unchecked") << true << false << false;
+    QTest::newRow("hidden-checked") << false << true << false;
+}
+
+void tst_SearchResultWidget::replacePreserveCase()
+{
+    QFETCH(bool, offered);
+    QFETCH(bool, checked);
+    QFETCH(bool, preserveCase);
+
+    SearchResultWidget page;
+    page.setReplaceMode(true, "PreserveGroup");
+    page.setPreserveCaseOffered(offered);
+    auto check = page.findChild<QCheckBox *>();
+    QCOMPARE(check->isVisibleTo(&page), offered);
+    page.finishSearch(false);
+    QVERIFY(!check->isEnabled());
+    page.resetForRestart();
+    page.addResultItems({hit("/a.cpp", 1)}, Search::AppendInOrder);
+    QVERIFY(showsText(&page, "This change cannot be undone."));
+    page.finishSearch(false);
+    QVERIFY(check->isEnabled());
+    check->setChecked(checked);
+
+    QSignalSpy replaced(&page, &SearchResultWidget::replaceButtonClicked);
+    button(&page, "Replace")->click();
+    QCOMPARE(replaced.count(), 1);
+    QCOMPARE(replaced.at(0).at(2).toBool(), preserveCase);
+    // The replace takes the page's notices away with the replace row.
+    QVERIFY(!showsText(&page, "This change cannot be undone."));
+}
+
+void tst_SearchResultWidget::replaceRowOwnsCheckBoxes()
+{
+    SearchResultWidget page;
+    page.setReplaceMode(true);
+    page.addResultItems({hit("/a.cpp", 1), hit("/a.cpp", 2)}, Search::AppendInOrder);
+    SearchResultTreeModel *model = modelOf(&page);
+    const QModelIndex row = model->index(0, 0, model->index(0, 0));
+    QVERIFY(model->flags(row) & Qt::ItemIsUserCheckable);
+    // The first file row starts selected.
+    QVERIFY(page.findChild<SearchResultTreeView *>()->selectionModel()
+            ->isSelected(model->index(0, 0)));
+    page.finishSearch(false);
+    button(&page, "Replace")->click();
+    QVERIFY(!(model->flags(row) & Qt::ItemIsUserCheckable));
+    page.showReplaceRow(true);
+    QVERIFY(model->flags(row) & Qt::ItemIsUserCheckable);
+}
+
+void tst_SearchResultWidget::navigateHits()
+{
+    SearchResultWidget page;
+    QStringList activated;
+    connect(&page, &SearchResultWidget::activated, &page, [&](const SearchResultItem &item) {
+        activated << item.userData.toString();
+    });
+    page.jumpToPreviousHit();
+    page.jumpToNextHit();
+    QCOMPARE(activated, QStringList());
+    page.addResultItems({hit("/a.cpp", 1, "a1"), hit("/a.cpp", 2, "a2"), hit("/b.cpp", 3, "b3")},
+                        Search::AppendInOrder);
+    page.jumpToNextHit();
+    page.jumpToNextHit();
+    page.jumpToNextHit();
+    page.jumpToPreviousHit();
+    QCOMPARE(activated, QStringList({"a1", "a2", "b3", "a2"}));
+    const QModelIndex current = page.findChild<SearchResultTreeView *>()->currentIndex();
+    QCOMPARE(current.data(SearchResultTreeModel::HitRole).value<SearchResultItem>()
+             .userData.toString(), QString("a2"));
+}
+
+void tst_SearchResultWidget::focusContent()
+{
+    SearchResultWidget page;
+    page.setReplaceMode(true);
+    page.show();
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    auto replaceEdit = page.findChild<Utils::FancyLineEdit *>();
+    auto tree = page.findChild<SearchResultTreeView *>();
+    page.addResultItems({hit("/a.cpp", 1)}, Search::AppendInOrder);
+    QCOMPARE(QApplication::focusWidget(), replaceEdit);
+    replaceEdit->setText("new");
+    replaceEdit->deselect();
+    page.focusContent();
+    QCOMPARE(QApplication::focusWidget(), replaceEdit);
+    QCOMPARE(replaceEdit->selectedText(), QString("new"));
+    tree->setFocus();
+    page.focusContent();
+    QCOMPARE(QApplication::focusWidget(), tree);
+
+    // Without the replace row the tree always takes the focus.
+    page.finishSearch(false);
+    button(&page, "Replace")->click();
+    replaceEdit->setFocus();
+    page.focusContent();
+    QCOMPARE(QApplication::focusWidget(), tree);
 }
 
 void tst_SearchResultWidget::finishAndRestart()
