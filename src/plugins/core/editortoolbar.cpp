@@ -409,7 +409,7 @@ bool EditorToolBar::handleDragHandleEvent(QEvent *event)
         drag->setMimeData(data);
         const Qt::DropAction action = drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
         if (action == Qt::MoveAction && document)
-            emit currentDocumentMoved(document);
+            emit currentDocumentMoved(document, drag->target() != nullptr);
         return true;
     }
     default:

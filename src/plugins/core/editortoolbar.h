@@ -50,7 +50,9 @@ signals:
     void splitNewWindowClicked();
     void closeSplitClicked();
     void listSelectionActivated(int row);
-    void currentDocumentMoved(Core::IDocument *document);
+    // inApplication: dropped on a widget of this application, which may get
+    // the document only after the drag has ended.
+    void currentDocumentMoved(Core::IDocument *document, bool inApplication = false);
 
 private slots:
     void changeActiveEditor(int row);

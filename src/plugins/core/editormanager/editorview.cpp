@@ -30,6 +30,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace Core {
 namespace Internal {
 
@@ -58,7 +60,12 @@ EditorView::EditorView(SplitterOrView *parentSplitterOrView, QWidget *parent)
             this, &EditorView::listSelectionActivated);
     // A moved editor that cannot be duplicated has left this view already, and
     // another document's editor is current here.
-    connect(m_toolBar, &EditorToolBar::currentDocumentMoved, this, [this](IDocument *document) {
+    connect(m_toolBar, &EditorToolBar::currentDocumentMoved, this,
+            [this](IDocument *document, bool inApplication) {
+        if (inApplication) {
+            closeOnceShownElsewhere(document);
+            return;
+        }
         if (IEditor *editor = editorForDocument(document))
             EditorManagerPrivate::closeEditorOrDocument(editor);
     });
@@ -146,6 +153,22 @@ EditorView *EditorView::findNextView()
         parent = current->findParentSplitter();
     }
     return nullptr;
+}
+
+// A view that takes a dropped document opens it only after the drag has
+// ended; closing it here first would close the document, asking to save it.
+void EditorView::closeOnceShownElsewhere(IDocument *document)
+{
+    const QPointer<IDocument> moved = document;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(EditorManager::instance(), &EditorManager::currentEditorChanged, this,
+                          [this, moved, connection](IEditor *current) {
+        disconnect(*connection);
+        if (!moved || !current || current->document() != moved || hasEditor(current))
+            return;
+        if (IEditor *editor = editorForDocument(moved))
+            EditorManagerPrivate::closeEditorOrDocument(editor);
+    });
 }
 
 void EditorView::closeCurrentEditor()

@@ -113,6 +113,7 @@ private slots:
     void openDroppedFiles(const QList<Utils::DropSupport::FileSpec> &files);
 
 private:
+    void closeOnceShownElsewhere(IDocument *document);
     void updateNavigatorActions();
     IEditor *openLocation(const EditLocation &location);
     void setCurrentPage(int index);

@@ -125,6 +125,9 @@ private slots:
     void placeholderPaintedOnCurrentEmptyView();
     void lockButtonActsOnItsOwnDocument();
     void editorAddedInBackgroundLeavesTheBar();
+    void documentMovedToAnotherViewKeepsItsChanges_data();
+    void documentMovedToAnotherViewKeepsItsChanges();
+    void moveThatNeverArrivesClosesNothing();
 
 private:
     QString writeFile(const QString &name);
@@ -855,7 +858,7 @@ void tst_EditorView::toolBarSignalsReachTheEditorManager()
     emit bar->closeClicked();
     QVERIFY(!documentA);
     QCOMPARE(view->currentEditor(), b);
-    emit bar->currentDocumentMoved(documentB);
+    emit bar->currentDocumentMoved(documentB, false); // dropped outside the application
     QVERIFY(!documentB);
 
     emit bar->horizontalSplitClicked();
@@ -950,10 +953,12 @@ void tst_EditorView::placeholderPaintedOnCurrentEmptyView()
 // A click on the bar of a view that is not current leaves the current view as it is.
 void tst_EditorView::lockButtonActsOnItsOwnDocument()
 {
-    EditorArea area;
-    area.split(Qt::Horizontal);
-    EditorView *left = child(&area, 0)->view();
-    EditorView *right = child(&area, 1)->view();
+    auto area = qobject_cast<EditorArea *>(EditorManagerPrivate::mainEditorArea());
+    QVERIFY(area);
+    area->split(Qt::Horizontal);
+    QVERIFY(area->isSplitter());
+    EditorView *left = child(area, 0)->view();
+    EditorView *right = child(area, 1)->view();
     m_factory->switches.readOnly = true;
     IEditor *locked = EditorManagerPrivate::openEditor(right, writeFile("lock-b.evf"), Id(),
                                                        EditorManager::NoFlags, nullptr);
@@ -981,7 +986,7 @@ void tst_EditorView::lockButtonActsOnItsOwnDocument()
     QCOMPARE(listed, QStringList{"lock-b.evf"});
     EditorManagerPrivate::closeEditorOrDocument(locked);
     EditorManagerPrivate::closeEditorOrDocument(writable);
-    area.unsplitAll();
+    area->unsplitAll();
 }
 
 // Only the last of several dropped files becomes current; when it cannot be
@@ -1003,6 +1008,80 @@ void tst_EditorView::editorAddedInBackgroundLeavesTheBar()
     QCOMPARE(list->toolTip(), QDir::toNativeSeparators(m_dir.filePath("shown.evf")));
     EditorManagerPrivate::closeEditorOrDocument(background);
     EditorManagerPrivate::closeEditorOrDocument(shown);
+}
+
+void tst_EditorView::documentMovedToAnotherViewKeepsItsChanges_data()
+{
+    QTest::addColumn<bool>("duplicates");
+    QTest::newRow("moved") << false;
+    QTest::newRow("duplicated") << true;
+}
+
+// The target view gets the dropped file only after the drag has ended in the
+// source view, which then learns that its document moved.
+void tst_EditorView::documentMovedToAnotherViewKeepsItsChanges()
+{
+    QFETCH(bool, duplicates);
+    // The editor manager knows which editors its own areas show.
+    auto area = qobject_cast<EditorArea *>(EditorManagerPrivate::mainEditorArea());
+    QVERIFY(area);
+    area->split(Qt::Horizontal);
+    QVERIFY(area->isSplitter());
+    EditorView *source = child(area, 0)->view();
+    EditorView *target = child(area, 1)->view();
+    QVERIFY(source && target);
+    const QString path = writeFile(QString("moved-%1.evf").arg(duplicates));
+    auto editor = static_cast<FakeEditor *>(EditorManagerPrivate::openEditor(
+        source, path, Id(), EditorManager::NoFlags, nullptr));
+    QVERIFY(editor);
+    editor->setDuplicateSupported(duplicates);
+    QPointer<IDocument> document = editor->document();
+    editor->fakeDocument()->setModified(true);
+
+    Utils::DropMimeData data;
+    data.addFile(path);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QVERIFY(drop.isAccepted());
+    QSharedPointer<TestLib::ModalBoxSeen> box = TestLib::pressOnNextModalBox({"Cancel"}, 2000);
+    emit source->toolBar()->currentDocumentMoved(document, true);
+    QTRY_VERIFY(document && target->editorForDocument(document));
+    QVERIFY(!box->shown);
+    QVERIFY(document->isModified());
+    QTRY_VERIFY(!source->editorForDocument(document));
+    QCOMPARE(DocumentModel::editorsForDocument(document).size(), 1);
+    static_cast<TestLib::FakeDocument *>(document.data())->setModified(false);
+    EditorManagerPrivate::closeEditorOrDocument(target->editorForDocument(document));
+    area->unsplitAll();
+}
+
+// Dropped on some other widget of the application: when another document
+// becomes current next, the moved one stays where it was.
+void tst_EditorView::moveThatNeverArrivesClosesNothing()
+{
+    auto area = qobject_cast<EditorArea *>(EditorManagerPrivate::mainEditorArea());
+    QVERIFY(area);
+    area->split(Qt::Horizontal);
+    QVERIFY(area->isSplitter());
+    EditorView *source = child(area, 0)->view();
+    EditorView *other = child(area, 1)->view();
+    IEditor *kept = EditorManagerPrivate::openEditor(source, writeFile("kept.evf"), Id(),
+                                                     EditorManager::NoFlags, nullptr);
+    QVERIFY(kept);
+    kept->setDuplicateSupported(true);
+    emit source->toolBar()->currentDocumentMoved(kept->document(), true);
+    IEditor *next = EditorManagerPrivate::openEditor(other, writeFile("next.evf"), Id(),
+                                                     EditorManager::NoFlags, nullptr);
+    QVERIFY(next);
+    QCOMPARE(source->editorForDocument(kept->document()), kept);
+    // Nor later, once that has passed.
+    QVERIFY(EditorManagerPrivate::activateEditorForDocument(other, kept->document(),
+                                                            EditorManager::NoFlags));
+    QCOMPARE(source->editorForDocument(kept->document()), kept);
+    EditorManager::closeAllEditors(false);
+    area->unsplitAll();
 }
 
 QTEST_MAIN(tst_EditorView)
