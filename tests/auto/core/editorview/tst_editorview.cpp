@@ -88,6 +88,17 @@ static SplitterOrView *child(SplitterOrView *node, int index)
                             : nullptr;
 }
 
+// The editor manager's own area, split side by side: the manager knows which
+// editors its areas show, and closing in an area it does not know upsets it.
+static EditorArea *splitMainArea()
+{
+    auto area = qobject_cast<EditorArea *>(EditorManagerPrivate::mainEditorArea());
+    if (!area)
+        return nullptr;
+    area->split(Qt::Horizontal);
+    return area->isSplitter() ? area : nullptr;
+}
+
 class tst_EditorView : public QObject
 {
     Q_OBJECT
@@ -953,10 +964,8 @@ void tst_EditorView::placeholderPaintedOnCurrentEmptyView()
 // A click on the bar of a view that is not current leaves the current view as it is.
 void tst_EditorView::lockButtonActsOnItsOwnDocument()
 {
-    auto area = qobject_cast<EditorArea *>(EditorManagerPrivate::mainEditorArea());
+    EditorArea *area = splitMainArea();
     QVERIFY(area);
-    area->split(Qt::Horizontal);
-    QVERIFY(area->isSplitter());
     EditorView *left = child(area, 0)->view();
     EditorView *right = child(area, 1)->view();
     m_factory->switches.readOnly = true;
@@ -1022,11 +1031,8 @@ void tst_EditorView::documentMovedToAnotherViewKeepsItsChanges_data()
 void tst_EditorView::documentMovedToAnotherViewKeepsItsChanges()
 {
     QFETCH(bool, duplicates);
-    // The editor manager knows which editors its own areas show.
-    auto area = qobject_cast<EditorArea *>(EditorManagerPrivate::mainEditorArea());
+    EditorArea *area = splitMainArea();
     QVERIFY(area);
-    area->split(Qt::Horizontal);
-    QVERIFY(area->isSplitter());
     EditorView *source = child(area, 0)->view();
     EditorView *target = child(area, 1)->view();
     QVERIFY(source && target);
@@ -1061,10 +1067,8 @@ void tst_EditorView::documentMovedToAnotherViewKeepsItsChanges()
 // becomes current next, the moved one stays where it was.
 void tst_EditorView::moveThatNeverArrivesClosesNothing()
 {
-    auto area = qobject_cast<EditorArea *>(EditorManagerPrivate::mainEditorArea());
+    EditorArea *area = splitMainArea();
     QVERIFY(area);
-    area->split(Qt::Horizontal);
-    QVERIFY(area->isSplitter());
     EditorView *source = child(area, 0)->view();
     EditorView *other = child(area, 1)->view();
     IEditor *kept = EditorManagerPrivate::openEditor(source, writeFile("kept.evf"), Id(),
