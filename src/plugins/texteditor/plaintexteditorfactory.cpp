@@ -49,7 +49,9 @@ PlainTextEditorWidget::PlainTextEditorWidget(QWidget *parent)
 
 void PlainTextEditorWidget::finalizeInitialization()
 {
-    textDocument()->setMimeType("text/plain");
+    // A split editor shares a document that already has its file's type.
+    if (textDocument()->mimeType().isEmpty())
+        textDocument()->setMimeType("text/plain");
 }
 
 } // namespace TextEditor
