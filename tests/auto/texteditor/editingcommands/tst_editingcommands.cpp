@@ -2,6 +2,7 @@
 #include <texteditor/generichighlighter/manager.h>
 #include <texteditor/marginsettings.h>
 #include <texteditor/normalindenter.h>
+#include <texteditor/refactoroverlay.h>
 #include <texteditor/tabsettings.h>
 #include <texteditor/textblockuserdata.h>
 #include <texteditor/textdocument.h>
@@ -74,6 +75,10 @@ private slots:
     void unchangedCaseLeavesTheDocumentAlone();
     void caseChangeInRectangleOnly();
     void commentedLinesKeepTheirIndentation();
+    void copiedLinesSelectedForward();
+    void markersMoveWithTheirLines();
+    void commandsOnRectangle_data();
+    void commandsOnRectangle();
 
 private:
     void bind(TextEditorWidget *widget, const QString &markedText);
@@ -147,13 +152,19 @@ void tst_EditingCommands::commands_data()
             << "a\n|b\n|c" << command(&W::moveLineUp) << "|b|\na\nc";
     QTest::newRow("move-line-up-reindents")
             << "    a\nb\n|c" << command(&W::moveLineUp) << "    a\n    |c\nb";
+    QTest::newRow("move-line-up-selection-from-mid-line")
+            << "a\nb|c\nd|e" << command(&W::moveLineUp) << "|bc\nde|\na";
     QTest::newRow("copy-line-down") << "a|b\nc" << command(&W::copyLineDown) << "ab\n|ab|\nc";
+    QTest::newRow("copy-line-up-reindents-the-copy")
+            << "    a\nb|" << command(&W::copyLineUp) << "    a\n    |b|\nb";
     QTest::newRow("copy-line-up") << "a|b\nc" << command(&W::copyLineUp) << "|ab|\nab\nc";
 
     QTest::newRow("join-lines-one-blank-between")
             << "one|\n   two\nthree" << command(&W::joinLines) << "one two|\nthree";
     QTest::newRow("join-lines-three-selected")
             << "|a\nb\nc|\nd" << command(&W::joinLines) << "a b c|\nd";
+    QTest::newRow("join-lines-selection-ending-at-line-start")
+            << "|a\nb\n|c" << command(&W::joinLines) << "a b|\nc";
     QTest::newRow("join-lines-on-last-line")
             << "a\n|  b" << command(&W::joinLines) << "a b|\n";
     QTest::newRow("join-lines-one-line-document")
@@ -188,6 +199,8 @@ void tst_EditingCommands::commands_data()
     QTest::newRow("lowercase-selection")
             << "|ABC| D" << command(&W::lowercaseSelection) << "|abc| D";
 
+    QTest::newRow("auto-indent-selection")
+            << "    a\n|b\nc|" << command(&W::autoIndent) << "    a\n    |b\n    c|";
     QTest::newRow("clean-whitespace-from-cursor-line")
             << "a  \n|b  " << command(&W::cleanWhitespace) << "a  \n|b\n";
 }
@@ -308,6 +321,14 @@ void tst_EditingCommands::rewrap_data()
     QTest::newRow("long-first-word-keeps-prefix-on-its-line")
             << "// averyveryverylongword short\n|// more\n\nx" << 10
             << "// averyveryverylongword\n// short\n// more\n\nx";
+    QTest::newRow("word-filling-the-width-stays")
+            << "|aa bbb\n\nx" << 7 << "aa bbb\n\nx";
+    QTest::newRow("tab-indent-counts-to-tab-stop")
+            << "|\taaa bbb ccc\n\nx" << 12 << "        aaa\n        bbb\n        ccc\n\nx";
+    QTest::newRow("indent-counts-on-every-line")
+            << "|    aa bb cc dd ee\n\nx" << 10 << "    aa bb\n    cc dd\n    ee\n\nx";
+    QTest::newRow("prefix-counts-on-every-line")
+            << "|// aa bb cc\n// dd\n\nx" << 11 << "// aa bb\n// cc dd\n\nx";
     QTest::newRow("non-ascii-lines-joined")
             << "|\u0391\u03bb\u03c6\u03b1 \u03b2\u03ae\u03c4\u03b1\n"
                "\u00e4\u00f6\u00fc\n\nx"
@@ -438,6 +459,74 @@ void tst_EditingCommands::commentedLinesKeepTheirIndentation()
     moveUpFromLine(3);
     moveUpFromLine(2);
     QCOMPARE(widget.toPlainText(), QString("    a;\n    e;\n/* d */\n// c\nb;\n"));
+}
+
+// The copy is selected from its start, the cursor after it.
+void tst_EditingCommands::copiedLinesSelectedForward()
+{
+    TextEditorWidget widget;
+    bind(&widget, "a|b\nc");
+    widget.copyLineDown();
+    QCOMPARE(widget.textCursor().anchor(), 3);
+    QCOMPARE(widget.textCursor().position(), 5);
+}
+
+// A marker on a moved line goes with it; one elsewhere stays.
+void tst_EditingCommands::markersMoveWithTheirLines()
+{
+    TextEditorWidget widget;
+    bind(&widget, "ab\ncd\ne|f");
+    RefactorMarker moved;
+    moved.cursor = QTextCursor(widget.document());
+    moved.cursor.setPosition(7);
+    moved.data = "moved";
+    RefactorMarker stays;
+    stays.cursor = QTextCursor(widget.document());
+    stays.cursor.setPosition(1);
+    stays.data = "stays";
+    widget.setRefactorMarkers({moved, stays});
+
+    widget.moveLineUp();
+    QCOMPARE(widget.toPlainText(), QString("ab\nef\ncd"));
+    const QList<RefactorMarker> markers = widget.refactorMarkers();
+    QCOMPARE(markers.size(), 2);
+    QCOMPARE(markers.at(0).data.toString(), QString("stays"));
+    QCOMPARE(markers.at(0).cursor.position(), 1);
+    QCOMPARE(markers.at(1).data.toString(), QString("moved"));
+    QCOMPARE(markers.at(1).cursor.position(), 4);
+}
+
+void tst_EditingCommands::commandsOnRectangle_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Command>("run");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("active");
+
+    using W = TextEditorWidget;
+    QTest::newRow("next-word-leaves-rectangle")
+            << "a|b cd\nab cd" << command(&W::gotoNextWord) << "ab cd\nab |cd" << false;
+    QTest::newRow("copy-line-keeps-rectangle")
+            << "a|b cd\nab cd" << command(&W::copyLine) << "a|b cd\na|b cd" << true;
+    QTest::newRow("insert-line-below-drops-rectangle")
+            << "a|b cd\nab cd" << command(&W::insertLineBelow) << "ab cd\nab cd\n|" << false;
+}
+
+// Commands run while an Alt+Shift+Down rectangle is active.
+void tst_EditingCommands::commandsOnRectangle()
+{
+    QFETCH(QString, text);
+    QFETCH(Command, run);
+    QFETCH(QString, expected);
+    QFETCH(bool, active);
+
+    TextEditorWidget widget;
+    bind(&widget, text);
+    QTest::keyClick(&widget, Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
+    QVERIFY(widget.blockSelectionActive());
+    run(&widget);
+    QCOMPARE(markedText(widget), expected);
+    QCOMPARE(widget.blockSelectionActive(), active);
 }
 
 QTEST_MAIN(tst_EditingCommands)
