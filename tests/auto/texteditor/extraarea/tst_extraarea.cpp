@@ -1,6 +1,8 @@
 #include <testlib/editorpixels.h>
 #include <testlib/foldingeditor.h>
 
+#include <texteditor/colorscheme.h>
+#include <texteditor/fontsettings.h>
 #include <texteditor/textdocument.h>
 #include <texteditor/textdocumentlayout.h>
 #include <texteditor/textmark.h>
@@ -28,20 +30,25 @@ namespace {
 class RecordingMark : public TextMark
 {
 public:
-    RecordingMark(int line, bool clickable = false)
+    RecordingMark(int line, bool clickable = false, bool draggable = false)
         : TextMark(QString(), line, Core::Id("Test.Mark"))
         , m_clickable(clickable)
+        , m_draggable(draggable)
     {}
 
     void paint(QPainter *, const QRect &rect) const override { paintedAt << rect; }
     bool isClickable() const override { return m_clickable; }
     void clicked() override { ++clicks; }
+    bool isDraggable() const override { return m_draggable; }
+    void dragToLine(int lineNumber) override { draggedTo << lineNumber; }
 
     mutable QList<QRect> paintedAt;
     int clicks = 0;
+    QList<int> draggedTo;
 
 private:
     bool m_clickable;
+    bool m_draggable;
 };
 
 QStringList lines(int count)
@@ -87,6 +94,13 @@ private slots:
     void lastThreeVisibleMarksPainted();
     void markRequested_data();
     void markRequested();
+    void markRelease_data();
+    void markRelease();
+    void markAreaFollowsWidestMark();
+    void currentLineNumber_data();
+    void currentLineNumber();
+    void tooltipRequestedOnlyOverMarks();
+    void rangeBoxFollowsHoverUntilLeave();
     void lineNumberClickSelectsLines();
     void dragBelowAreaScrollsUntilRelease();
     void foldClicks();
@@ -137,6 +151,9 @@ void tst_ExtraArea::lineNumberDigits()
     QCOMPARE(widening > 0, digits > 2);
     QVERIFY(widening >= (digits - 2) * oneDigit);
     QCOMPARE(editor.widget->extraArea()->width(), editor.widget->computeExtraAreaWidth());
+    // The text starts right where the margin ends.
+    QCOMPARE(editor.widget->viewport()->geometry().left(),
+             editor.widget->extraArea()->geometry().right() + 1);
 }
 
 void tst_ExtraArea::markAreaWidensOnFirstMark()
@@ -210,6 +227,180 @@ void tst_ExtraArea::markRequested()
         QCOMPARE(mark.clicks, 0);
     }
     editor.widget->textDocument()->removeMark(&mark);
+}
+
+void tst_ExtraArea::markRelease_data()
+{
+    QTest::addColumn<bool>("clickable");
+    QTest::addColumn<bool>("draggable");
+    QTest::addColumn<bool>("requestsEnabled");
+    QTest::addColumn<int>("releaseBlock");
+    QTest::addColumn<bool>("drag");
+    QTest::addColumn<bool>("releaseInMarkArea");
+    QTest::addColumn<int>("requestedLine"); // -1: none
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QList<int>>("draggedTo");
+
+    // The mark sits on line 3 (block 2), where the press is.
+    QTest::newRow("released-on-another-line") << true << false << true << 4 << false << true
+                                              << 3 << 0 << QList<int>();
+    QTest::newRow("dragged-in-mark-area") << false << true << true << 4 << true << true
+                                          << -1 << 0 << QList<int>{5};
+    QTest::newRow("dragged-out-of-mark-area") << false << true << true << 4 << true << false
+                                              << -1 << 0 << QList<int>();
+    QTest::newRow("requests-disabled") << false << false << false << 2 << false << true
+                                       << -1 << 0 << QList<int>();
+}
+
+void tst_ExtraArea::markRelease()
+{
+    QFETCH(bool, clickable);
+    QFETCH(bool, draggable);
+    QFETCH(bool, requestsEnabled);
+    QFETCH(int, releaseBlock);
+    QFETCH(bool, drag);
+    QFETCH(bool, releaseInMarkArea);
+    QFETCH(int, requestedLine);
+    QFETCH(int, clicks);
+    QFETCH(QList<int>, draggedTo);
+
+    FoldingEditor editor(lines(6), true);
+    editor.widget->setRequestMarkEnabled(requestsEnabled);
+    RecordingMark mark(3, clickable, draggable);
+    QVERIFY(editor.widget->textDocument()->addMark(&mark));
+    QSignalSpy spy(editor.widget, &TextEditorWidget::markRequested);
+    QWidget *area = editor.widget->extraArea();
+    int markWidth = 0;
+    editor.widget->computeExtraAreaWidth(&markWidth);
+
+    sendMouse(area, QEvent::MouseButtonPress, QPoint(1, blockY(editor, 2)));
+    const QPoint release(releaseInMarkArea ? 1 : markWidth + 3, blockY(editor, releaseBlock));
+    if (drag)
+        sendMouse(area, QEvent::MouseMove, release, Qt::NoButton);
+    sendMouse(area, QEvent::MouseButtonRelease, release, Qt::LeftButton, Qt::NoButton);
+
+    QCOMPARE(spy.count(), requestedLine < 0 ? 0 : 1);
+    if (requestedLine >= 0)
+        QCOMPARE(spy.at(0).at(1).toInt(), requestedLine);
+    QCOMPARE(mark.clicks, clicks);
+    QCOMPARE(mark.draggedTo, draggedTo);
+    editor.widget->textDocument()->removeMark(&mark);
+}
+
+void tst_ExtraArea::markAreaFollowsWidestMark()
+{
+    FoldingEditor editor(lines(5));
+    RecordingMark mark(2);
+    mark.setWidthFactor(2.5);
+    QVERIFY(editor.widget->textDocument()->addMark(&mark));
+    int markWidth = 0;
+    editor.widget->computeExtraAreaWidth(&markWidth);
+    const int lineSpacing = QFontMetrics(editor.widget->extraArea()->font()).lineSpacing();
+    QCOMPARE(markWidth, int(lineSpacing * 2.5 + 2.0));
+    editor.widget->textDocument()->removeMark(&mark);
+}
+
+void tst_ExtraArea::currentLineNumber_data()
+{
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("highlighted");
+    QTest::addColumn<bool>("withBackground");
+
+    // Each line is "line N" and its break: block N starts at 7 * N.
+    QTest::newRow("cursor-at-block-start") << 14 << 14 << 2 << false;
+    QTest::newRow("cursor-in-line") << 10 << 10 << 1 << true;
+    QTest::newRow("selection-ending-at-block-start") << 7 << 14 << 1 << false;
+}
+
+void tst_ExtraArea::currentLineNumber()
+{
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(int, highlighted);
+    QFETCH(bool, withBackground);
+
+    const QColor window(200, 230, 200);
+    const QColor current(255, 0, 255);
+    const QColor currentBackground(0, 255, 255);
+    FoldingEditor editor(lines(5));
+    TextDocument *document = editor.widget->textDocument();
+    TestLib::setStyleColors(document, C_LINE_NUMBER, window, Qt::black);
+    FontSettings fontSettings = document->fontSettings();
+    ColorScheme scheme = fontSettings.colorScheme();
+    scheme.formatFor(C_CURRENT_LINE_NUMBER).setForeground(current);
+    scheme.formatFor(C_CURRENT_LINE_NUMBER).setBackground(withBackground ? currentBackground
+                                                                         : QColor());
+    fontSettings.setColorScheme(scheme);
+    document->setFontSettings(fontSettings);
+    editor.widget->applyFontSettings();
+    QCOMPARE(fontSettings.toTextCharFormat(C_CURRENT_LINE_NUMBER).background() != Qt::NoBrush,
+             withBackground);
+    QTextCursor cursor(editor.widget->document());
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    editor.widget->setTextCursor(cursor);
+
+    QWidget *area = editor.widget->extraArea();
+    const QImage image = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int n = 0; n < 5; ++n) {
+        const QRect line = editor.widget->cursorRect(QTextCursor(editor.block(n)));
+        const QRect row(0, line.top(), area->width(), line.height());
+        const QString where = QString("block %1").arg(n);
+        // Digits are smoothed into the background: any pixel of magenta's hue counts.
+        const int magenta = TestLib::countPixels(image, row, [](const QColor &c) {
+            return c.green() < c.red() - 60 && c.green() < c.blue() - 60;
+        });
+        QCOMPARE(qMakePair(where, magenta > 0), qMakePair(where, n == highlighted));
+        // Left of the number: the format's background, or the margin's own.
+        const QColor left = image.pixelColor(1, line.center().y());
+        QCOMPARE(qMakePair(where, left),
+                 qMakePair(where, n == highlighted && withBackground ? currentBackground
+                                                                     : window));
+    }
+}
+
+void tst_ExtraArea::tooltipRequestedOnlyOverMarks()
+{
+    FoldingEditor editor(lines(5), true);
+    QSignalSpy spy(editor.widget, &TextEditorWidget::markTooltipRequested);
+    QWidget *area = editor.widget->extraArea();
+    int markWidth = 0;
+    editor.widget->computeExtraAreaWidth(&markWidth);
+    sendMouse(area, QEvent::MouseMove, QPoint(markWidth + 3, blockY(editor, 1)), Qt::NoButton,
+              Qt::NoButton);
+    QCOMPARE(spy.count(), 0);
+    sendMouse(area, QEvent::MouseMove, QPoint(1, blockY(editor, 3)), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(1).toPoint(), area->mapToGlobal(QPoint(1, blockY(editor, 3))));
+    QCOMPARE(spy.at(0).at(2).toInt(), 4);
+}
+
+void tst_ExtraArea::rangeBoxFollowsHoverUntilLeave()
+{
+    const QColor window(200, 230, 200);
+    FoldingEditor editor({"a {", "  b", "  c", "d"});
+    TestLib::setStyleColors(editor.widget->textDocument(), C_LINE_NUMBER, window, Qt::black);
+    editor.widget->applyFontSettings();
+    QWidget *area = editor.widget->extraArea();
+    const int ls = QFontMetrics(area->font()).lineSpacing();
+    const int foldBox = ls + ls % 2 + 1;
+    const QRect line = editor.widget->cursorRect(QTextCursor(editor.block(1)));
+    // The fold column beside a line without an indicator of its own.
+    const QRect column(area->width() - foldBox + 1, line.top(), foldBox - 1, line.height());
+    const auto painted = [&] {
+        const QImage image = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return TestLib::countPixels(image, column,
+                                    [&](const QColor &c) { return c.rgb() != window.rgb(); });
+    };
+    QCOMPARE(painted(), 0);
+
+    sendMouse(area, QEvent::MouseMove, QPoint(area->width() - 2, blockY(editor, 1)),
+              Qt::NoButton, Qt::NoButton);
+    QTRY_VERIFY(painted() > 0);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(area, &leave);
+    QTRY_COMPARE(painted(), 0);
 }
 
 void tst_ExtraArea::lineNumberClickSelectsLines()
