@@ -183,9 +183,8 @@ void BaseTextEditor::replace(int length, const QString &text)
 
 void BaseTextEditor::setCursorPosition(int pos)
 {
+    // Setting the cursor ends block selection mode.
     TextEditorWidget *widget = editorWidget();
-    if (widget->d->m_inBlockSelectionMode)
-        widget->d->endBlockSelection(false);
     QTextCursor cursor = widget->textCursor();
     cursor.setPosition(pos);
     widget->setTextCursor(cursor);
@@ -193,10 +192,9 @@ void BaseTextEditor::setCursorPosition(int pos)
 
 void BaseTextEditor::select(int toPos)
 {
+    // Setting the cursor ends block selection mode; the selection spanning
+    // the rectangle is extended.
     TextEditorWidget *widget = editorWidget();
-    // The selection spanning the rectangle stays, to be extended.
-    if (widget->d->m_inBlockSelectionMode)
-        widget->d->endBlockSelection(true);
     QTextCursor cursor = widget->textCursor();
     cursor.setPosition(toPos, QTextCursor::KeepAnchor);
     widget->setTextCursor(cursor);

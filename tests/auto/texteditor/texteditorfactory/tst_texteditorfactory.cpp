@@ -1,4 +1,7 @@
 #include <texteditor/autocompleter.h>
+#include <texteditor/basehoverhandler.h>
+#include <texteditor/generichighlighter/highlighter.h>
+#include <texteditor/helpitem.h>
 #include <texteditor/basetexteditor.h>
 #include <texteditor/normalindenter.h>
 #include <texteditor/plaintexteditorfactory.h>
@@ -8,14 +11,17 @@
 #include <texteditor/texteditorlinklabel.h>
 #include <texteditor/texteditorwidget.h>
 
+#include <core/actionmanager/actionmanager.h>
 #include <core/editormanager/documentmodel.h>
 #include <core/editormanager/editormanager.h>
 #include <core/editormanager/editormanager_p.h>
 #include <core/editormanager/editorview.h>
 
 #include <testlib/fakeeditorenvironment.h>
+#include <utils/linecolumnlabel.h>
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QTest>
 #include <QTextBlock>
@@ -76,6 +82,15 @@ public:
     TextEditorWidget *widgetWhenFinalized = nullptr;
 };
 
+// Answers every position with a help id naming it.
+class PositionHelp : public BaseHoverHandler
+{
+    void matchAt(TextEditorWidget *, int pos) override
+    {
+        setLastHelpItem(HelpItem(QString("help:%1").arg(pos), QString(), HelpItem::Brief));
+    }
+};
+
 // A factory whose builders note the order in which they run.
 class StepFactory : public TextEditorFactory
 {
@@ -134,6 +149,9 @@ private slots:
     void currentColumnCountsTabAsOne();
     void operationsOnBlockSelection_data();
     void operationsOnBlockSelection();
+    void factoryFlagsReachWidgets();
+    void editorPassesStateAndHelpThrough();
+    void widgetActivatesItsEditor();
     void editorWithoutTextWidget();
     void plainTextFactory();
     void linkLabelOpensFileAtLine();
@@ -327,6 +345,113 @@ void tst_TextEditorFactory::operationsOnBlockSelection()
     QCOMPARE(widget->textCursor().position(), position);
     QCOMPARE(widget->textCursor().anchor(), anchor);
     QCOMPARE(widget->blockSelectionActive(), operation == "selectedText" || operation == "insert");
+}
+
+// A factory's flags, comment style, hover handlers and highlighter choice
+// are given to every widget it makes.
+void tst_TextEditorFactory::factoryFlagsReachWidgets()
+{
+    TextEditorFactory configured;
+    configured.setId("Test.Configured");
+    configured.setDocumentBuilder([] { return new TextDocument("Test.Configured"); });
+    configured.setMarksVisible(true);
+    configured.setCodeFoldingSupported(true);
+    configured.setCommentStyle(Utils::CommentMarkers::CppComment);
+    configured.addHoverHandler(new PositionHelp);
+    TextEditorFactory generic;
+    generic.setId("Test.Generic");
+    generic.setDocumentBuilder([] { return new TextDocument("Test.Generic"); });
+    generic.setUseGenericHighlighter(true);
+
+    std::unique_ptr<Core::IEditor> plainEditor(m_factory->createEditor());
+    std::unique_ptr<Core::IEditor> configuredEditor(configured.createEditor());
+    auto plain = qobject_cast<BaseTextEditor *>(plainEditor.get());
+    auto textEditor = qobject_cast<BaseTextEditor *>(configuredEditor.get());
+    TextEditorWidget *widget = textEditor->editorWidget();
+
+    int plainMarks = -1;
+    const int plainWidth = plain->editorWidget()->computeExtraAreaWidth(&plainMarks);
+    int marks = -1;
+    const int width = widget->computeExtraAreaWidth(&marks);
+    QCOMPARE(plainMarks, 0);
+    QVERIFY(marks > 0);
+    // The rest is the line numbers and, with folding, the folding column.
+    QVERIFY(width - marks > plainWidth);
+
+    // The definition highlighter, which shows marks, comes with the file's name.
+    std::unique_ptr<Core::IEditor> genericEditor(generic.createEditor());
+    auto highlighted = qobject_cast<BaseTextEditor *>(genericEditor.get());
+    highlighted->document()->setFilePath(Utils::FileName::fromString(m_env.dir.filePath("x.txt")));
+    plain->document()->setFilePath(Utils::FileName::fromString(m_env.dir.filePath("y.txt")));
+    QVERIFY(dynamic_cast<Highlighter *>(highlighted->document()->syntaxHighlighter()));
+    QVERIFY(!dynamic_cast<Highlighter *>(plain->document()->syntaxHighlighter()));
+    highlighted->editorWidget()->computeExtraAreaWidth(&marks);
+    QVERIFY(marks > 0);
+
+    textEditor->insert("x");
+    widget->unCommentSelection();
+    QCOMPARE(textEditor->document()->plainText(), QString("//x"));
+    plain->insert("x");
+    plain->editorWidget()->unCommentSelection();
+    QCOMPARE(plain->document()->plainText(), QString("x"));
+
+    textEditor->setCursorPosition(1);
+    QCOMPARE(textEditor->contextHelpId(), QString("help:1"));
+    QCOMPARE(plain->contextHelpId(), QString());
+}
+
+void tst_TextEditorFactory::editorPassesStateAndHelpThrough()
+{
+    std::unique_ptr<Core::IEditor> editor(m_factory->createEditor());
+    auto textEditor = qobject_cast<BaseTextEditor *>(editor.get());
+    textEditor->insert("one\ntwo\nthree");
+    textEditor->gotoLine(2, 1);
+    const QByteArray state = textEditor->saveState();
+    QCOMPARE(state, textEditor->editorWidget()->saveState());
+    textEditor->gotoLine(3, 0);
+    QVERIFY(textEditor->restoreState(state));
+    QCOMPARE(textEditor->currentLine(), 2);
+    QCOMPARE(textEditor->currentColumn(), 2);
+
+    // A given id answers until the cursor moves.
+    textEditor->setContextHelpId("given");
+    QCOMPARE(textEditor->contextHelpId(), QString("given"));
+    textEditor->setCursorPosition(0);
+    QCOMPARE(textEditor->contextHelpId(), QString());
+}
+
+// The widget's request and a click on its line and column label activate
+// the editor; the label then offers the go-to-line command.
+void tst_TextEditorFactory::widgetActivatesItsEditor()
+{
+    const QString first = m_env.dir.filePath("first.stepfake");
+    const QString second = m_env.dir.filePath("second.stepfake");
+    QVERIFY(writeFile(first, "a\n"));
+    QVERIFY(writeFile(second, "b\n"));
+    QAction gotoLine;
+    int gotoTriggered = 0;
+    connect(&gotoLine, &QAction::triggered, this, [&gotoTriggered] { ++gotoTriggered; });
+    Core::ActionManager::registerAction(&gotoLine, "Vortane.Goto",
+                                        Core::Context("Global Context"));
+    Core::ActionManager::setContext(Core::Context("Global Context"));
+    const auto cleanup = qScopeGuard([&gotoLine] {
+        Core::ActionManager::unregisterAction(&gotoLine, "Vortane.Goto");
+        Core::EditorManager::closeAllEditors(false);
+    });
+
+    Core::IEditor *firstEditor = Core::EditorManager::openEditor(first, "Test.StepEditor");
+    Core::IEditor *secondEditor = Core::EditorManager::openEditor(second, "Test.StepEditor");
+    QVERIFY(firstEditor && secondEditor);
+    QCOMPARE(Core::EditorManager::currentEditor(), secondEditor);
+    TextEditorWidget *firstWidget = qobject_cast<BaseTextEditor *>(firstEditor)->editorWidget();
+    emit firstWidget->activateEditor();
+    QCOMPARE(Core::EditorManager::currentEditor(), firstEditor);
+
+    TextEditorWidget *secondWidget = qobject_cast<BaseTextEditor *>(secondEditor)->editorWidget();
+    auto label = secondWidget->toolBar()->findChildren<Utils::LineColumnLabel *>().first();
+    emit label->clicked();
+    QCOMPARE(Core::EditorManager::currentEditor(), secondEditor);
+    QCOMPARE(gotoTriggered, 1);
 }
 
 void tst_TextEditorFactory::editorWithoutTextWidget()
