@@ -45,6 +45,30 @@ public:
     QString failWith;
 };
 
+// Its documents refuse every contents.
+class RefusingDocument : public TestLib::FakeDocument
+{
+public:
+    using FakeDocument::FakeDocument;
+    bool setContents(const QByteArray &) override { return false; }
+};
+
+class RefusingFactory : public IEditorFactory
+{
+public:
+    RefusingFactory()
+    {
+        setId("Refusing.Editor");
+        setDisplayName("Refusing");
+        setMimeTypes({"application/x-refusing"});
+    }
+    IEditor *createEditor() override
+    {
+        return new FakeEditor(QSharedPointer<RefusingDocument>::create(
+            TestLib::FakeEditorSwitches(), Id("Refusing.Editor")));
+    }
+};
+
 class tst_OpenWith : public QObject
 {
     Q_OBJECT
@@ -63,6 +87,12 @@ private slots:
     void dialogChoosesExternalEditor();
     void openWithMenu();
     void externalEditorFailureIsShown();
+    void reopenedOnlyWhereShown_data();
+    void reopenedOnlyWhereShown();
+    void cancelledCloseOpensNothing();
+    void dialogChoosesEditorKind();
+    void refusedContentsDeleteEditor();
+    void contentsInOtherSplit();
 
 private:
     QString writeFile(const QString &name) { return TestLib::writeEditorFile(QDir(m_dir.path()), name); }
@@ -254,6 +284,118 @@ void tst_OpenWith::externalEditorFailureIsShown()
     QCOMPARE(box->windowTitle, QString("Opening File"));
     QCOMPARE(box->text, QString("No such program."));
     QVERIFY(!EditorManager::openExternalEditor(writeFile("ext.txt"), "No.Such.External"));
+}
+
+void tst_OpenWith::reopenedOnlyWhereShown_data()
+{
+    QTest::addColumn<bool>("leftShowsFile");
+    QTest::addColumn<bool>("duplicable");
+    QTest::addColumn<bool>("leftGetsNewKind");
+
+    QTest::newRow("both-views") << true << true << true;
+    QTest::newRow("hidden-in-left") << false << true << false;
+    QTest::newRow("not-duplicable") << true << false << false;
+}
+
+// The file is current in the right view; the left one shows it or another file.
+void tst_OpenWith::reopenedOnlyWhereShown()
+{
+    QFETCH(bool, leftShowsFile);
+    QFETCH(bool, duplicable);
+    QFETCH(bool, leftGetsNewKind);
+
+    auto area = qobject_cast<EditorArea *>(EditorManagerPrivate::mainEditorArea());
+    area->split(Qt::Horizontal);
+    const auto restore = qScopeGuard([this, area] {
+        area->unsplitAll();
+        m_other->switches.duplicateSupported = true;
+    });
+    m_other->switches.duplicateSupported = duplicable;
+    EditorView *left = qobject_cast<SplitterOrView *>(area->splitter()->widget(0))->view();
+    EditorView *right = qobject_cast<SplitterOrView *>(area->splitter()->widget(1))->view();
+    const QString path = writeFile("shown.txt");
+    QVERIFY(EditorManagerPrivate::openEditor(right, path, "Fake.Editor", EditorManager::NoFlags,
+                                             nullptr));
+    QVERIFY(EditorManagerPrivate::openEditor(left, path, "Fake.Editor", EditorManager::NoFlags,
+                                             nullptr));
+    IEditor *otherFile = nullptr;
+    if (!leftShowsFile) {
+        // The left view keeps its editor of the file behind another one.
+        otherFile = EditorManagerPrivate::openEditor(left, writeFile("other.txt"), "Fake.Editor",
+                                                     EditorManager::NoFlags, nullptr);
+        QVERIFY(otherFile);
+        QCOMPARE(DocumentModel::editorsForFilePath(path).size(), 2);
+    }
+    EditorManagerPrivate::activateView(right);
+    QCOMPARE(EditorManagerPrivate::currentEditorView(), right);
+
+    IEditor *result = EditorManagerPrivate::openEditorWith(path, "Other.Editor");
+    QVERIFY(result);
+    QCOMPARE(right->currentEditor(), result);
+    QCOMPARE(EditorManager::currentEditor(), result);
+    QCOMPARE(EditorManagerPrivate::currentEditorView(), right);
+    IEditor *leftShown = left->currentEditor();
+    QCOMPARE(leftShown && leftShown->document() == result->document(), leftGetsNewKind);
+    if (otherFile)
+        QCOMPARE(leftShown, otherFile);
+    QCOMPARE(DocumentModel::editorsForFilePath(path).size(), leftGetsNewKind ? 2 : 1);
+}
+
+void tst_OpenWith::cancelledCloseOpensNothing()
+{
+    const QString path = writeFile("modified.txt");
+    auto editor = static_cast<FakeEditor *>(EditorManager::openEditor(path, "Fake.Editor"));
+    QVERIFY(editor);
+    editor->fakeDocument()->setModified(true);
+    const auto unmodify = qScopeGuard([editor] { editor->fakeDocument()->setModified(false); });
+    bool asked = false;
+    TestLib::onNextModalDialog([&asked](QDialog *dialog) {
+        asked = true;
+        dialog->reject();
+    });
+    QVERIFY(!EditorManagerPrivate::openEditorWith(path, "Other.Editor"));
+    QVERIFY(asked);
+    QCOMPARE(DocumentModel::editorsForFilePath(path), QList<IEditor *>{editor});
+    QCOMPARE(EditorManager::currentDocument()->id(), Id("Fake.Editor"));
+}
+
+void tst_OpenWith::dialogChoosesEditorKind()
+{
+    TestLib::onNextModalDialog([](QDialog *dialog) {
+        if (auto list = dialog->findChild<QListWidget *>("editorListWidget"))
+            list->setCurrentRow(1);
+        dialog->accept();
+    });
+    bool external = true;
+    QCOMPARE(EditorManagerPrivate::getOpenWithEditorId(writeFile("kind.txt"), &external),
+             Id("Other.Editor"));
+    QVERIFY(!external);
+}
+
+void tst_OpenWith::refusedContentsDeleteEditor()
+{
+    RefusingFactory factory;
+    PluginManager::addObject(&factory);
+    const auto remove = qScopeGuard([&factory] { PluginManager::removeObject(&factory); });
+    const int entries = DocumentModel::entryCount();
+    QString title = "refused";
+    QVERIFY(!EditorManager::openEditorWithContents("Refusing.Editor", &title, "x", "refused.id"));
+    QCOMPARE(DocumentModel::entryCount(), entries);
+    QVERIFY(!EditorManager::currentEditor());
+}
+
+void tst_OpenWith::contentsInOtherSplit()
+{
+    auto area = qobject_cast<EditorArea *>(EditorManagerPrivate::mainEditorArea());
+    QVERIFY(!area->isSplitter());
+    const auto unsplit = qScopeGuard([area] { area->unsplitAll(); });
+    QVERIFY(EditorManager::openEditor(writeFile("left.txt"), "Fake.Editor"));
+    IEditor *editor = EditorManager::openEditorWithContents("Fake.Editor", nullptr, "text",
+                                                            QString(),
+                                                            EditorManager::UseOtherSplit);
+    QVERIFY(editor);
+    QVERIFY(area->isSplitter());
+    QCOMPARE(EditorManagerPrivate::currentEditorView(), EditorManagerPrivate::viewForEditor(editor));
 }
 
 QTEST_MAIN(tst_OpenWith)
