@@ -47,6 +47,7 @@ private slots:
     void markWidth();
     void repaints();
     void hiddenBarMovesMarksIntoOwner();
+    void hiddenBarInOwnerKeepsMarks();
 
 private:
     std::unique_ptr<HighlightScrollBar> createBar(int total, QWidget *owner);
@@ -151,29 +152,37 @@ void tst_HighlightScrollBar::marks_data()
 {
     QTest::addColumn<int>("total");
     QTest::addColumn<float>("spanOffset");
+    QTest::addColumn<float>("visibleSpan");
     // "B3@11": category B with priority 3 marks position 11; "A@5" leaves
     // the priority unset.
     QTest::addColumn<QString>("marks");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("total-1000-one-pixel") << 1000 << 0.5f << "A0@0 A0@500" << "0+1:A 200+1:A";
-    QTest::newRow("total-40-four-pixels-margin-3") << 40 << 0.0f << "A0@5" << "53+4:A";
-    QTest::newRow("span-offset") << 40 << 0.5f << "A0@5" << "58+4:A";
-    QTest::newRow("same-category-merges") << 400 << 0.0f << "A0@10 A0@11" << "10+3:A";
-    QTest::newRow("lower-above-is-cut") << 400 << 0.0f << "A2@10 B3@11" << "10+1:A 11+2:B";
-    QTest::newRow("higher-above-keeps-its-pixels") << 400 << 0.0f << "B3@10 A2@11"
+    QTest::newRow("total-1000-one-pixel") << 1000 << 0.5f << 0.0f << "A0@0 A0@500"
+                                          << "0+1:A 200+1:A";
+    QTest::newRow("total-40-four-pixels-margin-3") << 40 << 0.0f << 0.0f << "A0@5" << "53+4:A";
+    QTest::newRow("span-offset") << 40 << 0.5f << 0.0f << "A0@5" << "58+4:A";
+    QTest::newRow("same-category-merges") << 400 << 0.0f << 0.0f << "A0@10 A0@11" << "10+3:A";
+    QTest::newRow("lower-above-is-cut") << 400 << 0.0f << 0.0f << "A2@10 B3@11" << "10+1:A 11+2:B";
+    QTest::newRow("higher-above-keeps-its-pixels") << 400 << 0.0f << 0.0f << "B3@10 A2@11"
                                                    << "10+2:B 12+1:A";
-    QTest::newRow("nothing-left-below-higher") << 1000 << 0.0f << "B3@500 A2@501" << "200+1:B";
-    QTest::newRow("cut-to-nothing") << 1000 << 0.0f << "A2@500 B3@501" << "200+1:B";
-    QTest::newRow("higher-priority-wins-position") << 40 << 0.0f << "B2@5 C1@5" << "53+4:B";
-    QTest::newRow("unset-priority-counts-0") << 40 << 0.0f << "C@5 B1@5" << "53+4:B";
-    QTest::newRow("total-0-draws-nothing") << 0 << 0.0f << "A0@0 B0@1" << "";
+    QTest::newRow("nothing-left-below-higher") << 1000 << 0.0f << 0.0f << "B3@500 A2@501"
+                                               << "200+1:B";
+    QTest::newRow("cut-to-nothing") << 1000 << 0.0f << 0.0f << "A2@500 B3@501" << "200+1:B";
+    QTest::newRow("higher-priority-wins-position") << 40 << 0.0f << 0.0f << "B2@5 C1@5" << "53+4:B";
+    QTest::newRow("unset-priority-counts-0") << 40 << 0.0f << 0.0f << "C@5 B1@5" << "53+4:B";
+    QTest::newRow("equal-priority-above-is-cut") << 400 << 0.0f << 0.0f << "A2@10 B2@11"
+                                                 << "10+1:A 11+2:B";
+    // A visible span above the scroll range is the total: 400 / 80 = 5.
+    QTest::newRow("visible-span-widens-total") << 40 << 0.0f << 80.0f << "A0@5" << "25+4:A";
+    QTest::newRow("total-0-draws-nothing") << 0 << 0.0f << 0.0f << "A0@0 B0@1" << "";
 }
 
 void tst_HighlightScrollBar::marks()
 {
     QFETCH(int, total);
     QFETCH(float, spanOffset);
+    QFETCH(float, visibleSpan);
     QFETCH(QString, marks);
     QFETCH(QString, expected);
 
@@ -183,6 +192,7 @@ void tst_HighlightScrollBar::marks()
     QCOMPARE(bar->grooveRect().height(), 400);
     QCOMPARE(bar->maximum() + bar->pageStep(), total);
     bar->setSpanOffset(spanOffset);
+    bar->setVisibleSpan(visibleSpan);
     for (const QString &mark : marks.split(' ')) {
         const Id category = Id::fromString(mark.left(1));
         const int at = mark.indexOf('@');
@@ -272,6 +282,25 @@ void tst_HighlightScrollBar::hiddenBarMovesMarksIntoOwner()
     QCOMPARE(marks->parentWidget(), bar.get());
     owner.resize(330, 250);
     QCOMPARE(marks->geometry().topLeft(), QPoint(0, 0));
+
+    // Marks left in the owner go with the bar: they paint from it.
+    bar->hide();
+    QPointer<QWidget> ownerMarks = marks;
+    QCOMPARE(ownerMarks->parentWidget(), &owner);
+    bar.reset();
+    QVERIFY(!ownerMarks);
+}
+
+void tst_HighlightScrollBar::hiddenBarInOwnerKeepsMarks()
+{
+    // A bar placed right in its owner hides together with its marks.
+    QWidget owner;
+    std::unique_ptr<HighlightScrollBar> bar = createBar(40, &owner);
+    showOwner(&owner);
+    QWidget *marks = overlay(bar.get());
+    bar->hide();
+    QCOMPARE(marks->parentWidget(), bar.get());
+    QVERIFY(!marks->isVisible());
 }
 
 QTEST_MAIN(tst_HighlightScrollBar)
