@@ -139,6 +139,7 @@ private slots:
     void documentMovedToAnotherViewKeepsItsChanges_data();
     void documentMovedToAnotherViewKeepsItsChanges();
     void moveThatNeverArrivesClosesNothing();
+    void moveOpenedInTheSameViewStays();
 
 private:
     QString writeFile(const QString &name);
@@ -1084,6 +1085,27 @@ void tst_EditorView::moveThatNeverArrivesClosesNothing()
     QVERIFY(EditorManagerPrivate::activateEditorForDocument(other, kept->document(),
                                                             EditorManager::NoFlags));
     QCOMPARE(source->editorForDocument(kept->document()), kept);
+    EditorManager::closeAllEditors(false);
+    area->unsplitAll();
+}
+
+// A drop on a widget that opens files in the current view, which is the source.
+void tst_EditorView::moveOpenedInTheSameViewStays()
+{
+    EditorArea *area = splitMainArea();
+    QVERIFY(area);
+    EditorView *source = child(area, 0)->view();
+    IEditor *kept = EditorManagerPrivate::openEditor(source, writeFile("same-view.evf"), Id(),
+                                                     EditorManager::NoFlags, nullptr);
+    QVERIFY(EditorManagerPrivate::openEditor(source, writeFile("same-view-other.evf"), Id(),
+                                             EditorManager::NoFlags, nullptr));
+    QVERIFY(kept);
+    QPointer<IDocument> document = kept->document();
+    emit source->toolBar()->currentDocumentMoved(document, true);
+    QVERIFY(EditorManagerPrivate::activateEditorForDocument(source, document,
+                                                            EditorManager::NoFlags));
+    QVERIFY(document);
+    QCOMPARE(source->currentEditor(), kept);
     EditorManager::closeAllEditors(false);
     area->unsplitAll();
 }

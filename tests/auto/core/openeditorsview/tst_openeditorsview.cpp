@@ -41,6 +41,7 @@ private slots:
     void factoryInPool();
     void proxyHidesNoDocumentRow();
     void selectionFollowsCurrentEditor();
+    void currentRowIsScrolledIntoView();
     void clickActivatesRow();
     void closeButtonClosesAndKeepsSelection();
     void closeKeysCloseDocument();
@@ -192,6 +193,17 @@ void tst_OpenEditorsView::selectionFollowsCurrentEditor()
     EditorManager::closeAllEditors(false);
     QVERIFY(!EditorManager::currentEditor());
     QVERIFY(m_view->selectionModel()->selectedRows().isEmpty());
+}
+
+void tst_OpenEditorsView::currentRowIsScrolledIntoView()
+{
+    IEditor *first = open("scroll-00.txt");
+    for (int i = 1; i < 60; ++i)
+        QVERIFY(open(QString("scroll-%1.txt").arg(i, 2, 10, QChar('0'))));
+    const QRect shown = m_view->viewport()->rect();
+    QVERIFY(!shown.contains(m_view->visualRect(rowOf(first))));
+    EditorManager::activateEditor(first);
+    QVERIFY(shown.contains(m_view->visualRect(rowOf(first))));
 }
 
 void tst_OpenEditorsView::clickActivatesRow()
