@@ -236,8 +236,16 @@ void TextEditorWidgetPrivate::transformSelectedText(
     if (transformed == text)
         return;
     cursor.insertText(transformed);
-    cursor.setPosition(anchor);
-    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    if (anchor == position) {
+        cursor.setPosition(position);
+    } else {
+        // The conversion may change the length (a sharp s becomes "SS"); the
+        // selection keeps covering the converted text, in its direction.
+        const int end = cursor.position();
+        const int start = end - transformed.length();
+        cursor.setPosition(anchor < position ? start : end);
+        cursor.setPosition(anchor < position ? end : start, QTextCursor::KeepAnchor);
+    }
     q->setTextCursor(cursor);
 }
 

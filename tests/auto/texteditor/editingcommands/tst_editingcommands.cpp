@@ -77,6 +77,7 @@ private slots:
     void commentedLinesKeepTheirIndentation();
     void copiedLinesSelectedForward();
     void markersMoveWithTheirLines();
+    void caseChangeKeepsSelectionDirection();
     void commandsOnRectangle_data();
     void commandsOnRectangle();
 
@@ -196,6 +197,9 @@ void tst_EditingCommands::commands_data()
 
     QTest::newRow("uppercase-word-under-cursor")
             << "foo ba|r" << command(&W::uppercaseSelection) << "foo BA|R";
+    QTest::newRow("uppercase-selection-growing-stays-selected")
+            << QString::fromUtf8("a |stra\u00dfe| b") << command(&W::uppercaseSelection)
+            << "a |STRASSE| b";
     QTest::newRow("lowercase-selection")
             << "|ABC| D" << command(&W::lowercaseSelection) << "|abc| D";
 
@@ -469,6 +473,19 @@ void tst_EditingCommands::copiedLinesSelectedForward()
     widget.copyLineDown();
     QCOMPARE(widget.textCursor().anchor(), 3);
     QCOMPARE(widget.textCursor().position(), 5);
+}
+
+void tst_EditingCommands::caseChangeKeepsSelectionDirection()
+{
+    TextEditorWidget widget;
+    bind(&widget, QString::fromUtf8("a stra\u00dfe| b"));
+    QTextCursor backwards = widget.textCursor();
+    backwards.setPosition(2, QTextCursor::KeepAnchor);
+    widget.setTextCursor(backwards);
+    widget.uppercaseSelection();
+    QCOMPARE(widget.toPlainText(), QString("a STRASSE b"));
+    QCOMPARE(widget.textCursor().anchor(), 9);
+    QCOMPARE(widget.textCursor().position(), 2);
 }
 
 // A marker on a moved line goes with it; one elsewhere stays.
