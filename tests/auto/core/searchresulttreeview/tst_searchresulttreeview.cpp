@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
@@ -48,8 +49,11 @@ public:
     {
         model.clear();
         model.addResults({item}, Search::AppendInOrder);
-        const QModelIndex index = model.index(0, 0, model.index(0, 0));
+        return paintAt(model.index(0, 0, model.index(0, 0)), selected);
+    }
 
+    QImage paintAt(const QModelIndex &index, bool selected = false)
+    {
         QImage image(600, 40, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
@@ -103,7 +107,11 @@ private slots:
     void lineNumberArea();
     void matchPainting_data();
     void matchPainting();
+    void decorations_data();
+    void decorations();
+    void fileRowCountsChildren();
     void activation();
+    void setup();
     void autoExpand_data();
     void autoExpand();
     void autoExpandSameEitherWay_data();
@@ -114,24 +122,32 @@ void tst_SearchResultTreeView::lineNumberArea_data()
 {
     QTest::addColumn<int>("lineNumber");
     QTest::addColumn<int>("digits");
+    QTest::addColumn<bool>("selected");
 
-    QTest::newRow("one-digit") << 1 << 6;
-    QTest::newRow("six-digits") << 999999 << 6;
-    QTest::newRow("seven-digits") << 1234567 << 7;
-    QTest::newRow("zero") << 0 << 0;
-    QTest::newRow("negative") << -3 << 0;
+    QTest::newRow("one-digit") << 1 << 6 << false;
+    QTest::newRow("six-digits") << 999999 << 6 << false;
+    QTest::newRow("seven-digits") << 1234567 << 7 << false;
+    QTest::newRow("zero") << 0 << 0 << false;
+    QTest::newRow("negative") << -3 << 0 << false;
+    QTest::newRow("selected") << 12 << 6 << true;
 }
 
 void tst_SearchResultTreeView::lineNumberArea()
 {
     QFETCH(int, lineNumber);
     QFETCH(int, digits);
+    QFETCH(bool, selected);
 
     RowPainter painter;
-    const QImage image = painter.paint(hit("text", lineNumber));
-    const int width = run(image, QColor(Qt::white).darker(111)).second;
+    const int textLeft = run(painter.paint(hit("x", -1, 0, 1)), matchBackground).first;
+    const QImage image = painter.paint(hit("text", lineNumber, 0, 1), selected);
     const int expected = digits ? 4 + painter.advance(image, QString(digits, '0')) + 4 : 0;
-    QCOMPARE(width, expected);
+    if (selected)
+        QCOMPARE(QColor(image.pixel(1, 1)), highlight);
+    else
+        QCOMPARE(run(image, QColor(Qt::white).darker(111)).second, expected);
+    // The text begins after the area.
+    QCOMPARE(run(image, matchBackground).first, textLeft + expected);
 }
 
 void tst_SearchResultTreeView::matchPainting_data()
@@ -147,6 +163,7 @@ void tst_SearchResultTreeView::matchPainting_data()
     QTest::newRow("plain") << "hello world" << 6 << 5 << 8 << false << "hello " << "world";
     QTest::newRow("past-end") << "hello world" << 6 << 50 << 8 << false << "hello " << "world";
     QTest::newRow("tab") << "\tab" << 1 << 1 << 8 << false << QString(8, ' ') << "a";
+    QTest::newRow("tab-in-match") << "a\tb" << 1 << 1 << 8 << false << "a" << QString(8, ' ');
     QTest::newRow("tab-width-4") << "\tab" << 1 << 1 << 4 << false << QString(4, ' ') << "a";
     QTest::newRow("selected") << "hello world" << 6 << 5 << 8 << true << "hello " << "world";
     QTest::newRow("start-at-end") << "abc" << 3 << 1 << 8 << false << "" << "";
@@ -180,7 +197,67 @@ void tst_SearchResultTreeView::matchPainting()
     if (selected) {
         QCOMPARE(QColor(image.pixel(marked.first - 1, 1)), highlight);
         QCOMPARE(QColor(image.pixel(marked.first + marked.second + 1, 1)), highlight);
+        // The text before the match is painted in the highlighted-text colour
+        // (white): blending it into the blue highlight keeps the blue.
+        int textPixels = 0;
+        for (int x = textLeft; x < marked.first; ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                const QColor pixel(image.pixel(x, y));
+                QVERIFY2(pixel.blue() >= 150, qPrintable(QString("%1,%2").arg(x).arg(y)));
+                textPixels += pixel != highlight;
+            }
+        }
+        QVERIFY(textPixels > 0);
     }
+}
+
+void tst_SearchResultTreeView::decorations_data()
+{
+    QTest::addColumn<bool>("checkable");
+    QTest::addColumn<bool>("withIcon");
+
+    QTest::newRow("check-box") << true << false;
+    QTest::newRow("icon") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void tst_SearchResultTreeView::decorations()
+{
+    QFETCH(bool, checkable);
+    QFETCH(bool, withIcon);
+
+    RowPainter painter;
+    const int textLeft = run(painter.paint(hit("x", -1, 0, 1)), matchBackground).first;
+    painter.model.setShowCheckBoxes(checkable);
+    SearchResultItem item = hit("x", -1, 0, 1);
+    if (withIcon) {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::green);
+        item.icon = QIcon(pixmap);
+    }
+    const QImage image = painter.paint(item);
+    const int shiftedLeft = run(image, matchBackground).first;
+    QVERIFY(shiftedLeft > textLeft);
+    int green = 0;
+    int other = 0;
+    for (int x = 0; x < shiftedLeft - textLeft; ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb pixel = image.pixel(x, y);
+            green += pixel == QColor(Qt::green).rgb();
+            other += pixel != QColor(Qt::green).rgb() && pixel != QColor(Qt::white).rgb();
+        }
+    }
+    QCOMPARE(green, withIcon ? 16 * 16 : 0);
+    QCOMPARE(other > 0, checkable);
+}
+
+void tst_SearchResultTreeView::fileRowCountsChildren()
+{
+    RowPainter painter;
+    const QImage expected = painter.paint(hit("file.cpp (2)"));
+    painter.model.clear();
+    painter.model.addResults({hit("one"), hit("two")}, Search::AppendInOrder);
+    QVERIFY(painter.paintAt(painter.model.index(0, 0)) == expected);
 }
 
 void tst_SearchResultTreeView::activation()
@@ -215,6 +292,21 @@ void tst_SearchResultTreeView::activation()
     doubleClick();
     QVERIFY(!view.isExpanded(file));
     QCOMPARE(jumped.count(), 1);
+}
+
+void tst_SearchResultTreeView::setup()
+{
+    SearchResultTreeView view;
+    QCOMPARE(view.indentation(), 14);
+    QVERIFY(view.uniformRowHeights());
+    QVERIFY(view.header()->isHidden());
+    QVERIFY(dynamic_cast<SearchResultTreeItemDelegate *>(view.itemDelegate()));
+
+    ResultColors colors;
+    colors.plainBackground = QColor(1, 2, 3);
+    view.setTextEditorFont(QApplication::font(), colors);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        QCOMPARE(view.palette().color(group, QPalette::Base), QColor(1, 2, 3));
 }
 
 void tst_SearchResultTreeView::autoExpand_data()
