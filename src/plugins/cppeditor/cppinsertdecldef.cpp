@@ -1125,6 +1125,12 @@ void InsertDefFromDecl::match(const CppQuickFixInterface &interface, TextEditor:
                                    targetFileName, freeFunction));
     };
 
+    // A constructor or destructor destroys the members.
+    Class *ownClass = isMember ? enclosingScope->asClass() : nullptr;
+    const bool destroysMembers = ownClass
+            && (StubReturn::isConstructorOf(decl, ownClass)
+                || (decl->name() && decl->name()->asDestructorNameId()));
+
     // In the implementation file.
     if (isHeaderFile(fileName) && (!isFriend || isFriendOfGlobalClass(decl))) {
         const CppRefactoringChanges refactoring(interface.snapshot());
@@ -1141,8 +1147,10 @@ void InsertDefFromDecl::match(const CppQuickFixInterface &interface, TextEditor:
             if (source && sourceIncludes(interface.snapshot(), target, fileName)) {
                 const LookupContext sourceContext(source, interface.snapshot());
                 const StubReturn stub(sourceContext, refactoring, nullptr);
-                if (!stub.passesIncompleteClass(func, decl->enclosingScope()))
+                if (!stub.passesIncompleteClass(func, decl->enclosingScope())
+                        && !(destroysMembers && stub.holdsIncompleteClass(ownClass))) {
                     offer(InsertionLocation(), ImplementationFile, target, false);
+                }
             }
             break;
         }
@@ -1154,8 +1162,10 @@ void InsertDefFromDecl::match(const CppQuickFixInterface &interface, TextEditor:
         const CppRefactoringChanges refactoring(interface.snapshot());
         StubReturn stub(interface.context(), refactoring, nullptr);
         stub.setPlace(fileName, int(decl->line()));
-        if (stub.passesIncompleteClass(func, decl->enclosingScope()))
+        if (stub.passesIncompleteClass(func, decl->enclosingScope())
+                || (destroysMembers && stub.holdsIncompleteClass(ownClass))) {
             return;
+        }
     }
 
     // Outside the class, in this file.

@@ -9,6 +9,7 @@
 #include <cplusplus/lookupitem.h>
 #include <cplusplus/lookupcontext.h>
 #include <cplusplus/macro.h>
+#include <cplusplus/names.h>
 #include <cplusplus/overview.h>
 #include <cplusplus/preprocessortoken.h>
 #include <cplusplus/simplelexer.h>
@@ -291,6 +292,29 @@ bool StubReturn::passesIncompleteClass(const CPlusPlus::Function *function,
     for (int i = 0; function->hasArguments() && i < function->argumentCount(); ++i) {
         if (isIncompleteClass(function->argumentAt(i)->type(), scope))
             return true;
+    }
+    return false;
+}
+
+bool StubReturn::holdsIncompleteClass(const CPlusPlus::Class *klass) const
+{
+    for (int i = 0; klass && i < klass->memberCount(); ++i) {
+        const CPlusPlus::Declaration *member = klass->memberAt(i)->asDeclaration();
+        if (!member || member->isStatic() || member->isTypedef() || !member->type().type())
+            continue;
+        const CPlusPlus::NamedType *named = member->type()->asNamedType();
+        const CPlusPlus::Name *name = named ? named->name() : nullptr;
+        if (const CPlusPlus::QualifiedNameId *qualified = name ? name->asQualifiedNameId()
+                                                               : nullptr) {
+            name = qualified->name();
+        }
+        const CPlusPlus::TemplateNameId *instance = name ? name->asTemplateNameId() : nullptr;
+        for (int a = 0; instance && a < instance->templateArgumentCount(); ++a) {
+            if (isIncompleteClass(instance->templateArgumentAt(a),
+                                  const_cast<CPlusPlus::Class *>(klass))) {
+                return true;
+            }
+        }
     }
     return false;
 }

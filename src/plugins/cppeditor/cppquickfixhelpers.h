@@ -150,6 +150,10 @@ public:
     // Whether the function's return type or a parameter's is such a class.
     bool passesIncompleteClass(const CPlusPlus::Function *function,
                                CPlusPlus::Scope *scope) const;
+    // Whether a data member of the class is of a template's instance for
+    // such a class (a unique pointer to it): the class's constructors and
+    // destructor destroy it, which needs the class whole.
+    bool holdsIncompleteClass(const CPlusPlus::Class *klass) const;
 
 private:
     struct Resolved;

@@ -224,6 +224,27 @@ void tst_InsertDeclDef::offers_data()
     QTest::newRow("free function taking a reference to a class only declared")
             << Files{quickFixFile("a.cpp", "class B;\nvoid @f(const B &b);\n")}
             << QStringList{"Add Definition Here"} << QStringList{"Add Definition Here"};
+    // A constructor or destructor destroys a member that holds a class only
+    // declared, which needs the class whole.
+    const QByteArray holder = "namespace std {\ntemplate<class T> class unique_ptr\n{\npublic:\n"
+                              "    ~unique_ptr() { delete p; }\n    T *p;\n};\n}\n"
+                              "class Saver;\nclass T\n{\npublic:\n    @T();\n    void run();\n"
+                              "private:\n    std::unique_ptr<Saver> saver_;\n};\n";
+    QTest::newRow("constructor of a class holding a class only declared")
+            << Files{quickFixFile("a.h", holder), quickFixFile("a.cpp", "#include \"a.h\"\n")}
+            << QStringList() << QStringList();
+    QByteArray holderDestructor = holder;
+    holderDestructor.replace("@T();", "~@T();");
+    QTest::newRow("destructor of a class holding a class only declared, source has it")
+            << Files{quickFixFile("a.h", holderDestructor),
+                     quickFixFile("saver.h", "class Saver\n{\n};\n"),
+                     quickFixFile("a.cpp", "#include \"a.h\"\n#include \"saver.h\"\n")}
+            << QStringList{"Add Definition in a.cpp"} << QStringList{"Add Definition in a.cpp"};
+    QByteArray holderMember = holder;
+    holderMember.replace("@T();", "T();").replace("void run();", "void @run();");
+    QTest::newRow("other member of a class holding a class only declared")
+            << Files{quickFixFile("a.h", holderMember), quickFixFile("a.cpp", "#include \"a.h\"\n")}
+            << member << member;
     QTest::newRow("member in a header without source")
             << Files{quickFixFile("a.h", "class A\n{\npublic:\n    void @f();\n};\n")}
             << QStringList{"Add Definition Outside Class", "Add Definition Inside Class"}
