@@ -76,6 +76,39 @@ namespace Core {
 
 using namespace Internal;
 
+// More than any screen shows. A damaged session may nest splits without end,
+// and each split restored costs more the more views there are already.
+static const int kMaxRestoredSplitDepth = 16;
+static const int kMaxRestoredSplits = 63;
+
+// The saved split layout with the splits past the bounds read as empty views.
+static QByteArray boundedSplitLayout(const QByteArray &layout, int depth, int *splits)
+{
+    QDataStream stream(layout);
+    QByteArray mode;
+    stream >> mode;
+    if (mode != "splitter")
+        return layout;
+    if (depth >= kMaxRestoredSplitDepth || *splits >= kMaxRestoredSplits) {
+        QByteArray empty;
+        QDataStream out(&empty, QIODevice::WriteOnly);
+        out << QByteArray("empty");
+        return empty;
+    }
+    ++*splits;
+    qint32 orientation = 0;
+    QByteArray splitterState;
+    QByteArray first;
+    QByteArray second;
+    stream >> orientation >> splitterState >> first >> second;
+    QByteArray bounded;
+    QDataStream out(&bounded, QIODevice::WriteOnly);
+    out << mode << orientation << splitterState;
+    out << boundedSplitLayout(first, depth + 1, splits);
+    out << boundedSplitLayout(second, depth + 1, splits);
+    return bounded;
+}
+
 QByteArray EditorManager::saveState()
 {
     for (IDocument *document : DocumentModel::openedDocuments()) {
@@ -153,7 +186,8 @@ bool EditorManager::restoreState(const QByteArray &state)
 
     QByteArray splitterStates;
     stream >> splitterStates;
-    mainArea->restoreState(splitterStates);
+    int splits = 0;
+    mainArea->restoreState(boundedSplitLayout(splitterStates, 0, &splits));
 
     QWidget *focus = nullptr;
     if (IEditor *editor = currentEditor()) {

@@ -7,6 +7,7 @@
 #include <core/editormanager/editorarea.h>
 #include <core/editormanager/editormanager.h>
 #include <core/editormanager/editormanager_p.h>
+#include <core/editormanager/editorview.h>
 #include <core/icore.h>
 #include <core/idocument.h>
 #include <core/infobar.h>
@@ -76,6 +77,8 @@ private slots:
     void defaultTextCodec_data();
     void defaultTextCodec();
     void placeholderTextChangesOnce();
+    void restoredSplitsBounded_data();
+    void restoredSplitsBounded();
 
 private:
     QString writeFile(const QString &name) { return TestLib::writeEditorFile(m_files, name); }
@@ -351,6 +354,55 @@ void tst_EditorState::placeholderTextChangesOnce()
     EditorManagerPrivate::setPlaceholderText("Type to locate");
     QCOMPARE(spy.count(), 1);
     QCOMPARE(EditorManagerPrivate::placeholderText(), QString("Type to locate"));
+}
+
+static QByteArray layoutNode(const QByteArray &first, const QByteArray &second)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    if (first.isNull())
+        stream << QByteArray("empty");
+    else
+        stream << QByteArray("splitter") << qint32(Qt::Horizontal) << QByteArray() << first
+               << second;
+    return bytes;
+}
+
+void tst_EditorState::restoredSplitsBounded_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("wide");  // both children split again, else only the first
+    QTest::addColumn<int>("views");
+
+    QTest::newRow("small") << 2 << true << 4;
+    QTest::newRow("deep-chain") << 400 << false << 17;
+    QTest::newRow("wide-tree") << 8 << true << 64;
+}
+
+// A damaged session may nest splits without end; restoring each split costs
+// more the more views there are.
+void tst_EditorState::restoredSplitsBounded()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, wide);
+    QFETCH(int, views);
+
+    const QByteArray leaf = layoutNode(QByteArray(), QByteArray());
+    QByteArray layout = leaf;
+    for (int i = 0; i < depth; ++i)
+        layout = layoutNode(layout, wide ? layout : leaf);
+    QByteArray state;
+    QDataStream stream(&state, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_5_6);
+    stream << QByteArray("EditorManagerV4") << QMap<QString, QVariant>() << qint32(0) << layout;
+
+    QVERIFY(EditorManager::restoreState(state));
+    auto area = qobject_cast<EditorArea *>(EditorManagerPrivate::mainEditorArea());
+    int shown = 0;
+    for (EditorView *view = area->findFirstView(); view; view = view->findNextView())
+        ++shown;
+    QCOMPARE(shown, views);
+    area->unsplitAll();
 }
 
 QTEST_MAIN(tst_EditorState)
