@@ -237,7 +237,8 @@ void EditorToolBar::addEditor(IEditor *editor)
     if (QWidget *toolBar = editor->toolBar())
         addCenterToolBar(toolBar);
     // An editor added in the background must not take the bar over from the
-    // one the view shows; the view makes an editor current itself.
+    // one the view shows, neither its status nor its own tool bar; the view
+    // makes an editor current itself.
 }
 
 void EditorToolBar::addCenterToolBar(QWidget *toolBar)
@@ -245,7 +246,6 @@ void EditorToolBar::addCenterToolBar(QWidget *toolBar)
     ORB_ASSERT(toolBar, return);
     toolBar->setVisible(false);
     d->m_toolBarPlaceholder->layout()->addWidget(toolBar);
-    showToolBar(toolBar);
 }
 
 void EditorToolBar::showToolBar(QWidget *toolBar)

@@ -148,9 +148,10 @@ void tst_EditorToolBar::currentEditor()
 
     auto list = part<QComboBox>(EditorList);
     QCOMPARE(list->model(), DocumentModel::model());
-    // The editor added last shows its tool bar until another is made current.
-    QVERIFY(second->toolBar()->isVisible());
+    // An added editor's own tool bar waits until that editor is made current.
+    QVERIFY(!second->toolBar()->isVisible());
     QVERIFY(!first->toolBar()->isVisible());
+    QCOMPARE(second->toolBar()->parentWidget(), part(ToolBarArea));
 
     m_toolBar->setCurrentEditor(first);
     QCOMPARE(list->currentIndex(), DocumentModel::rowOfDocument(first->document()));

@@ -1016,6 +1016,9 @@ void tst_EditorView::editorAddedInBackgroundLeavesTheBar()
     auto list = qobject_cast<QComboBox *>(barPart(view, 4));
     QCOMPARE(list->currentIndex(), DocumentModel::rowOfDocument(shown->document()));
     QCOMPARE(list->toolTip(), QDir::toNativeSeparators(m_dir.filePath("shown.evf")));
+    // Nor does its own tool bar replace the shown editor's.
+    QVERIFY(shown->toolBar()->isVisibleTo(view->toolBar()));
+    QVERIFY(!background->toolBar()->isVisibleTo(view->toolBar()));
     EditorManagerPrivate::closeEditorOrDocument(background);
     EditorManagerPrivate::closeEditorOrDocument(shown);
 }
