@@ -623,11 +623,12 @@ void TextEditorWidgetPrivate::typeText(const QString &text)
     if (q->overwriteMode() && !cursor.hasSelection()) {
         if (!editBlock)
             cursor.beginEditBlock();
-        // The line's paragraph separator is never overwritten.
+        // The line's paragraph separator is never overwritten, nor half of a
+        // character: the moves go by whole characters.
         const QTextBlock block = cursor.block();
         const int lineEnd = block.position() + block.length() - 1;
-        cursor.setPosition(qMin(cursor.position() + text.length(), lineEnd),
-                           QTextCursor::KeepAnchor);
+        for (int i = text.toUcs4().size(); i > 0 && cursor.position() < lineEnd; --i)
+            cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
         cursor.insertText(text);
         if (!editBlock)
             cursor.endEditBlock();

@@ -311,6 +311,9 @@ void tst_KeyboardInput::keys_data()
     QTest::newRow("overwrite-text-longer-than-the-rest")
             << "a|b\ncd" << none() << then(insert, keyEvent(Qt::Key_X, Qt::NoModifier, "xyz"))
             << "axyz|\ncd";
+    QTest::newRow("overwrite-two-typed-characters-inside-line")
+            << "a|bcde" << none() << then(insert, keyEvent(Qt::Key_X, Qt::NoModifier, "xy"))
+            << "axy|de";
     QTest::newRow("overwrite-replaces-inside-line")
             << "a|bcd" << none() << then(insert, type("x")) << "ax|cd";
     // A selection is replaced; the characters after it stay.
@@ -319,6 +322,12 @@ void tst_KeyboardInput::keys_data()
     QTest::newRow("shift-insert-pastes")
             << "a|b" << clipboardText("p")
             << then(press({Qt::Key_Insert}, Qt::ShiftModifier), type("x")) << "apx|b";
+    // A character outside the basic plane is overwritten whole, never half of it.
+    QTest::newRow("overwrite-takes-whole-surrogate-pair")
+            << QString::fromUtf8("a|\U0001F600b") << none() << then(insert, type("x"))
+            << "ax|b";
+    QTest::newRow("overwrite-takes-letter-with-combining-mark")
+            << QString::fromUtf8("a|e\u0301b") << none() << then(insert, type("x")) << "ax|b";
     QTest::newRow("insert-twice-inserts-again")
             << "a|b" << none() << then(press({Qt::Key_Insert, Qt::Key_Insert}), type("x"))
             << "ax|b";
