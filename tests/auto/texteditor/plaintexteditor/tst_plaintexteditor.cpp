@@ -4,6 +4,10 @@
 
 #include <testlib/fakeeditorenvironment.h>
 
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
+#include <utils/proxyaction.h>
+
 #include <QtTest>
 
 #include <memory>
@@ -19,6 +23,7 @@ private slots:
     void cleanupTestCase();
     void fileKeepsItsMimeType_data();
     void fileKeepsItsMimeType();
+    void optionalCommands();
 
 private:
     TestLib::FakeEditorEnvironment m_env;
@@ -72,6 +77,23 @@ void tst_PlainTextEditor::fileKeepsItsMimeType()
     QVERIFY(split);
     QCOMPARE(split->document(), editor->document());
     QCOMPARE(editor->document()->mimeType(), mimeType);
+}
+
+// Auto-indent, comment and fold-all are on; the symbol and file commands off.
+void tst_PlainTextEditor::optionalCommands()
+{
+    PlainTextEditorFactory factory;
+    Core::ActionManager::setContext(Core::Context("Core.PlainTextEditor"));
+    const auto enabled = [](const char *id) {
+        Core::Command *command = Core::ActionManager::command(id);
+        auto proxy = command ? qobject_cast<Utils::ProxyAction *>(command->action()) : nullptr;
+        return proxy && proxy->action() && proxy->action()->isEnabled();
+    };
+    QVERIFY(enabled("TextEditor.AutoIndentSelection"));
+    QVERIFY(enabled("TextEditor.UnCommentSelection"));
+    QVERIFY(enabled("TextEditor.UnFoldAll"));
+    QVERIFY(!enabled("TextEditor.FollowSymbolUnderCursor"));
+    QVERIFY(!enabled("TextEditor.JumpToFileUnderCursor"));
 }
 
 QTEST_MAIN(tst_PlainTextEditor)
