@@ -424,14 +424,17 @@ void TextEditorWidgetPrivate::insertNewLine(QKeyEvent *e)
     cursor.beginEditBlock();
     int extraBlocks = m_autoCompleter->prepareParagraphSeparator(cursor,
                                                                  m_document->tabSettings());
-    const QString previousIndentation = TabSettings::leadingWhitespace(cursor.block().text());
+    cursor.insertBlock();
+    // The blanks the line above keeps after the break, not those of the whole
+    // line when the break went inside them.
+    const QString previousIndentation
+            = TabSettings::leadingWhitespace(cursor.block().previous().text());
     const auto indentLine = [this, autoIndent, &previousIndentation](QTextCursor &c) {
         if (autoIndent)
             m_document->autoIndent(c);
         else if (!previousIndentation.isEmpty())
             c.insertText(previousIndentation);
     };
-    cursor.insertBlock();
     indentLine(cursor);
     cursor.endEditBlock();
     e->accept();

@@ -386,6 +386,11 @@ void tst_KeyboardInput::keys_data()
             << "  \tfoo|"
             << typing(TypingSettings::TabNeverIndents, TypingSettings::BackspaceNone, false)
             << enter << "  \tfoo\n  \t|";
+    // The new line copies what the line above it keeps, not the whole line's blanks.
+    QTest::newRow("return-in-leading-blanks-without-auto-indent")
+            << "  |  foo"
+            << typing(TypingSettings::TabNeverIndents, TypingSettings::BackspaceNone, false)
+            << enter << "  \n  |  foo";
     QTest::newRow("return-auto-indents")
             << "    foo|" << none() << enter << "    foo\n    |";
 
