@@ -27,7 +27,9 @@
 #include <utils/orbassert.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QSettings>
+#include <QThread>
 
 #include <algorithm>
 #include <limits>
@@ -119,10 +121,19 @@ Locator::Locator()
 
 Locator::~Locator()
 {
-    // A running refresh and the widget's running search read the filters
-    // deleted below.
-    m_refreshTask.cancel();
-    m_refreshTask.waitForFinished();
+    // Running refreshes and the widget's running search read the filters
+    // deleted below. A refresh ends through calls queued to this thread, so
+    // those are delivered while waiting; a plain wait would never end.
+    for (QFuture<void> &task : m_refreshTasks)
+        task.cancel();
+    const auto running = [this] {
+        return std::any_of(m_refreshTasks.cbegin(), m_refreshTasks.cend(),
+                           [](const QFuture<void> &task) { return !task.isFinished(); });
+    };
+    while (running()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QThread::msleep(1);
+    }
     delete m_locatorWidget;
     if (m_corePlugin) {
         const QList<QObject *> owned = {m_openDocumentsFilter, m_fileSystemFilter, m_executeFilter,
@@ -303,7 +314,10 @@ void Locator::refresh(QList<ILocatorFilter *> filters)
     if (filters.isEmpty())
         filters = m_filters;
     QFuture<void> task = QtConcurrent::run(&ILocatorFilter::refresh, filters);
-    m_refreshTask = task;
+    m_refreshTasks.erase(std::remove_if(m_refreshTasks.begin(), m_refreshTasks.end(),
+                                        [](const QFuture<void> &done) { return done.isFinished(); }),
+                         m_refreshTasks.end());
+    m_refreshTasks.append(task);
     FutureProgress *progress = ProgressManager::addTask(task, tr("Updating Locator Caches"),
                                                         "Locator.Task.Index");
     connect(progress, &FutureProgress::finished, this, &Locator::saveSettings);

@@ -65,7 +65,8 @@ private:
     QList<ILocatorFilter *> m_filters;
     QList<ILocatorFilter *> m_customFilters;
     QTimer m_refreshTimer;
-    QFuture<void> m_refreshTask;
+    // Refreshes may overlap; every one still running reads the filters.
+    QList<QFuture<void>> m_refreshTasks;
     OpenDocumentsFilter *m_openDocumentsFilter = nullptr;
     FileSystemFilter *m_fileSystemFilter = nullptr;
     ExecuteFilter *m_executeFilter = nullptr;

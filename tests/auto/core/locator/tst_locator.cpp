@@ -119,6 +119,33 @@ public:
     void refresh(QFutureInterface<void> &) override {}
 };
 
+// A cache refresh that runs until it is cancelled.
+class SlowRefreshFilter : public ILocatorFilter
+{
+public:
+    SlowRefreshFilter() { setId("Slow"); }
+
+    QList<LocatorFilterEntry> matchesFor(QFutureInterface<LocatorFilterEntry> &,
+                                         const QString &) override
+    {
+        return {};
+    }
+    void accept(LocatorFilterEntry) const override {}
+    void refresh(QFutureInterface<void> &future) override
+    {
+        started = true;
+        // Bounded, so that a cancel that never comes cannot hold the pool.
+        for (int i = 0; i < 20000 && !future.isCanceled(); ++i)
+            QThread::msleep(1);
+        canceled = future.isCanceled();
+        finished = true;
+    }
+
+    std::atomic<bool> started{false};
+    std::atomic<bool> canceled{false};
+    std::atomic<bool> finished{false};
+};
+
 QStringList column(QAbstractItemModel *model, int col = 0)
 {
     QStringList texts;
@@ -170,6 +197,8 @@ private slots:
     void fileEntryOpensAtLineAndColumn();
     // Last: it loads the stored settings again.
     void refreshIntervalPastTimerRange();
+    // After all others: it destroys the locator.
+    void destroyedDuringRefreshes();
 
 private:
     void search(const QString &text);
@@ -322,6 +351,26 @@ void tst_Locator::refreshIntervalPastTimerRange()
     }
     ICore::settingsDatabase()->remove("QuickOpen/RefreshInterval");
     m_locator->setRefreshInterval(before);
+}
+
+// Quitting while refreshes run: they are cancelled and have ended before the
+// filters they read go, without the quit waiting for ever.
+void tst_Locator::destroyedDuringRefreshes()
+{
+    SlowRefreshFilter first;
+    SlowRefreshFilter second;
+    m_locator->refresh({&first});
+    m_locator->refresh({&second});
+    QTRY_VERIFY(first.started && second.started);
+
+    for (ILocatorFilter *builtIn : qAsConst(m_builtInFilters))
+        PluginManager::addObject(builtIn);
+    m_builtInFilters.clear();
+    m_locator.reset();
+    QVERIFY(first.finished);
+    QVERIFY(first.canceled);
+    QVERIFY(second.finished);
+    QVERIFY(second.canceled);
 }
 
 void tst_Locator::loadMigratesUserSettings()
