@@ -1,5 +1,6 @@
 #include <texteditor/basetexteditor.h>
 #include <texteditor/codecselector.h>
+#include <texteditor/displaysettings.h>
 #include <texteditor/generichighlighter/manager.h>
 #include <texteditor/tabsettings.h>
 #include <texteditor/textdocument.h>
@@ -131,6 +132,13 @@ private slots:
     void syntaxInfoBar();
     void highlightsAfterRegistration();
     void restoreRecordsNoHistory();
+    void jumpsAndEditsEnterHistory();
+    void stateWithoutFoldsFoldsLeadingComment_data();
+    void stateWithoutFoldsFoldsLeadingComment();
+    void positionKinds_data();
+    void positionKinds();
+    void lineKindsFollowVisualLines();
+    void gotoLineCentresOnRequest();
 
 private:
     void bind(const QString &text);
@@ -688,6 +696,156 @@ void tst_TextEditorState::restoreRecordsNoHistory()
     // Line 10 was left by the restore and is not in the history.
     Core::EditorManager::goBackInNavigationHistory();
     QCOMPARE(editor->currentLine(), 20);
+}
+
+// A jump target, a jump that moved nothing and an edit are each recorded by
+// the next plain cursor move, at the place they left the cursor.
+void tst_TextEditorState::jumpsAndEditsEnterHistory()
+{
+    QByteArray lines;
+    for (int i = 1; i <= 60; ++i)
+        lines += "line " + QByteArray::number(i) + "\n";
+    const QString path = writeFile("jumps.txt", lines);
+    QVERIFY(!path.isEmpty());
+    Core::EditorManager::openEditor(path);
+    BaseTextEditor *editor = BaseTextEditor::currentTextEditor();
+    QVERIFY(editor);
+    TextEditorWidget *widget = editor->editorWidget();
+    const auto goBack = [editor] {
+        Core::EditorManager::goBackInNavigationHistory();
+        return QString("%1:%2").arg(editor->currentLine()).arg(editor->currentColumn());
+    };
+
+    widget->gotoLine(30, 0);
+    widget->moveCursor(QTextCursor::Down);
+    widget->gotoLine(0, 0);
+    widget->moveCursor(QTextCursor::Down);
+    widget->gotoLine(40, 0);
+    QTest::keyClicks(widget, "x");
+    widget->moveCursor(QTextCursor::Down);
+    const QByteArray at50 = [widget] {
+        widget->gotoLine(50, 0);
+        return widget->saveState();
+    }();
+    widget->gotoLine(10, 0);
+    QVERIFY(widget->restoreState(at50));
+    widget->moveCursor(QTextCursor::Down);
+
+    QCOMPARE(goBack(), QString("50:1"));
+    QCOMPARE(goBack(), QString("40:2"));
+    QCOMPARE(goBack(), QString("31:1"));
+    QCOMPARE(goBack(), QString("30:1"));
+    Core::EditorManager::closeAllEditors(false);
+}
+
+void tst_TextEditorState::stateWithoutFoldsFoldsLeadingComment_data()
+{
+    QTest::addColumn<QByteArray>("state");
+    QTest::addColumn<bool>("autoFold");
+    QTest::addColumn<bool>("restored");
+    QTest::addColumn<QList<int>>("folded");
+
+    QByteArray versionZero;
+    QDataStream stream(&versionZero, QIODevice::WriteOnly);
+    stream << qint32(0) << qint32(0) << qint32(0) << qint32(4) << qint32(0);
+
+    QTest::newRow("empty") << QByteArray() << true << false << QList<int>{0};
+    QTest::newRow("empty-auto-fold-off") << QByteArray() << false << false << QList<int>{};
+    QTest::newRow("version-0") << versionZero << true << true << QList<int>{0};
+    QTest::newRow("version-1") << stateWithFolds(0, {}) << true << true << QList<int>{};
+}
+
+void tst_TextEditorState::stateWithoutFoldsFoldsLeadingComment()
+{
+    QFETCH(QByteArray, state);
+    QFETCH(bool, autoFold);
+    QFETCH(bool, restored);
+    QFETCH(QList<int>, folded);
+
+    m_document->setPlainText("/*\n * a\n */\nint x;");
+    QTextBlock block = m_document->document()->firstBlock();
+    for (int indent : {0, 1, 1, 0}) {
+        TextDocumentLayout::setFoldingIndent(block, indent);
+        block = block.next();
+    }
+    m_widget->setTextDocument(m_document);
+    DisplaySettings display = m_widget->displaySettings();
+    display.m_autoFoldFirstComment = autoFold;
+    m_widget->setDisplaySettings(display);
+    QCOMPARE(m_widget->restoreState(state), restored);
+    QCOMPARE(foldedBlocks(m_widget->document()), folded);
+}
+
+void tst_TextEditorState::positionKinds_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("expected");
+
+    // In "ab cd\nef", the cursor stands at 4 with its anchor where given.
+    QTest::newRow("current") << int(TextEditorWidget::CurrentPosition) << -1 << 4 << 4;
+    QTest::newRow("current-at") << int(TextEditorWidget::CurrentPosition) << 7 << 4 << 7;
+    QTest::newRow("end-of-line") << int(TextEditorWidget::EndOfLinePosition) << -1 << 4 << 5;
+    QTest::newRow("end-of-line-at") << int(TextEditorWidget::EndOfLinePosition) << 6 << 4 << 8;
+    QTest::newRow("start-of-line") << int(TextEditorWidget::StartOfLinePosition) << 7 << 4 << 6;
+    QTest::newRow("anchor") << int(TextEditorWidget::AnchorPosition) << -1 << 1 << 1;
+    QTest::newRow("no-anchor") << int(TextEditorWidget::AnchorPosition) << -1 << 4 << -1;
+    QTest::newRow("end-of-document") << int(TextEditorWidget::EndOfDocPosition) << -1 << 4 << 8;
+    QTest::newRow("other-kind") << 0 << -1 << 4 << -1;
+}
+
+void tst_TextEditorState::positionKinds()
+{
+    QFETCH(int, kind);
+    QFETCH(int, at);
+    QFETCH(int, anchor);
+    QFETCH(int, expected);
+
+    bind("ab cd\nef");
+    QTextCursor cursor = m_widget->textCursor();
+    cursor.setPosition(anchor);
+    cursor.setPosition(4, QTextCursor::KeepAnchor);
+    m_widget->setTextCursor(cursor);
+    QCOMPARE(m_widget->position(TextEditorWidget::TextPositionOperation(kind), at), expected);
+}
+
+// A wrapped line: the line kinds stop where the line is shown to end.
+void tst_TextEditorState::lineKindsFollowVisualLines()
+{
+    bind(QString("x\n") + QString("word ").repeated(100));
+    DisplaySettings display = m_widget->displaySettings();
+    display.m_textWrapping = true;
+    m_widget->setDisplaySettings(display);
+    const QTextBlock block = m_widget->document()->lastBlock();
+    QVERIFY(block.layout()->lineCount() > 1);
+    const int blockEnd = block.position() + block.length() - 1;
+    const int firstLineEnd = m_widget->position(TextEditorWidget::EndOfLinePosition,
+                                                block.position());
+    QVERIFY(firstLineEnd > block.position());
+    QVERIFY(firstLineEnd < blockEnd);
+    const int lastLineStart = m_widget->position(TextEditorWidget::StartOfLinePosition, blockEnd);
+    QVERIFY(lastLineStart > block.position());
+}
+
+// Centred, the line stands in the middle of the view; otherwise the view
+// scrolls just far enough to show it, at its bottom.
+void tst_TextEditorState::gotoLineCentresOnRequest()
+{
+    QString text;
+    for (int i = 1; i <= 200; ++i)
+        text += QString("line %1\n").arg(i);
+    bind(text);
+    const auto firstShown = [this] {
+        return m_widget->cursorForPosition(QPoint(1, 1)).blockNumber();
+    };
+    m_widget->gotoLine(100, 0, false);
+    const int shownAtBottom = firstShown();
+    m_widget->gotoLine(1, 0, false);
+    m_widget->gotoLine(100, 0, true);
+    const int shownInMiddle = firstShown();
+    QVERIFY2(shownAtBottom < shownInMiddle && shownInMiddle < 99,
+             qPrintable(QString("%1 %2").arg(shownAtBottom).arg(shownInMiddle)));
 }
 
 QTEST_MAIN(tst_TextEditorState)
