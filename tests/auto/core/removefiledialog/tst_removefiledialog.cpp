@@ -1,7 +1,9 @@
 #include <core/removefiledialog.h>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPushButton>
 #include <QLabel>
 #include <QtTest>
 
@@ -15,6 +17,9 @@ private slots:
     void form();
     void deleteFileChoice_data();
     void deleteFileChoice();
+    void markupInNameShownAsText();
+    void buttons_data();
+    void buttons();
 };
 
 void tst_RemoveFileDialog::form()
@@ -59,6 +64,37 @@ void tst_RemoveFileDialog::deleteFileChoice()
     if (tick)
         deleteFile->click();
     QCOMPARE(dialog.isDeleteFileChecked(), expected);
+}
+
+void tst_RemoveFileDialog::markupInNameShownAsText()
+{
+    RemoveFileDialog dialog("/w/<b>bold</b>.cpp");
+    auto name = dialog.findChild<QLabel *>("fileNameLabel");
+    QVERIFY(name);
+    QCOMPARE(name->textFormat(), Qt::PlainText);
+    QCOMPARE(name->text(), QDir::toNativeSeparators("/w/<b>bold</b>.cpp"));
+}
+
+void tst_RemoveFileDialog::buttons_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("ok") << int(QDialogButtonBox::Ok) << int(QDialog::Accepted);
+    QTest::newRow("cancel") << int(QDialogButtonBox::Cancel) << int(QDialog::Rejected);
+}
+
+void tst_RemoveFileDialog::buttons()
+{
+    QFETCH(int, button);
+    QFETCH(int, expected);
+    RemoveFileDialog dialog("/w/a.cpp");
+    auto box = dialog.findChild<QDialogButtonBox *>("buttonBox");
+    QVERIFY(box);
+    QPushButton *pushButton = box->button(QDialogButtonBox::StandardButton(button));
+    QVERIFY(pushButton);
+    dialog.setResult(-1);
+    pushButton->click();
+    QCOMPARE(dialog.result(), expected);
 }
 
 QTEST_MAIN(tst_RemoveFileDialog)
