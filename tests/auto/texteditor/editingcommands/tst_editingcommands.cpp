@@ -10,6 +10,7 @@
 #include <texteditor/texteditorwidget.h>
 
 #include <testlib/editorfixture.h>
+#include <testlib/foldingeditor.h>
 #include <testlib/markedtext.h>
 #include <testlib/recordparentheses.h>
 
@@ -78,6 +79,7 @@ private slots:
     void copiedLinesSelectedForward();
     void markersMoveWithTheirLines();
     void caseChangeKeepsSelectionDirection();
+    void linesMoveThroughFoldedLines();
     void commandsOnRectangle_data();
     void commandsOnRectangle();
 
@@ -486,6 +488,25 @@ void tst_EditingCommands::caseChangeKeepsSelectionDirection()
     QCOMPARE(widget.toPlainText(), QString("a STRASSE b"));
     QCOMPARE(widget.textCursor().anchor(), 9);
     QCOMPARE(widget.textCursor().position(), 2);
+}
+
+// Line moves step through folded lines one by one, as if they were shown.
+void tst_EditingCommands::linesMoveThroughFoldedLines()
+{
+    TestLib::FoldingEditor up({"a {", "  b", "c", "x"});
+    TextDocumentLayout::doFoldOrUnfold(up.block(0), false);
+    QVERIFY(!up.block(1).isVisible());
+    up.setCursorBlock(2);
+    up.widget->moveLineUp();
+    QCOMPARE(up.widget->toPlainText(), QString("a {\nc\n  b\nx"));
+
+    TestLib::FoldingEditor copied({"x", "a {", "  b", "c"});
+    TextDocumentLayout::doFoldOrUnfold(copied.block(1), false);
+    QTextCursor selection(copied.block(1));
+    selection.setPosition(copied.block(3).position(), QTextCursor::KeepAnchor);
+    copied.widget->setTextCursor(selection);
+    copied.widget->copyLineUp();
+    QCOMPARE(copied.widget->toPlainText(), QString("x\na {\n  b\na {\n  b\nc"));
 }
 
 // A marker on a moved line goes with it; one elsewhere stays.
