@@ -409,15 +409,17 @@ void TextEditorWidget::gotoBlockEndWithSelection()
 
 bool TextEditorWidget::selectBlockUp()
 {
-    QTextCursor cursor = textCursor();
-    if (!cursor.hasSelection())
-        d->m_selectBlockOrigin = cursor;
-    else
+    const QTextCursor origin = textCursor();
+    QTextCursor cursor = origin;
+    if (cursor.hasSelection())
         cursor.setPosition(cursor.selectionStart());
     if (!TextBlockUserData::findPreviousOpenParenthesis(&cursor, false))
         return false;
     if (!TextBlockUserData::findNextClosingParenthesis(&cursor, true))
         return false;
+    // Only a widening that happened may be narrowed back to its start.
+    if (!origin.hasSelection())
+        d->m_selectBlockOrigin = origin;
     setTextCursor(Internal::reversedCursor(cursor));
     d->refreshParenthesisMatch();
     return true;

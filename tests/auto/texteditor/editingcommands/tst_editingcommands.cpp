@@ -281,6 +281,17 @@ void tst_EditingCommands::selectBlockUpAndDownRoundTrip()
     QVERIFY(widget.selectBlockDown());
     QCOMPARE(markedText(widget), QString("(a(b|)c)"));
     QVERIFY(!widget.selectBlockDown());
+
+    // A failed widening remembers nothing that a later narrowing would use.
+    TextEditorWidget unclosed;
+    bind(&unclosed, "ab (c|d");
+    QVERIFY(!unclosed.selectBlockUp());
+    QTextCursor selection = unclosed.textCursor();
+    selection.setPosition(0);
+    selection.setPosition(2, QTextCursor::KeepAnchor);
+    unclosed.setTextCursor(selection);
+    QVERIFY(!unclosed.selectBlockDown());
+    QCOMPARE(markedText(unclosed), QString("|ab| (cd"));
 }
 
 void tst_EditingCommands::rewrapKeepsCommentPrefix()
