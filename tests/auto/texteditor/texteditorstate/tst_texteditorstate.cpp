@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QTextCodec>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -133,6 +134,7 @@ private slots:
     void highlightsAfterRegistration();
     void restoreRecordsNoHistory();
     void jumpsAndEditsEnterHistory();
+    void cursorPlacedInFoldUnfoldsIt();
     void stateWithoutFoldsFoldsLeadingComment_data();
     void stateWithoutFoldsFoldsLeadingComment();
     void positionKinds_data();
@@ -528,6 +530,11 @@ void tst_TextEditorState::decodingErrorReloadsWithEncoding()
              QString("<b>Error:</b> Could not decode \"latin1.txt\" with \"UTF-8\"-encoding. "
                      "Editing not possible."));
     QCOMPARE(entries.first().buttonText(), QString("Select Encoding"));
+    // Read again with the codec that fails, the bar stays the one bar.
+    QString error;
+    QVERIFY(m_document->reload(&error, QTextCodec::codecForName("UTF-8")));
+    QVERIFY(m_document->hasDecodingError());
+    QCOMPARE(m_document->infoBar()->entries().size(), 1);
 
     TestLib::onNextModalDialog([](QDialog *dialog) {
         chooseEncoding(dialog, "ISO-8859-1", "Reload with Encoding");
@@ -593,6 +600,7 @@ void tst_TextEditorState::saveWithEncodingWritesConfirmedLoss()
     QCOMPARE(file.readAll(), QByteArray("caf\xe9 ?\n"));
     file.close();
     QCOMPARE(m_document->codec()->name(), QByteArray("ISO-8859-1"));
+    QCOMPARE(::toolBarLabels(m_widget.get()).at(1)->text(), QString("ISO-8859-1"));
 
     // The next ordinary save of another unencodable character is refused again.
     m_document->document()->setPlainText(QString::fromUtf8("\xe2\x82\xac\n"));
@@ -633,19 +641,25 @@ void tst_TextEditorState::decodingErrorNamesShowAsText()
 void tst_TextEditorState::syntaxInfoBar_data()
 {
     QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("suppressed");
     QTest::addColumn<bool>("shown");
 
-    QTest::newRow("unknown-type") << "data.zzq" << true;
-    QTest::newRow("ignored-pattern") << "LICENSE.zzq" << false;
+    QTest::newRow("unknown-type") << "data.zzq" << false << true;
+    QTest::newRow("ignored-pattern") << "LICENSE.zzq" << false << false;
+    QTest::newRow("hidden-for-good") << "other.zzq" << true << false;
 }
 
 void tst_TextEditorState::syntaxInfoBar()
 {
     QFETCH(QString, fileName);
+    QFETCH(bool, suppressed);
     QFETCH(bool, shown);
 
     const QString path = writeFile(fileName, "some text\n");
     QVERIFY(!path.isEmpty());
+    if (suppressed)
+        Core::InfoBar::globallySuppressInfo("TextEditor.InfoSyntaxDefinition");
+    const auto unsuppress = qScopeGuard([] { Core::InfoBar::clearGloballySuppressed(); });
     m_widget->setTextDocument(m_document);
     m_widget->setupGenericHighlighter();
     QString error;
@@ -662,11 +676,17 @@ void tst_TextEditorState::highlightsAfterRegistration()
     QString error;
     QCOMPARE(m_document->open(&error, path, path), Core::IDocument::OpenResult::Opened);
     QVERIFY(hasInfo(m_document.data(), "TextEditor.InfoSyntaxDefinition"));
+    const int marginWithoutFolding = m_widget->computeExtraAreaWidth();
 
     QSignalSpy registered(Manager::instance(), &Manager::highlightingFilesRegistered);
     Manager::instance()->registerHighlightingFiles();
     QVERIFY(registered.wait(30000));
     QVERIFY(!hasInfo(m_document.data(), "TextEditor.InfoSyntaxDefinition"));
+    // The definition brings folding and its comment syntax.
+    QVERIFY(m_widget->computeExtraAreaWidth() > marginWithoutFolding);
+    m_widget->unCommentSelection();
+    QVERIFY2(m_document->plainText().startsWith("//"), qPrintable(m_document->plainText()));
+    m_widget->document()->undo();
     // Highlighting runs on the next event-loop turns.
     const QTextBlock first = m_widget->document()->firstBlock();
     QTRY_VERIFY(!TextDocumentLayout::formats(first).isEmpty());
@@ -736,6 +756,18 @@ void tst_TextEditorState::jumpsAndEditsEnterHistory()
     QCOMPARE(goBack(), QString("31:1"));
     QCOMPARE(goBack(), QString("30:1"));
     Core::EditorManager::closeAllEditors(false);
+}
+
+void tst_TextEditorState::cursorPlacedInFoldUnfoldsIt()
+{
+    bind(foldableText);
+    QTextDocument *doc = m_widget->document();
+    TextDocumentLayout::doFoldOrUnfold(doc->firstBlock(), false);
+    QVERIFY(!doc->findBlockByNumber(1).isVisible());
+    QTextCursor cursor(doc->findBlockByNumber(1));
+    m_widget->setTextCursor(cursor);
+    QVERIFY(doc->findBlockByNumber(1).isVisible());
+    QCOMPARE(foldedBlocks(doc), QList<int>{});
 }
 
 void tst_TextEditorState::stateWithoutFoldsFoldsLeadingComment_data()
