@@ -2,7 +2,9 @@
 #include <testlib/foldingeditor.h>
 
 #include <texteditor/displaysettings.h>
+#include <texteditor/marginsettings.h>
 #include <texteditor/textdocumentlayout.h>
+#include <texteditor/textstyles.h>
 #include <texteditor/texteditorwidget.h>
 #include <texteditor/texteditorwidget_p.h>
 
@@ -80,8 +82,10 @@ private slots:
     void nestingHighlight_data();
     void nestingHighlight();
     void topLevelNestingHighlightIsEmpty();
+    void nestingTintLeavesWrapLineFree();
     void placeholderClick_data();
     void placeholderClick();
+    void previewOfNeverShownRegion();
 
 private:
     QTemporaryDir m_dir;
@@ -328,6 +332,30 @@ void tst_CodeFolding::topLevelNestingHighlightIsEmpty()
     QCOMPARE(editor.visibleBlocks(), QString("0123456"));
 }
 
+void tst_CodeFolding::nestingTintLeavesWrapLineFree()
+{
+    FoldingEditor editor(kNested);
+    DisplaySettings display = editor.widget->displaySettings();
+    display.m_highlightCurrentLine = false;
+    editor.widget->setDisplaySettings(display);
+    MarginSettings margin;
+    margin.showMargin = true;
+    margin.marginColumn = 20;
+    editor.widget->setMarginSettings(margin);
+    QWidget *viewport = editor.widget->viewport();
+    const QColor base = editor.widget->palette().base().color();
+    const QColor outermost = Internal::nestingTint(base, 0, 2);
+    const int lineX = int(QFontMetricsF(editor.widget->font()).horizontalAdvance(QLatin1Char('x'))
+                          * 20 + 4); // not scrolled sideways
+    QVERIFY(lineX + 4 < viewport->width());
+    const int y = editor.widget->cursorRect(QTextCursor(editor.block(6))).center().y();
+
+    hoverFoldColumn(editor, 2);
+    QTRY_COMPARE(viewport->grab().toImage().pixelColor(lineX + 3, y), outermost);
+    // The pixel column before the wrap line keeps the background.
+    QCOMPARE(viewport->grab().toImage().pixelColor(lineX - 1, y), base);
+}
+
 void tst_CodeFolding::placeholderClick_data()
 {
     QTest::addColumn<int>("dx"); // from the end of the folded block's text
@@ -351,6 +379,39 @@ void tst_CodeFolding::placeholderClick()
     QTest::mouseClick(editor.widget->viewport(), Qt::LeftButton, {},
                       QPoint(endRect.left() + dx, endRect.center().y()));
     QCOMPARE(editor.visibleBlocks(), visible);
+}
+
+// Resting on the placeholder of a region folded before it was ever on screen
+// shows its hidden text on a panel over the lines below.
+void tst_CodeFolding::previewOfNeverShownRegion()
+{
+    QStringList lines;
+    for (int i = 0; i < 60; ++i)
+        lines << QString("line %1").arg(i);
+    lines << "a {" << "  hidden text, long enough to measure" << "  more hidden text" << "b";
+    FoldingEditor editor(lines);
+    const QColor panel(0, 200, 255);
+    TestLib::setStyleColors(editor.widget->textDocument(), C_DISABLED_CODE, panel);
+    editor.widget->toggleFoldAll();
+    QCOMPARE(editor.visibleBlocks().right(5), QString("96063"));
+    QScrollBar *scrollBar = editor.widget->verticalScrollBar();
+    scrollBar->setValue(scrollBar->maximum());
+
+    QTextCursor end(editor.block(60));
+    end.movePosition(QTextCursor::EndOfBlock);
+    const QRect endRect = editor.widget->cursorRect(end);
+    const QPoint onPlaceholder(endRect.left() + 16, endRect.center().y());
+    QMouseEvent move(QEvent::MouseMove, onPlaceholder,
+                     editor.widget->viewport()->mapToGlobal(onPlaceholder), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.widget->viewport(), &move);
+
+    // The panel covers the line below the placeholder, right of the margin.
+    const QRect below(0, endRect.bottom() + 2, 200, endRect.height() - 4);
+    const auto panelPixels = [&] {
+        return TestLib::countColor(editor.widget->viewport()->grab().toImage(), below, panel);
+    };
+    QTRY_VERIFY(panelPixels() > below.width() * below.height() / 2);
 }
 
 QTEST_MAIN(tst_CodeFolding)
