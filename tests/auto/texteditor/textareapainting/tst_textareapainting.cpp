@@ -218,6 +218,11 @@ private slots:
     void foldPlaceholders_data();
     void foldPlaceholders();
     void findScopeHidesOverlaysButNotMatches();
+    void columnFindScope();
+    void disabledBlocks();
+    void blockSelectionPainted();
+    void overwriteCursor_data();
+    void overwriteCursor();
     void nestingTint_data();
     void nestingTint();
     void longLineDrawsShownPart_data();
@@ -320,17 +325,21 @@ void tst_TextAreaPainting::wrapLine()
 void tst_TextAreaPainting::whitespaceMarkers_data()
 {
     QTest::addColumn<bool>("visualize");
+    QTest::addColumn<bool>("wrappedLast");
 
-    QTest::newRow("visualized") << true;
-    QTest::newRow("hidden") << false;
+    QTest::newRow("visualized") << true << true;
+    QTest::newRow("hidden") << false << true;
+    // The last block ends in the diamond even when it has one line.
+    QTest::newRow("visualized-one-line-last") << true << false;
 }
 
 void tst_TextAreaPainting::whitespaceMarkers()
 {
     QFETCH(bool, visualize);
+    QFETCH(bool, wrappedLast);
 
     QStringList words;
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < (wrappedLast ? 30 : 2); ++i)
         words << QString("word%1").arg(i);
     PaintedEditor editor("first\n" + words.join(' '));
     editor.display.m_textWrapping = true;
@@ -340,7 +349,7 @@ void tst_TextAreaPainting::whitespaceMarkers()
 
     const QTextBlock last = editor.widget.document()->lastBlock();
     const int lineCount = last.layout()->lineCount();
-    QVERIFY(lineCount >= 3);
+    QVERIFY(wrappedLast ? lineCount >= 3 : lineCount == 1);
     const QStringList texts = editor.paintedTexts();
     QCOMPARE(texts.count(QString(QChar(0x21B5))), visualize ? lineCount - 1 : 0);
 
@@ -435,6 +444,162 @@ void tst_TextAreaPainting::findScopeHidesOverlaysButNotMatches()
     find->clearFindScope();
     image = grabViewport(editor.widget);
     QVERIFY(countPixels(image, alphaRect, green) > 10);
+}
+
+// A scope defined from a block selection covers its columns on each of its lines.
+void tst_TextAreaPainting::columnFindScope()
+{
+    PaintedEditor editor("abcdef\nabcdef\nabcdef\nend");
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.widget));
+    QTextCursor cursor(editor.widget.document());
+    cursor.setPosition(1);
+    editor.widget.setTextCursor(cursor);
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right,
+                              Qt::Key_Right}) {
+        QTest::keyClick(&editor.widget, key, Qt::AltModifier | Qt::ShiftModifier);
+    }
+    QVERIFY(editor.widget.blockSelectionActive());
+    auto find = Aggregation::query<Core::IFindSupport>(&editor.widget);
+    QVERIFY(find);
+    find->defineFindScope();
+    QVERIFY(!editor.widget.textCursor().hasSelection());
+
+    const QImage image = grabViewport(editor.widget);
+    // Each line is "abcdef" and its break: block N starts at 7 * N.
+    for (int block = 0; block < 3; ++block) {
+        const int start = 7 * block;
+        const QString where = QString("block %1").arg(block);
+        QVERIFY2(countColor(image, textRect(editor.widget, start + 1, start + 4), kScope) > 10,
+                 qPrintable(where));
+        QVERIFY2(countColor(image, textRect(editor.widget, start, start + 1).adjusted(0, 0, -2, 0),
+                            kScope) == 0, qPrintable(where));
+        QVERIFY2(countColor(image, textRect(editor.widget, start + 4, start + 6).adjusted(2, 0, 0, 0),
+                            kScope) == 0, qPrintable(where));
+    }
+    QCOMPARE(countColor(image, textRect(editor.widget, 21, 24), kScope), 0);
+    // Framed in the scope's foreground: the top edge above the first line.
+    const QRect first = textRect(editor.widget, 1, 4);
+    QVERIFY(countColor(image, QRect(first.left() + 2, first.top(), first.width() - 4, 1),
+                       Qt::black) > 0);
+}
+
+// A block ifdefed out is shaded and its text drawn in the disabled colour.
+void tst_TextAreaPainting::disabledBlocks()
+{
+    PaintedEditor editor("int a;\nint b;\nint c;");
+    const QColor disabledText(0, 160, 0);
+    setStyleColors(editor.document.data(), C_DISABLED_CODE, kDisabled, disabledText);
+    TextDocumentLayout::setIfdefedOut(editor.widget.document()->findBlockByNumber(1));
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.widget));
+
+    const QImage image = grabViewport(editor.widget);
+    const auto greenText = [](const QColor &c) {
+        return c.green() > c.red() + 60 && c.green() > c.blue() + 40;
+    };
+    for (int block = 0; block < 3; ++block) {
+        const QRect row = editor.lineRect(block);
+        const QRect text = textRect(editor.widget, 7 * block, 7 * block + 6);
+        const bool out = block == 1;
+        const QString where = QString("block %1").arg(block);
+        QVERIFY2((countColor(image, row, kDisabled) > row.width() * row.height() / 2) == out,
+                 qPrintable(where));
+        QVERIFY2((countPixels(image, text, greenText) > 0) == out, qPrintable(where));
+    }
+}
+
+// The columns of a block selection are highlighted on every line, past the
+// end of a short one by the width of the missing columns.
+void tst_TextAreaPainting::blockSelectionPainted()
+{
+    PaintedEditor editor("abcdef\nab\nabcdef");
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.widget));
+    QTextCursor cursor(editor.widget.document());
+    cursor.setPosition(1);
+    editor.widget.setTextCursor(cursor);
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right,
+                              Qt::Key_Right}) {
+        QTest::keyClick(&editor.widget, key, Qt::AltModifier | Qt::ShiftModifier);
+    }
+    QVERIFY(editor.widget.blockSelectionActive());
+    QCOMPARE(editor.widget.verticalBlockSelectionFirstColumn(), 1);
+    QCOMPARE(editor.widget.verticalBlockSelectionLastColumn(), 4);
+
+    const QColor highlight = editor.widget.palette().highlight().color();
+    const QImage image = grabViewport(editor.widget);
+    const auto highlighted = [&](int from, int to) {
+        return countColor(image, textRect(editor.widget, from, to), highlight);
+    };
+    for (const int start : {0, 10}) {
+        QVERIFY(highlighted(start + 1, start + 4) > 10);
+        QCOMPARE(countColor(image, textRect(editor.widget, start, start + 1).adjusted(0, 0, -2, 0),
+                            highlight), 0);
+        QCOMPARE(countColor(image, textRect(editor.widget, start + 4, start + 6).adjusted(2, 0, 0, 0),
+                            highlight), 0);
+    }
+    // "ab": column 2 is its end; columns 2 to 4 are two spaces past it.
+    const QRect end = textRect(editor.widget, 9, 9);
+    const int space = QFontMetrics(editor.widget.font()).horizontalAdvance(QLatin1Char(' '));
+    QVERIFY(countColor(image, QRect(end.left() + space / 2, end.top(), space, end.height()),
+                       highlight) > 0);
+    QCOMPARE(countColor(image, QRect(end.left() + 2 * space + 2, end.top(), space, end.height()),
+                        highlight), 0);
+}
+
+void tst_TextAreaPainting::overwriteCursor_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("inverted"); // the character shows in the cell
+
+    QTest::newRow("on-character") << "x-x" << 1 << true;
+    QTest::newRow("end-of-line") << "ab" << 2 << false;
+    // A space-wide cell at the tab's right end; the rest of the tab stays clear.
+    QTest::newRow("on-tab") << "a\tb" << 1 << false;
+}
+
+void tst_TextAreaPainting::overwriteCursor()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QFETCH(bool, inverted);
+
+    PaintedEditor editor(text);
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.widget));
+    editor.widget.activateWindow();
+    editor.widget.setFocus();
+    QTRY_VERIFY(editor.widget.hasFocus());
+    editor.widget.setOverwriteMode(true);
+    QTextCursor cursor(editor.widget.document());
+    cursor.setPosition(position);
+    editor.widget.setTextCursor(cursor);
+
+    const QColor textColor = editor.widget.palette().text().color();
+    const int space = QFontMetrics(editor.widget.font()).horizontalAdvance(QLatin1Char(' '));
+    const QRect at = editor.widget.cursorRect(cursor);
+    QRect cell(at.left(), at.top(), space, at.height());
+    if (position < text.size()) {
+        cursor.setPosition(position + 1);
+        const int right = editor.widget.cursorRect(cursor).left();
+        cell.setLeft(text.at(position) == QLatin1Char('\t') ? right - space : at.left());
+        cell.setRight(right - 1);
+    }
+    const QRect inner = cell.adjusted(1, 1, -1, -1);
+    // The cursor blinks: wait for a picture with it.
+    QImage image;
+    const bool shown = QTest::qWaitFor([&] {
+        image = grabViewport(editor.widget);
+        return countColor(image, inner, textColor) > inner.width() * inner.height() / 2;
+    }, 20000);
+    QVERIFY2(shown, qPrintable(QString("%1 of %2").arg(countColor(image, inner, textColor))
+                                   .arg(inner.width() * inner.height())));
+    // The inverted glyph is smoothed: any light pixel in the cell.
+    const int light = countPixels(image, inner, [](const QColor &c) { return c.lightness() > 160; });
+    QCOMPARE(light > 0, inverted);
+    if (text.at(qMin(position, text.size() - 1)) == QLatin1Char('\t')) {
+        const QRect tabStart(at.left() + 1, at.top() + 1, cell.left() - at.left() - 3,
+                             at.height() - 2);
+        QCOMPARE(countColor(image, tabStart, textColor), 0);
+    }
 }
 
 void tst_TextAreaPainting::nestingTint_data()
