@@ -9,6 +9,7 @@
 #include <extensionsystem/pluginmanager.h>
 #include <testlib/fakeeditorkit.h>
 #include <testlib/fakeversioncontrol.h>
+#include <testlib/messagelog.h>
 #include <testlib/modalbox.h>
 #include <utils/mimetypes/mimedatabase.h>
 
@@ -28,6 +29,19 @@ Q_DECLARE_METATYPE(const Core::IVersionControl *)
 using namespace Core;
 using ExtensionSystem::PluginManager;
 using TestLib::FakeVersionControl;
+
+// Remembers how it was asked about files.
+class FileQueryRecorder : public FakeVersionControl
+{
+public:
+    using FakeVersionControl::FakeVersionControl;
+    bool managesFile(const QString &workingDirectory, const QString &fileName) const override
+    {
+        fileQueries << workingDirectory + QLatin1Char('|') + fileName;
+        return FakeVersionControl::managesFile(workingDirectory, fileName);
+    }
+    mutable QStringList fileQueries;
+};
 
 static const char kTestTypes[] =
     "<?xml version=\"1.0\"?>\n"
@@ -53,14 +67,18 @@ private slots:
     void nestedTopLevelWins_data();
     void nestedTopLevelWins();
     void repeatedLookupAsksNobody();
+    void sameTopLevelTwice();
     void uncachedLookups_data();
     void uncachedLookups();
     void clearCacheEmitsAndAsksAgain();
     void notConfiguredNotice();
     void promptToAdd_data();
     void promptToAdd();
+    void promptToAddAsksNothing_data();
+    void promptToAddAsksNothing();
     void promptToDelete_data();
     void promptToDelete();
+    void promptToDeleteReturnMeansYes();
     void signalsRelayed();
     void addFailedText_data();
     void addFailedText();
@@ -226,43 +244,73 @@ void tst_VcsManager::uncachedLookups_data()
 {
     QTest::addColumn<QString>("lookedUp");   // relative to the temporary folder, or absolute
     QTest::addColumn<QString>("askedAfter"); // a second lookup that must ask again
-    QTest::addColumn<bool>("managed");
-    QTest::addColumn<QString>("softAssert");
+    QTest::addColumn<QString>("expectedTop"); // relative; empty: not managed
+    QTest::addColumn<QStringList>("softAsserts");
 
-    QTest::newRow("missing-directory") << "vc/not/there" << "vc/not/there" << true << QString();
-    QTest::newRow("unmanaged-parent-not-cached") << "plainrow/sub" << "plainrow" << false
-                                                 << QString();
-    QTest::newRow("root") << "/" << "/" << false << "!dir.endsWith(QLatin1Char('/'))";
+    const QString trailing = "!dir.endsWith(QLatin1Char('/'))";
+    QTest::newRow("missing-directory") << "vc/not/there" << "vc/not/there" << "vc"
+                                       << QStringList();
+    QTest::newRow("unmanaged-parent-not-cached") << "plainrow/sub" << "plainrow" << QString()
+                                                 << QStringList();
+    // A soft assertion for each look into the cache and each try to fill it.
+    QTest::newRow("root") << "/" << "/" << QString()
+                          << QStringList{trailing, trailing, trailing, trailing};
+    // Claimed under the link's name but resolved to another folder: the
+    // resolved folder is not cached under the link's top level.
+    QTest::newRow("through-link")
+        << "vclink/sub" << "vc/sub" << "vclink"
+        << QStringList{"dir.startsWith(topLevel + QLatin1Char('/')) || topLevel == dir "
+                       "|| topLevel.isEmpty()"};
 }
 
 void tst_VcsManager::uncachedLookups()
 {
     QFETCH(QString, lookedUp);
     QFETCH(QString, askedAfter);
-    QFETCH(bool, managed);
-    QFETCH(QString, softAssert);
+    QFETCH(QString, expectedTop);
+    QFETCH(QStringList, softAsserts);
 
     const QString top = makeDir("vc");
+    makeDir("vc/sub");
     makeDir("plainrow/sub");
-    FakeVersionControl vc("Fake", {top});
+    const QString link = m_root + "/vclink";
+    QVERIFY(QFileInfo(link).isSymLink() || QFile::link(top, link));
+    FakeVersionControl vc("Fake", {top, link});
     const auto guard = registered(&vc);
     const auto absolute = [this](const QString &path) {
         return path.startsWith('/') ? path : m_root + '/' + path;
     };
 
-    // A soft assertion for each look into the cache and each try to fill it.
-    const int asserts = softAssert.isEmpty() ? 0 : 4;
-    for (int i = 0; i < asserts; ++i) {
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(
-            "^SOFT ASSERT: \"" + QRegularExpression::escape(softAssert) + "\""));
-    }
+    TestLib::MessageLog log;
     QString topLevel;
     QCOMPARE(VcsManager::findVersionControlForDirectory(absolute(lookedUp), &topLevel),
-             managed ? &vc : nullptr);
-    QCOMPARE(topLevel, managed ? top : QString());
+             expectedTop.isEmpty() ? nullptr : &vc);
+    QCOMPARE(topLevel, expectedTop.isEmpty() ? QString() : absolute(expectedTop));
     QCOMPARE(vc.managesDirectoryCalls, 1);
     VcsManager::findVersionControlForDirectory(absolute(askedAfter));
     QCOMPARE(vc.managesDirectoryCalls, 2);
+    QCOMPARE(log.softAssertions(), softAsserts);
+}
+
+void tst_VcsManager::sameTopLevelTwice()
+{
+    const QString top = makeDir("twice");
+    const QString dir = makeDir("twice/sub");
+    FakeVersionControl first("First", {top});
+    FakeVersionControl second("Second", {top});
+    const auto firstGuard = registered(&first);
+    const auto secondGuard = registered(&second);
+
+    TestLib::MessageLog log;
+    QString topLevel;
+    IVersionControl *found = VcsManager::findVersionControlForDirectory(dir, &topLevel);
+    QVERIFY(found == &first || found == &second);
+    QCOMPARE(topLevel, top);
+    // The second claim of the same stretch is passed over, not forced into the cache.
+    QCOMPARE(log.softAssertions(), QStringList());
+    QCOMPARE(VcsManager::findVersionControlForDirectory(top), found);
+    QCOMPARE(first.managesDirectoryCalls, 1);
+    QCOMPARE(second.managesDirectoryCalls, 1);
 }
 
 void tst_VcsManager::clearCacheEmitsAndAsksAgain()
@@ -395,6 +443,44 @@ void tst_VcsManager::promptToAdd()
     QCOMPARE(warning->textFormat, Qt::PlainText);
 }
 
+void tst_VcsManager::promptToAddAsksNothing_data()
+{
+    QTest::addColumn<bool>("supported");
+    QTest::addColumn<bool>("insideWorkingCopy");
+    QTest::addColumn<QStringList>("expectedQueries");  // %1: the working copy
+
+    QTest::newRow("add-unsupported") << false << true << QStringList();
+    QTest::newRow("outside-working-copy") << true << false << QStringList();
+    QTest::newRow("all-managed") << true << true
+                                 << QStringList{"%1|managed.cpp", "%1|sub/managed.h"};
+}
+
+void tst_VcsManager::promptToAddAsksNothing()
+{
+    QFETCH(bool, supported);
+    QFETCH(bool, insideWorkingCopy);
+    QFETCH(QStringList, expectedQueries);
+
+    const QString top = makeDir("quiet");
+    const QString outside = makeDir("quietplain");
+    FileQueryRecorder vc("Fake", {top});
+    if (supported)
+        vc.supported = {IVersionControl::AddOperation};
+    vc.managedFiles = {top + "/managed.cpp", top + "/sub/managed.h"};
+    const auto guard = registered(&vc);
+
+    const QString dir = insideWorkingCopy ? top : outside;
+    const auto seen = TestLib::pressOnNextModalBox({"Yes"}, 300);
+    VcsManager::promptToAdd(dir, {dir + "/managed.cpp", dir + "/sub/managed.h"});
+    QTest::qWait(400);
+    QVERIFY(!seen->shown);
+    QCOMPARE(vc.calls, QStringList());
+    // File names reach the version control relative to the folder.
+    for (QString &query : expectedQueries)
+        query = query.arg(top);
+    QCOMPARE(vc.fileQueries, expectedQueries);
+}
+
 void tst_VcsManager::promptToDelete_data()
 {
     QTest::addColumn<bool>("supported");
@@ -440,6 +526,23 @@ void tst_VcsManager::promptToDelete()
     QCOMPARE(seen->windowTitle, QString("Version Control"));
     QCOMPARE(seen->text, QString("Would you like to remove this file from the version control "
                                  "system (Fake)?\nNote: This might remove the local file."));
+}
+
+void tst_VcsManager::promptToDeleteReturnMeansYes()
+{
+    const QString top = makeDir("deletekey");
+    FakeVersionControl vc("Fake", {top});
+    vc.supported = {IVersionControl::DeleteOperation};
+    const auto guard = registered(&vc);
+
+    bool shown = false;
+    TestLib::onNextModalDialog([&shown](QDialog *dialog) {
+        shown = true;
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    QVERIFY(VcsManager::promptToDelete(top + "/old.cpp"));
+    QVERIFY(shown);
+    QCOMPARE(vc.calls, QStringList{"delete " + top + "/old.cpp"});
 }
 
 void tst_VcsManager::signalsRelayed()
