@@ -57,6 +57,20 @@ static bool isBlankCharacter(QChar c)
     return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
 }
 
+// True when the text from begin to end is not empty and holds only letters,
+// digits and underscores.
+static bool isWordRun(const QTextDocument *document, int begin, int end)
+{
+    if (begin >= end)
+        return false;
+    for (int i = begin; i < end; ++i) {
+        const QChar c = document->characterAt(i);
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_'))
+            return false;
+    }
+    return true;
+}
+
 bool TextEditorWidgetPrivate::moveToPreviousCamelCaseStop(QTextCursor &cursor,
                                                           QTextCursor::MoveMode mode) const
 {
@@ -495,6 +509,7 @@ bool TextEditorWidgetPrivate::handleWordDeletion(QKeyEvent *e)
 
     const bool camelCase = m_behaviorSettings.camelCaseNavigation;
     QTextCursor cursor = q->textCursor();
+    const int position = cursor.position();
     if (toStart && m_document->typingSettings().autoIndent) {
         // Leading white space goes indent by indent, as Backspace takes it.
         if (camelCase)
@@ -502,6 +517,15 @@ bool TextEditorWidgetPrivate::handleWordDeletion(QKeyEvent *e)
         else
             cursor.movePosition(QTextCursor::StartOfWord);
         const int target = cursor.position();
+        // Over letters, digits and underscores every smart Backspace would take
+        // exactly one character; take the run in one edit, as a long word would
+        // otherwise cost one edit (and one layout of its line) per character.
+        if (!m_snippetOverlay->isVisible() && isWordRun(q->document(), target, position)) {
+            cursor.setPosition(position, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            q->setTextCursor(cursor);
+            return true;
+        }
         forever {
             const int before = q->textCursor().position();
             smartBackspace();

@@ -174,6 +174,7 @@ private slots:
     void keys_data();
     void keys();
     void homeOnWrappedLine();
+    void wordDeletionIsOneUndoStep();
     void snippetKeys_data();
     void snippetKeys();
     void emptyFieldHasTheRenameFormat();
@@ -484,6 +485,27 @@ void tst_KeyboardInput::typingHidesTheMousePointer()
     QCOMPARE(widget.viewport()->cursor().shape(), Qt::IBeamCursor);
     QTest::keyClick(&widget, Qt::Key_X);
     QCOMPARE(widget.viewport()->cursor().shape(), Qt::BlankCursor);
+}
+
+// Control+Backspace takes the word in one step however it gets there.
+void tst_KeyboardInput::wordDeletionIsOneUndoStep()
+{
+    TextEditorWidget widget;
+    bind(&widget, "foo barbaz|");
+    camelCase(false)(&widget);
+    standardKey(QKeySequence::DeleteStartOfWord)(&widget);
+    QCOMPARE(markedText(widget), QString("foo |"));
+    widget.undo();
+    QCOMPARE(widget.toPlainText(), QString("foo barbaz"));
+
+    // A long word goes in one edit, not in one edit per character.
+    TextEditorWidget big;
+    bind(&big, "x " + QString(500, 'a') + "|");
+    camelCase(false)(&big);
+    QSignalSpy edits(big.document(), &QTextDocument::contentsChange);
+    standardKey(QKeySequence::DeleteStartOfWord)(&big);
+    QCOMPARE(markedText(big), QString("x |"));
+    QVERIFY2(edits.count() <= 2, qPrintable(QString::number(edits.count())));
 }
 
 // On a later visual line of a wrapped line Home goes to that line's start.
