@@ -407,32 +407,48 @@ bool DocumentModelPrivate::disambiguateDisplayNames(const QString &name,
     if (group.count() > 1) {
         int serial = 0;
         int passes = 0;
-        bool seenEqual = true;
-        while (seenEqual) {
-            seenEqual = false;
-            for (int i = 0; i < group.count() - 1; ++i) {
-                GroupMember &member = group[i];
-                IDocument *document = member.entry->document;
+        const int lastVisited = group.count() - 2;
+        for (;;) {
+            // A pass visits the members in order and stops at the first one
+            // that has a namesake with a path after it; up to that one, the
+            // names are those of the pass's start. Found from the back with a
+            // set of the later names, a pass costs one walk of the group.
+            int found = -1;
+            if (passes <= 10) {
+                QSet<QString> laterNames;
+                for (int i = lastVisited; i >= 0; --i) {
+                    const DocumentModel::Entry *later = group.at(i + 1).entry;
+                    if (!later->fileName().isEmpty())
+                        laterNames.insert(later->displayName());
+                    ++m_namesVisited;
+                    const IDocument *document = group.at(i).entry->document;
+                    if (!document->isTemporary() && !document->filePath().isEmpty()
+                            && laterNames.contains(document->displayName())) {
+                        found = i;
+                    }
+                }
+            }
+            const int numberedUpTo = found < 0 ? lastVisited : found - 1;
+            for (int i = 0; i <= numberedUpTo; ++i) {
+                IDocument *document = group.at(i).entry->document;
                 if (document->isTemporary() || document->filePath().isEmpty() || passes > 10) {
                     document->setDisambiguatedName(
                         QString::fromLatin1("%1 (%2)")
                             .arg(document->baseDisplayName(), QString::number(++serial)));
-                    continue;
-                }
-                for (int j = i + 1; j < group.count(); ++j) {
-                    GroupMember &later = group[j];
-                    if (later.entry->displayName() == member.entry->displayName()
-                            && !later.entry->fileName().isEmpty()) {
-                        seenEqual = true;
-                        later.addPathPart();
-                    }
-                }
-                if (seenEqual) {
-                    member.addPathPart();
-                    ++passes;
-                    break;
                 }
             }
+            if (found < 0)
+                break;
+            GroupMember &member = group[found];
+            const QString name = member.entry->displayName();
+            for (int j = found + 1; j < group.count(); ++j) {
+                GroupMember &later = group[j];
+                ++m_namesVisited;
+                if (later.entry->displayName() == name && !later.entry->fileName().isEmpty())
+                    later.addPathPart();
+            }
+            member.addPathPart();
+            ++passes;
         }
     }
 

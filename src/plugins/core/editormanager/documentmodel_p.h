@@ -50,6 +50,8 @@ public:
     // Entries keep their place when a name changes later; while none is out
     // of order, positions and name groups are found by binary search.
     bool m_sorted = true;
+    // Members looked at while working out names; tests bound the work with it.
+    qint64 m_namesVisited = 0;
 
 private slots:
     void itemChanged();

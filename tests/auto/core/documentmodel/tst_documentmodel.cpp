@@ -1,4 +1,5 @@
 #include <core/editormanager/documentmodel.h>
+#include <core/editormanager/documentmodel_p.h>
 #include <core/editormanager/ieditor.h>
 #include <core/idocument.h>
 
@@ -50,6 +51,7 @@ private slots:
     void savedOntoSuspendedPathStaysFound();
     void dragging();
     void replacedEntryFollowsItsDocument();
+    void namesakeWorkGrowsWithTheSquare();
 
 private:
     QString path(const QString &relative) const { return m_dir.filePath(relative); }
@@ -148,6 +150,19 @@ void tst_DocumentModel::disambiguation_data()
     QTest::newRow("temporary-with-files") << QStringList{"+a/x.cpp", "+b/x.cpp"}
                                           << QStringList{"x.cpp (1)", "x.cpp"};
     // Later passes number it again, from its own name.
+    // Twelve equal folder levels: after eleven passes the rest is numbered.
+    QTest::newRow("past-the-pass-limit")
+        << QStringList{"p/a/a/a/a/a/a/a/a/a/a/a/a/x.cpp", "q/a/a/a/a/a/a/a/a/a/a/a/a/x.cpp",
+                       "r/x.cpp"}
+        << QStringList{"x.cpp (1)", "x.cpp (2)", "r/x.cpp"};
+    QTest::newRow("temporary-between-namesakes")
+        << QStringList{"a/x.cpp", "+bb/x.cpp", "b/x.cpp", "c/y/x.cpp", "d/y/x.cpp"}
+        << QStringList{"a/x.cpp", "b/x.cpp", "x.cpp (2)", "c/y/x.cpp", "d/y/x.cpp"};
+    QTest::newRow("temporaries-through-several-passes")
+        << QStringList{"*x.cpp", "a/x.cpp", "+b/q/x.cpp", "c/q/x.cpp", "*x.cpp", "d/r/q/x.cpp",
+                       "e/r/q/x.cpp", "+f/x.cpp"}
+        << QStringList{"x.cpp (9)", "x.cpp (10)", "a/x.cpp", "x.cpp (11)", "c/q/x.cpp",
+                       "d/r/q/x.cpp", "e/r/q/x.cpp", "f/x.cpp"};
     QTest::newRow("temporary-beside-namesakes") << QStringList{"a/x.cpp", "b/x.cpp", "*x.cpp"}
                                                 << QStringList{"x.cpp (2)", "a/x.cpp", "b/x.cpp"};
 }
@@ -386,6 +401,27 @@ void tst_DocumentModel::replacedEntryFollowsItsDocument()
     a->setModified(true);
     QVERIFY(!changed.isEmpty());
     QCOMPARE(shownNames(), QStringList({"a.cpp*"}));
+}
+
+void tst_DocumentModel::namesakeWorkGrowsWithTheSquare()
+{
+    // A session full of files of one name: every addition works out the
+    // whole group's names again, which must stay linear in the group.
+    auto work = [](int count) {
+        DocumentModel::destroy();
+        DocumentModel::init();
+        for (int i = 0; i < count; ++i) {
+            DocumentModel::addRestoredDocument(QString("/nowhere/%1/CMakeLists.txt").arg(i),
+                                               "CMakeLists.txt", Id("Fake.Editor"));
+        }
+        return static_cast<DocumentModelPrivate *>(DocumentModel::model())->m_namesVisited;
+    };
+    m_tester.reset();
+    const qint64 small = work(100);
+    const qint64 large = work(200);
+    QVERIFY(small > 0);
+    QVERIFY2(large < 5 * small, qPrintable(QString("%1 vs %2").arg(large).arg(small)));
+    QCOMPARE(DocumentModel::entries().first()->displayName(), QString("0/CMakeLists.txt"));
 }
 
 QTEST_MAIN(tst_DocumentModel)
