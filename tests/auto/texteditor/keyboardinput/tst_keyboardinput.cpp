@@ -273,6 +273,11 @@ void tst_KeyboardInput::keys_data()
             << backspace << "f|)";
     QTest::newRow("ctrl-backspace-auto-indent-stops-at-word")
             << "foo bar|" << none() << standardKey(QKeySequence::DeleteStartOfWord) << "foo |";
+    QTest::newRow("ctrl-backspace-at-word-start-takes-the-blank")
+            << "foo |bar" << camelCase(false) << standardKey(QKeySequence::DeleteStartOfWord)
+            << "foo|bar";
+    QTest::newRow("ctrl-backspace-takes-a-bracket-pair")
+            << "f(|)" << closing() << standardKey(QKeySequence::DeleteStartOfWord) << "f|";
     QTest::newRow("ctrl-backspace-stops-at-camel-hump")
             << "someWord|"
             << typing(TypingSettings::TabNeverIndents, TypingSettings::BackspaceNone, false)
