@@ -224,6 +224,9 @@ void tst_KeyboardInput::keys_data()
             << "  |  word" << none() << home << "|    word";
     QTest::newRow("home-on-blank-line-goes-to-end-of-blanks")
             << "x\n|    " << none() << home << "x\n    |";
+    QTest::newRow("home-skips-unicode-spaces")
+            << QString::fromUtf8("\u2002\u3000word|") << none() << home
+            << QString::fromUtf8("\u2002\u3000|word");
     QTest::newRow("shift-home-selects-to-indent")
             << "    word|" << none() << standardKey(QKeySequence::SelectStartOfLine)
             << "    |word|";
@@ -363,6 +366,9 @@ void tst_KeyboardInput::keys_data()
     QTest::newRow("camel-previous-stops-at-line-start")
             << "a\n  |b" << none() << standardKey(QKeySequence::MoveToPreviousWord)
             << "a\n|  b";
+    QTest::newRow("camel-next-non-ascii-hump")
+            << QString::fromUtf8("|\u00dcberGr\u00f6\u00dfe") << none() << standardKey(nextWord)
+            << QString::fromUtf8("\u00dcber|Gr\u00f6\u00dfe");
     QTest::newRow("camel-off-moves-by-words")
             << "|someWord_name  next" << camelCase(false) << standardKey(nextWord)
             << "someWord_name  |next";
