@@ -444,6 +444,12 @@ void tst_KeyboardInput::snippetKeys_data()
             << "|" << "$a$ $$ $b$" << press({Qt::Key_Tab, Qt::Key_Tab}) << "a  |b|" << true;
     QTest::newRow("delete-alone-empties-linked-fields")
             << "|" << "$a$ + $b$ - $a$;" << press({Qt::Key_Delete}) << "| + b - ;" << true;
+    // Text put before the snippet from elsewhere ends it at the next edit.
+    const WidgetAction insertAtStart = [](TextEditorWidget *widget) {
+        QTextCursor(widget->document()).insertText("y");
+    };
+    QTest::newRow("moved-snippet-is-left-on-typing")
+            << "x|" << "$a$ - $a$" << then(insertAtStart, type("q")) << "yxq| - a" << false;
     QTest::newRow("inserted-lines-are-reindented")
             << "    x\n|" << "f(\n$a$)" << none() << "    x\n    f(\n    |a|)" << true;
 }
