@@ -458,9 +458,13 @@ void tst_ExtraArea::foldClicks()
     // Inside the highlighted range the innermost block folds and the cursor
     // leaves the hidden text.
     editor.setCursorBlock(2);
+    const QRect line = editor.widget->cursorRect(QTextCursor(editor.block(2)));
+    const QRect column(foldColumnX(editor) - 3, line.top(), 4, line.height());
+    const QImage before = area->grab(column).toImage();
     sendMouse(area, QEvent::MouseMove, QPoint(foldColumnX(editor), blockY(editor, 2)),
               Qt::NoButton, Qt::NoButton);
-    QTest::qWait(200);
+    // However late the nesting timer fires: the range box shows beside the line.
+    QTRY_VERIFY(area->grab(column).toImage() != before);
     QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(foldColumnX(editor), blockY(editor, 2)));
     QCOMPARE(editor.visibleBlocks(), QString("0134"));
     QCOMPARE(editor.widget->textCursor().blockNumber(), 1);
