@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using Core::Internal::OpenWithDialog;
@@ -14,6 +15,8 @@ class tst_OpenWithDialog : public QObject
 
 private slots:
     void form();
+    void labelShowsFileNameAsText_data();
+    void labelShowsFileNameAsText();
     void okFollowsCurrentRow();
     void doubleClickAccepts();
 };
@@ -38,6 +41,32 @@ void tst_OpenWithDialog::form()
     QVERIFY(box);
     QCOMPARE(box->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     QVERIFY(okButton(dialog)->isDefault());
+    auto layout = dialog.findChild<QVBoxLayout *>("vboxLayout");
+    QVERIFY(layout);
+    QCOMPARE(layout->spacing(), 6);
+    QCOMPARE(layout->contentsMargins(), QMargins(9, 9, 9, 9));
+}
+
+void tst_OpenWithDialog::labelShowsFileNameAsText_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("markup") << "/src/<b>bold<i>.cpp" << "<b>bold<i>.cpp";
+    QTest::newRow("non-ascii") << QString::fromUtf8("/src/\u00fcber/\u0444\u0430\u0439\u043b.cpp")
+                               << QString::fromUtf8("\u0444\u0430\u0439\u043b.cpp");
+    QTest::newRow("relative") << "main.cpp" << "main.cpp";
+}
+
+void tst_OpenWithDialog::labelShowsFileNameAsText()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, shown);
+    OpenWithDialog dialog(fileName, nullptr);
+    auto label = dialog.findChild<QLabel *>("label");
+    QVERIFY(label);
+    // The name comes from the file system: it is shown, never interpreted.
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(label->text(), QString("Open file \"%1\" with:").arg(shown));
 }
 
 void tst_OpenWithDialog::okFollowsCurrentRow()
