@@ -104,6 +104,14 @@ void tst_InfoBar::removeInfoTakesFirstOfId()
     QCOMPARE(bar.entries().first().infoText(), QString("second"));
     bar.removeInfo("Unknown");
     QCOMPARE(changed.count(), 1);
+
+    InfoBar apart;
+    apart.addInfo(InfoBarEntry("Twice", "first"));
+    apart.addInfo(InfoBarEntry("Other", "between"));
+    apart.addInfo(InfoBarEntry("Twice", "second"));
+    apart.removeInfo("Twice");
+    QCOMPARE(apart.entries().size(), 2);
+    QCOMPARE(apart.entries().last().infoText(), QString("second"));
 }
 
 void tst_InfoBar::clearOnEmptyBarEmitsNothing()
@@ -218,6 +226,13 @@ void tst_InfoBar::lastNoticeOnTop()
     QCOMPARE(panelTexts(panels.at(0)).first(), QString("second"));
     QCOMPARE(panelTexts(panels.at(1)).first(), QString("first"));
     QCOMPARE(host.layout->indexOf(panels.at(0)), 1);
+    QCOMPARE(panels.at(0)->frameStyle(), int(QFrame::Panel | QFrame::Raised));
+    QVERIFY(panels.at(0)->findChild<QLabel *>()->wordWrap());
+
+    // A panel its owner deleted is forgotten, not deleted again.
+    delete panels.at(1);
+    bar.addInfo(InfoBarEntry("C", "third"));
+    QCOMPARE(host.panels().size(), 3);
 }
 
 void tst_InfoBar::closeSuppressesOnThisBarOnly()
@@ -296,6 +311,19 @@ void tst_InfoBar::switchingBarsFollowsOnlyTheNewOne()
     QVERIFY(host.panels().isEmpty());
     second.addInfo(InfoBarEntry("Three", "three"));
     QCOMPARE(host.panels().size(), 1);
+
+    // The same bar again keeps the panels as they are.
+    const QList<QFrame *> shown = host.panels();
+    host.display.setInfoBar(&second);
+    QCOMPARE(host.panels(), shown);
+
+    // A bar left behind that dies later does not take the shown one along.
+    auto left = new InfoBar;
+    host.display.setInfoBar(left);
+    host.display.setInfoBar(&second);
+    delete left;
+    second.addInfo(InfoBarEntry("Four", "four"));
+    QCOMPARE(host.panels().size(), 2);
 }
 
 QTEST_MAIN(tst_InfoBar)
