@@ -335,12 +335,14 @@ void Locator::updateWelcomeText()
     const QString subItem = QLatin1String("<div style=\"margin-left: 1em\">%1</div>");
     for (ILocatorFilter *filter : qAsConst(m_filters)) {
         const QString id = filter->id().toString();
+        // A prefix is the user's text, shown inside the page's markup.
+        const QString prefix = filter->shortcutString().toHtmlEscaped();
         if (id == QLatin1String("Classes"))
-            classesLine = subItem.arg(classesHint.arg(filter->shortcutString()));
+            classesLine = subItem.arg(classesHint.arg(prefix));
         else if (id == QLatin1String("Methods"))
-            methodsLine = subItem.arg(methodsHint.arg(filter->shortcutString()));
+            methodsLine = subItem.arg(methodsHint.arg(prefix));
         else if (id == QLatin1String("Files in file system"))
-            fileSystemPrefix = filter->shortcutString();
+            fileSystemPrefix = prefix;
     }
 
     const QString text = tr(

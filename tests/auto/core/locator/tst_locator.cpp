@@ -6,6 +6,7 @@
 #include <core/editormanager/ieditor.h>
 #include <core/icore.h>
 #include <core/locator/basefilefilter.h>
+#include <core/locator/directoryfilter.h>
 #include <core/locator/locator.h>
 #include <core/locator/locatormanager.h>
 #include <core/locator/locatorwidget.h>
@@ -179,6 +180,9 @@ private slots:
     void firstSaveWritesEveryFilter();
     void refreshSavesWhenDone();
     void goneFiltersLoseCommands();
+    void sortIgnoresCase();
+    void customFiltersSavedApart();
+    void welcomeTextAndPlaceholder();
 
     void selectFilters_data();
     void selectFilters();
@@ -399,8 +403,12 @@ void tst_Locator::loadMigratesUserSettings()
 
 void tst_Locator::firstSaveWritesEveryFilter()
 {
-    m_locator->saveSettings();
     SettingsDatabase *db = ICore::settingsDatabase();
+    // What a save does not write again is gone.
+    db->setValue("QuickOpen/Gone filter", QByteArray("x"));
+    db->setValue("QuickOpen/Old/key", 1);
+    m_locator->saveSettings();
+    QVERIFY(!db->contains("QuickOpen/Old/key"));
     db->beginGroup("QuickOpen");
     QCOMPARE(db->value("RefreshInterval").toInt(), 60);
     QStringList expected({"Capital", "Files", "FiltersFilter", "Open documents", "Others",
@@ -429,6 +437,82 @@ void tst_Locator::goneFiltersLoseCommands()
     QVERIFY(ActionManager::command("Locator.Files"));
     m_locator->setFilters(all);
     QVERIFY(ActionManager::command("Locator.Capital"));
+}
+
+void tst_Locator::sortIgnoresCase()
+{
+    const QList<ILocatorFilter *> all = m_locator->filters();
+    TestFilter lower{"banana", "b", false};
+    PluginManager::addObject(&lower);
+    m_locator->extensionsInitialized();
+    PluginManager::removeObject(&lower);
+    QStringList ids;
+    for (ILocatorFilter *filter : m_locator->filters())
+        ids.append(filter->id().toString());
+    m_locator->setFilters(all);
+    QCOMPARE(ids, QStringList({"FiltersFilter", "Open documents", "banana", "Capital", "Files",
+                               "Others", "Things"}));
+}
+
+// Custom filters are stored only in their own group, numbered by position.
+void tst_Locator::customFiltersSavedApart()
+{
+    const QList<ILocatorFilter *> all = m_locator->filters();
+    DirectoryFilter custom(Id("Locator.CustomFilter7"));
+    m_locator->setFilters(all + QList<ILocatorFilter *>{&custom});
+    m_locator->setCustomFilters({&custom});
+    m_locator->saveSettings();
+    m_locator->setCustomFilters({});
+    m_locator->setFilters(all);
+
+    SettingsDatabase *db = ICore::settingsDatabase();
+    QVERIFY(!db->contains("QuickOpen/Locator.CustomFilter7"));
+    QCOMPARE(db->value("QuickOpen/CustomFilters/directory0").toByteArray(), custom.saveState());
+    m_locator->saveSettings();
+    QVERIFY(!db->contains("QuickOpen/CustomFilters/directory0"));
+}
+
+void tst_Locator::welcomeTextAndPlaceholder()
+{
+    const QList<ILocatorFilter *> all = m_locator->filters();
+    const auto keys = [](const char *id) {
+        return ActionManager::command(id)->keySequence().toString(QKeySequence::NativeText);
+    };
+    QString text = EditorManagerPrivate::placeholderText();
+    QVERIFY(!text.contains("class definition"));
+    QVERIFY(!text.contains("function definition"));
+    QVERIFY(text.contains(QString("&bull; File > Open File or Project (%1)")
+                              .arg(keys("Vortane.Open"))));
+    QVERIFY(text.contains(QString("&bull; Tools > Locate (%1) and").arg(keys("Vortane.Locate"))));
+
+    // Prefixes are the user's text, never markup.
+    TestFilter classes{"Classes", "c<", false};
+    TestFilter methods{"Methods", "m&", false};
+    ILocatorFilter *fileSystem = m_builtInFilters.first();
+    QCOMPARE(fileSystem->id(), Id("Files in file system"));
+    m_locator->setFilters(all + QList<ILocatorFilter *>{&methods, &classes, fileSystem});
+    text = EditorManagerPrivate::placeholderText();
+    m_locator->setFilters(all);
+    const QString sub = "<div style=\"margin-left: 1em\">%1</div>";
+    const QString lines
+        = sub.arg("- type to open file from any open project")
+          + sub.arg("- type <code>c&lt;&lt;space&gt;&lt;pattern&gt;</code> to jump to a class "
+                    "definition")
+          + sub.arg("- type <code>m&amp;&lt;space&gt;&lt;pattern&gt;</code> to jump to a "
+                    "function definition")
+          + sub.arg(QString("- type <code>%1&lt;space&gt;&lt;filename&gt;</code> to open file "
+                            "from file system").arg(fileSystem->shortcutString()));
+    QVERIFY2(text.contains(lines), qPrintable(text));
+
+    Command *locate = ActionManager::command("Vortane.Locate");
+    const QKeySequence before = locate->keySequence();
+    locate->setKeySequence(QKeySequence());
+    QCOMPARE(m_widget->lineEdit()->placeholderText(), QString("Type to locate"));
+    text = EditorManagerPrivate::placeholderText();
+    locate->setKeySequence(before);
+    QVERIFY(text.contains("&bull; Tools > Locate () and"));
+    QCOMPARE(m_widget->lineEdit()->placeholderText(),
+             QString("Type to locate (%1)").arg(before.toString(QKeySequence::NativeText)));
 }
 
 void tst_Locator::selectFilters_data()
