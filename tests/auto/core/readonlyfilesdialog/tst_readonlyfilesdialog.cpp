@@ -64,6 +64,7 @@ private slots:
     void failures();
     void saveAs_data();
     void saveAs();
+    void saveAsBesideMandatoryOpen();
 
 private:
     QString readOnlyFile(const QString &relativePath);
@@ -420,21 +421,29 @@ void tst_ReadOnlyFilesDialog::failures_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");  // %1: the first file
     QTest::addColumn<bool>("details");
+    QTest::addColumn<bool>("present");  // the version-controlled file exists
 
     const QString warning = QString("\n") + failWarning;
     QTest::newRow("two-files-warned")
         << 2 << -1 << true << true << "Could Not Change Permissions on Some Files"
-        << QString(failWarning) + "\nSee details for a complete list of files." << true;
-    QTest::newRow("two-files-silent") << 2 << -1 << true << false << "" << "" << false;
+        << QString(failWarning) + "\nSee details for a complete list of files." << true << false;
+    QTest::newRow("two-files-silent") << 2 << -1 << true << false << "" << "" << false << false;
     QTest::newRow("permissions") << 1 << -1 << true << true << "Cannot Set Permissions"
                                  << "Cannot set permissions for %1 to writable." + warning
-                                 << false;
+                                 << false << false;
     QTest::newRow("vcs-open-fails")
         << 1 << int(IVersionControl::OpenMandatory) << false << true << "Failed to Check Out File"
-        << "Check Out file %1 from version control system Fake failed." + warning << false;
+        << "Check Out file %1 from version control system Fake failed." + warning << false
+        << true;
     QTest::newRow("still-read-only-after-open")
         << 1 << int(IVersionControl::OpenMandatory) << true << true << "Failed to Check Out File"
-        << "Check Out file %1 from version control system Fake failed." + warning << false;
+        << "Check Out file %1 from version control system Fake failed." + warning << false
+        << true;
+    // An open that reports success but leaves nothing writable still fails.
+    QTest::newRow("open-leaves-no-file")
+        << 1 << int(IVersionControl::OpenMandatory) << true << true << "Failed to Check Out File"
+        << "Check Out file %1 from version control system Fake failed." + warning << false
+        << false;
 }
 
 void tst_ReadOnlyFilesDialog::failures()
@@ -446,6 +455,7 @@ void tst_ReadOnlyFilesDialog::failures()
     QFETCH(QString, title);
     QFETCH(QString, text);
     QFETCH(bool, details);
+    QFETCH(bool, present);
 
     QStringList files;
     if (openMode < 0) {
@@ -453,14 +463,14 @@ void tst_ReadOnlyFilesDialog::failures()
         for (int i = 0; i < fileCount; ++i)
             files << m_work->filePath(QString("gone%1.txt").arg(i));
     } else {
-        if (openSucceeds && geteuid() == 0)
+        if (openSucceeds && present && geteuid() == 0)
             QSKIP("Root writes to read-only files.");
         FakeVersionControl *versionControl =
             addVersionControl("Fake", "repo", IVersionControl::OpenSupportMode(openMode));
         versionControl->openText = "&Check Out";
         versionControl->openSucceeds = openSucceeds;
         versionControl->openMakesWritable = false;
-        files << readOnlyFile("repo/file.txt");
+        files << (present ? readOnlyFile("repo/file.txt") : m_work->filePath("repo/gone.txt"));
     }
     ReadOnlyFilesDialog dialog(files);
     if (warn)
@@ -525,6 +535,24 @@ void tst_ReadOnlyFilesDialog::saveAs()
     QCOMPARE(run.result, int(ReadOnlyFilesDialog::RO_SaveAs));
     QVERIFY(!run.warning->shown);
     QVERIFY(QFile::exists(copy));
+}
+
+void tst_ReadOnlyFilesDialog::saveAsBesideMandatoryOpen()
+{
+    addVersionControl("Fake", "repo", IVersionControl::OpenMandatory);
+    const QString file = readOnlyFile("repo/document.txt");
+    TestLib::FakeDocument document;
+    document.setFilePath(Utils::FileName::fromString(file));
+
+    // Save As makes it a choice, but making the file writable is not offered.
+    ReadOnlyFilesDialog dialog(&document, nullptr, true);
+    QTreeWidget *view = tree(dialog);
+    QVERIFY(view->isColumnHidden(ReadOnlyFilesDialog::MakeWritable));
+    QVERIFY(!view->isColumnHidden(ReadOnlyFilesDialog::OpenWithVCS));
+    QVERIFY(!view->isColumnHidden(ReadOnlyFilesDialog::SaveAs));
+    QCOMPARE(comboTexts(setAll(dialog)), QStringList({"Mixed", "Open", "Save As"}));
+    QCOMPARE(setAll(dialog)->currentText(), QString("Open"));
+    QCOMPARE(choices(dialog), QList<int>{ReadOnlyFilesDialog::OpenWithVCS});
 }
 
 QTEST_MAIN(tst_ReadOnlyFilesDialog)
