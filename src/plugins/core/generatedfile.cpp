@@ -82,6 +82,15 @@ bool GeneratedFile::write(QString *errorMessage) const
         return false;
     }
 
+    // Existing links are refused before writing; a dangling one would have the
+    // file created wherever it points.
+    if (info.isSymLink()) {
+        *errorMessage = QCoreApplication::translate("BaseFileWizard",
+                                                    "Cannot create file %1: it is a symbolic link.")
+                            .arg(QDir::toNativeSeparators(m_d->path));
+        return false;
+    }
+
     QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate;
     if (!isBinary())
         mode |= QIODevice::Text;

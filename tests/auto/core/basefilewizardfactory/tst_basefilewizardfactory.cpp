@@ -115,6 +115,8 @@ private slots:
     void write_data();
     void write();
     void writeReportsFolderFailure();
+    void writeRefusesDanglingLink_data();
+    void writeRefusesDanglingLink();
     void failureBoxNamesFilesAsTheyStand_data();
     void failureBoxNamesFilesAsTheyStand();
     void factoryDroppedWhileWizardRuns();
@@ -319,6 +321,31 @@ void tst_BaseFileWizardFactory::writeReportsFolderFailure()
     QVERIFY(!file.write(&errorMessage));
     QCOMPARE(errorMessage, QString("Unable to create the directory %1.")
                                .arg(QDir::toNativeSeparators(path("plain/sub"))));
+}
+
+void tst_BaseFileWizardFactory::writeRefusesDanglingLink_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("source") << "a.cpp";
+    QTest::newRow("written-in-place") << "TARN";
+}
+
+// The overwrite prompt sees no file behind a dangling link: the write must not
+// create one wherever the link points.
+void tst_BaseFileWizardFactory::writeRefusesDanglingLink()
+{
+    QFETCH(QString, name);
+
+    QVERIFY(QDir(m_work->path()).mkdir("elsewhere"));
+    QVERIFY(QFile::link(path("elsewhere/target"), path(name)));
+    GeneratedFile file(path(name));
+    file.setContents("new\n");
+    QString errorMessage;
+    QVERIFY(!file.write(&errorMessage));
+    QVERIFY(errorMessage.contains(QDir::toNativeSeparators(path(name))));
+    QVERIFY(!QFileInfo::exists(path("elsewhere/target")));
+    QVERIFY(QFileInfo(path(name)).isSymLink());
 }
 
 void tst_BaseFileWizardFactory::failureBoxNamesFilesAsTheyStand_data()
