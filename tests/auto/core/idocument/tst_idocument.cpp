@@ -1,4 +1,5 @@
 #include <core/idocument.h>
+#include <core/editormanager/ieditor.h>
 #include <core/idocumentfactory.h>
 #include <core/infobar.h>
 
@@ -36,6 +37,14 @@ public:
     bool failSave = false;
 };
 
+// An editor that keeps every default of the interface.
+class DefaultsEditor : public IEditor
+{
+public:
+    IDocument *document() override { return nullptr; }
+    QWidget *toolBar() override { return nullptr; }
+};
+
 Q_DECLARE_METATYPE(QFile::Permissions)
 
 class tst_IDocument : public QObject
@@ -55,6 +64,7 @@ private slots:
     void autoSaveCopyIsOwnerOnly();
     void failedFirstAutoSaveLeavesNoCopy();
     void documentFactoryWithoutOpener();
+    void interfaceDefaults();
     void fakeKitOpen_data();
     void fakeKitOpen();
     void fakeKitDuplicateSharesDocument();
@@ -300,6 +310,30 @@ void tst_IDocument::fakeKitDuplicateSharesDocument()
     QVERIFY(document);
     copy.reset();
     QVERIFY(!document);
+}
+
+void tst_IDocument::interfaceDefaults()
+{
+    TestDocument document;
+    QString error;
+    QCOMPARE(document.open(&error, "a.txt", "a.txt"), IDocument::OpenResult::CannotHandle);
+    QVERIFY(!document.setContents("text"));
+    QVERIFY(!document.shouldAutoSave());
+    QVERIFY(!document.isTemporary());
+    QVERIFY(!document.hasWriteWarning());
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: \"d->id.isValid\\(\\)\""));
+    QVERIFY(!document.id().isValid());
+    document.setId("Some.Editor");
+    QCOMPARE(document.id(), Id("Some.Editor"));
+
+    DefaultsEditor editor;
+    QVERIFY(!editor.duplicateSupported());
+    QVERIFY(!editor.duplicate());
+    QVERIFY(editor.saveState().isEmpty());
+    QVERIFY(editor.restoreState("state"));
+    QCOMPARE(editor.currentLine(), 0);
+    QCOMPARE(editor.currentColumn(), 0);
+    QVERIFY(!editor.isDesignModePreferred());
 }
 
 QTEST_MAIN(tst_IDocument)
