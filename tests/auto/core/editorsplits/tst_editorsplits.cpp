@@ -66,6 +66,14 @@ private slots:
     void closingWindowKeepsViewElsewhere();
     void closingWindowPrefersActiveWindow();
     void escapeRestoresMaximizedOutputPane();
+    void splitCopiesHistory();
+    void unsplitAllKeepsEveryDocument();
+    void unsplitAllKeepsFocus();
+    void closingHalfTakesOtherHalfsSplit();
+    void savedLeafSkipsTemporary_data();
+    void savedLeafSkipsTemporary();
+    void restoredLeafTakesEditorState();
+    void closedWindowKeepsOnlyEditor();
 
 private:
     IEditor *open(const QString &name);
@@ -420,6 +428,151 @@ void tst_EditorSplits::escapeRestoresMaximizedOutputPane()
     QVERIFY(!placeHolder->isMaximized());
     EditorManagerPrivate::handleEscapeKey();
     QVERIFY(!placeHolder->isVisible());
+}
+
+void tst_EditorSplits::splitCopiesHistory()
+{
+    QVERIFY(open("b.txt"));
+    EditorView *view = EditorManagerPrivate::currentEditorView();
+    QVERIFY(view->canGoBack());
+    EditorManager::splitSideBySide();
+    EditorView *first = mainArea()->findFirstView();
+    QVERIFY(first != view);
+    QVERIFY(first->canGoBack());
+    QCOMPARE(mainArea()->minimumSizeHint(), mainArea()->splitter()->minimumSizeHint());
+    EditorManagerPrivate::instance()->removeAllSplits();
+    QCOMPARE(mainArea()->minimumSizeHint(), QSize(64, 64));
+}
+
+// The views that go give their editors back; no document is lost.
+void tst_EditorSplits::unsplitAllKeepsEveryDocument()
+{
+    EditorManager::splitSideBySide();
+    EditorView *first = mainArea()->findFirstView();
+    EditorManagerPrivate::activateView(first->findNextView());
+    EditorManager::splitSideBySide();  // the second half splits again
+    EditorView *nested = first->findNextView()->findNextView();
+    QVERIFY(nested);
+    const QString top = TestLib::writeEditorFile(QDir(m_dir.path()), "top.txt");
+    const QString deep = TestLib::writeEditorFile(QDir(m_dir.path()), "deep.txt");
+    QVERIFY(EditorManagerPrivate::openEditor(first, top, Id(), EditorManager::NoFlags, nullptr));
+    QVERIFY(EditorManagerPrivate::openEditor(nested, deep, Id(), EditorManager::NoFlags, nullptr));
+    EditorView *kept = first->findNextView();
+    EditorManagerPrivate::activateView(kept);
+    const int entries = DocumentModel::entryCount();
+
+    EditorManagerPrivate::instance()->removeAllSplits();
+    QCOMPARE(mainArea()->view(), kept);
+    QCOMPARE(DocumentModel::entryCount(), entries);
+    for (const QString &file : {top, deep}) {
+        QCOMPARE(DocumentModel::editorsForFilePath(file).size(), 1);
+        QVERIFY(EditorManager::openEditor(file));
+        QCOMPARE(kept->currentEditor()->document()->filePath().toString(), file);
+    }
+}
+
+void tst_EditorSplits::unsplitAllKeepsFocus()
+{
+    EditorManager::splitSideBySide();
+    IEditor *current = EditorManager::currentEditor();
+    current->widget()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), current->widget());
+    EditorManagerPrivate::instance()->removeAllSplits();
+    QTRY_COMPARE(QApplication::focusWidget(), current->widget());
+}
+
+// The left half goes; the right half, split itself, becomes the area's split.
+void tst_EditorSplits::closingHalfTakesOtherHalfsSplit()
+{
+    EditorManager::splitSideBySide();
+    EditorView *left = mainArea()->findFirstView();
+    EditorManager::splitSideBySide();
+    QSplitter *inner = mainArea()->splitter();
+    inner = qobject_cast<SplitterOrView *>(inner->widget(1))->splitter();
+    QVERIFY(inner);
+    EditorManagerPrivate::activateView(left);
+    QVERIFY(QMetaObject::invokeMethod(EditorManagerPrivate::instance(), "removeCurrentSplit"));
+    QCOMPARE(mainArea()->splitter(), inner);
+    QVERIFY(inner->isVisible());
+    EditorView *first = mainArea()->findFirstView();
+    QCOMPARE(EditorManagerPrivate::currentEditorView(), first);
+}
+
+void tst_EditorSplits::savedLeafSkipsTemporary_data()
+{
+    QTest::addColumn<QString>("shown");  // "contents", "temporary"
+    QTest::addColumn<bool>("fileBehind");
+    QTest::addColumn<QByteArray>("mode");
+
+    QTest::newRow("contents shown, file behind") << "contents" << true << QByteArray("editor");
+    QTest::newRow("temporary shown, file behind") << "temporary" << true << QByteArray("editor");
+    QTest::newRow("only temporary") << "temporary" << false << QByteArray("empty");
+}
+
+void tst_EditorSplits::savedLeafSkipsTemporary()
+{
+    QFETCH(QString, shown);
+    QFETCH(bool, fileBehind);
+    QFETCH(QByteArray, mode);
+
+    EditorManager::closeAllEditors(false);
+    EditorView *view = mainArea()->view();
+    const QString behind = TestLib::writeEditorFile(QDir(m_dir.path()), "behind.txt");
+    if (fileBehind)
+        QVERIFY(EditorManagerPrivate::openEditor(view, behind, Id(), EditorManager::NoFlags,
+                                                 nullptr));
+    IEditor *current = nullptr;
+    if (shown == "contents") {
+        current = EditorManager::openEditorWithContents("Fake.Editor", nullptr, "text");
+    } else {
+        current = EditorManagerPrivate::openEditor(
+            view, TestLib::writeEditorFile(QDir(m_dir.path()), "temporary.txt"), Id(),
+            EditorManager::NoFlags, nullptr);
+        if (current)
+            current->document()->setTemporary(true);
+    }
+    QVERIFY(current);
+    QCOMPARE(view->currentEditor(), current);
+
+    QDataStream stream(mainArea()->saveState());
+    QByteArray savedMode;
+    QString file;
+    stream >> savedMode >> file;
+    QCOMPARE(savedMode, mode);
+    QCOMPARE(file, fileBehind ? behind : QString());
+    current->document()->setTemporary(false);
+}
+
+void tst_EditorSplits::restoredLeafTakesEditorState()
+{
+    EditorManager::closeAllEditors(false);
+    const QString file = TestLib::writeEditorFile(QDir(m_dir.path()), "state.txt");
+    QByteArray layout;
+    QDataStream stream(&layout, QIODevice::WriteOnly);
+    stream << QByteArray("currenteditor") << file << QString("Fake.Editor") << QByteArray("5:3");
+    mainArea()->restoreState(layout);
+    IEditor *editor = EditorManager::currentEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->document()->filePath().toString(), file);
+    QCOMPARE(editor->currentLine(), 5);
+    QCOMPARE(editor->currentColumn(), 3);
+}
+
+// The window's view gives its editors back before it goes.
+void tst_EditorSplits::closedWindowKeepsOnlyEditor()
+{
+    EditorManagerPrivate::splitNewWindow(EditorManagerPrivate::currentEditorView());
+    EditorArea *windowArea = EditorManagerPrivate::editorAreas().at(1);
+    const QString file = TestLib::writeEditorFile(QDir(m_dir.path()), "window.txt");
+    IEditor *editor = EditorManagerPrivate::openEditor(windowArea->view(), file, Id(),
+                                                       EditorManager::NoFlags, nullptr);
+    QVERIFY(editor);
+    QPointer<QWidget> widget = editor->widget();
+    delete windowArea->window();
+    QVERIFY(widget);
+    QCOMPARE(DocumentModel::editorsForFilePath(file), QList<IEditor *>{editor});
+    QCOMPARE(EditorManager::openEditor(file), editor);
+    QCOMPARE(mainArea()->view()->currentEditor(), editor);
 }
 
 QTEST_MAIN(tst_EditorSplits)
