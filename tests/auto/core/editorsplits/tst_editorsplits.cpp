@@ -568,8 +568,13 @@ void tst_EditorSplits::closedWindowKeepsOnlyEditor()
                                                        EditorManager::NoFlags, nullptr);
     QVERIFY(editor);
     QPointer<QWidget> widget = editor->widget();
+    QCOMPARE(EditorManager::currentEditor(), editor);
     delete windowArea->window();
     QVERIFY(widget);
+    // The main area's editor takes over from the one that lost its view.
+    QCOMPARE(EditorManagerPrivate::currentEditorView(), mainArea()->view());
+    QVERIFY(mainArea()->view()->currentEditor());
+    QCOMPARE(EditorManager::currentEditor(), mainArea()->view()->currentEditor());
     QCOMPARE(DocumentModel::editorsForFilePath(file), QList<IEditor *>{editor});
     QCOMPARE(EditorManager::openEditor(file), editor);
     QCOMPARE(mainArea()->view()->currentEditor(), editor);
