@@ -54,14 +54,14 @@ struct SearchEditor
         find = Aggregation::query<Core::IFindSupport>(&widget);
     }
 
-    // The rows of the scroll bar that show search result marks.
-    QVector<int> markRows()
+    // The rows of the scroll bar that show marks of the colour.
+    QVector<int> markRows(QRgb color = kSearchMark)
     {
         const QImage image = widget.verticalScrollBar()->grab().toImage()
                 .convertToFormat(QImage::Format_RGB32);
         QVector<int> rows;
         for (int y = 0; y < image.height(); ++y) {
-            if (countColor(image, QRect(0, y, image.width(), 1), QColor(kSearchMark)) > 0)
+            if (countColor(image, QRect(0, y, image.width(), 1), QColor(color)) > 0)
                 rows.append(y);
         }
         return rows;
@@ -99,6 +99,10 @@ private slots:
     void unsavedTextSearchedAgainAfterEdit();
     void foldedMatchesUnmarked();
     void scrollBarHighlightsSwitch();
+    void newRequestReplacesMarks_data();
+    void newRequestReplacesMarks();
+    void findScopeLimitsMatches();
+    void currentLineMarkOverSearchMark();
 
 private:
     QString filePath() const;
@@ -162,6 +166,7 @@ void tst_SearchHighlight::blockMatches_data()
                                             << int(Core::FindRegularExpression) << "     ";
     QTest::newRow("no-break-space") << QString("a") + QChar(0xa0) + "b c" << "a b" << 0
                                     << "xxx  ";
+    QTest::newRow("fixed-string") << "abc a.c" << "a.c" << 0 << "    xxx";
 }
 
 void tst_SearchHighlight::blockMatches()
@@ -309,6 +314,101 @@ void tst_SearchHighlight::scrollBarHighlightsSwitch()
     editor.widget.setDisplaySettings(display);
     QVERIFY(qobject_cast<Core::HighlightScrollBar *>(editor.widget.verticalScrollBar()));
     QTRY_VERIFY(!editor.markRows().isEmpty());
+}
+
+void tst_SearchHighlight::newRequestReplacesMarks_data()
+{
+    QTest::addColumn<bool>("switchedOff");
+
+    QTest::newRow("shown") << false;
+    // Asked while the highlight scroll bar was off: switched on, it searches.
+    QTest::newRow("asked-while-off") << true;
+}
+
+// The marks of the text asked for last stand alone: "line 5" (lines 5 and
+// 50 to 59, near the top) replaces "needle" (the last line) and the regular
+// expression "ne+dle" finds the needle again.
+void tst_SearchHighlight::newRequestReplacesMarks()
+{
+    QFETCH(bool, switchedOff);
+
+    SearchEditor editor(filePath(), numberedLines(100) + "needle\n");
+    QVERIFY(editor.opened);
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.widget));
+    editor.find->highlightAll("needle", {});
+    QTRY_VERIFY(!editor.markRows().isEmpty());
+    const int needleRow = editor.markRows().first();
+
+    DisplaySettings display = editor.widget.displaySettings();
+    if (switchedOff) {
+        display.m_scrollBarHighlights = false;
+        editor.widget.setDisplaySettings(display);
+    }
+    editor.find->highlightAll("line 5", {});
+    if (switchedOff) {
+        display.m_scrollBarHighlights = true;
+        editor.widget.setDisplaySettings(display);
+    }
+    QTRY_VERIFY(!editor.markRows().isEmpty() && editor.markRows().first() < needleRow / 2);
+    QVERIFY(editor.markRows().last() < needleRow - 2);
+
+    editor.find->highlightAll("ne+dle", Core::FindRegularExpression);
+    QTRY_VERIFY(!editor.markRows().isEmpty() && editor.markRows().first() > needleRow / 2);
+}
+
+// Matches outside the find scope are neither drawn nor marked.
+void tst_SearchHighlight::findScopeLimitsMatches()
+{
+    QString text = "foo\nfoo foo\n";
+    for (int i = 0; i < 80; ++i)
+        text += "x\n";
+    text += "foo\n";
+    SearchEditor editor(filePath(), text);
+    QVERIFY(editor.opened);
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.widget));
+    // The scope is the second line, "foo foo" at 4 to 11.
+    QTextCursor cursor = editor.widget.textCursor();
+    cursor.setPosition(4);
+    cursor.setPosition(12, QTextCursor::KeepAnchor);
+    editor.widget.setTextCursor(cursor);
+    editor.find->defineFindScope();
+    editor.find->highlightAll("foo", {});
+
+    QTRY_VERIFY(!editor.markRows().isEmpty());
+    QVERIFY2(editor.markRows().last() < editor.widget.verticalScrollBar()->height() / 2,
+             qPrintable(QString::number(editor.markRows().last())));
+    const QImage image = grabViewport(editor.widget);
+    const auto drawn = [&editor, &image](int position) {
+        const QRect cell = textRect(editor.widget, position, position + 1).adjusted(2, 0, -2, 0);
+        return countColor(image, cell, kSearchResult) > 0;
+    };
+    QVERIFY(!drawn(1));
+    QVERIFY(drawn(5));
+    QVERIFY(drawn(9));
+}
+
+// The current line's mark is drawn over a search result's on the same line.
+void tst_SearchHighlight::currentLineMarkOverSearchMark()
+{
+    SearchEditor editor(filePath(), numberedLines(100) + "needle\n");
+    QVERIFY(editor.opened);
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.widget));
+    DisplaySettings display = editor.widget.displaySettings();
+    display.m_highlightCurrentLine = true;
+    editor.widget.setDisplaySettings(display);
+    editor.find->highlightAll("needle", {});
+    QTRY_VERIFY(!editor.markRows().isEmpty());
+    const QVector<int> searchRows = editor.markRows();
+    QTRY_VERIFY(!editor.markRows(kCurrentLineMark).isEmpty());
+    QVERIFY(editor.markRows(kCurrentLineMark).first() < searchRows.first());
+
+    editor.widget.moveCursor(QTextCursor::End);
+    editor.widget.moveCursor(QTextCursor::Up);
+    editor.widget.resize(400, 301);
+    QTRY_VERIFY(!editor.markRows(kCurrentLineMark).isEmpty()
+                && editor.markRows(kCurrentLineMark).first() >= searchRows.first() - 1);
+    for (int row : editor.markRows(kCurrentLineMark))
+        QVERIFY(!editor.markRows().contains(row));
 }
 
 QTEST_MAIN(tst_SearchHighlight)
