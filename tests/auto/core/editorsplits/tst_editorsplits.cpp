@@ -12,6 +12,7 @@
 #include <core/idocument.h>
 #include <core/ioutputpane.h>
 #include <core/mainwindow.h>
+#include <core/imode.h>
 #include <core/modemanager.h>
 #include <core/outputpane.h>
 #include <core/outputpanemanager.h>
@@ -22,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QDir>
 #include <QPointer>
 #include <QSettings>
@@ -74,6 +76,7 @@ private slots:
     void savedLeafSkipsTemporary();
     void restoredLeafTakesEditorState();
     void closedWindowKeepsOnlyEditor();
+    void escapeReturnsToEditMode();
 
 private:
     IEditor *open(const QString &name);
@@ -578,6 +581,31 @@ void tst_EditorSplits::closedWindowKeepsOnlyEditor()
     QCOMPARE(DocumentModel::editorsForFilePath(file), QList<IEditor *>{editor});
     QCOMPARE(EditorManager::openEditor(file), editor);
     QCOMPARE(mainArea()->view()->currentEditor(), editor);
+}
+
+// In a mode without editors Escape goes back to the editor.
+void tst_EditorSplits::escapeReturnsToEditMode()
+{
+    OutputPanePlaceHolder *placeHolder = OutputPanePlaceHolder::getCurrent();
+    if (placeHolder && placeHolder->isVisible())
+        OutputPaneManager::instance()->slotHide();
+    IMode other;
+    other.setId("Other");
+    other.setDisplayName("Other");
+    other.setPriority(10);
+    auto page = new QLineEdit;
+    other.setWidget(page);
+    PluginManager::addObject(&other);
+    const auto remove = qScopeGuard([&other] { PluginManager::removeObject(&other); });
+    ModeManager::activateMode("Other");
+    QCOMPARE(ModeManager::currentMode(), &other);
+    QTRY_VERIFY(!mainArea()->isVisible());
+    page->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), page);
+
+    EditorManagerPrivate::handleEscapeKey();
+    QCOMPARE(ModeManager::currentMode()->id(), Id("Edit"));
+    QTRY_COMPARE(QApplication::focusWidget(), EditorManager::currentEditor()->widget());
 }
 
 QTEST_MAIN(tst_EditorSplits)
