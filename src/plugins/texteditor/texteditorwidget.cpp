@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QToolBar>
 
 namespace TextEditor {
@@ -698,9 +699,17 @@ void TextEditorWidget::gotoLine(int line, int column, bool centerLine)
         cursor.setPosition(block.position() + i);
     } else {
         // Characters, as the saved state counts them: a cursor move steps
-        // over a surrogate pair or a combining mark as one.
-        const int last = document()->characterCount() - 1;
-        cursor.setPosition(qMin(block.position() + column, last));
+        // over a surrogate pair or a combining mark as one. A column inside
+        // such a character goes to its start.
+        const QString text = block.text();
+        int position = block.position() + column;
+        if (column < text.size()) {
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+            graphemes.setPosition(column);
+            if (!graphemes.isAtBoundary())
+                position = block.position() + qMax(0, graphemes.toPreviousBoundary());
+        }
+        cursor.setPosition(qMin(position, document()->characterCount() - 1));
     }
     setTextCursor(cursor);
     if (centerLine)
