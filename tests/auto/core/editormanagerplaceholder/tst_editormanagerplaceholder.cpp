@@ -32,6 +32,7 @@ private slots:
     void areaFollowsCurrentMode();
     void escapeFocusesEditorArea();
     void focusStaysAcrossMove();
+    void focusOutsideAreaStays();
     void deletedPlaceHolderKeepsArea();
 
 private:
@@ -155,6 +156,28 @@ void tst_EditorManagerPlaceHolder::focusStaysAcrossMove()
     QVERIFY(area->hasFocus());
     for (IMode *mode : qAsConst(m_modes))
         mode->widget()->setFocusProxy(nullptr);
+}
+
+// A widget outside the area keeps the focus when the area moves.
+void tst_EditorManagerPlaceHolder::focusOutsideAreaStays()
+{
+    QWidget *area = Internal::EditorManagerPrivate::mainEditorArea();
+    ModeManager::activateMode("Edit");
+    m_modeStack->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_modeStack.get()));
+    area->setFocus();
+    QTRY_VERIFY(area->hasFocus());
+    QVERIFY(area->focusWidget());
+    QLineEdit outside(m_modeStack.get());
+    outside.show();
+    outside.setFocus();
+    QTRY_VERIFY(outside.hasFocus());
+
+    ModeManager::activateMode("Debug");
+    QCOMPARE(area->parentWidget(), placeHolderOf(m_modes.at(1)));
+    QVERIFY(outside.hasFocus());
+    ModeManager::activateMode("Edit");
+    QVERIFY(outside.hasFocus());
 }
 
 void tst_EditorManagerPlaceHolder::deletedPlaceHolderKeepsArea()
