@@ -1,8 +1,10 @@
 #include <core/editormanager/opendocumentstreeview.h>
 
 #include <QHeaderView>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStandardPaths>
@@ -22,6 +24,10 @@ private slots:
     void init();
     void cleanup();
     void setModelLaysOutColumns();
+    void viewSettings();
+    void middleClickActivatesNothing();
+    void pressedCloseCellPaintsDark_data();
+    void pressedCloseCellPaintsDark();
     void keysAskToClose_data();
     void keysAskToClose();
     void keyWithoutCurrentIndexAsksNothing();
@@ -69,6 +75,49 @@ void tst_OpenDocumentsTreeView::setModelLaysOutColumns()
     QCOMPARE(header->sectionResizeMode(0), QHeaderView::Stretch);
     // The style's minimum section size must not widen the button column.
     QCOMPARE(header->sectionSize(1), 16);
+}
+
+void tst_OpenDocumentsTreeView::viewSettings()
+{
+    QCOMPARE(m_view->indentation(), 0);
+    QVERIFY(m_view->uniformRowHeights());
+    QCOMPARE(m_view->textElideMode(), Qt::ElideMiddle);
+    QCOMPARE(m_view->frameShape(), QFrame::NoFrame);
+    QVERIFY(m_view->viewport()->testAttribute(Qt::WA_Hover));
+    QCOMPARE(m_view->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(m_view->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(m_view->property("ActivationMode"), QVariant(true));
+    QCOMPARE(m_view->header()->sectionResizeMode(1), QHeaderView::Fixed);
+}
+
+// A style that activates items on a single click, as the main window's does
+// for views that ask for it.
+class SingleClickStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_ItemView_ActivateItemOnSingleClick)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+void tst_OpenDocumentsTreeView::middleClickActivatesNothing()
+{
+    SingleClickStyle style;
+    m_view->setStyle(&style);
+    QSignalSpy closing(m_view.get(), &OpenDocumentsTreeView::closeActivated);
+    QSignalSpy activated(m_view.get(), &QAbstractItemView::activated);
+    const QPoint pos = m_view->visualRect(m_model->index(1, 0)).center();
+    // The middle click closes; the view must not also open what it closes.
+    QTest::mouseClick(m_view->viewport(), Qt::MiddleButton, {}, pos);
+    QCOMPARE(closing.count(), 1);
+    QCOMPARE(activated.count(), 0);
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, pos);
+    QCOMPARE(activated.count(), 1);
+    m_view->setStyle(nullptr);
 }
 
 void tst_OpenDocumentsTreeView::keysAskToClose_data()
@@ -180,6 +229,65 @@ void tst_OpenDocumentsTreeView::closeButtonPaintedUnderMouse()
     if (!selected)
         QCOMPARE(withoutButton.pixelColor(8, 8), m_view->palette().alternateBase().color());
     QVERIFY(withButton != withoutButton);
+
+    // The button is the icon for the row's state, over the background, in the
+    // square that ends at the cell's right edge (QRect::right() of the 16 wide cell is 15).
+    QImage expected = withoutButton;
+    QPainter painter(&expected);
+    QIcon(selected ? ":/core/images/closebutton.png" : ":/core/images/darkclosebutton.png")
+        .paint(&painter, QRect(15 - 16, 0, 16, 16), Qt::AlignRight | Qt::AlignVCenter);
+    painter.end();
+    QCOMPARE(withButton, expected);
+
+    // The name column never shows it.
+    const QModelIndex name = m_model->index(0, 0);
+    const QImage nameWithout = paintHoveredCloseCell(m_view.get(), name, selected);
+    m_view->setCloseButtonVisible(true);
+    QCOMPARE(paintHoveredCloseCell(m_view.get(), name, selected), nameWithout);
+}
+
+void tst_OpenDocumentsTreeView::pressedCloseCellPaintsDark_data()
+{
+    QTest::addColumn<int>("pressedColumn");
+    QTest::addColumn<bool>("released");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("held-on-button") << 1 << false << true;
+    QTest::newRow("released") << 1 << true << false;
+    QTest::newRow("held-on-name") << 0 << false << false;
+}
+
+void tst_OpenDocumentsTreeView::pressedCloseCellPaintsDark()
+{
+    QFETCH(int, pressedColumn);
+    QFETCH(bool, released);
+    QFETCH(bool, dark);
+
+    const QModelIndex pressed = m_model->index(0, pressedColumn);
+    QWindow *window = m_view->window()->windowHandle();
+    const QPoint pos = m_view->viewport()->mapTo(m_view->window(),
+                                                 m_view->visualRect(pressed).center());
+    // Through the window, so that the application sees the button held.
+    QTest::mousePress(window, Qt::LeftButton, {}, pos);
+    if (released)
+        QTest::mouseRelease(window, Qt::LeftButton, {}, pos);
+
+    m_view->setCloseButtonVisible(false);
+    QStyleOptionViewItem option;
+    option.initFrom(m_view->viewport());
+    option.rect = QRect(0, 0, 100, 16);
+    option.state |= QStyle::State_MouseOver;
+    QImage image(100, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    m_view->itemDelegate()->paint(&painter, option, pressed);
+    painter.end();
+    if (!released)
+        QTest::mouseRelease(window, Qt::LeftButton, {}, pos);
+
+    const QPalette palette = m_view->viewport()->palette();
+    // Far right of the cell, clear of the name.
+    QCOMPARE(image.pixel(98, 1),
+             (dark ? palette.dark().color() : palette.alternateBase().color()).rgba());
 }
 
 QTEST_MAIN(tst_OpenDocumentsTreeView)
