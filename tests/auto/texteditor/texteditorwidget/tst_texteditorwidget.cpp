@@ -4,6 +4,7 @@
 #include <texteditor/displaysettings.h>
 #include <texteditor/fontsettings.h>
 #include <texteditor/simplecodestylepreferences.h>
+#include <texteditor/syntaxhighlighter.h>
 #include <texteditor/textstyles.h>
 #include <texteditor/tabsettings.h>
 #include <texteditor/textdocument.h>
@@ -112,6 +113,7 @@ private slots:
     void globalSettingsReachWidget();
     void bindingSetsUpView();
     void quickFixLeavesSnippetMode();
+    void reloadKeepsFoldsOutOfView();
     void readOnlyStaysSelectable();
 
 private:
@@ -935,6 +937,47 @@ void tst_TextEditorWidget::quickFixLeavesSnippetMode()
     QVERIFY(inSnippetMode(&widget));
     widget.invokeAssist(QuickFix);
     QVERIFY(!inSnippetMode(&widget));
+}
+
+namespace {
+
+// Indented lines fold under the line before them, as a language's
+// highlighter tells.
+class IndentHighlighter : public SyntaxHighlighter
+{
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        TextDocumentLayout::setFoldingIndent(currentBlock(), text.startsWith(' ') ? 1 : 0);
+    }
+};
+
+} // namespace
+
+void tst_TextEditorWidget::reloadKeepsFoldsOutOfView()
+{
+    QString text = numberedLines(300);
+    text.replace("line 251\n", "  x\n").replace("line 252\n", "  y\n");
+    const QString fileName = m_dir.filePath("folds.txt");
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    TextDocumentPtr document(new TextDocument);
+    document->setSyntaxHighlighter(new IndentHighlighter);
+    QString error;
+    QCOMPARE(document->open(&error, fileName, fileName), Core::IDocument::OpenResult::Opened);
+    TextEditorWidget widget;
+    QVERIFY(showBound(&widget, document));
+    QTextDocument *doc = widget.document();
+    QVERIFY(TextDocumentLayout::canFold(doc->findBlockByNumber(249)));
+    TextDocumentLayout::doFoldOrUnfold(doc->findBlockByNumber(249), false);
+    widget.gotoLine(10, 2);
+
+    QVERIFY(document->reload(&error));
+    QVERIFY(TextDocumentLayout::isFolded(widget.document()->findBlockByNumber(249)));
+    QVERIFY(!widget.document()->findBlockByNumber(250).isVisible());
+    QCOMPARE(widget.textCursor().blockNumber(), 9);
 }
 
 void tst_TextEditorWidget::readOnlyStaysSelectable()
