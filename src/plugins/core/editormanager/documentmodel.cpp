@@ -246,12 +246,15 @@ void DocumentModelPrivate::addEntry(DocumentModel::Entry *entry)
         }
         // The file of a suspended entry was opened: same row, real document.
         m_entries[previousIndex] = entry;
-        m_groupNameOfEntry.remove(previous);
+        const QString previousName = m_groupNameOfEntry.take(previous);
         delete previous;
         m_entryByNormalizedPath.insert(key, entry);
         connect(entry->document, &IDocument::changed, this, &DocumentModelPrivate::itemChanged);
         noteOrderAt(previousIndex);
         disambiguateDisplayNames(entry);
+        // Under another name, the namesakes it leaves may need fewer path parts.
+        if (previousName != entry->baseDisplayName())
+            disambiguateDisplayNames(previousName, nullptr);
         return;
     }
 

@@ -52,6 +52,7 @@ private slots:
     void dragging();
     void replacedEntryFollowsItsDocument();
     void namesakeWorkGrowsWithTheSquare();
+    void replacedUnderAnotherNameShortensOldNamesakes();
 
 private:
     QString path(const QString &relative) const { return m_dir.filePath(relative); }
@@ -143,6 +144,8 @@ void tst_DocumentModel::disambiguation_data()
     QTest::newRow("only-those-needing-more")
         << QStringList{"p/a/x.cpp", "q/a/x.cpp", "r/b/x.cpp"}
         << QStringList{"p/a/x.cpp", "q/a/x.cpp", "b/x.cpp"};
+    QTest::newRow("non-ascii-folders") << QStringList{"\u00f6/x.cpp", "\u00e4/x.cpp"}
+                                       << QStringList{"\u00e4/x.cpp", "\u00f6/x.cpp"};
     QTest::newRow("different-names-untouched") << QStringList{"a/x.cpp", "b/y.cpp"}
                                                << QStringList{"x.cpp", "y.cpp"};
     QTest::newRow("temporary") << QStringList{"*x", "*x"} << QStringList{"x (1)", "x"};
@@ -422,6 +425,16 @@ void tst_DocumentModel::namesakeWorkGrowsWithTheSquare()
     QVERIFY(small > 0);
     QVERIFY2(large < 5 * small, qPrintable(QString("%1 vs %2").arg(large).arg(small)));
     QCOMPARE(DocumentModel::entries().first()->displayName(), QString("0/CMakeLists.txt"));
+}
+
+void tst_DocumentModel::replacedUnderAnotherNameShortensOldNamesakes()
+{
+    // The session named both files alike; the opened file has a name of its own.
+    DocumentModel::addRestoredDocument(path("a/x.cpp"), "Shown", Id("Fake.Editor"));
+    DocumentModel::addRestoredDocument(path("b/x.cpp"), "Shown", Id("Fake.Editor"));
+    QCOMPARE(shownNames(), QStringList({"a/x.cpp", "b/x.cpp"}));
+    open(newDocument("a/x.cpp"));
+    QCOMPARE(shownNames(), QStringList({"x.cpp", "Shown"}));
 }
 
 QTEST_MAIN(tst_DocumentModel)
