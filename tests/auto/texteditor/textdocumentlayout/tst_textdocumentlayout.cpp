@@ -29,6 +29,8 @@ private slots:
     void foldValidatorResetForgetsTheFold();
     void match_data();
     void match();
+    void matchDropsSelection_data();
+    void matchDropsSelection();
     void find_data();
     void find();
     void braceDepth();
@@ -233,6 +235,22 @@ void tst_TextDocumentLayout::foldValidatorResetForgetsTheFold()
     QCOMPARE(visibility(doc), QString("v-vv"));
 }
 
+// One search from a cursor that selects selectedFrom..position.
+static void checkMatch(const QString &text, bool forward, int selectedFrom, int position,
+                       TextBlockUserData::MatchType expected, int anchor, int expectedPosition)
+{
+    BracketDocument bd(text);
+    QTextCursor cursor(&bd.doc);
+    cursor.setPosition(selectedFrom);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    const TextBlockUserData::MatchType result = forward
+        ? TextBlockUserData::matchCursorForward(&cursor)
+        : TextBlockUserData::matchCursorBackward(&cursor);
+    QCOMPARE(result, expected);
+    QCOMPARE(cursor.anchor(), anchor);
+    QCOMPARE(cursor.position(), expectedPosition);
+}
+
 void tst_TextDocumentLayout::match_data()
 {
     QTest::addColumn<QString>("text");
@@ -275,15 +293,41 @@ void tst_TextDocumentLayout::match()
     QFETCH(int, anchor);
     QFETCH(int, expectedPosition);
 
-    BracketDocument bd(text);
-    QTextCursor cursor(&bd.doc);
-    cursor.setPosition(position);
-    const TextBlockUserData::MatchType result = forward
-        ? TextBlockUserData::matchCursorForward(&cursor)
-        : TextBlockUserData::matchCursorBackward(&cursor);
-    QCOMPARE(result, expected);
-    QCOMPARE(cursor.anchor(), anchor);
-    QCOMPARE(cursor.position(), expectedPosition);
+    checkMatch(text, forward, position, position, expected, anchor, expectedPosition);
+}
+
+void tst_TextDocumentLayout::matchDropsSelection_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<int>("selectedFrom");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<TextBlockUserData::MatchType>("expected");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("expectedPosition");
+
+    QTest::newRow("forward match") << "x(a)" << true << 0 << 1 << TextBlockUserData::Match << 1
+                                   << 4;
+    QTest::newRow("forward none") << "x(a)" << true << 0 << 2 << TextBlockUserData::NoMatch << 2
+                                  << 2;
+    QTest::newRow("backward match") << "(a)x" << false << 4 << 3 << TextBlockUserData::Match << 3
+                                    << 0;
+    QTest::newRow("backward none") << "(a)x" << false << 0 << 2 << TextBlockUserData::NoMatch
+                                   << 2 << 2;
+}
+
+// The search starts from the cursor's position alone, whatever it selected.
+void tst_TextDocumentLayout::matchDropsSelection()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, forward);
+    QFETCH(int, selectedFrom);
+    QFETCH(int, position);
+    QFETCH(TextBlockUserData::MatchType, expected);
+    QFETCH(int, anchor);
+    QFETCH(int, expectedPosition);
+
+    checkMatch(text, forward, selectedFrom, position, expected, anchor, expectedPosition);
 }
 
 void tst_TextDocumentLayout::find_data()
