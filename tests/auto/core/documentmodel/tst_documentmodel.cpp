@@ -158,6 +158,10 @@ void tst_DocumentModel::disambiguation_data()
         << QStringList{"p/a/a/a/a/a/a/a/a/a/a/a/a/x.cpp", "q/a/a/a/a/a/a/a/a/a/a/a/a/x.cpp",
                        "r/x.cpp"}
         << QStringList{"x.cpp (1)", "x.cpp (2)", "r/x.cpp"};
+    // The last member is never numbered: it keeps the parts of eleven passes.
+    QTest::newRow("last-of-deep-namesakes")
+        << QStringList{"p/a/a/a/a/a/a/a/a/a/a/a/a/x.cpp", "q/a/a/a/a/a/a/a/a/a/a/a/a/x.cpp"}
+        << QStringList{"x.cpp (1)", "a/a/a/a/a/a/a/a/a/a/a/x.cpp"};
     QTest::newRow("temporary-between-namesakes")
         << QStringList{"a/x.cpp", "+bb/x.cpp", "b/x.cpp", "c/y/x.cpp", "d/y/x.cpp"}
         << QStringList{"a/x.cpp", "b/x.cpp", "x.cpp (2)", "c/y/x.cpp", "d/y/x.cpp"};
