@@ -26,6 +26,12 @@ QString plainTextAsRichToolTip(const QString &text)
     return richTextToolTip(text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")));
 }
 
+QString literalWindowTitle(const QString &text)
+{
+    QString result = text;
+    return result.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+}
+
 QMessageBox::StandardButton showPlainMessageBox(QMessageBox::Icon icon, QWidget *parent,
                                                 const QString &title, const QString &text,
                                                 QMessageBox::StandardButtons buttons,

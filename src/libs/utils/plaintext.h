@@ -22,6 +22,10 @@ ORBELIN_UTILS_EXPORT QString richTextToolTip(const QString &html);
 // tips, to which a shortcut may be appended in markup.
 ORBELIN_UTILS_EXPORT QString plainTextAsRichToolTip(const QString &text);
 
+// A text for a window title in which a "[*]" shows as written: the window
+// system takes a single one for the modified mark.
+ORBELIN_UTILS_EXPORT QString literalWindowTitle(const QString &text);
+
 // A modal message box as QMessageBox's static functions show one, with the
 // text shown as plain text; the button clicked, Cancel when it was closed.
 ORBELIN_UTILS_EXPORT QMessageBox::StandardButton

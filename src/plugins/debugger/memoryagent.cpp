@@ -13,6 +13,7 @@
 #include <core/idocument.h>
 #include <extensionsystem/invoker.h>
 #include <extensionsystem/pluginmanager.h>
+#include <utils/plaintext.h>
 #include <utils/orbassert.h>
 
 #include <QMetaObject>
@@ -135,7 +136,7 @@ bool MemoryAgent::doCreateBinEditor(const MemoryViewSetupData &data)
             setEditorMarkup(w, data.markup);
             setEditorRange(w, data.startAddress, MemoryViewRange, MemoryBlockSize);
             view = new MemoryView(w, data.parent);
-            view->setWindowTitle(title);
+            view->setWindowTitle(Utils::literalWindowTitle(title));
         }
         m_views.append(view);
         view->move(data.pos);

@@ -3,6 +3,8 @@
 #include "memoryagent.h"
 #include "registerhandler.h"
 
+#include <utils/plaintext.h>
+
 #include <QCoreApplication>
 
 namespace Debugger::Internal {
@@ -62,7 +64,7 @@ void RegisterMemoryView::showAddress(quint64 value)
 {
     m_registerAddress = value;
     setEditorRange(m_binEditor, value, MemoryViewRange, MemoryBlockSize);
-    setWindowTitle(registerViewTitle(m_registerName, value));
+    setWindowTitle(Utils::literalWindowTitle(registerViewTitle(m_registerName, value)));
     if (value != 0)
         setEditorMarkup(m_binEditor, registerViewMarkup(value, m_registerName));
 }

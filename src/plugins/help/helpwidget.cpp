@@ -16,6 +16,7 @@
 #include <core/minisplitter.h>
 #include <core/sidebar.h>
 
+#include <utils/plaintext.h>
 #include <utils/imagecache.h>
 #include <utils/orbassert.h>
 #include <utils/styledbar.h>
@@ -565,10 +566,7 @@ void HelpWidget::updateWindowTitle()
 {
     HelpViewer *viewer = currentViewer();
     ORB_ASSERT(viewer, return);
-    // A window title takes a single "[*]" for its modified mark; the page's
-    // own is doubled so that it shows as typed.
-    const QString pageTitle = QString(viewer->title()).replace(QLatin1String("[*]"),
-                                                                QLatin1String("[*][*]"));
+    const QString pageTitle = Utils::literalWindowTitle(viewer->title());
     setWindowTitle(pageTitle.isEmpty() ? tr("Help") : tr("Help - %1").arg(pageTitle));
 }
 

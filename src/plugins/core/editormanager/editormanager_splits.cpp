@@ -13,6 +13,7 @@
 #include <core/idocument.h>
 
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 
 #include <QApplication>
 #include <QSet>
@@ -194,14 +195,6 @@ QList<EditorArea *> EditorManagerPrivate::editorAreas()
     return d ? d->m_editorAreas : QList<EditorArea *>();
 }
 
-// The window system shows "[*]" as the modified mark (or nothing); doubled it
-// stays the text it was.
-static QString withLiteralMarks(const QString &text)
-{
-    QString result = text;
-    return result.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
-}
-
 void EditorManagerPrivate::updateWindowTitleForDocument(IDocument *document, QWidget *window)
 {
     ORB_ASSERT(window, return);
@@ -211,9 +204,9 @@ void EditorManagerPrivate::updateWindowTitleForDocument(IDocument *document, QWi
     if (document) {
         if (!document->filePath().isEmpty())
             filePath = document->filePath().toFileInfo().absoluteFilePath();
-        documentName = withLiteralMarks(document->displayName());
+        documentName = Utils::literalWindowTitle(document->displayName());
     }
-    const QString addition = withLiteralMarks(
+    const QString addition = Utils::literalWindowTitle(
         d && d->m_titleAdditionHandler ? d->m_titleAdditionHandler(filePath) : QString());
     QString title;
     if (!documentName.isEmpty())

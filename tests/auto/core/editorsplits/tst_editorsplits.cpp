@@ -278,8 +278,9 @@ void tst_EditorSplits::movedDocumentClosesOnlyItsEditor()
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
                     Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
+    // As a real drag ends: the source hears of it before the drop is delivered.
+    emit source->toolBar()->currentDocumentMoved(movedDocument, true);
     QTRY_VERIFY(target->currentEditor() && target->currentEditor()->document() == movedDocument);
-    emit source->toolBar()->currentDocumentMoved(movedDocument);
 
     QCOMPARE(source->currentEditor(), other);
     QVERIFY(!source->editorForDocument(movedDocument));

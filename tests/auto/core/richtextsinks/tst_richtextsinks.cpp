@@ -31,6 +31,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QWindow>
 #include <QMessageBox>
 #include <QTreeWidget>
 #include <QtTest>
@@ -74,6 +75,8 @@ private slots:
     void toolTipHelpers();
     void namesShowAsText_data();
     void namesShowAsText();
+    void windowTitleKeepsMarks_data();
+    void windowTitleKeepsMarks();
 
 private:
     TestLib::FakeEditorEnvironment m_env;
@@ -132,6 +135,28 @@ void tst_RichTextSinks::toolTipHelpers()
     const ShownPlainText seen = TestLib::shownPlainText(toolTip);
     QCOMPARE(seen.text, shown);
     QCOMPARE(seen.images, 0);
+}
+
+void tst_RichTextSinks::windowTitleKeepsMarks_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("mark-in-name") << "a[*].cpp" << false;
+    QTest::newRow("mark-in-name-modified") << "a[*].cpp" << true;
+    QTest::newRow("two-marks") << "[*][*]b" << false;
+    QTest::newRow("no-mark") << "c.cpp" << true;
+}
+
+// The window system takes a single "[*]" for the modified mark.
+void tst_RichTextSinks::windowTitleKeepsMarks()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, modified);
+    QWidget window;
+    window.setWindowTitle(Utils::literalWindowTitle(name) + "[*] - App");
+    window.setWindowModified(modified);
+    window.winId(); // makes the platform window
+    QCOMPARE(window.windowHandle()->title(), name + (modified ? "* - App" : " - App"));
 }
 
 void tst_RichTextSinks::namesShowAsText_data()
