@@ -466,6 +466,8 @@ void tst_SettingsValues::tabKeyIndents_data()
     QTest::newRow("always mid-word") << always << "abc def" << 5 << true << 5;
     QTest::newRow("always in leading white space") << always << "    foo" << 2 << true << 4;
     QTest::newRow("leading on empty line") << leading << "" << 0 << true << 0;
+    // The paragraph separator counts as white space: the empty line must answer before it.
+    QTest::newRow("leading on empty line before text") << leading << "\n  foo" << 0 << true << 0;
     QTest::newRow("leading inside white space") << leading << "    foo" << 2 << true << 4;
     QTest::newRow("leading at first word") << leading << "    foo" << 4 << true << 4;
     QTest::newRow("leading after first word") << leading << "    foo bar" << 8 << false << 8;
