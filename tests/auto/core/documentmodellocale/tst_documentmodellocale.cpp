@@ -13,6 +13,12 @@ class tst_DocumentModelLocale : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // Without a collation library that knows the locale there is nothing to test.
+        if (QString("a").localeAwareCompare("B") >= 0)
+            QSKIP("The English collation is not available here.");
+    }
     void init() { DocumentModel::init(); }
     void cleanup() { DocumentModel::destroy(); }
     void order_data();
