@@ -83,6 +83,7 @@ private slots:
     void nestingHighlight();
     void topLevelNestingHighlightIsEmpty();
     void nestingTintLeavesWrapLineFree();
+    void highlightBlocksFollowsCursor();
     void placeholderClick_data();
     void placeholderClick();
     void previewOfNeverShownRegion();
@@ -354,6 +355,29 @@ void tst_CodeFolding::nestingTintLeavesWrapLineFree()
     QTRY_COMPARE(viewport->grab().toImage().pixelColor(lineX + 3, y), outermost);
     // The pixel column before the wrap line keeps the background.
     QCOMPARE(viewport->grab().toImage().pixelColor(lineX - 1, y), base);
+}
+
+void tst_CodeFolding::highlightBlocksFollowsCursor()
+{
+    FoldingEditor editor(kNested);
+    DisplaySettings display = editor.widget->displaySettings();
+    display.m_highlightCurrentLine = false;
+    display.m_highlightBlocks = true;
+    editor.widget->setDisplaySettings(display);
+    QWidget *viewport = editor.widget->viewport();
+    const QColor base = editor.widget->palette().base().color();
+    const auto rightOf = [&](int block) {
+        const int y = editor.widget->cursorRect(QTextCursor(editor.block(block))).center().y();
+        return viewport->grab().toImage().pixelColor(viewport->width() - 5, y);
+    };
+
+    // Inside b (two levels): the last line takes the outermost tint.
+    editor.setCursorBlock(2);
+    QTRY_COMPARE(rightOf(6), Internal::nestingTint(base, 0, 2));
+    // Inside d (one level).
+    editor.setCursorBlock(5);
+    QTRY_COMPARE(rightOf(0), Internal::nestingTint(base, 0, 1));
+    QCOMPARE(rightOf(5), base);
 }
 
 void tst_CodeFolding::placeholderClick_data()
