@@ -1041,6 +1041,8 @@ void TextEditorWidget::changeEvent(QEvent *e)
     QFont areaFont = d->m_extraArea->font();
     areaFont.setPointSizeF(font().pointSizeF());
     d->m_extraArea->setFont(areaFont);
+    // The line numbers' width follows the size.
+    d->updateViewportMargins();
     d->m_extraArea->update();
 }
 

@@ -813,6 +813,8 @@ void tst_TextEditorWidget::extraAreaFollowsFontSize()
     font.setPointSizeF(font.pointSizeF() + 7);
     widget.setFont(font);
     QCOMPARE(widget.extraArea()->font().pointSizeF(), font.pointSizeF());
+    // The margin makes room for the larger digits.
+    QCOMPARE(widget.viewport()->geometry().left(), widget.computeExtraAreaWidth());
 }
 
 void tst_TextEditorWidget::sameAutoCompleterStays()
