@@ -584,7 +584,9 @@ bool LocatorWidget::eventFilter(QObject *obj, QEvent *event)
             QTimer::singleShot(0, this, &LocatorWidget::setFocusToCurrentMode);
             return true;
         }
-        if (keyEvent->key() == Qt::Key_Alt && keyEvent->modifiers() == Qt::AltModifier) {
+        // An Alt press reports Alt as its modifier: Qt counts the key itself.
+        if ((keyEvent->key() == Qt::Key_Escape || keyEvent->key() == Qt::Key_Alt)
+                && keyEvent->modifiers() == Qt::AltModifier) {
             event->accept();
             return true;
         }

@@ -22,12 +22,15 @@
 #include <testlib/registryprobe.h>
 
 #include <utils/fancylineedit.h>
+#include <utils/plaintext.h>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMutex>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QTreeView>
 #include <QtTest>
 
@@ -79,6 +82,7 @@ public:
             result.append(LocatorFilterEntry(this, target, target));
             if (withFileNames)
                 result.last().fileName = target;
+            result.last().extraInfo = extraInfo;
         }
         return result;
     }
@@ -98,6 +102,7 @@ public:
 
     QStringList targets;
     QStringList prepared;
+    QString extraInfo;
     bool withFileNames = false;
     std::atomic<bool> holdSearches{false};
     std::atomic<bool> inSearch{false};
@@ -188,6 +193,7 @@ private slots:
     void selectFilters();
     void typingStartsOneSearch();
     void typingDuringSearchRunsLatestText();
+    void cancelledSearchSkipsLaterFilters();
     void emptyTextListsPrefixes();
     void tabWraps();
     void modelAnswersAsListModel();
@@ -197,6 +203,12 @@ private slots:
     void filterSelectedKeepsSearchText_data();
     void filterSelectedKeepsSearchText();
     void acceptCallsFilter();
+    void rowToolTipAndColours();
+    void keysAndFocus();
+    void shortcutOverride_data();
+    void shortcutOverride();
+    void showSelects_data();
+    void showSelects();
     void openDocumentsRanking();
     void fileEntryOpensAtLineAndColumn();
     // Last: it loads the stored settings again.
@@ -285,6 +297,7 @@ void tst_Locator::init()
         filter->accepted.clear();
         filter->holdSearches = false;
         filter->withFileNames = false;
+        filter->extraInfo.clear();
     }
 }
 
@@ -588,6 +601,22 @@ void tst_Locator::typingDuringSearchRunsLatestText()
     QCOMPARE(column(m_widget->model()), QStringList({"found.cpp"}));
 }
 
+// A cancelled search calls none of the filters after the one it was in.
+void tst_Locator::cancelledSearchSkipsLaterFilters()
+{
+    m_others.holdSearches = true;
+    m_widget->lineEdit()->setText("t first");
+    m_widget->showPopupNow();
+    QTRY_VERIFY(m_others.inSearch);
+    m_widget->lineEdit()->setText("t second");
+    m_widget->showPopupNow();
+    m_others.holdSearches = false;
+    search("t second");
+    QVERIFY(m_others.searchedTexts().contains("first"));
+    QVERIFY(!m_things.searchedTexts().contains("first"));
+    QVERIFY(m_things.searchedTexts().contains("second"));
+}
+
 void tst_Locator::emptyTextListsPrefixes()
 {
     search("");
@@ -786,6 +815,147 @@ void tst_Locator::acceptCallsFilter()
     QVERIFY(m_files.accepted.size() == 1);
     m_widget->showPopupNow();
     QTRY_COMPARE(m_files.accepted, QStringList({"second", "third"}));
+}
+
+void tst_Locator::rowToolTipAndColours()
+{
+    m_files.targets = QStringList({"name"});
+    search("f x");
+    QAbstractItemModel *model = m_widget->model();
+    QCOMPARE(model->index(0, 0).data(Qt::ToolTipRole).toString(),
+             Utils::plainTextToolTip("name"));
+    m_files.extraInfo = "/some/dir";
+    search("f y");
+    for (int col : {0, 1}) {
+        QCOMPARE(model->index(0, col).data(Qt::ToolTipRole).toString(),
+                 Utils::plainTextToolTip("name\n\n/some/dir"));
+    }
+    QCOMPARE(model->index(0, 1).data().toString(), QString("/some/dir"));
+    QCOMPARE(model->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(0x808080));
+    QVERIFY(!model->index(0, 0).data(Qt::ForegroundRole).isValid());
+}
+
+// Focus, keys and the list in a shown window.
+void tst_Locator::keysAndFocus()
+{
+    QWidget *window = m_mainWindow.get();
+    auto other = new QLineEdit(window);
+    // As after loading the settings, also when this case runs alone.
+    m_widget->setEnabled(true);
+    other->show();
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    m_files.targets = QStringList({"first", "second"});
+    m_files.extraInfo = "info";
+    m_widget->lineEdit()->setText("f x");
+    QTreeView *list = m_widget->completionList();
+    list->hide();
+
+    // Taking the focus searches and shows the list right above the field.
+    m_widget->lineEdit()->setFocus(Qt::OtherFocusReason);
+    QVERIFY(list->isVisible());
+    search("f x");
+    const int border = list->frameWidth();
+    QCOMPARE(list->geometry(),
+             QRect(m_widget->mapToGlobal(QPoint(-border, -list->height() - border)),
+                   list->size()));
+    QCOMPARE(list->width(), 730);
+
+    // Alt pressed and released alone shows the current row's tool tip.
+    // As the window system sends them: each with the state before it.
+    QKeyEvent altPress(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_widget->lineEdit(), &altPress);
+    QKeyEvent altRelease(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(m_widget->lineEdit(), &altRelease);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), Utils::plainTextToolTip("first\n\ninfo"));
+    QTest::keyClick(m_widget->lineEdit(), Qt::Key_Tab);
+    QTRY_VERIFY(!QToolTip::isVisible());
+
+    // Escape hides the list; Return with the list hidden accepts nothing.
+    QTest::keyClick(m_widget->lineEdit(), Qt::Key_Escape);
+    QVERIFY(!list->isVisible());
+    QTest::keyClick(m_widget->lineEdit(), Qt::Key_Return);
+    QCOMPARE(m_files.accepted, QStringList());
+
+    // Down shows the list again and moves its current row.
+    list->setCurrentIndex(m_widget->model()->index(0, 0));
+    QTest::keyClick(m_widget->lineEdit(), Qt::Key_Down);
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->currentIndex().row(), 1);
+
+    // Accepting hands the focus back.
+    m_widget->lineEdit()->setFocus(Qt::OtherFocusReason);
+    search("f x");
+    QTest::keyClick(m_widget->lineEdit(), Qt::Key_Return);
+    QCOMPARE(m_files.accepted, QStringList({"first"}));
+    QVERIFY(!m_widget->lineEdit()->hasFocus());
+
+    // Leaving the field hides the list.
+    m_widget->lineEdit()->setFocus(Qt::OtherFocusReason);
+    search("f x");
+    QVERIFY(list->isVisible());
+    other->setFocus(Qt::OtherFocusReason);
+    QVERIFY(!list->isVisible());
+
+    delete other;
+    window->hide();
+}
+
+void tst_Locator::shortcutOverride_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << true;
+    QTest::newRow("alt-escape") << int(Qt::Key_Escape) << int(Qt::AltModifier) << true;
+    // The state of an Alt press is that before it; the event adds Alt.
+    QTest::newRow("alt") << int(Qt::Key_Alt) << int(Qt::NoModifier) << true;
+    QTest::newRow("alt-with-ctrl") << int(Qt::Key_Alt) << int(Qt::ControlModifier) << false;
+    QTest::newRow("ctrl-escape") << int(Qt::Key_Escape) << int(Qt::ControlModifier) << false;
+    QTest::newRow("letter") << int(Qt::Key_A) << int(Qt::AltModifier) << false;
+}
+
+// The widget keeps Escape and Alt from the shortcuts, for its field.
+void tst_Locator::shortcutOverride()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, taken);
+
+    QKeyEvent event(QEvent::ShortcutOverride, key, Qt::KeyboardModifiers(modifiers));
+    event.ignore();
+    QCoreApplication::sendEvent(m_widget, &event);
+    QCOMPARE(event.isAccepted(), taken);
+    QCoreApplication::processEvents();
+}
+
+void tst_Locator::showSelects_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("cursor");
+
+    QTest::newRow("range") << 2 << 2 << "10" << 4;
+    QTest::newRow("all") << -1 << 0 << "x 10" << 4;
+    QTest::newRow("cursor-only") << 1 << 0 << "" << 1;
+}
+
+void tst_Locator::showSelects()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, selected);
+    QFETCH(int, cursor);
+
+    LocatorManager::show("x 10", start, length);
+    QCOMPARE(m_widget->lineEdit()->text(), QString("x 10"));
+    QCOMPARE(m_widget->lineEdit()->selectedText(), selected);
+    QCOMPARE(m_widget->lineEdit()->cursorPosition(), cursor);
+    search("x 10");
 }
 
 void tst_Locator::openDocumentsRanking()
