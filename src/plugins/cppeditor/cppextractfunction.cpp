@@ -1269,8 +1269,11 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
                 && nameFollows(interface, refFuncDef, file, analyser.m_extractionEnd, name)) {
             return;
         }
+        // A range-for, condition or catch declaration is no declaration
+        // statement: there is no text to declare it again by.
+        if (usedInside && (usedBefore || usedAfter) && !analyser.m_knownDecls.contains(name))
+            return;
         if (usedInside && (usedBefore || refFuncParams.contains(name))) {
-            ORB_ASSERT(analyser.m_knownDecls.contains(name), return);
             QString declaration = analyser.m_knownDecls.value(name);
             // A value changed inside must reach the code after the call, and
             // an object is itself, not a copy (which it may not even allow).
@@ -1301,7 +1304,6 @@ void ExtractFunction::match(const CppQuickFixInterface &interface, TextEditor::Q
         } else if (usedInside && usedAfter) {
             if (funcReturn)
                 return;
-            ORB_ASSERT(analyser.m_knownDecls.contains(name), return);
             relevantDecls.prepend({name, analyser.m_knownDecls.value(name)});
             relevantSymbols.prepend(local);
             funcReturn = local;

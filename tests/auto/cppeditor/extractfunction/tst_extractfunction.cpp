@@ -1,5 +1,6 @@
 #include <cppeditor/cppextractfunction.h>
 
+#include <testlib/messagelog.h>
 #include <testlib/modalbox.h>
 #include <testlib/quickfixtestcase.h>
 
@@ -568,6 +569,20 @@ void tst_ExtractFunction::notOffered_data()
                           "template <> struct Size<P> { static const int value = 1; };\n"
                           "int f()\n{\n    P p{1};\n    int n = 0;\n"
                           "    @n += Size<decltype(p)>::value;\n    n += p.a;@\n    return n;\n}\n");
+    // Locals declared where no declaration statement stands: the new function
+    // would have no declaration to take for them.
+    QTest::newRow("range-for-variable-used-before-and-inside")
+            << QByteArray("int f(int (&v)[3])\n{\n    int n = 0;\n    for (int x : v) {\n"
+                          "        n += x;\n        @n += x;\n        n *= x;@\n    }\n"
+                          "    return n;\n}\n");
+    QTest::newRow("condition-variable-used-before-and-inside")
+            << QByteArray("int g();\nint f()\n{\n    int n = 0;\n    if (int x = g()) {\n"
+                          "        n += x;\n        @n += x;\n        n *= x;@\n    }\n"
+                          "    return n;\n}\n");
+    QTest::newRow("catch-parameter-used-before-and-inside")
+            << QByteArray("void g();\nint f()\n{\n    int n = 0;\n    try {\n        g();\n"
+                          "    } catch (int x) {\n        n += x;\n        @n += x;\n"
+                          "        n *= x;@\n    }\n    return n;\n}\n");
     QTest::newRow("member-under-template-head")
             << QByteArray("template <typename T>\nstruct A\n{\n    void f();\n};\n"
                           "template <typename T>\nvoid A<T>::f()\n{\n    @int a = 1;\n    ++a;@\n}\n");
@@ -578,9 +593,11 @@ void tst_ExtractFunction::notOffered()
     QFETCH(QByteArray, source);
 
     QString error;
+    TestLib::MessageLog log;
     QVERIFY2(m_case.load({{"main.cpp", source, QByteArray()}}, &error), qPrintable(error));
     QVERIFY2(!m_case.offers().contains(extractOffer), qPrintable(m_case.offers().join(", ")));
     QVERIFY(providerOffers().isEmpty());
+    QCOMPARE(log.softAssertions(), QStringList());
 }
 
 // The new member's declaration goes into the class's header, which does not
