@@ -1,3 +1,4 @@
+#include <testlib/hostilefiles.h>
 #include <testlib/modalbox.h>
 
 #include <texteditor/codestylepool.h>
@@ -69,6 +70,9 @@ private slots:
     void poolWithoutFactory();
     void failedWritesKeepTheStyle_data();
     void failedWritesKeepTheStyle();
+    void unreadableFileIsKept();
+    void hostileFiles_data();
+    void hostileFiles();
 
 private:
     QString codeStylesFolder() const { return m_dir->filePath("vortane/codestyles"); }
@@ -364,6 +368,63 @@ void tst_CodeStylePool::failedWritesKeepTheStyle()
         QVERIFY(box->shown);
         QCOMPARE(box->windowTitle, QString("File Error"));
     }
+}
+
+// A custom file that did not read at start is skipped, and a new style of its
+// id must not write over what the user may still repair.
+void tst_CodeStylePool::unreadableFileIsKept()
+{
+    const QByteArray broken("<settings><data><variable>DisplayName</variable>");
+    QVERIFY(QDir().mkpath(languageFolder()));
+    {
+        QFile file(languageFolder() + "/gnu2.xml");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(broken);
+    }
+    m_pool = makePool();
+    m_gnu = m_pool->codeStyle("gnu");
+    QCOMPARE(m_pool->codeStyles().size(), 1);
+
+    const QSharedPointer<TestLib::ModalBoxSeen> box = TestLib::pressOnNextModalBox({"OK"});
+    ICodeStylePreferences *clone = m_pool->cloneCodeStyle(m_gnu);
+    QVERIFY(clone);
+    QCOMPARE(clone->id(), QByteArray("gnu2"));
+    QVERIFY(box->shown);
+    QFile file(languageFolder() + "/gnu2.xml");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), broken);
+}
+
+void tst_CodeStylePool::hostileFiles_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// Neither an import nor the start waits on such a file or reads it past the
+// limit, and neither writes a file for it.
+void tst_CodeStylePool::hostileFiles()
+{
+    using TestLib::HostileFile;
+    QFETCH(HostileFile, kind);
+    const qint64 limit = Utils::PersistentSettingsReader::maxFileSize;
+
+    const QString outside = m_dir->filePath("import/hostile.xml");
+    QVERIFY(QDir().mkpath(QFileInfo(outside).path()));
+    {
+        const auto maker = TestLib::makeHostileFile(kind, outside, limit);
+        QVERIFY(maker->ok());
+        QCOMPARE(m_pool->importCodeStyle(FileName::fromString(outside)), nullptr);
+    }
+    QCOMPARE(m_pool->codeStyles().size(), 1);
+    QVERIFY(!QFileInfo::exists(languageFolder()));
+
+    QVERIFY(QDir().mkpath(languageFolder()));
+    const QString inside = languageFolder() + "/hostile.xml";
+    const auto maker = TestLib::makeHostileFile(kind, inside, limit);
+    QVERIFY(maker->ok());
+    const std::unique_ptr<CodeStylePool> pool = makePool();
+    QCOMPARE(pool->codeStyles().size(), 1);
+    QCOMPARE(pool->codeStyle("hostile"), nullptr);
 }
 
 QTEST_MAIN(tst_CodeStylePool)
