@@ -3,6 +3,7 @@
 #include <texteditor/completionsettings.h>
 #include <texteditor/displaysettings.h>
 #include <texteditor/fontsettings.h>
+#include <texteditor/marginsettings.h>
 #include <texteditor/simplecodestylepreferences.h>
 #include <texteditor/syntaxhighlighter.h>
 #include <texteditor/textstyles.h>
@@ -114,6 +115,8 @@ private slots:
     void bindingSetsUpView();
     void quickFixLeavesSnippetMode();
     void reloadKeepsFoldsOutOfView();
+    void settingsRepaintMargin_data();
+    void settingsRepaintMargin();
     void readOnlyStaysSelectable();
 
 private:
@@ -980,6 +983,54 @@ void tst_TextEditorWidget::reloadKeepsFoldsOutOfView()
     QVERIFY(TextDocumentLayout::isFolded(widget.document()->findBlockByNumber(249)));
     QVERIFY(!widget.document()->findBlockByNumber(250).isVisible());
     QCOMPARE(widget.textCursor().blockNumber(), 9);
+}
+
+namespace {
+
+class PaintCounter : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+} // namespace
+
+void tst_TextEditorWidget::settingsRepaintMargin_data()
+{
+    QTest::addColumn<QString>("setting");
+
+    QTest::newRow("display") << "display";
+    QTest::newRow("margin") << "margin";
+}
+
+// What the margin shows may change with any display or margin setting.
+void tst_TextEditorWidget::settingsRepaintMargin()
+{
+    QFETCH(QString, setting);
+
+    TextDocumentPtr document(new TextDocument);
+    document->setPlainText(numberedLines(10));
+    TextEditorWidget widget;
+    QVERIFY(showBound(&widget, document));
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    widget.extraArea()->installEventFilter(&counter);
+    if (setting == "display") {
+        DisplaySettings display = widget.displaySettings();
+        display.m_markTextChanges = !display.m_markTextChanges;
+        widget.setDisplaySettings(display);
+    } else {
+        MarginSettings margin = widget.marginSettings();
+        margin.showMargin = !margin.showMargin;
+        widget.setMarginSettings(margin);
+    }
+    QTRY_VERIFY(counter.paints > 0);
 }
 
 void tst_TextEditorWidget::readOnlyStaysSelectable()
