@@ -3,6 +3,7 @@
 #include <texteditor/behaviorsettingswidget.h>
 #include <texteditor/codestylepool.h>
 #include <texteditor/extraencodingsettings.h>
+#include <texteditor/simplecodestylepreferences.h>
 #include <texteditor/icodestylepreferences.h>
 #include <texteditor/storagesettings.h>
 #include <texteditor/typingsettings.h>
@@ -85,6 +86,9 @@ private slots:
     void applyWritesWhatChanged_data();
     void applyWritesWhatChanged();
     void sameWidgetUntilFinish();
+    void defaultEncodingShownAndSaved_data();
+    void defaultEncodingShownAndSaved();
+    void delegateCopiedBothWays();
 
     void loadSignals();
     void cleanWhitespaceKeepsDependents();
@@ -332,6 +336,61 @@ void tst_BehaviorSettingsPage::sameWidgetUntilFinish()
     page->apply();
     QCOMPARE(page->codeStyle()->tabSettings().tabSize, 8);
     QVERIFY(!settings()->contains("EditorManager/Utf8BomBehavior"));
+    page->finish();
+}
+
+void tst_BehaviorSettingsPage::defaultEncodingShownAndSaved_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+
+    // Neither is the first item nor the fallback, so only a selection shows them.
+    QTest::newRow("utf-16") << QByteArray("UTF-16");
+    QTest::newRow("utf-32be") << QByteArray("UTF-32BE");
+}
+
+void tst_BehaviorSettingsPage::defaultEncodingShownAndSaved()
+{
+    QFETCH(QByteArray, stored);
+    settings()->setValue("General/DefaultFileEncoding", stored);
+
+    auto page = makePage();
+    auto behaviorWidget = control<BehaviorSettingsWidget>(page->widget(), "behaviorWidget");
+    QCOMPARE(behaviorWidget->selectedCodec()->name(), stored);
+    settings()->remove("General/DefaultFileEncoding");
+    page->apply();
+    QCOMPARE(settings()->value("General/DefaultFileEncoding").toByteArray(), stored);
+    page->finish();
+}
+
+void tst_BehaviorSettingsPage::delegateCopiedBothWays()
+{
+    auto page = makePage();
+    auto other = new SimpleCodeStylePreferences(page.get());
+    other->setId("Other");
+    page->codeStylePool()->addCodeStyle(other);
+    page->codeStyle()->setCurrentDelegate(other);
+
+    // The page's working copy starts from the global delegate...
+    QWidget *widget = page->widget();
+    auto pageStyle = widget->findChild<ICodeStylePreferences *>();
+    QVERIFY(pageStyle);
+    QCOMPARE(pageStyle->currentDelegate(), other);
+    page->apply();
+    QCOMPARE(page->codeStyle()->currentDelegate(), other);
+
+    // ...and a delegate chosen on the page reaches the global style and the store.
+    pageStyle->setCurrentDelegate(nullptr);
+    page->apply();
+    QCOMPARE(page->codeStyle()->currentDelegate(), nullptr);
+    page->finish();
+    page->codeStyle()->setCurrentDelegate(nullptr);
+    widget = page->widget();
+    pageStyle = widget->findChild<ICodeStylePreferences *>();
+    pageStyle->setCurrentDelegate(other);
+    page->apply();
+    QCOMPARE(page->codeStyle()->currentDelegate(), other);
+    QCOMPARE(settings()->value("textTabPreferences/CurrentPreferences").toByteArray(),
+             QByteArray("Other"));
     page->finish();
 }
 
