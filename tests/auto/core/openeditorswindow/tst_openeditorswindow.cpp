@@ -73,6 +73,7 @@ private slots:
     void vanishedRestoredRowGoes();
     void restoredRowWithMarkupInNameOpens();
     void popupCentredOverEditorArea();
+    void longListIsCappedAtHalfTheArea();
 
 private:
     IEditor *open(EditorView *view, const QString &name);
@@ -343,6 +344,19 @@ void tst_OpenEditorsWindow::popupCentredOverEditorArea()
     const QImage image = shot.toImage();
     QCOMPARE(image.size(), QSize(800, 600));
     QVERIFY(image.pixel(area.width() / 2, area.height() / 2) != image.pixel(2, area.height() - 2));
+}
+
+void tst_OpenEditorsWindow::longListIsCappedAtHalfTheArea()
+{
+    for (int i = 0; i < 60; ++i)
+        QVERIFY(open(m_view, QString("many%1.oew").arg(i)));
+    holdCtrl(m_area);
+    command("gotoPreviousDocHistory");
+    QVERIFY(QTest::qWaitForWindowExposed(m_popup));
+    const int half = m_area->height() / 2;
+    // The rows would take more than half of it: the cap is what holds them in.
+    QVERIFY2(m_popup->sizeHint().height() > half, qPrintable(QString::number(half)));
+    QVERIFY(m_popup->frameGeometry().height() <= qMax(m_popup->minimumHeight(), half));
 }
 
 QTEST_MAIN(tst_OpenEditorsWindow)
