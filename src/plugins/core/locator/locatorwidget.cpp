@@ -731,6 +731,10 @@ void LocatorWidget::acceptCurrentEntry()
         return;
     const LocatorFilterEntry entry = m_locatorModel->data(index, Qt::UserRole)
                                          .value<LocatorFilterEntry>();
+    // The rows may be those of a filter that has been taken away, and deleted,
+    // since they were found.
+    if (!m_locator->filters().contains(entry.filter))
+        return;
     m_completionList->hide();
     m_fileLineEdit->clearFocus();
     entry.filter->accept(entry);

@@ -203,6 +203,7 @@ private slots:
     void filterSelectedKeepsSearchText_data();
     void filterSelectedKeepsSearchText();
     void acceptCallsFilter();
+    void acceptSkipsGoneFilter();
     void rowToolTipAndColours();
     void keysAndFocus();
     void shortcutOverride_data();
@@ -815,6 +816,23 @@ void tst_Locator::acceptCallsFilter()
     QVERIFY(m_files.accepted.size() == 1);
     m_widget->showPopupNow();
     QTRY_COMPARE(m_files.accepted, QStringList({"second", "third"}));
+}
+
+// The list may still show entries of a filter that the settings page took
+// away (and deleted); accepting one must not reach that filter.
+void tst_Locator::acceptSkipsGoneFilter()
+{
+    const QList<ILocatorFilter *> all = m_locator->filters();
+    TestFilter gone{"Gone", "gone", false};
+    gone.targets = QStringList({"entry"});
+    m_locator->setFilters(all + QList<ILocatorFilter *>{&gone});
+    search("gone x");
+    m_widget->completionList()->show();
+    QCOMPARE(m_widget->completionList()->currentIndex().data().toString(), QString("entry"));
+    m_locator->setFilters(all);
+    m_widget->acceptCurrentEntry();
+    QCOMPARE(gone.accepted, QStringList());
+    search("");
 }
 
 void tst_Locator::rowToolTipAndColours()
