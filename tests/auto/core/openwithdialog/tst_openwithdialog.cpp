@@ -19,6 +19,7 @@ private slots:
     void labelShowsFileNameAsText();
     void okFollowsCurrentRow();
     void doubleClickAccepts();
+    void doubleClickOnRowTakesThatRow();
 };
 
 static QPushButton *okButton(const OpenWithDialog &dialog)
@@ -98,6 +99,22 @@ void tst_OpenWithDialog::doubleClickAccepts()
     dialog.setResult(QDialog::Accepted);
     dialog.findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void tst_OpenWithDialog::doubleClickOnRowTakesThatRow()
+{
+    OpenWithDialog dialog("a.txt", nullptr);
+    dialog.setEditors({"Plain", "Binary", "Image"});
+    dialog.setCurrentEditor(0);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto list = dialog.findChild<QListWidget *>("editorListWidget");
+    const QPoint pos = list->visualItemRect(list->item(2)).center();
+    // A double click arrives after the press and release of its first click.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, pos);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.editor(), 2);
 }
 
 QTEST_MAIN(tst_OpenWithDialog)
