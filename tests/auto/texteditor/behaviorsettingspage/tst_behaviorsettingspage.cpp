@@ -436,6 +436,13 @@ void tst_BehaviorSettingsPage::loadSignals()
     click(&widget, "cleanWhitespace");
     QCOMPARE(storage.count(), 1);
     QVERIFY(storage.last().at(0).value<StorageSettings>().cleanWhitespace);
+
+    QSignalSpy encoding(&widget, &BehaviorSettingsWidget::extraEncodingSettingsChanged);
+    ExtraEncodingSettings encodingSettings;
+    encodingSettings.utf8BomBehavior = ExtraEncodingSettings::AlwaysDelete;
+    widget.loadExtraEncodingSettings(encodingSettings);
+    QCOMPARE(encoding.count(), 1);
+    QCOMPARE(encoding.at(0).at(0).value<ExtraEncodingSettings>(), encodingSettings);
 }
 
 void tst_BehaviorSettingsPage::cleanWhitespaceKeepsDependents()
@@ -445,20 +452,24 @@ void tst_BehaviorSettingsPage::cleanWhitespaceKeepsDependents()
     auto inEntireDocument = control<QCheckBox>(widget, "inEntireDocument");
     auto cleanIndentation = control<QCheckBox>(widget, "cleanIndentation");
     QVERIFY(inEntireDocument->isEnabled());
+    QVERIFY(cleanIndentation->isEnabled());
     inEntireDocument->click();
     QVERIFY(inEntireDocument->isChecked());
+    cleanIndentation->click();
+    QVERIFY(!cleanIndentation->isChecked());
 
     click(widget, "cleanWhitespace");
     QVERIFY(!inEntireDocument->isEnabled());
     QVERIFY(!cleanIndentation->isEnabled());
     QVERIFY(inEntireDocument->isChecked());
-    QVERIFY(cleanIndentation->isChecked());
+    QVERIFY(!cleanIndentation->isChecked());
 
     page->apply();
     QVERIFY(!page->storageSettings().cleanWhitespace);
     QVERIFY(page->storageSettings().inEntireDocument);
-    QVERIFY(page->storageSettings().cleanIndentation);
+    QVERIFY(!page->storageSettings().cleanIndentation);
     QCOMPARE(settings()->value("textStorageSettings/inEntireDocument").toBool(), true);
+    QCOMPARE(settings()->value("textStorageSettings/cleanIndentation").toBool(), false);
     page->finish();
 }
 
