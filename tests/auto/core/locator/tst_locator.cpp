@@ -194,6 +194,8 @@ private slots:
     void typingStartsOneSearch();
     void typingDuringSearchRunsLatestText();
     void cancelledSearchSkipsLaterFilters();
+    void laterBatchKeepsCurrentRow();
+    void menuFollowsFilterNames();
     void emptyTextListsPrefixes();
     void tabWraps();
     void modelAnswersAsListModel();
@@ -616,6 +618,39 @@ void tst_Locator::cancelledSearchSkipsLaterFilters()
     QVERIFY(m_others.searchedTexts().contains("first"));
     QVERIFY(!m_things.searchedTexts().contains("first"));
     QVERIFY(m_things.searchedTexts().contains("second"));
+}
+
+// The first filter's hits are shown while a later one still searches; the row
+// the user moved to meanwhile stays current when the later hits arrive.
+void tst_Locator::laterBatchKeepsCurrentRow()
+{
+    m_others.targets = QStringList({"o1", "o2"});
+    m_things.targets = QStringList({"t1"});
+    m_things.holdSearches = true;
+    m_widget->completionList()->show();
+    m_widget->lineEdit()->setText("t x");
+    m_widget->showPopupNow();
+    QTRY_COMPARE(column(m_widget->model()), QStringList({"o1", "o2"}));
+    QVERIFY(m_things.inSearch);
+    QCOMPARE(m_widget->completionList()->currentIndex().row(), 0);
+    QTest::keyClick(m_widget->lineEdit(), Qt::Key_Tab);
+    m_things.holdSearches = false;
+    QTRY_COMPARE(column(m_widget->model()), QStringList({"o1", "o2", "t1"}));
+    QCOMPARE(m_widget->completionList()->currentIndex().row(), 1);
+    QTRY_VERIFY(m_widget->findChild<QFutureWatcherBase *>()->isFinished());
+}
+
+void tst_Locator::menuFollowsFilterNames()
+{
+    const QString name = m_capital.displayName();
+    m_capital.setDisplayName("Renamed");
+    m_locator->setFilters(m_locator->filters());
+    QStringList texts;
+    for (QAction *action : m_widget->filterMenu()->actions())
+        texts.append(action->text());
+    m_capital.setDisplayName(name);
+    m_locator->setFilters(m_locator->filters());
+    QVERIFY2(texts.contains("Renamed"), qPrintable(texts.join(',')));
 }
 
 void tst_Locator::emptyTextListsPrefixes()
