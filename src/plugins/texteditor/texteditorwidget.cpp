@@ -368,9 +368,13 @@ void TextEditorWidget::setTextDocument(const TextDocumentPtr &document)
     // slotCursorPositionChanged refreshes the cursor highlights.
     connect(this, &QPlainTextEdit::cursorPositionChanged,
             d, &TextEditorWidgetPrivate::updateCursorPosition);
+    // Also for selections the plain-text edit makes itself, past setTextCursor;
+    // the click on a link, which moves the cursor, keeps the link to follow.
     connect(this, &QPlainTextEdit::selectionChanged, d, [this] {
         if (!textCursor().hasSelection())
             d->m_selectBlockOrigin = QTextCursor();
+        if (!d->m_linkPressed)
+            d->removeLinkHighlight();
     });
 
     d->m_parenthesesMatchingTimer.setSingleShot(true);

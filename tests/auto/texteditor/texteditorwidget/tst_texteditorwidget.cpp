@@ -117,6 +117,8 @@ private slots:
     void reloadKeepsFoldsOutOfView();
     void settingsRepaintMargin_data();
     void settingsRepaintMargin();
+    void selectionChangeDropsLinkHighlight_data();
+    void selectionChangeDropsLinkHighlight();
     void readOnlyStaysSelectable();
 
 private:
@@ -1031,6 +1033,77 @@ void tst_TextEditorWidget::settingsRepaintMargin()
         widget.setMarginSettings(margin);
     }
     QTRY_VERIFY(counter.paints > 0);
+}
+
+namespace {
+
+// Every word is a link.
+class WordLinkWidget : public TextEditorWidget
+{
+public:
+    Link linkAt(const QTextCursor &cursor, bool, bool) override
+    {
+        QTextCursor word = cursor;
+        word.select(QTextCursor::WordUnderCursor);
+        Link link;
+        if (word.hasSelection()) {
+            link.begin = word.selectionStart();
+            link.end = word.selectionEnd();
+        }
+        return link;
+    }
+};
+
+} // namespace
+
+void tst_TextEditorWidget::selectionChangeDropsLinkHighlight_data()
+{
+    QTest::addColumn<QString>("change");
+
+    QTest::newRow("keyboard") << "keyboard";
+    QTest::newRow("select-all") << "select-all";
+    // The click on the link clears the selection and keeps the link to follow.
+    QTest::newRow("click-on-link") << "click-on-link";
+}
+
+// A selection made while a link is highlighted drops the highlight.
+void tst_TextEditorWidget::selectionChangeDropsLinkHighlight()
+{
+    QFETCH(QString, change);
+
+    TextDocumentPtr document(new TextDocument);
+    document->setPlainText("first word\nsecond");
+    WordLinkWidget widget;
+    QVERIFY(showBound(&widget, document));
+    if (change == "click-on-link") {
+        QTextCursor selection(widget.document());
+        selection.setPosition(11);
+        selection.setPosition(17, QTextCursor::KeepAnchor);
+        widget.setTextCursor(selection);
+    }
+    QWidget *viewport = widget.viewport();
+    const QPoint onFirst = widget.cursorRect(QTextCursor(widget.document())).center()
+            + QPoint(QFontMetrics(widget.font()).horizontalAdvance("fi"), 0);
+    QMouseEvent move(QEvent::MouseMove, onFirst, viewport->mapToGlobal(onFirst), Qt::NoButton,
+                     Qt::NoButton, Qt::ControlModifier);
+    QApplication::sendEvent(viewport, &move);
+    QCoreApplication::processEvents();
+    QCOMPARE(widget.extraSelections(TextEditorWidget::OtherSelection).size(), 1);
+
+    if (change == "click-on-link") {
+        QMouseEvent press(QEvent::MouseButtonPress, onFirst, viewport->mapToGlobal(onFirst),
+                          Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+        QApplication::sendEvent(viewport, &press);
+        QVERIFY(!widget.textCursor().hasSelection());
+        QCOMPARE(widget.extraSelections(TextEditorWidget::OtherSelection).size(), 1);
+        return;
+    }
+    if (change == "keyboard")
+        QTest::keyClick(&widget, Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+    else
+        widget.QPlainTextEdit::selectAll();
+    QVERIFY(widget.textCursor().hasSelection());
+    QVERIFY(widget.extraSelections(TextEditorWidget::OtherSelection).isEmpty());
 }
 
 void tst_TextEditorWidget::readOnlyStaysSelectable()
