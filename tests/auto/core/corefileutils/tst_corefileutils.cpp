@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -27,6 +28,28 @@ using TestLib::FakeVersionControl;
 static const char kHostileName[] = "dir with 'single' \"double\" ; touch PWNED $(touch PWNED2)";
 // A file name with the same traps, to be passed on as one argument.
 static const char kHostileFile[] = "a b'\"$(x);c";
+
+// Answers every deletion error box while it lives, so that an unexpected one
+// is counted instead of blocking the test.
+class DeletionErrorWatch
+{
+public:
+    DeletionErrorWatch()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box && box->windowTitle() == QLatin1String("Deleting File Failed")) {
+                ++shown;
+                box->reject();
+            }
+        });
+        m_timer.start(20);
+    }
+    int shown = 0;
+
+private:
+    QTimer m_timer;
+};
 
 class tst_CoreFileUtils : public QObject
 {
@@ -48,6 +71,8 @@ private slots:
     void removeFile_data();
     void removeFile();
     void removeFileFailure();
+    void removeLink_data();
+    void removeLink();
     void renameFile_data();
     void renameFile();
     void actionTexts();
@@ -289,8 +314,8 @@ void tst_CoreFileUtils::removeFile()
     bool existedDuringQuestion = false;
     const auto question = TestLib::pressOnNextModalBox({answer}, answer.isEmpty() ? 300 : 5000);
     QTimer::singleShot(0, [&] { existedDuringQuestion = QFile::exists(file); });
+    DeletionErrorWatch error;
     FileUtils::removeFile(file, deleteFromDisk);
-    const auto error = TestLib::pressOnNextModalBox({"OK"}, 300);
     QTest::qWait(400);
 
     QCOMPARE(question->shown, !answer.isEmpty());
@@ -302,7 +327,7 @@ void tst_CoreFileUtils::removeFile()
         call = call.arg(file);
     QCOMPARE(vc.calls, expectedCalls);
     QCOMPARE(QFile::exists(file), remains);
-    QVERIFY(!error->shown);
+    QCOMPARE(error.shown, 0);
 }
 
 void tst_CoreFileUtils::removeFileFailure()
@@ -318,6 +343,33 @@ void tst_CoreFileUtils::removeFileFailure()
     QVERIFY(QFileInfo(folder).isDir());
 }
 
+void tst_CoreFileUtils::removeLink_data()
+{
+    QTest::addColumn<bool>("targetThere");
+    QTest::newRow("dangling") << false;
+    QTest::newRow("to-file") << true;
+}
+
+void tst_CoreFileUtils::removeLink()
+{
+    // The link goes, whether or not it leads anywhere; what it leads to stays.
+    QFETCH(bool, targetThere);
+    const QString top = m_dir.filePath(QLatin1String("link-") + QTest::currentDataTag());
+    QVERIFY(QDir().mkpath(top));
+    const QString target = top + "/target.txt";
+    if (targetThere)
+        QVERIFY(!writeFile(target).isEmpty());
+    const QString link = top + '/' + QString::fromUtf8(kHostileFile);
+    QVERIFY(QFile::link(target, link));
+
+    DeletionErrorWatch error;
+    FileUtils::removeFile(link, true);
+    QTest::qWait(400);
+    QCOMPARE(error.shown, 0);
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QCOMPARE(QFile::exists(target), targetThere);
+}
+
 void tst_CoreFileUtils::renameFile_data()
 {
     QTest::addColumn<bool>("withVcs");
@@ -326,13 +378,19 @@ void tst_CoreFileUtils::renameFile_data()
     QTest::addColumn<bool>("targetExists");
     QTest::addColumn<bool>("expected");
     QTest::addColumn<QStringList>("expectedCalls");
+    QTest::addColumn<bool>("targetOutside");  // the new name lies outside the working copy
 
     const QStringList moved = {"move %1 -> %2"};
-    QTest::newRow("no-vcs") << false << false << false << false << true << QStringList();
-    QTest::newRow("vcs-moves") << true << true << true << false << true << moved;
-    QTest::newRow("vcs-fails-file-system-moves") << true << true << false << false << true << moved;
-    QTest::newRow("vcs-cannot-move") << true << false << true << false << true << QStringList();
-    QTest::newRow("target-exists") << false << false << false << true << false << QStringList();
+    QTest::newRow("no-vcs") << false << false << false << false << true << QStringList() << false;
+    QTest::newRow("vcs-moves") << true << true << true << false << true << moved << false;
+    QTest::newRow("vcs-fails-file-system-moves") << true << true << false << false << true << moved
+                                                 << false;
+    QTest::newRow("vcs-cannot-move") << true << false << true << false << true << QStringList()
+                                     << false;
+    QTest::newRow("target-exists") << false << false << false << true << false << QStringList()
+                                   << false;
+    // The old file's folder decides which version control moves it.
+    QTest::newRow("vcs-moves-out") << true << true << true << false << true << moved << true;
 }
 
 void tst_CoreFileUtils::renameFile()
@@ -343,12 +401,15 @@ void tst_CoreFileUtils::renameFile()
     QFETCH(bool, targetExists);
     QFETCH(bool, expected);
     QFETCH(QStringList, expectedCalls);
+    QFETCH(bool, targetOutside);
 
     const QString top = m_dir.filePath(QLatin1String("rename-") + QTest::currentDataTag());
     QVERIFY(QDir().mkpath(top));
     const QString from = writeFile(top + '/' + QString::fromUtf8(kHostileFile));
     QVERIFY(!from.isEmpty());
-    const QString to = top + "/renamed.txt";
+    const QString outside = top + "-outside";
+    QVERIFY(QDir().mkpath(outside));
+    const QString to = (targetOutside ? outside : top) + "/renamed.txt";
     if (targetExists)
         QVERIFY(!writeFile(to).isEmpty());
     FakeVersionControl vc("Fake", {QFileInfo(top).absoluteFilePath()});
@@ -373,9 +434,10 @@ void tst_CoreFileUtils::renameFile()
     if (expected)
         QCOMPARE(renamed.first(), (QList<QVariant>{from, to}));
 
-    // The same name is no rename at all.
+    // The same name is no rename at all, and nobody is asked.
     QCOMPARE(FileUtils::renameFile(to, to), false);
     QCOMPARE(renamed.count(), expected ? 1 : 0);
+    QCOMPARE(vc.calls, expectedCalls);
 }
 
 void tst_CoreFileUtils::actionTexts()
