@@ -104,6 +104,12 @@ void tst_CommandButton::followsShortcutChanges()
     QCOMPARE(button.toolTip(), expected("Refresh", "F6"));
     m_command->setKeySequence(QKeySequence("F7"));
     QCOMPARE(button.toolTip(), expected("Refresh", "F6"));
+    // The old command no longer reaches the button at all.
+    button.setToolTip("untouched");
+    m_command->setKeySequence(QKeySequence("F8"));
+    QCOMPARE(button.toolTip(), QString("untouched"));
+    otherCmd->setKeySequence(QKeySequence("F9"));
+    QCOMPARE(button.toolTip(), expected("Refresh", "F9"));
 }
 
 void tst_CommandButton::commandDeletedKeepsToolTip()
