@@ -64,6 +64,13 @@ void tst_AddToVcsDialog::answers()
     QFETCH(int, result);
     AddToVcsDialog dialog(nullptr, "Title", {"/w/a.cpp"}, "Blip");
     const auto seen = TestLib::pressOnNextModalBox({button});
+    // A button that does not end the dialog fails the row instead of hanging it.
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, &dialog, [&dialog, seen] {
+        if (seen->shown && dialog.isVisible())
+            dialog.done(-2);
+    });
+    guard.start(20);
     QCOMPARE(dialog.exec(), result);
     QCOMPARE(seen->buttons, (QStringList{"Yes", "No"}));
 }
