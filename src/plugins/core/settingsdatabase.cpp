@@ -1,18 +1,50 @@
 #include "settingsdatabase.h"
 
+#include <utils/filereader.h>
 #include <utils/orbassert.h>
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <QSet>
 #include <QSettings>
 #include <QTimer>
 
+#include <new>
+
 namespace Core {
 
 // Byte arrays beyond this size are stored, but look like a caller's mistake.
 static const int largeValueLimit = 500000;
+// Far above what the editor states and locator filters need.
+static const qint64 maxFileSize = 16 * 1024 * 1024;
+
+// The settings object reads the file itself: a file that would block that
+// read, or is too large, is left alone, and so is one whose stored values
+// cannot be decoded (a count in them makes the decoder allocate without
+// bound, on any later access). The values then live for the run only.
+static QSettings *openSettings(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    QString error;
+    if ((info.exists() || info.isSymLink())
+            && !Utils::FileReader::checkRegularFile(fileName, maxFileSize, &error)) {
+        qWarning("SettingsDatabase: %s; settings will not be saved", qPrintable(error));
+        return new QSettings(QString(), QSettings::IniFormat);
+    }
+    auto settings = new QSettings(fileName, QSettings::IniFormat);
+    try {
+        settings->allKeys(); // decodes every stored value
+    } catch (const std::bad_alloc &) {
+        delete settings;
+        qWarning("SettingsDatabase: cannot read %s: its values are damaged; "
+                 "settings will not be saved",
+                 qPrintable(QDir::toNativeSeparators(fileName)));
+        return new QSettings(QString(), QSettings::IniFormat);
+    }
+    return settings;
+}
 
 class SettingsDatabasePrivate
 {
@@ -76,7 +108,7 @@ SettingsDatabase::SettingsDatabase(const QString &path, const QString &applicati
     if (!fileName.endsWith(QLatin1Char('/')))
         fileName += QLatin1Char('/');
     fileName += application + QLatin1String(".settings");
-    d->settings = new QSettings(fileName, QSettings::IniFormat);
+    d->settings = openSettings(fileName);
 }
 
 SettingsDatabase::~SettingsDatabase()

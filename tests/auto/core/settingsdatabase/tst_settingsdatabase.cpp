@@ -1,6 +1,7 @@
 #include <core/settingsdatabase.h>
 
 #include <testlib/backdate.h>
+#include <testlib/hostilefiles.h>
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -33,6 +34,10 @@ private slots:
     void largeByteArrayWarning_data();
     void largeByteArrayWarning();
     void folderCannotBeCreated();
+    void hostileFileLeftAlone_data();
+    void hostileFileLeftAlone();
+    void damagedValuesLeftAlone_data();
+    void damagedValuesLeftAlone();
 
 private:
     QString fileName() const { return m_dir->filePath(QStringLiteral("sub/Vortane.settings")); }
@@ -259,6 +264,85 @@ void tst_SettingsDatabase::folderCannotBeCreated()
     }
     QVERIFY(QFileInfo(blocker).isFile());
     QVERIFY(!QFileInfo::exists(blocker + QStringLiteral("/sub/Vortane.settings")));
+}
+
+static const qint64 fileLimit = 16 * 1024 * 1024;
+
+void tst_SettingsDatabase::hostileFileLeftAlone_data()
+{
+    TestLib::addHostileFileRows();
+}
+
+// The file is opened by the settings object itself; it must neither wait on
+// it nor read it whole, and must not replace it.
+void tst_SettingsDatabase::hostileFileLeftAlone()
+{
+    QFETCH(TestLib::HostileFile, kind);
+    QVERIFY(QDir().mkpath(folder()));
+    auto maker = TestLib::makeHostileFile(kind, fileName(), fileLimit);
+    QVERIFY(maker->ok());
+    const bool growing = kind == TestLib::HostileFile::Growing;
+    if (!growing) {
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(QStringLiteral("SettingsDatabase: %1; settings will not be saved")
+                                            .arg(TestLib::hostileFileRefusal(kind, fileName(), fileLimit))));
+    }
+    {
+        SettingsDatabase db(folder(), QStringLiteral("Vortane"));
+        db.setValue(QStringLiteral("Key"), 5);
+        QCOMPARE(db.value(QStringLiteral("Key")).toInt(), 5);
+        if (!growing)
+            QCOMPARE(db.childKeys(), QStringList(QStringLiteral("Key")));
+    }
+    const QFileInfo info(fileName());
+    switch (kind) {
+    case TestLib::HostileFile::Fifo:
+        QVERIFY(!info.isFile() && info.exists());
+        break;
+    case TestLib::HostileFile::ZeroLink:
+        QVERIFY(info.isSymLink());
+        break;
+    case TestLib::HostileFile::Sparse:
+        QCOMPARE(info.size(), fileLimit + 1);
+        break;
+    case TestLib::HostileFile::Growing:
+        break;
+    }
+}
+
+void tst_SettingsDatabase::damagedValuesLeftAlone_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    // Stored values whose counts ask the decoder for far more than the file holds.
+    QTest::newRow("list") << QByteArray("k=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)");
+    QTest::newRow("string list") << QByteArray("k=@Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)");
+}
+
+// Decoding such a value throws on every access to the file, including the
+// write when the database closes; the run must go on and the file stay.
+void tst_SettingsDatabase::damagedValuesLeftAlone()
+{
+    QFETCH(QByteArray, line);
+    QVERIFY(QDir().mkpath(folder()));
+    const QByteArray contents = "[EditorManager]\nDocumentStates=1\n[QuickOpen]\n" + line + "\n";
+    {
+        QFile file(fileName());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(contents), qint64(contents.size()));
+    }
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QStringLiteral("SettingsDatabase: cannot read %1: its values are "
+                                                   "damaged; settings will not be saved")
+                                        .arg(QDir::toNativeSeparators(fileName()))));
+    {
+        SettingsDatabase db(folder(), QStringLiteral("Vortane"));
+        QCOMPARE(db.value(QStringLiteral("QuickOpen/k"), 3).toInt(), 3);
+        db.setValue(QStringLiteral("EditorManager/DocumentStates"), 2);
+        QCOMPARE(db.value(QStringLiteral("EditorManager/DocumentStates")).toInt(), 2);
+    }
+    QFile file(fileName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), contents);
 }
 
 QTEST_GUILESS_MAIN(tst_SettingsDatabase)
