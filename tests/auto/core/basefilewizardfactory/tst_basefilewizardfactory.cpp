@@ -41,6 +41,7 @@ public:
     }
 
     GeneratedFiles files;
+    using BaseFileWizardFactory::writeFiles;
 
 protected:
     BaseFileWizard *create(QWidget *parent, const WizardDialogParameters &parameters) const override
@@ -117,6 +118,9 @@ private slots:
     void writeReportsFolderFailure();
     void writeRefusesDanglingLink_data();
     void writeRefusesDanglingLink();
+    void writeReportsSaverFailure();
+    void writeFilesSkipsCustomAndKept();
+    void openEditorsUsesEditorIdAndStopsAtFailure();
     void failureBoxNamesFilesAsTheyStand_data();
     void failureBoxNamesFilesAsTheyStand();
     void factoryDroppedWhileWizardRuns();
@@ -233,6 +237,7 @@ void tst_BaseFileWizardFactory::blockedTargets_data()
 
     QTest::newRow("folder") << "folder" << "a.cpp [folder], b.h";
     QTest::newRow("link-to-folder") << "link" << "a.cpp [folder], b.h";
+    QTest::newRow("link-to-file") << "file-link" << "a.cpp [symbolic link], b.h";
     QTest::newRow("read-only") << "read-only" << "a.cpp [read only], b.h";
 }
 
@@ -249,6 +254,9 @@ void tst_BaseFileWizardFactory::blockedTargets()
         QVERIFY(QDir(m_work->path()).mkdir("a.cpp"));
     } else if (blocker == "link") {
         QVERIFY(QDir(m_work->path()).mkdir("target"));
+        QVERIFY(QFile::link(path("target"), path("a.cpp")));
+    } else if (blocker == "file-link") {
+        QVERIFY(writeFile(path("target"), "old\n"));
         QVERIFY(QFile::link(path("target"), path("a.cpp")));
     } else {
         QVERIFY(writeFile(path("a.cpp"), "old\n"));
@@ -289,24 +297,29 @@ void tst_BaseFileWizardFactory::acceptKeepsUncheckedAndOpensNewFile()
 void tst_BaseFileWizardFactory::write_data()
 {
     QTest::addColumn<bool>("binary");
+    QTest::addColumn<QString>("contents");
     QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("binary") << true << QByteArray("one\ntwo\n");
+    QTest::newRow("binary") << true << "one\ntwo\n" << QByteArray("one\ntwo\n");
 #ifdef Q_OS_WIN
-    QTest::newRow("text") << false << QByteArray("one\r\ntwo\r\n");
+    QTest::newRow("text") << false << "one\ntwo\n" << QByteArray("one\r\ntwo\r\n");
 #else
-    QTest::newRow("text") << false << QByteArray("one\ntwo\n");
+    QTest::newRow("text") << false << "one\ntwo\n" << QByteArray("one\ntwo\n");
 #endif
+    QTest::newRow("non-ascii") << true << QString::fromUtf8("gr\u00fc\u00df \u20ac \U0001F600\n")
+                               << QByteArray("gr\xc3\xbc\xc3\x9f \xe2\x82\xac \xf0\x9f\x98\x80\n");
 }
 
 void tst_BaseFileWizardFactory::write()
 {
     QFETCH(bool, binary);
+    QFETCH(QString, contents);
     QFETCH(QByteArray, expected);
 
     GeneratedFile file(m_work->path() + "/x/./y/../z//out.txt");
     QCOMPARE(file.path(), path("x/z/out.txt"));
-    file.setContents("one\ntwo\n");
+    file.setContents(contents);
+    QCOMPARE(file.contents(), contents);
     file.setBinary(binary);
     QString errorMessage;
     QVERIFY2(file.write(&errorMessage), qPrintable(errorMessage));
@@ -346,6 +359,67 @@ void tst_BaseFileWizardFactory::writeRefusesDanglingLink()
     QVERIFY(errorMessage.contains(QDir::toNativeSeparators(path(name))));
     QVERIFY(!QFileInfo::exists(path("elsewhere/target")));
     QVERIFY(QFileInfo(path(name)).isSymLink());
+}
+
+// A folder where the file goes: the saver's failure is reported, the folder stays.
+void tst_BaseFileWizardFactory::writeReportsSaverFailure()
+{
+    QVERIFY(QDir(m_work->path()).mkpath("out.txt/inner"));
+    GeneratedFile file(path("out.txt"));
+    file.setContents("new\n");
+    QString errorMessage;
+    QVERIFY(!file.write(&errorMessage));
+    QVERIFY2(errorMessage.contains(QDir::toNativeSeparators(path("out.txt"))),
+             qPrintable(errorMessage));
+    QVERIFY(QFileInfo(path("out.txt/inner")).isDir());
+}
+
+void tst_BaseFileWizardFactory::writeFilesSkipsCustomAndKept()
+{
+    QVERIFY(writeFile(path("kept.txt"), "old\n"));
+    GeneratedFiles files;
+    const QList<QPair<QString, GeneratedFile::Attributes>> entries{
+        {"custom.txt", GeneratedFile::CustomGeneratorAttribute},
+        {"kept.txt", GeneratedFile::KeepExistingFileAttribute},
+        {"plain.txt", GeneratedFile::OpenEditorAttribute}};
+    for (const auto &entry : entries) {
+        GeneratedFile file(path(entry.first));
+        file.setContents("new\n");
+        file.setAttributes(entry.second);
+        files.append(file);
+    }
+    QString errorMessage;
+    QVERIFY2(m_factory.writeFiles(files, &errorMessage), qPrintable(errorMessage));
+    QVERIFY(!QFileInfo::exists(path("custom.txt")));
+    QCOMPARE(readFile(path("kept.txt")), QByteArray("old\n"));
+    QCOMPARE(readFile(path("plain.txt")), QByteArray("new\n"));
+}
+
+void tst_BaseFileWizardFactory::openEditorsUsesEditorIdAndStopsAtFailure()
+{
+    TestLib::FakeEditorFactory other("Fake.Other");
+    PluginManager::addObject(&other);
+    QVERIFY(writeFile(path("first.txt"), "1\n"));
+    QVERIFY(writeFile(path("last.txt"), "3\n"));
+    GeneratedFiles files;
+    for (const QString &name : {"first.txt", "missing/none.txt", "last.txt"}) {
+        GeneratedFile file(path(name));
+        file.setEditorId("Fake.Other");
+        file.setAttributes(GeneratedFile::OpenEditorAttribute);
+        files.append(file);
+    }
+    QString errorMessage;
+    TestLib::DialogAnswerer answerer; // the editor manager's own box on the missing file
+    const bool opened = BaseFileWizardFactory::postGenerateOpenEditors(files, &errorMessage);
+    PluginManager::removeObject(&other);
+    QVERIFY(!opened);
+    QCOMPARE(errorMessage, QString("Failed to open an editor for \"%1\".")
+                               .arg(QDir::toNativeSeparators(path("missing/none.txt"))));
+    IDocument *first = DocumentModel::documentForFilePath(path("first.txt"));
+    QVERIFY(first);
+    QCOMPARE(first->id(), Id("Fake.Other"));
+    QVERIFY(!DocumentModel::documentForFilePath(path("last.txt")));
+    EditorManager::closeAllEditors(false);
 }
 
 void tst_BaseFileWizardFactory::failureBoxNamesFilesAsTheyStand_data()
