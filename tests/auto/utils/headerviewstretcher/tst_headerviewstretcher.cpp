@@ -17,6 +17,7 @@ private slots:
     void hiddenLayout();
     void shownResizesStretchedColumn();
     void hideAndShowAgain();
+    void resizeLeavesOtherModes();
     void otherObjectsPassThrough();
 
 private:
@@ -93,6 +94,19 @@ void tst_HeaderViewStretcher::hideAndShowAgain()
     m_view->show();
     QCOMPARE(modes(), QVector<QHeaderView::ResizeMode>(3, QHeaderView::Interactive));
     QCOMPARE(m_header->sectionSize(1), stretched);
+}
+
+void tst_HeaderViewStretcher::resizeLeavesOtherModes()
+{
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    // A column the owner fixed is not the stretcher's to grow.
+    m_header->setSectionResizeMode(1, QHeaderView::Fixed);
+    m_header->resizeSection(1, 60);
+    m_view->resize(450, 200);
+    QTRY_COMPARE(m_header->width(), m_view->viewport()->width());
+    QCOMPARE(m_header->sectionSize(1), 60);
+    QCOMPARE(m_header->sectionResizeMode(1), QHeaderView::Fixed);
 }
 
 void tst_HeaderViewStretcher::otherObjectsPassThrough()
