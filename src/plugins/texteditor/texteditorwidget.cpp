@@ -706,14 +706,16 @@ void TextEditorWidget::gotoLine(int line, int column, bool centerLine)
         // over a surrogate pair or a combining mark as one. A column inside
         // such a character goes to its start.
         const QString text = block.text();
-        int position = block.position() + column;
+        // Bounded before adding: a typed column may be as large as an int.
+        const int last = document()->characterCount() - 1;
+        int position = block.position() + qMin(column, last - block.position());
         if (column < text.size()) {
             QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
             graphemes.setPosition(column);
             if (!graphemes.isAtBoundary())
                 position = block.position() + qMax(0, graphemes.toPreviousBoundary());
         }
-        cursor.setPosition(qMin(position, document()->characterCount() - 1));
+        cursor.setPosition(position);
     }
     setTextCursor(cursor);
     if (centerLine)

@@ -167,6 +167,7 @@ void tst_LineNumberFilter::accept_data()
     QTest::newRow("past-end-goes-to-last") << "500" << 61 << 1;
     QTest::newRow("past-end-with-column") << "500:3" << 61 << 1;
     QTest::newRow("smallest-column-like-none") << "42:-2147483648" << 42 << 3;
+    QTest::newRow("largest-column-goes-to-end") << "42:2147483647" << 61 << 1;
 }
 
 void tst_LineNumberFilter::accept()

@@ -324,12 +324,16 @@ void tst_MouseAndLinks::controlClick_data()
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("pastLineEnd");
     QTest::addColumn<bool>("follows");
+    QTest::addColumn<bool>("withSelection");
 
-    QTest::newRow("control-follows") << int(Qt::ControlModifier) << false << true;
+    QTest::newRow("control-follows") << int(Qt::ControlModifier) << false << true << false;
+    // The press changes the selection; the link it pressed still holds.
+    QTest::newRow("control-follows-with-selection")
+            << int(Qt::ControlModifier) << false << true << true;
     QTest::newRow("control-shift-does-not")
-            << int(Qt::ControlModifier | Qt::ShiftModifier) << false << false;
+            << int(Qt::ControlModifier | Qt::ShiftModifier) << false << false << false;
     // Hovering the line's last name, then moving on past the line's end.
-    QTest::newRow("past-line-end-does-not") << int(Qt::ControlModifier) << true << false;
+    QTest::newRow("past-line-end-does-not") << int(Qt::ControlModifier) << true << false << false;
 }
 
 void tst_MouseAndLinks::controlClick()
@@ -337,8 +341,15 @@ void tst_MouseAndLinks::controlClick()
     QFETCH(int, modifiers);
     QFETCH(bool, pastLineEnd);
     QFETCH(bool, follows);
+    QFETCH(bool, withSelection);
 
     bind("|word one\nline two\nline three\nline four");
+    if (withSelection) {
+        QTextCursor selection(m_widget->document());
+        selection.setPosition(10);
+        selection.setPosition(14, QTextCursor::KeepAnchor);
+        m_widget->setTextCursor(selection);
+    }
     // The history records the current editor's place.
     QVERIFY(Core::EditorManager::openEditor(m_env.writeFile("current.mousefake")));
     const Core::Internal::EditorView *view
