@@ -46,6 +46,7 @@ private slots:
     void unchangedApplyWritesNothing();
     void changedArrivesNextTurn();
     void zoomStoredWithoutForm();
+    void readValueCountsAsStored();
     void askToSaveOnSwitch_data();
     void askToSaveOnSwitch();
     void oneQuestionWhileCopying();
@@ -363,6 +364,24 @@ void tst_FontSettingsPage::zoomStoredWithoutForm()
     page->storeIfChanged();
     QCOMPARE(settings()->value("TextEditor/FontZoom").toInt(), 110);
     QTRY_COMPARE(changes, 1);
+}
+
+void tst_FontSettingsPage::readValueCountsAsStored()
+{
+    settings()->setValue("TextEditor/FontSize", 17);
+    settings()->setValue("TextEditor/ColorScheme",
+                         Core::ICore::resourcePath() + "/styles/dark.xml");
+    const QStringList keys = settings()->allKeys();
+    auto page = makePage();
+    QCOMPARE(page->currentFontSettings().fontSize(), 17);
+    int changes = 0;
+    connect(page.get(), &FontSettingsPage::changed, [&changes] { ++changes; });
+
+    // What was just read is what the store holds: nothing to write or announce.
+    page->storeIfChanged();
+    QCoreApplication::processEvents();
+    QCOMPARE(settings()->allKeys(), keys);
+    QCOMPARE(changes, 0);
 }
 
 void tst_FontSettingsPage::askToSaveOnSwitch_data()
