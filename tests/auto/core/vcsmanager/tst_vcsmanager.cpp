@@ -360,6 +360,12 @@ void tst_VcsManager::notConfiguredNotice()
     QCOMPARE(entry.infoText(), QString("Blip repository was detected but Blip is not configured."));
     QCOMPARE(entry.buttonText(), QString("Configure..."));
     QCOMPARE(entry.globalSuppression(), InfoBarEntry::GlobalSuppressionOn);
+    QVERIFY(entry.buttonCallback());
+    {
+        TestLib::MessageLog log;
+        entry.buttonCallback()();
+        QCOMPARE(log.softAssertions(), QStringList());
+    }
 
     // Cached answers skip the check and name the version control.
     QCOMPARE(VcsManager::findVersionControlForDirectory(top), &vc);
@@ -374,6 +380,11 @@ void tst_VcsManager::notConfiguredNotice()
     VcsManager::instance()->clearVersionControlCache();
     QCOMPARE(VcsManager::findVersionControlForDirectory(dir), &vc);
     QVERIFY(!bar->containsInfo(warning));
+
+    // A button of a notice kept elsewhere no longer knows what to configure.
+    TestLib::MessageLog log;
+    entry.buttonCallback()();
+    QCOMPARE(log.softAssertions(), QStringList{"d && d->m_unconfiguredVcs"});
 }
 
 void tst_VcsManager::promptToAdd_data()
