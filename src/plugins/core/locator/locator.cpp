@@ -113,6 +113,14 @@ QString nativeKeySequence(const char *commandId)
 
 } // namespace
 
+void waitDeliveringQueuedCalls(const std::function<bool()> &running)
+{
+    while (running()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QThread::msleep(1);
+    }
+}
+
 Locator::Locator()
 {
     m_refreshTimer.setSingleShot(false);
@@ -122,18 +130,13 @@ Locator::Locator()
 Locator::~Locator()
 {
     // Running refreshes and the widget's running search read the filters
-    // deleted below. A refresh ends through calls queued to this thread, so
-    // those are delivered while waiting; a plain wait would never end.
+    // deleted below.
     for (QFuture<void> &task : m_refreshTasks)
         task.cancel();
-    const auto running = [this] {
+    waitDeliveringQueuedCalls([this] {
         return std::any_of(m_refreshTasks.cbegin(), m_refreshTasks.cend(),
                            [](const QFuture<void> &task) { return !task.isFinished(); });
-    };
-    while (running()) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-        QThread::msleep(1);
-    }
+    });
     delete m_locatorWidget;
     if (m_corePlugin) {
         const QList<QObject *> owned = {m_openDocumentsFilter, m_fileSystemFilter, m_executeFilter,

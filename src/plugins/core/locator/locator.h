@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+
 namespace ExtensionSystem { class IPlugin; }
 
 namespace Core {
@@ -23,6 +25,11 @@ class LocatorFiltersFilter;
 class LocatorSettingsPage;
 class LocatorWidget;
 class OpenDocumentsFilter;
+
+// Waits in this thread while running() holds, for pool tasks that end through
+// calls queued to this thread (blocking ones among them): those are delivered
+// meanwhile, where a plain wait would never end.
+void waitDeliveringQueuedCalls(const std::function<bool()> &running);
 
 // Owner of the locator: its field, command, filters and settings.
 class Locator : public QObject

@@ -416,9 +416,10 @@ LocatorWidget::LocatorWidget(Locator *locator)
 
 LocatorWidget::~LocatorWidget()
 {
-    // The running search reads the filters; they must outlive it.
+    // The running search reads the filters; they must outlive it. Filters
+    // may call into this thread from it.
     m_entriesWatcher->cancel();
-    m_entriesWatcher->waitForFinished();
+    waitDeliveringQueuedCalls([this] { return m_entriesWatcher->isRunning(); });
 }
 
 QTreeView *LocatorWidget::completionList()

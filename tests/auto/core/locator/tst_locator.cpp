@@ -76,6 +76,9 @@ public:
         inSearch = true;
         while (holdSearches && !future.isCanceled())
             QThread::msleep(1);
+        // As filters that read GUI-thread data do.
+        if (callGuiThread)
+            QMetaObject::invokeMethod(this, [] {}, Qt::BlockingQueuedConnection);
         inSearch = false;
         QList<LocatorFilterEntry> result;
         for (const QString &target : targets) {
@@ -105,6 +108,7 @@ public:
     QString extraInfo;
     bool withFileNames = false;
     std::atomic<bool> holdSearches{false};
+    std::atomic<bool> callGuiThread{false};
     std::atomic<bool> inSearch{false};
     mutable QStringList accepted;
 
@@ -144,6 +148,7 @@ public:
         for (int i = 0; i < 20000 && !future.isCanceled(); ++i)
             QThread::msleep(1);
         canceled = future.isCanceled();
+        QMetaObject::invokeMethod(this, [] {}, Qt::BlockingQueuedConnection);
         finished = true;
     }
 
@@ -382,6 +387,11 @@ void tst_Locator::destroyedDuringRefreshes()
     m_locator->refresh({&first});
     m_locator->refresh({&second});
     QTRY_VERIFY(first.started && second.started);
+    m_files.holdSearches = true;
+    m_files.callGuiThread = true;
+    m_widget->lineEdit()->setText("f last");
+    m_widget->showPopupNow();
+    QTRY_VERIFY(m_files.inSearch);
 
     for (ILocatorFilter *builtIn : qAsConst(m_builtInFilters))
         PluginManager::addObject(builtIn);
@@ -391,6 +401,7 @@ void tst_Locator::destroyedDuringRefreshes()
     QVERIFY(first.canceled);
     QVERIFY(second.finished);
     QVERIFY(second.canceled);
+    QVERIFY(!m_files.inSearch);
 }
 
 void tst_Locator::loadMigratesUserSettings()
