@@ -26,6 +26,8 @@ private slots:
     void init();
     void fileAndGroupsAcrossRuns();
     void defaultIsCached();
+    void fullKey_data();
+    void fullKey();
     void removeKeyAndSubkeys();
     void rewritesOnlyChanges_data();
     void rewritesOnlyChanges();
@@ -90,6 +92,34 @@ void tst_SettingsDatabase::defaultIsCached()
     // The cached value now stands in for the caller's default.
     QCOMPARE(db.value(key, 7).toInt(), 42);
     QCOMPARE(db.value(QStringLiteral("Other")), QVariant());
+    // An invalid cached value does not hide a later caller's default.
+    QVERIFY(db.contains(QStringLiteral("Other")));
+    QCOMPARE(db.value(QStringLiteral("Other"), 9).toInt(), 9);
+}
+
+void tst_SettingsDatabase::fullKey_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("both") << QStringLiteral("G/H") << QStringLiteral("k") << QStringLiteral("G/H/k");
+    QTest::newRow("no group") << QString() << QStringLiteral("k") << QStringLiteral("k");
+    QTest::newRow("no key") << QStringLiteral("G/H") << QString() << QStringLiteral("G/H");
+}
+
+void tst_SettingsDatabase::fullKey()
+{
+    QFETCH(QString, group);
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    {
+        SettingsDatabase db(folder(), QStringLiteral("Vortane"));
+        if (!group.isEmpty())
+            db.beginGroup(group);
+        db.setValue(key, 1);
+    }
+    QSettings raw(fileName(), QSettings::IniFormat);
+    QCOMPARE(raw.allKeys(), QStringList(stored));
 }
 
 void tst_SettingsDatabase::removeKeyAndSubkeys()
