@@ -223,6 +223,18 @@ void tst_CodeStylePreferences::changesRelayAlongChain()
     QCOMPARE(logA.names, QStringList({"currentPreferences", "currentTabSettings", "currentValue"}));
     QCOMPARE(logA.lastPreferences, &d);
     QCOMPARE(a.currentPreferences(), &d);
+
+    // The old end is no longer heard; settings equal to the own ones are no change.
+    logA.names.clear();
+    logB.names.clear();
+    logC.names.clear();
+    c.setTabSettings(tabSettingsOfSize(7));
+    QCOMPARE(logC.names, QStringList({"tabSettings", "currentTabSettings"}));
+    QVERIFY(logB.names.isEmpty());
+    QVERIFY(logA.names.isEmpty());
+    logC.names.clear();
+    c.setTabSettings(tabSettingsOfSize(7));
+    QVERIFY(logC.names.isEmpty());
 }
 
 void tst_CodeStylePreferences::removedDelegateIsReplaced_data()
