@@ -11,6 +11,7 @@
 #include <core/editormanager/documentmodel.h>
 #include <core/editormanager/editormanager.h>
 #include <core/generatedfile.h>
+#include <core/ifilewizardextension.h>
 
 #include <extensionsystem/pluginmanager.h>
 
@@ -58,6 +59,28 @@ protected:
     {
         return postGenerateOpenEditors(generated, errorMessage);
     }
+};
+
+// Restyles every file before it is written and asks that no project be opened.
+class TestExtension : public IFileWizardExtension
+{
+public:
+    QList<QWizardPage *> extensionPages(const IWizardFactory *) override { return {}; }
+    bool processFiles(const QList<GeneratedFile> &files, bool *removeOpenProjectAttribute,
+                      QString *) override
+    {
+        for (const GeneratedFile &file : files)
+            processed.append(QFileInfo(file.path()).fileName());
+        *removeOpenProjectAttribute = true;
+        return true;
+    }
+    void applyCodeStyle(GeneratedFile *file) const override
+    {
+        file->setContents("styled " + file->contents());
+    }
+    void firstExtensionPageShown(const QList<GeneratedFile> &, const QVariantMap &) override {}
+
+    QStringList processed;
 };
 
 // Answers the next overwrite prompt: unchecks these files, then presses OK
@@ -119,6 +142,7 @@ private slots:
     void writeRefusesDanglingLink_data();
     void writeRefusesDanglingLink();
     void writeReportsSaverFailure();
+    void extensionStylesAndTurnsProjectIntoEditor();
     void writeFilesSkipsCustomAndKept();
     void openEditorsUsesEditorIdAndStopsAtFailure();
     void failureBoxNamesFilesAsTheyStand_data();
@@ -372,6 +396,28 @@ void tst_BaseFileWizardFactory::writeReportsSaverFailure()
     QVERIFY2(errorMessage.contains(QDir::toNativeSeparators(path("out.txt"))),
              qPrintable(errorMessage));
     QVERIFY(QFileInfo(path("out.txt/inner")).isDir());
+}
+
+void tst_BaseFileWizardFactory::extensionStylesAndTurnsProjectIntoEditor()
+{
+    TestExtension extension;
+    PluginManager::addObject(&extension);
+    m_factory.files.clear();
+    GeneratedFile project(path("main.txt"));
+    project.setContents("project\n");
+    project.setAttributes(GeneratedFile::OpenProjectAttribute);
+    m_factory.files.append(project);
+
+    QPointer<Utils::Wizard> wizard = m_factory.runWizard(m_work->path(), nullptr, QString(), {});
+    QVERIFY(wizard);
+    wizard->accept();
+    PluginManager::removeObject(&extension);
+    QCOMPARE(wizard->result(), int(QDialog::Accepted));
+    QCOMPARE(readFile(path("main.txt")), QByteArray("styled project\n"));
+    QCOMPARE(extension.processed, QStringList{"main.txt"});
+    QVERIFY(DocumentModel::documentForFilePath(path("main.txt")));
+    EditorManager::closeAllEditors(false);
+    QTRY_VERIFY(!wizard);
 }
 
 void tst_BaseFileWizardFactory::writeFilesSkipsCustomAndKept()
