@@ -39,6 +39,8 @@ private slots:
     void queuedBeforeSetup();
     void staleNamespacesAtSetup_data();
     void staleNamespacesAtSetup();
+    void unreadableFileSkipped_data();
+    void unreadableFileSkipped();
     void refusedRegistrationIsLogged_data();
     void refusedRegistrationIsLogged();
     void filters();
@@ -259,6 +261,35 @@ void tst_HelpManager::staleNamespacesAtSetup()
     // A user file that went away leaves the user's list as well.
     QCOMPARE(settings()->value(QStringLiteral("Help/UserDocumentation")).toStringList(),
              deleteUserFile ? QStringList() : QStringList(user));
+}
+
+void tst_HelpManager::unreadableFileSkipped_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // null: the file does not exist
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("not-a-help-file") << QByteArray("plain text\n");
+}
+
+// A file without a namespace is passed over without a word.
+void tst_HelpManager::unreadableFileSkipped()
+{
+    QFETCH(QByteArray, contents);
+    const QString file = m_dir->filePath(QStringLiteral("bad.qch"));
+    if (!contents.isNull()) {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(contents);
+    }
+    HelpManager manager;
+    HelpManager::setupHelpManager();
+    QSignalSpy changed(&manager, &HelpManager::documentationChanged);
+    qInstallMessageHandler(catchMessage);
+    HelpManager::registerDocumentation({file});
+    qInstallMessageHandler(nullptr);
+    QCOMPARE(caughtMessages, QStringList());
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(HelpManager::registeredNamespaces(), QStringList());
 }
 
 void tst_HelpManager::refusedRegistrationIsLogged_data()
