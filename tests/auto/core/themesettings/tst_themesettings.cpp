@@ -20,6 +20,8 @@ private slots:
     void initTestCase();
     void availableThemes_data();
     void availableThemes();
+    void builtInList_data();
+    void builtInList();
     void displayName_data();
     void displayName();
     void hostileFile_data();
@@ -75,6 +77,10 @@ void tst_ThemeSettings::availableThemes_data()
         << false
         << QStringList{"b.orbelintheme", "A.orbelintheme", "default.orbelintheme"}
         << QStringList() << QStringLiteral("default(ro) A(ro) b(ro)") << false;
+    QTest::newRow("installed-sorted-ignoring-case")
+        << false << QStringList{"B.orbelintheme", "a.orbelintheme", "c.orbelintheme"}
+        << QStringList{"Y.orbelintheme", "x.orbelintheme"}
+        << QStringLiteral("a(ro) B(ro) c(ro) x(rw) Y(rw)") << false;
     QTest::newRow("copies-listed-again")
         << true << QStringList{"dark.orbelintheme", "default.orbelintheme"}
         << QStringList{"default.orbelintheme"}
@@ -125,6 +131,55 @@ void tst_ThemeSettings::availableThemes()
         QVERIFY2(QFileInfo(theme.filePath()).isAbsolute(), qPrintable(theme.filePath()));
         QVERIFY(QFile::exists(theme.filePath()));
     }
+}
+
+void tst_ThemeSettings::builtInList_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<QStringList>("paths");
+
+    QTest::newRow("blank-lines-and-spaces")
+        << QByteArray("\n  :/t/one.orbelintheme \r\n\n\t:/t/two.orbelintheme\n  \n")
+        << QStringList{"one", "two"}
+        << QStringList{":/t/one.orbelintheme", ":/t/two.orbelintheme"};
+    QTest::newRow("id-up-to-first-dot")
+        << QByteArray(":/t/my.dark.orbelintheme\n/abs/x.y.z.orbelintheme")
+        << QStringList{"my", "x"}
+        << QStringList{":/t/my.dark.orbelintheme", "/abs/x.y.z.orbelintheme"};
+    QTest::newRow("utf8")
+        << QByteArray(":/t/gr\xc3\xbcn.orbelintheme\n")
+        << QStringList{QString::fromUtf8("gr\xc3\xbcn")}
+        << QStringList{QString::fromUtf8(":/t/gr\xc3\xbcn.orbelintheme")};
+    QTest::newRow("default-moved-to-front")
+        << QByteArray(":/t/a.orbelintheme\n:/t/default.orbelintheme\n:/t/b.orbelintheme\n"
+                      ":/t/default.x.orbelintheme\n")
+        << QStringList{"default", "a", "b", "default"}
+        << QStringList{":/t/default.orbelintheme", ":/t/a.orbelintheme", ":/t/b.orbelintheme",
+                       ":/t/default.x.orbelintheme"};
+}
+
+void tst_ThemeSettings::builtInList()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QStringList, ids);
+    QFETCH(QStringList, paths);
+
+    const QString base = m_dir.filePath(QLatin1String("list-")
+                                        + QString::fromLatin1(QTest::currentDataTag()));
+    const QString listFile = writeTheme(base, QLatin1String("themelist.txt"), list);
+    QVERIFY(!listFile.isEmpty());
+    const QList<ThemeEntry> themes = ThemeSettings::availableThemes(
+                listFile, base + QLatin1String("/none"), base + QLatin1String("/none"));
+    QStringList gotIds;
+    QStringList gotPaths;
+    for (const ThemeEntry &theme : themes) {
+        QVERIFY(theme.readOnly());
+        gotIds << theme.id().toString();
+        gotPaths << theme.filePath();
+    }
+    QCOMPARE(gotIds, ids);
+    QCOMPARE(gotPaths, paths);
 }
 
 void tst_ThemeSettings::displayName_data()
