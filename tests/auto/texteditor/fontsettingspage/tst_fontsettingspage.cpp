@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
@@ -42,6 +43,8 @@ private slots:
     void copyKeepsPercentSigns();
     void builtInSchemesLocked();
     void deleteUserScheme();
+    void failedRemovalKeepsEntry();
+    void noDeleteQuestionForBuiltIn();
     void finishRestoresStoredValue();
     void unchangedApplyWritesNothing();
     void changedArrivesNextTurn();
@@ -294,6 +297,35 @@ void tst_FontSettingsPage::deleteUserScheme()
     QCOMPARE(combo->count(), count - 1);
     QCOMPARE(combo->currentText(), QString("Yours"));
     QCOMPARE(page->currentFontSettings().colorSchemeFileName(), yours);
+}
+
+void tst_FontSettingsPage::failedRemovalKeepsEntry()
+{
+    const QString mine = writeUserScheme("mine.xml", "Mine");
+    writeUserScheme("yours.xml", "Yours");
+    settings()->setValue("TextEditor/ColorScheme", mine);
+    auto page = makePage();
+    QWidget *widget = page->widget();
+    auto combo = child<QComboBox>(widget, "schemeComboBox");
+    const int count = combo->count();
+
+    // Gone behind the page's back: the removal fails and the entry stays.
+    QVERIFY(QFile::remove(mine));
+    auto seen = TestLib::pressOnNextModalBox({"Delete"});
+    child<QPushButton>(widget, "deleteButton")->click();
+    QTRY_VERIFY(seen->shown);
+    QCoreApplication::processEvents();
+    QCOMPARE(combo->count(), count);
+    QCOMPARE(combo->currentText(), QString("Mine"));
+}
+
+void tst_FontSettingsPage::noDeleteQuestionForBuiltIn()
+{
+    auto page = makePage();
+    QWidget *widget = page->widget();
+    QVERIFY(!child<QPushButton>(widget, "deleteButton")->isEnabled());
+    QVERIFY(QMetaObject::invokeMethod(page.get(), "confirmDeleteColorScheme"));
+    QVERIFY(widget->findChildren<QMessageBox *>().isEmpty());
 }
 
 void tst_FontSettingsPage::finishRestoresStoredValue()
