@@ -6,6 +6,9 @@
 #include <extensionsystem/pluginmanager.h>
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLayout>
+#include <QStyle>
 #include <QLabel>
 #include <QSettings>
 #include <QSignalSpy>
@@ -62,6 +65,9 @@ private slots:
 
     void setTabSettingsEmitsNothing();
     void userChangeEmits();
+    void choicesMapToValues_data();
+    void choicesMapToValues();
+    void flatDropsSideMargins();
     void sizesStayInRange_data();
     void sizesStayInRange();
     void codingStyleLinks_data();
@@ -124,6 +130,50 @@ void tst_TabSettingsWidget::userChangeEmits()
     TabSettings expected = gnuTabSettings();
     expected.tabPolicy = TabSettings::Mixed;
     QCOMPARE(spy.at(0).at(0).value<TabSettings>(), expected);
+}
+
+void tst_TabSettingsWidget::choicesMapToValues_data()
+{
+    QTest::addColumn<QByteArray>("box");
+    QTest::addColumn<QStringList>("items"); // in the order of the values
+
+    QTest::newRow("tab-policy") << QByteArray("tabPolicy")
+                                << QStringList({"Spaces Only", "Tabs Only", "Mixed"});
+    QTest::newRow("continuation") << QByteArray("continuationAlignBehavior")
+                                  << QStringList({"Not At All", "With Spaces",
+                                                  "With Regular Indent"});
+}
+
+// What the user reads is what the value gets.
+void tst_TabSettingsWidget::choicesMapToValues()
+{
+    QFETCH(QByteArray, box);
+    QFETCH(QStringList, items);
+
+    TabSettingsWidget widget;
+    auto combo = control<QComboBox>(&widget, box.constData());
+    QSignalSpy spy(&widget, &TabSettingsWidget::settingsChanged);
+    for (int value = items.size() - 1; value >= 0; --value) {
+        combo->setCurrentIndex(combo->findText(items.at(value)));
+        QVERIFY(!spy.isEmpty());
+        const TabSettings s = spy.takeLast().at(0).value<TabSettings>();
+        QCOMPARE(box == "tabPolicy" ? int(s.tabPolicy) : int(s.continuationAlignBehavior), value);
+    }
+}
+
+void tst_TabSettingsWidget::flatDropsSideMargins()
+{
+    TabSettingsWidget widget;
+    QLayout *layout = control<QGroupBox>(&widget, "tabsAndIndentationGroupBox")->layout();
+    QStyle *style = widget.style();
+    const int top = style->pixelMetric(QStyle::PM_LayoutTopMargin);
+    widget.setFlat(true);
+    QCOMPARE(layout->contentsMargins(), QMargins(0, top, 0, 0));
+    widget.setFlat(false);
+    QCOMPARE(layout->contentsMargins(),
+             QMargins(style->pixelMetric(QStyle::PM_LayoutLeftMargin), top,
+                      style->pixelMetric(QStyle::PM_LayoutRightMargin),
+                      style->pixelMetric(QStyle::PM_LayoutBottomMargin)));
 }
 
 void tst_TabSettingsWidget::sizesStayInRange_data()
