@@ -37,6 +37,7 @@ private slots:
     void linksForKeyword();
     void pagesAndIdentifiers();
     void queuedBeforeSetup();
+    void installedDocumentation();
     void staleNamespacesAtSetup_data();
     void staleNamespacesAtSetup();
     void unreadableFileSkipped_data();
@@ -206,6 +207,30 @@ void tst_HelpManager::queuedBeforeSetup()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(HelpManager::registeredNamespaces(), QStringList("org.example.a"));
+}
+
+// Entries are single files or folders whose help files are taken, without
+// descending further; missing entries are skipped.
+void tst_HelpManager::installedDocumentation()
+{
+    const QString single = makeQch(QStringLiteral("single"), QStringLiteral("org.example.single"));
+    QVERIFY(!single.isEmpty());
+    const QString folder = m_dir->filePath(QStringLiteral("installed"));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/deeper")));
+    const QString inFolder = makeQch(QStringLiteral("infolder"), QStringLiteral("org.example.folder"));
+    QVERIFY(QFile::rename(inFolder, folder + QStringLiteral("/infolder.qch")));
+    const QString deeper = makeQch(QStringLiteral("deeper"), QStringLiteral("org.example.deeper"));
+    QVERIFY(QFile::rename(deeper, folder + QStringLiteral("/deeper/deeper.qch")));
+    const QString other = makeQch(QStringLiteral("other"), QStringLiteral("org.example.other"));
+    QVERIFY(QFile::rename(other, folder + QStringLiteral("/other.txt")));
+    settings()->setValue(QStringLiteral("Help/InstalledDocumentation"),
+                         QStringList{single, folder, m_dir->filePath(QStringLiteral("missing"))});
+
+    HelpManager manager;
+    HelpManager::setupHelpManager();
+    QStringList registered = HelpManager::registeredNamespaces();
+    registered.sort();
+    QCOMPARE(registered, (QStringList{"org.example.folder", "org.example.single"}));
 }
 
 void tst_HelpManager::staleNamespacesAtSetup_data()
