@@ -131,12 +131,7 @@ Locator::~Locator()
 {
     // Running refreshes and the widget's running search read the filters
     // deleted below.
-    for (QFuture<void> &task : m_refreshTasks)
-        task.cancel();
-    waitDeliveringQueuedCalls([this] {
-        return std::any_of(m_refreshTasks.cbegin(), m_refreshTasks.cend(),
-                           [](const QFuture<void> &task) { return !task.isFinished(); });
-    });
+    endRunningWork();
     delete m_locatorWidget;
     if (m_corePlugin) {
         const QList<QObject *> owned = {m_openDocumentsFilter, m_fileSystemFilter, m_executeFilter,
@@ -146,6 +141,19 @@ Locator::~Locator()
         qDeleteAll(owned);
     }
     qDeleteAll(m_customFilters);
+}
+
+void Locator::endRunningWork()
+{
+    for (QFuture<void> &task : m_refreshTasks)
+        task.cancel();
+    waitDeliveringQueuedCalls([this] {
+        return std::any_of(m_refreshTasks.cbegin(), m_refreshTasks.cend(),
+                           [](const QFuture<void> &task) { return !task.isFinished(); });
+    });
+    m_refreshTasks.clear();
+    if (m_locatorWidget)
+        m_locatorWidget->endRunningSearch();
 }
 
 void Locator::initialize(ExtensionSystem::IPlugin *corePlugin)

@@ -52,6 +52,9 @@ public:
     void setRefreshInterval(int interval);
 
     LocatorWidget *locatorWidget() const;
+    // Cancels the running refreshes and search and waits for their end: for
+    // filters about to be deleted.
+    void endRunningWork();
 
 public slots:
     // An empty list refreshes every filter.

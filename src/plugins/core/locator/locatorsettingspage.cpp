@@ -263,6 +263,9 @@ QWidget *LocatorSettingsPage::widget()
 
 void LocatorSettingsPage::apply()
 {
+    // A refresh or search started before may still read them.
+    if (!m_removedFilters.isEmpty())
+        m_plugin->endRunningWork();
     qDeleteAll(m_removedFilters);
     m_removedFilters.clear();
     m_addedFilters.clear();

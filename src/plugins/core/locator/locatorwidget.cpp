@@ -416,8 +416,13 @@ LocatorWidget::LocatorWidget(Locator *locator)
 
 LocatorWidget::~LocatorWidget()
 {
-    // The running search reads the filters; they must outlive it. Filters
-    // may call into this thread from it.
+    // The running search reads the filters; they must outlive it.
+    endRunningSearch();
+}
+
+void LocatorWidget::endRunningSearch()
+{
+    // Filters may call into this thread from the search.
     m_entriesWatcher->cancel();
     waitDeliveringQueuedCalls([this] { return m_entriesWatcher->isRunning(); });
 }

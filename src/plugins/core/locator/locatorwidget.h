@@ -37,6 +37,9 @@ public:
     explicit LocatorWidget(Locator *locator);
     ~LocatorWidget() override;
 
+    // Cancels the running search and waits for its end.
+    void endRunningSearch();
+
     void rebuildFilterMenu();
     void show(const QString &text, int selectionStart = -1, int selectionLength = 0);
     void setPlaceholderText(const QString &text);

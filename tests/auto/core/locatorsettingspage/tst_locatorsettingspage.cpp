@@ -20,6 +20,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 using namespace Core;
@@ -46,6 +47,45 @@ public:
     }
     void accept(LocatorFilterEntry) const override {}
     void refresh(QFutureInterface<void> &) override {}
+};
+
+// A refresh that runs until it is cancelled, then calls into the GUI thread.
+// What it saw outlives the filter, which the page deletes.
+class SlowRefreshFilter : public ILocatorFilter
+{
+public:
+    struct State
+    {
+        std::atomic<bool> started{false};
+        std::atomic<bool> canceled{false};
+        std::atomic<bool> finished{false};
+    };
+
+    explicit SlowRefreshFilter(std::shared_ptr<State> state) : m_state(std::move(state))
+    {
+        setId("Slow");
+        setDisplayName("Slow");
+    }
+    QList<LocatorFilterEntry> matchesFor(QFutureInterface<LocatorFilterEntry> &,
+                                         const QString &) override
+    {
+        return {};
+    }
+    void accept(LocatorFilterEntry) const override {}
+    void refresh(QFutureInterface<void> &future) override
+    {
+        const std::shared_ptr<State> state = m_state;
+        state->started = true;
+        // Bounded, so that a cancel that never comes cannot hold the pool.
+        for (int i = 0; i < 20000 && !future.isCanceled(); ++i)
+            QThread::msleep(1);
+        state->canceled = future.isCanceled();
+        QMetaObject::invokeMethod(this, [] {}, Qt::BlockingQueuedConnection);
+        state->finished = true;
+    }
+
+private:
+    std::shared_ptr<State> m_state;
 };
 
 QByteArray directoryState(const QString &name)
@@ -75,6 +115,7 @@ private slots:
     void addThenApply();
     void removeThenCancelKeepsFilter();
     void removeThenApplyDeletes();
+    void removeDuringRefreshEndsItFirst();
     void prefixEditedInPlace_data();
     void prefixEditedInPlace();
     void filterTextMatchesPrefix();
@@ -324,6 +365,23 @@ void tst_LocatorSettingsPage::removeThenApplyDeletes()
     QVERIFY(!filter);
     QVERIFY(m_locator->customFilters().isEmpty());
     QVERIFY(!m_locator->filters().contains(filter.data()));
+}
+
+void tst_LocatorSettingsPage::removeDuringRefreshEndsItFirst()
+{
+    const auto state = std::make_shared<SlowRefreshFilter::State>();
+    auto slow = new SlowRefreshFilter(state);
+    m_locator->setFilters(m_locator->filters() << slow);
+    m_locator->setCustomFilters(m_locator->customFilters() << slow);
+    m_locator->refresh({slow});
+    QTRY_VERIFY(state->started);
+    openPage();
+    select(row("Custom", "Slow"));
+    child<QPushButton>("removeButton")->click();
+    m_page->apply();
+    QVERIFY(state->finished);
+    QVERIFY(state->canceled);
+    QVERIFY(!m_locator->customFilters().contains(slow));
 }
 
 void tst_LocatorSettingsPage::prefixEditedInPlace_data()
