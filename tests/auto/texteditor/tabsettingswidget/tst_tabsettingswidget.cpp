@@ -275,9 +275,22 @@ void tst_TabSettingsWidget::preferencesWidgetEnabling()
     QVERIFY(widget.tabSettingsWidget()->isEnabled());
     preferences.setCurrentDelegate(builtIn);
     QVERIFY(!widget.tabSettingsWidget()->isEnabled());
+    // Binding the same preferences again is no change.
+    widget.setPreferences(&preferences);
+    QVERIFY(!widget.tabSettingsWidget()->isEnabled());
 
     widget.setPreferences(nullptr);
     QVERIFY(!widget.tabSettingsWidget()->isEnabled());
+
+    // A read-only style that stops delegating is shown, not edited.
+    SimpleCodeStylePreferences readOnly;
+    readOnly.setId("readonly");
+    readOnly.setReadOnly(true);
+    readOnly.setCurrentDelegate(custom);
+    widget.setPreferences(&readOnly);
+    readOnly.setCurrentDelegate(nullptr);
+    QVERIFY(!widget.tabSettingsWidget()->isEnabled());
+    widget.setPreferences(nullptr);
 }
 
 void tst_TabSettingsWidget::editsGoToEndOfChain()
@@ -323,6 +336,11 @@ void tst_TabSettingsWidget::rebindingStopsUpdates()
     other.tabSize = 11;
     first.setTabSettings(other);
     QCOMPARE(shown(widget.tabSettingsWidget()), gnuTabSettings());
+    SimpleCodeStylePreferences delegate;
+    delegate.setId("delegate");
+    delegate.setReadOnly(true);
+    first.setCurrentDelegate(&delegate);
+    QVERIFY(widget.tabSettingsWidget()->isEnabled());
 
     control<QSpinBox>(widget.tabSettingsWidget(), "tabSize")->setValue(9);
     QCOMPARE(first.tabSettings(), other);
