@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -42,6 +43,36 @@ struct Run
 {
     int result = ReadOnlyFilesDialog::RO_Cancel;
     QSharedPointer<TestLib::ModalBoxSeen> warning;
+};
+
+// Answers the first message box that comes while it lives with OK and keeps
+// what it showed; it has no deadline, so a slow machine cannot miss the box.
+class MessageBoxWatch
+{
+public:
+    MessageBoxWatch()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [seen = seen] {
+            auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || seen->shown)
+                return;
+            seen->shown = true;
+            seen->windowTitle = box->windowTitle();
+            seen->text = box->text();
+            seen->textFormat = box->textFormat();
+            seen->detailedText = box->detailedText();
+            if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+                ok->click();
+            else
+                box->reject();
+        });
+        m_timer.start(20);
+    }
+
+    const QSharedPointer<TestLib::ModalBoxSeen> seen = QSharedPointer<TestLib::ModalBoxSeen>::create();
+
+private:
+    QTimer m_timer;
 };
 
 class tst_ReadOnlyFilesDialog : public QObject
@@ -180,7 +211,9 @@ QStringList tst_ReadOnlyFilesDialog::comboTexts(const QComboBox *combo)
 Run tst_ReadOnlyFilesDialog::confirm(ReadOnlyFilesDialog &dialog, const QString &button)
 {
     Run run;
-    QTimer::singleShot(0, &dialog, [&dialog, &run, button] {
+    MessageBoxWatch watch;
+    run.warning = watch.seen;
+    QTimer::singleShot(0, &dialog, [&dialog, button] {
         for (QAbstractButton *candidate : dialog.findChild<QDialogButtonBox *>()->buttons()) {
             if (TestLib::withoutMnemonic(candidate->text()) == button)
                 candidate->click();
@@ -189,11 +222,9 @@ Run tst_ReadOnlyFilesDialog::confirm(ReadOnlyFilesDialog &dialog, const QString 
             qWarning("No button \"%s\" in the dialog.", qPrintable(button));
             dialog.reject();
         }
-        // Short, so that a box that is not expected is not waited for long.
-        run.warning = TestLib::pressOnNextModalBox({"OK"}, 300);
     });
+    // The failure box, when there is one, comes and goes within exec.
     run.result = dialog.exec();
-    QTest::qWait(400);
     return run;
 }
 
