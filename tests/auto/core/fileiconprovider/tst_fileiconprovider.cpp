@@ -84,6 +84,10 @@ void tst_FileIconProvider::cacheBySuffix()
 
     QCOMPARE(FileIconProvider::iconProvider(), FileIconProvider::iconProvider());
     QVERIFY(!FileIconProvider::icon(QFileIconProvider::Folder).isNull());
+    // Icons by type are the platform's, each of its own type.
+    const QImage folder = imageOf(FileIconProvider::icon(QFileIconProvider::Folder));
+    QCOMPARE(folder, imageOf(QFileIconProvider().icon(QFileIconProvider::Folder)));
+    QVERIFY(folder != imageOf(FileIconProvider::icon(QFileIconProvider::File)));
 }
 
 void tst_FileIconProvider::overlayForSuffix()
@@ -99,6 +103,10 @@ void tst_FileIconProvider::overlayForSuffix()
                                 .convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(expected.size(), QSize(16, 16));
     QCOMPARE(expected.pixelColor(2, 2), QColor(Qt::red));
+    // The overlay lies at the top-left corner, over the standard file icon.
+    const QImage base = imageOf(QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+    QCOMPARE(expected.pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(expected.pixelColor(6, 2), base.pixelColor(6, 2));
     QCOMPARE(imageOf(FileIconProvider::icon(before)), expected);
     QCOMPARE(imageOf(FileIconProvider::icon(touch(QStringLiteral("late/later.qrc")))), expected);
     QVERIFY(FileIconProvider::icon(before).cacheKey() != plain.cacheKey());
