@@ -74,6 +74,7 @@ private slots:
     void readOnlyDisablesControls();
     void controlsFollowDescription();
     void rowDataAndRowZeroChange();
+    void previewFontRedrawsEveryRow();
     void refreshDoesNotWriteBack();
     void boldAndItalicForEverySelectedRow();
     void unknownUnderlineStyleSelectsNothing();
@@ -233,6 +234,11 @@ void tst_ColorSchemeEdit::readOnlyDisablesControls()
     QVERIFY(!child<QComboBox>("underlineComboBox")->isEnabled());
     QVERIFY(child<QLabel>("underlineLabel")->isEnabled());
     QVERIFY(list()->isEnabled());
+    // A row made current while read-only keeps its erase buttons off.
+    select({}, 2);
+    QVERIFY(!child<QToolButton>("eraseBackgroundToolButton")->isEnabled());
+    select({}, 1);
+    QVERIFY(!child<QToolButton>("eraseForegroundToolButton")->isEnabled());
 
     m_edit->setReadOnly(false);
     QVERIFY(child<QToolButton>("foregroundToolButton")->isEnabled());
@@ -292,6 +298,19 @@ void tst_ColorSchemeEdit::rowDataAndRowZeroChange()
     QCOMPARE(changes.count(), 1);
     QCOMPARE(changes.at(0).at(0).toModelIndex().row(), 1);
     QCOMPARE(changes.at(0).at(1).toModelIndex().row(), 1);
+}
+
+void tst_ColorSchemeEdit::previewFontRedrawsEveryRow()
+{
+    QSignalSpy changed(list()->model(), &QAbstractItemModel::dataChanged);
+    m_edit->setPreviewFont(QFont("Monospace", 17));
+    QVERIFY(!changed.isEmpty());
+    const auto args = changed.last();
+    QCOMPARE(args.at(0).toModelIndex().row(), 0);
+    QCOMPARE(args.at(1).toModelIndex().row(), list()->model()->rowCount() - 1);
+    const QFont keywordFont = list()->model()->index(1, 0).data(Qt::FontRole).value<QFont>();
+    QCOMPARE(keywordFont.pointSize(), 17);
+    QVERIFY(keywordFont.bold());
 }
 
 void tst_ColorSchemeEdit::refreshDoesNotWriteBack()
