@@ -51,6 +51,7 @@ private slots:
     void offered_data();
     void offered();
     void followsKitManager();
+    void selectionSignals();
 
 private:
     QTemporaryDir m_dir;
@@ -110,6 +111,10 @@ void tst_KitChooser::offered_data()
                                    << QStringList({"Desktop", "b"}) << 0;
     QTest::newRow("stored-inside") << QStringList("b") << 1 << 1
                                    << QStringList({"Desktop", "b"}) << 1;
+    QTest::newRow("stored-at-count") << QStringList("b") << 1 << 2
+                                     << QStringList({"Desktop", "b"}) << 0;
+    QTest::newRow("stored-none") << QStringList("b") << 1 << -1
+                                 << QStringList({"Desktop", "b"}) << 0;
 }
 
 void tst_KitChooser::offered()
@@ -142,6 +147,11 @@ void tst_KitChooser::offered()
                                               : chooser.findChild<QPushButton *>();
     QCOMPARE(chooser.focusProxy(), expectedFocus);
     QCOMPARE(chooser.findChild<QPushButton *>()->text(), QString("Manage..."));
+    for (int i = 0; i < combo->count(); ++i) {
+        Kit *entryKit = KitManager::find(combo->itemData(i).value<Core::Id>());
+        QVERIFY(entryKit);
+        QCOMPARE(combo->itemData(i, Qt::ToolTipRole).toString(), entryKit->toHtml());
+    }
 
     Kit *k = chooser.currentKit();
     QCOMPARE(k ? k->displayName() : QString(), shown.value(current));
@@ -159,6 +169,29 @@ void tst_KitChooser::followsKitManager()
     QCOMPARE(entries(&chooser), QStringList({"Desktop", "Renamed"}));
     KitManager::deregisterKit(added);
     QCOMPARE(entries(&chooser), QStringList("Desktop"));
+}
+
+// The combo box's signals reach the owner; an unknown id leaves the selection.
+void tst_KitChooser::selectionSignals()
+{
+    Kit *second = TestLib::KitEnvironment::addKit("Second");
+    KitChooser chooser;
+    chooser.setKitPredicate(acceptAll);
+    QSignalSpy changed(&chooser, &KitChooser::currentIndexChanged);
+    QSignalSpy activated(&chooser, &KitChooser::activated);
+    chooser.setCurrentKitId(Core::Id("No.Such.Kit"));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(chooser.currentKitId(), KitManager::sortKits(KitManager::kits()).first()->id());
+
+    chooser.setCurrentKitId(second->id());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), 1);
+    QCOMPARE(chooser.toolTip(), second->toHtml());
+
+    auto combo = chooser.findChild<QComboBox *>();
+    QVERIFY(QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, 0)));
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated.at(0).at(0).toInt(), 0);
 }
 
 QTEST_MAIN(tst_KitChooser)
