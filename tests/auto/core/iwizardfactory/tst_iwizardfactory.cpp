@@ -1,6 +1,7 @@
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
 #include <core/dialogs/newdialog.h>
+#include <core/documentmanager.h>
 #include <core/iwizardfactory.h>
 
 #include <extensionsystem/pluginmanager.h>
@@ -38,6 +39,30 @@ protected:
         lastWizard = new Utils::Wizard(parent);
         return lastWizard;
     }
+};
+
+// Names its platforms and gives each the features of the map.
+class FakeFeatureProvider : public IFeatureProvider
+{
+public:
+    FakeFeatureProvider(const QStringList &platforms, const QMap<QString, QString> &names,
+                        const QMap<QString, QSet<Id>> &features)
+        : m_platforms(platforms), m_names(names), m_features(features)
+    {}
+    QSet<Id> availableFeatures(const QString &platform) const override
+    {
+        return m_features.value(platform);
+    }
+    QStringList availablePlatforms() const override { return m_platforms; }
+    QString displayNameForPlatform(const QString &platform) const override
+    {
+        return m_names.value(platform);
+    }
+
+private:
+    QStringList m_platforms;
+    QMap<QString, QString> m_names;
+    QMap<QString, QSet<Id>> m_features;
 };
 
 // Every factory the providers made, so that deletions can be watched.
@@ -80,6 +105,10 @@ private slots:
     void commandRunsItsFactoryOnce();
     void commandDoesNothingWhileDialogOpen();
     void reloadAllWizardsMakesNewFactories();
+    void platformsAndFeatures();
+    void runPath_data();
+    void runPath();
+    void failedRunLeavesNothingRunning();
 
 private:
     QTemporaryDir m_dir;
@@ -224,6 +253,117 @@ void tst_IWizardFactory::reloadAllWizardsMakesNewFactories()
     QCOMPARE(factory->runCount, 1);
     factory->lastWizard->reject();
     QTRY_VERIFY(!IWizardFactory::isWizardRunning());
+}
+
+void tst_IWizardFactory::platformsAndFeatures()
+{
+    FakeWizardFactory factory("C.Needs", IWizardFactory::FileWizard);
+    factory.setRequiredFeatures({"F.A", "F.B"});
+    FakeWizardFactory free("C.Free", IWizardFactory::FileWizard);
+    QVERIFY(!factory.isAvailable("Desktop"));
+    QVERIFY(free.isAvailable("Desktop"));
+
+    auto first = new FakeFeatureProvider({"Desktop", "Shared"}, {{"Desktop", "Desk"}},
+                                         {{"Desktop", {"F.A", "F.B"}}, {"Shared", {"F.A"}}});
+    auto second = new FakeFeatureProvider({"Shared", "Small"},
+                                          {{"Desktop", "Other"}, {"Shared", "Common"}},
+                                          {{"Shared", {"F.B"}}, {"Small", {"F.B"}}});
+    IWizardFactory::registerFeatureProvider(first);
+    IWizardFactory::registerFeatureProvider(second);
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression("^SOFT ASSERT: \"!s_providerList.contains"));
+    IWizardFactory::registerFeatureProvider(first);
+
+    QCOMPARE(IWizardFactory::allAvailablePlatforms(),
+             QStringList({"Desktop", "Shared", "Shared", "Small"}));
+    QCOMPARE(IWizardFactory::displayNameForPlatform("Desktop"), QString("Desk"));
+    QCOMPARE(IWizardFactory::displayNameForPlatform("Shared"), QString("Common"));
+    QCOMPARE(IWizardFactory::displayNameForPlatform("Nowhere"), QString());
+    // Shared offers F.A through one provider and F.B through the other.
+    QCOMPARE(factory.availableFeatures("Shared"), QSet<Id>({"F.A", "F.B"}));
+    QVERIFY(factory.isAvailable(""));
+    QVERIFY(factory.isAvailable("Shared"));
+    QVERIFY(!factory.isAvailable("Small"));
+    QCOMPARE(factory.supportedPlatforms(), QStringList({"Desktop", "Shared", "Shared"}));
+    QCOMPARE(free.supportedPlatforms(), QStringList({"Desktop", "Shared", "Shared", "Small"}));
+
+    IWizardFactory::destroyFeatureProviders();
+    QCOMPARE(IWizardFactory::allAvailablePlatforms(), QStringList());
+}
+
+void tst_IWizardFactory::runPath_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("defaultPath");
+    QTest::addColumn<bool>("useProjects");
+    QTest::addColumn<QString>("expected");
+
+    const int file = IWizardFactory::FileWizard;
+    const int project = IWizardFactory::ProjectWizard;
+    QTest::newRow("given-file") << file << "/given" << true << "/given";
+    QTest::newRow("given-project") << project << "/given" << true << "/given";
+    QTest::newRow("project-projects") << project << "" << true << "/projects";
+    QTest::newRow("project-last-visited") << project << "" << false << "/visited";
+    QTest::newRow("file-new-files") << file << "" << true << "/new-files";
+}
+
+void tst_IWizardFactory::runPath()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, defaultPath);
+    QFETCH(bool, useProjects);
+    QFETCH(QString, expected);
+
+    DocumentManager documentManager(nullptr);
+    DocumentManager::setProjectsDirectory("/projects");
+    DocumentManager::setUseProjectsDirectory(useProjects);
+    DocumentManager::setDefaultLocationForNewFiles("/new-files");
+    DocumentManager::setFileDialogFunction([](DocumentManager::FileDialogKind, QWidget *,
+                                              const QString &, const QString &, const QString &,
+                                              QString *) {
+        return QStringList("/visited/chosen.txt");
+    });
+    DocumentManager::getOpenFileNames(QString());
+    DocumentManager::setFileDialogFunction({});
+
+    FakeWizardFactory factory("C.Run", IWizardFactory::WizardKind(kind));
+    QCOMPARE(factory.runPath(defaultPath), expected);
+}
+
+class NoWizardFactory : public IWizardFactory
+{
+public:
+    NoWizardFactory() { setId("C.None"); }
+    int runCount = 0;
+
+protected:
+    Utils::Wizard *runWizardImpl(const QString &, QWidget *, const QString &,
+                                 const QVariantMap &) override
+    {
+        ++runCount;
+        return nullptr;
+    }
+};
+
+void tst_IWizardFactory::failedRunLeavesNothingRunning()
+{
+    NoWizardFactory none;
+    QVERIFY(!none.runWizard(m_dir.path(), nullptr, QString(), QVariantMap()));
+    QVERIFY(!IWizardFactory::isWizardRunning());
+    QVERIFY(!none.runWizard(m_dir.path(), nullptr, QString(), QVariantMap()));
+    QCOMPARE(none.runCount, 2);
+
+    // The inspect command is on only while a wizard runs.
+    ActionManager::setContext(Context(Id("Global Context")));
+    Command *inspect = ActionManager::command("Wizard.Inspect");
+    QVERIFY(inspect);
+    FakeWizardFactory *factory = factoryOf("Wizard.Impl.B.Project");
+    QVERIFY(factory);
+    QVERIFY(factory->runWizard(m_dir.path(), nullptr, QString(), QVariantMap()));
+    QVERIFY(inspect->action()->isEnabled());
+    factory->lastWizard->reject();
+    QTRY_VERIFY(!IWizardFactory::isWizardRunning());
+    QVERIFY(!inspect->action()->isEnabled());
 }
 
 QTEST_MAIN(tst_IWizardFactory)
