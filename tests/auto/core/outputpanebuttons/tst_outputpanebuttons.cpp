@@ -26,6 +26,9 @@ private slots:
     void clickLeavesCheckStateAlone();
     void toolTipFollowsAction();
     void flatFlashAtPeak();
+    void badgePainted_data();
+    void badgePainted();
+    void badgeResizesInLayout();
     void manageButtonTakesRowHeight();
 };
 
@@ -40,6 +43,16 @@ static QFont badgeFont()
 static QTimeLine *flashTimeLine(OutputPaneToggleButton *button)
 {
     return button->findChild<QTimeLine *>();
+}
+
+static Utils::Theme *useFlatTheme()
+{
+    Q_INIT_RESOURCE(themes);
+    auto theme = new Utils::Theme("dark");
+    QSettings themeFile(":/themes/dark.orbelintheme", QSettings::IniFormat);
+    theme->readSettings(themeFile);
+    Utils::setGlobalTheme(theme);
+    return theme;
 }
 
 void tst_OutputPaneButtons::initTestCase()
@@ -167,12 +180,8 @@ void tst_OutputPaneButtons::toolTipFollowsAction()
 
 void tst_OutputPaneButtons::flatFlashAtPeak()
 {
-    Q_INIT_RESOURCE(themes);
-    auto theme = new Utils::Theme("dark");
-    QSettings themeFile(":/themes/dark.orbelintheme", QSettings::IniFormat);
-    theme->readSettings(themeFile);
+    Utils::Theme *theme = useFlatTheme();
     QCOMPARE(theme->widgetStyle(), Utils::Theme::StyleFlat);
-    Utils::setGlobalTheme(theme);
 
     QAction action("Issues");
     OutputPaneToggleButton button(1, "Issues", &action);
@@ -195,6 +204,69 @@ void tst_OutputPaneButtons::flatFlashAtPeak()
     QCOMPARE(button.grab().toImage().pixelColor(1, 1),
              theme->color(Utils::Theme::BackgroundColorSelected));
     Utils::setGlobalTheme(nullptr);
+}
+
+void tst_OutputPaneButtons::badgePainted_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("unchecked") << 7 << false;
+    QTest::newRow("checked") << 7 << true;
+    QTest::newRow("zero-paints-nothing") << 0 << false;
+}
+
+void tst_OutputPaneButtons::badgePainted()
+{
+    QFETCH(int, number);
+    QFETCH(bool, checked);
+    Utils::Theme *theme = useFlatTheme();
+    QVERIFY(theme->color(Utils::Theme::BadgeLabelBackgroundColorChecked)
+            != theme->color(Utils::Theme::BadgeLabelBackgroundColorUnchecked));
+
+    QAction action("Issues");
+    OutputPaneToggleButton button(1, "Issues", &action);
+    button.setIconBadgeNumber(7);
+    button.setIconBadgeNumber(number);
+    button.setChecked(checked);
+    button.resize(120, 24);
+
+    // Just inside the left end of where a badge "7" sits: 3 pixels from the right edge.
+    BadgeLabel badge;
+    badge.setText("7");
+    const QPoint probe(120 - badge.sizeHint().width() - 3 + 2, 24 / 2);
+    const QImage image = button.grab().toImage();
+    if (number) {
+        QCOMPARE(image.pixelColor(probe),
+                 theme->color(checked ? Utils::Theme::BadgeLabelBackgroundColorChecked
+                                      : Utils::Theme::BadgeLabelBackgroundColorUnchecked));
+    } else {
+        const QColor back = theme->color(Utils::Theme::BackgroundColorDark);
+        for (int x = probe.x(); x < 120; ++x)
+            QCOMPARE(image.pixelColor(x, probe.y()), back);
+    }
+    Utils::setGlobalTheme(nullptr);
+}
+
+// The layout hears of the wider hint and gives the button the room.
+void tst_OutputPaneButtons::badgeResizesInLayout()
+{
+    QWidget row;
+    auto layout = new QHBoxLayout(&row);
+    QAction action("Issues");
+    auto button = new OutputPaneToggleButton(1, "Issues", &action);
+    layout->addWidget(button);
+    layout->addStretch(1);
+    row.resize(400, 40);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    const int plain = button->width();
+    QCOMPARE(plain, button->sizeHint().width());
+
+    button->setIconBadgeNumber(42);
+    QVERIFY(button->sizeHint().width() > plain);
+    QTRY_COMPARE(button->width(), button->sizeHint().width());
+    button->setIconBadgeNumber(0);
+    QTRY_COMPARE(button->width(), plain);
 }
 
 void tst_OutputPaneButtons::manageButtonTakesRowHeight()
