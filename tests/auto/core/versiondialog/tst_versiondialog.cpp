@@ -2,6 +2,7 @@
 #include <core/versiondialog.h>
 
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -77,6 +78,18 @@ void tst_VersionDialog::dialog()
 
     auto box = dialog.findChild<QDialogButtonBox *>();
     QVERIFY(box);
+
+    // Logo left of the text, the button row across the whole width below.
+    auto grid = qobject_cast<QGridLayout *>(dialog.layout());
+    QVERIFY(grid);
+    const auto position = [grid](QWidget *widget) {
+        int row, column, rowSpan, columnSpan;
+        grid->getItemPosition(grid->indexOf(widget), &row, &column, &rowSpan, &columnSpan);
+        return QVector<int>{row, column, rowSpan, columnSpan};
+    };
+    QCOMPARE(position(*logo), QVector<int>({0, 0, 1, 1}));
+    QCOMPARE(position(*text), QVector<int>({0, 1, 4, 4}));
+    QCOMPARE(position(box), QVector<int>({4, 0, 1, 5}));
     QCOMPARE(box->buttons().size(), 1);
     QAbstractButton *close = box->buttons().first();
     QCOMPARE(close->text(), QString("Close"));
