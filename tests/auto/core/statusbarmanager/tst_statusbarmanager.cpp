@@ -36,6 +36,7 @@ private slots:
     void removedWidgetStaysInPlace();
     void leftSplitWidthRoundTrip();
     void resizeKeepsLeftWidth();
+    void placesLayout();
 
 private:
     StatusBarWidget *addStatusBarWidget(int position, const QString &text);
@@ -192,6 +193,21 @@ void tst_StatusBarManager::resizeKeepsLeftWidth()
     const QList<int> wide = m_manager->splitter()->sizes();
     QCOMPARE(wide.value(0), narrow.value(0));
     QVERIFY(wide.value(1) > 400);
+}
+
+void tst_StatusBarManager::placesLayout()
+{
+    addStatusBarWidget(3, "corner");
+    showWindow(800);
+    QSplitter *splitter = m_manager->splitter();
+    // The right corner comes after the splitter, at the right end.
+    QVERIFY(m_manager->place(3)->geometry().left() >= splitter->geometry().right());
+    QVERIFY(!splitter->childrenCollapsible());
+    QCOMPARE(m_manager->place(0)->layout()->contentsMargins(), QMargins(0, 0, 3, 0));
+    QCOMPARE(m_manager->place(1)->layout()->contentsMargins(), QMargins());
+    const QSizePolicy middle = m_manager->place(1)->parentWidget()->sizePolicy();
+    QCOMPARE(middle.horizontalPolicy(), QSizePolicy::Ignored);
+    QCOMPARE(middle.verticalPolicy(), QSizePolicy::Fixed);
 }
 
 QTEST_MAIN(tst_StatusBarManager)
