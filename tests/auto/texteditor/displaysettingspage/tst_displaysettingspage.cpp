@@ -13,6 +13,8 @@
 
 using namespace TextEditor;
 using ExtensionSystem::PluginManager;
+using Field = bool DisplaySettings::*;
+Q_DECLARE_METATYPE(Field)
 
 class tst_DisplaySettingsPage : public QObject
 {
@@ -25,6 +27,8 @@ private slots:
     void readsStoredValues();
     void apply_data();
     void apply();
+    void everyControlEditsItsField_data();
+    void everyControlEditsItsField();
     void marginColumnStoredWhileDisabled();
     void secondApplyWritesNothing();
     void lifecycle();
@@ -107,6 +111,52 @@ void tst_DisplaySettingsPage::readsStoredValues()
     QVERIFY(checkBox("showWrapColumn")->isChecked());
     QVERIFY(wrapColumn()->isEnabled());
     QCOMPARE(wrapColumn()->value(), 100);
+}
+
+void tst_DisplaySettingsPage::everyControlEditsItsField_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<Field>("field");
+
+    QTest::newRow("line numbers") << "displayLineNumbers" << &DisplaySettings::m_displayLineNumbers;
+    QTest::newRow("wrapping") << "enableTextWrapping" << &DisplaySettings::m_textWrapping;
+    QTest::newRow("whitespace") << "visualizeWhitespace" << &DisplaySettings::m_visualizeWhitespace;
+    QTest::newRow("folding") << "displayFoldingMarkers" << &DisplaySettings::m_displayFoldingMarkers;
+    QTest::newRow("current line") << "highlightCurrentLine"
+                                  << &DisplaySettings::m_highlightCurrentLine;
+    QTest::newRow("blocks") << "highlightBlocks" << &DisplaySettings::m_highlightBlocks;
+    QTest::newRow("animate") << "animateMatchingParentheses"
+                             << &DisplaySettings::m_animateMatchingParentheses;
+    QTest::newRow("parentheses") << "highlightMatchingParentheses"
+                                 << &DisplaySettings::m_highlightMatchingParentheses;
+    QTest::newRow("changes") << "markTextChanges" << &DisplaySettings::m_markTextChanges;
+    QTest::newRow("fold comment") << "autoFoldFirstComment"
+                                  << &DisplaySettings::m_autoFoldFirstComment;
+    QTest::newRow("center") << "centerOnScroll" << &DisplaySettings::m_centerCursorOnScroll;
+    QTest::newRow("links") << "openLinksInNextSplit" << &DisplaySettings::m_openLinksInNextSplit;
+    QTest::newRow("encoding") << "displayFileEncoding" << &DisplaySettings::m_displayFileEncoding;
+    QTest::newRow("scrollbar") << "scrollBarHighlights" << &DisplaySettings::m_scrollBarHighlights;
+}
+
+void tst_DisplaySettingsPage::everyControlEditsItsField()
+{
+    QFETCH(QString, control);
+    QFETCH(Field, field);
+
+    m_page = createPage();
+    checkBox(control.toLatin1().constData())->click();
+    m_page->apply();
+    // That field and no other.
+    DisplaySettings expected;
+    expected.*field = !(expected.*field);
+    QCOMPARE(m_page->currentDisplaySettings(), expected);
+    QCOMPARE(m_signals, QStringList{"display"});
+    m_page->finish();
+
+    // Stored, read back and shown by a new page.
+    m_page = createPage();
+    QCOMPARE(m_page->currentDisplaySettings(), expected);
+    QCOMPARE(checkBox(control.toLatin1().constData())->isChecked(), expected.*field);
 }
 
 void tst_DisplaySettingsPage::apply_data()
