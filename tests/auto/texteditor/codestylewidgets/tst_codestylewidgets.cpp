@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
@@ -49,6 +50,17 @@ public:
     mutable QList<TextEditorWidget *> decorated;
 };
 
+// Tab settings plus a value of its own, as a language's preferences have.
+class ValueCodeStylePreferences : public SimpleCodeStylePreferences
+{
+public:
+    QVariant value() const override { return m_value; }
+    void setValue(const QVariant &value) override { m_value = value; }
+
+private:
+    QVariant m_value;
+};
+
 class TestFactory : public ICodeStylePreferencesFactory
 {
 public:
@@ -56,9 +68,24 @@ public:
     QString displayName() override { return QStringLiteral("Test"); }
     ICodeStylePreferences *createCodeStyle() const override
     {
-        return new SimpleCodeStylePreferences;
+        return new ValueCodeStylePreferences;
     }
-    QWidget *createEditor(ICodeStylePreferences *, QWidget *) const override { return nullptr; }
+    // A form that edits the tab size of the preferences it was made for, and
+    // marks their value as edited.
+    QWidget *createEditor(ICodeStylePreferences *preferences, QWidget *parent) const override
+    {
+        auto tabSize = new QSpinBox(parent);
+        tabSize->setObjectName("tabSizeEditor");
+        tabSize->setValue(preferences->tabSettings().tabSize);
+        QObject::connect(tabSize, QOverload<int>::of(&QSpinBox::valueChanged), preferences,
+                         [preferences](int size) {
+                             TabSettings s = preferences->tabSettings();
+                             s.tabSize = size;
+                             preferences->setTabSettings(s);
+                             preferences->setValue(preferences->value().toString() + '+');
+                         });
+        return tabSize;
+    }
     Indenter *createIndenter() const override { return new NormalIndenter; }
     ISnippetProvider *snippetProvider() const override { return provider; }
     QString previewText() const override { return QStringLiteral("    a\nb"); }
@@ -135,6 +162,8 @@ private slots:
     void editBuiltInMakesCopy_data();
     void editBuiltInMakesCopy();
     void editCustomChangesInPlace();
+    void editWorksOnACopy_data();
+    void editWorksOnACopy();
     void remove_data();
     void remove();
     void importCodeStyle();
@@ -395,14 +424,19 @@ void tst_CodeStyleWidgets::copy()
 void tst_CodeStyleWidgets::editBuiltInMakesCopy_data()
 {
     QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("typedName"); // typed before the copy, empty: none
+    QTest::addColumn<QString>("expectedName");
 
-    QTest::newRow("copied-and-accepted") << true;
-    QTest::newRow("cancelled") << false;
+    QTest::newRow("copied-and-accepted") << true << QString() << "Qt (Copy)";
+    QTest::newRow("cancelled") << false << QString() << "Qt (Copy)";
+    QTest::newRow("renamed-first") << true << "Mine" << "Mine";
 }
 
 void tst_CodeStyleWidgets::editBuiltInMakesCopy()
 {
     QFETCH(bool, accept);
+    QFETCH(QString, typedName);
+    QFETCH(QString, expectedName);
 
     m_project->setCurrentDelegate(m_qt);
     const int before = m_pool->codeStyles().size();
@@ -417,6 +451,8 @@ void tst_CodeStyleWidgets::editBuiltInMakesCopy()
         QAbstractButton *copyButton = buttonWithText(dialog, "Copy Built-in Code Style");
         if (!copyButton)
             return dialog->reject();
+        if (!typedName.isEmpty())
+            dialog->findChild<QLineEdit *>()->setText(typedName);
         copyButton->click();
         okEnabledAfterCopy = ok->isEnabled();
         nameAfterCopy = dialog->findChild<QLineEdit *>()->text();
@@ -427,7 +463,7 @@ void tst_CodeStyleWidgets::editBuiltInMakesCopy()
     QCOMPARE(title, "Edit Code Style");
     QVERIFY(!okEnabledAtFirst);
     QVERIFY(okEnabledAfterCopy);
-    QCOMPARE(nameAfterCopy, "Qt (Copy)");
+    QCOMPARE(nameAfterCopy, expectedName);
     if (!accept) {
         QCOMPARE(m_pool->codeStyles().size(), before);
         QCOMPARE(m_project->currentDelegate(), m_qt);
@@ -435,11 +471,11 @@ void tst_CodeStyleWidgets::editBuiltInMakesCopy()
     }
     QCOMPARE(m_pool->codeStyles().size(), before + 1);
     ICodeStylePreferences *copy = m_pool->codeStyles().last();
-    QCOMPARE(copy->displayName(), "Qt (Copy)");
+    QCOMPARE(copy->displayName(), expectedName);
     QVERIFY(!copy->isReadOnly());
     QCOMPARE(m_project->currentDelegate(), copy);
     QCOMPARE(m_qt->displayName(), "Qt");
-    QCOMPARE(combo()->currentText(), "Qt (Copy)");
+    QCOMPARE(combo()->currentText(), expectedName);
     QVERIFY(QFile::exists(languageFolder() + "/" + QString::fromUtf8(copy->id()) + ".xml"));
 }
 
@@ -461,6 +497,45 @@ void tst_CodeStyleWidgets::editCustomChangesInPlace()
     QCOMPARE(m_project->currentDelegate(), m_other);
     QCOMPARE(combo()->currentText(), "Edited");
     QVERIFY(fileContents(languageFolder() + "/other.xml").contains("Edited"));
+}
+
+void tst_CodeStyleWidgets::editWorksOnACopy_data()
+{
+    QTest::addColumn<bool>("accept");
+
+    QTest::newRow("accepted") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+// The form edits the dialog's copy; what it does not touch survives acceptance.
+void tst_CodeStyleWidgets::editWorksOnACopy()
+{
+    QFETCH(bool, accept);
+
+    TabSettings original;
+    original.tabSize = 3;
+    original.indentSize = 2;
+    m_other->setTabSettings(original);
+    m_other->setValue(QStringLiteral("language options"));
+    m_project->setCurrentDelegate(m_other);
+    bool formShown = false;
+    TestLib::onNextModalDialog([&](QDialog *dialog) {
+        auto form = dialog->findChild<QSpinBox *>("tabSizeEditor");
+        formShown = form;
+        if (form)
+            form->setValue(6);
+        accept ? dialog->accept() : dialog->reject();
+    });
+    button("editButton")->click();
+
+    QVERIFY(formShown);
+    TabSettings expected = original;
+    if (accept)
+        expected.tabSize = 6;
+    QCOMPARE(m_other->tabSettings(), expected);
+    QCOMPARE(m_other->value().toString(),
+             QString(accept ? "language options+" : "language options"));
+    QCOMPARE(m_other->displayName(), "Other");
 }
 
 void tst_CodeStyleWidgets::remove_data()
