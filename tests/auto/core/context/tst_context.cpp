@@ -16,6 +16,7 @@ private slots:
     void equality();
     void editing();
     void contextObjectFields();
+    void gettersOverridden();
 };
 
 void tst_Context::equality_data()
@@ -66,6 +67,9 @@ void tst_Context::contextObjectFields()
 {
     IContext object;
     QCOMPARE(QByteArray(object.metaObject()->className()), QByteArray("Core::IContext"));
+    // Nothing of its own in the meta-object beyond the class name.
+    QCOMPARE(object.metaObject()->methodCount(), QObject::staticMetaObject.methodCount());
+    QCOMPARE(object.metaObject()->propertyCount(), QObject::staticMetaObject.propertyCount());
     QVERIFY(object.context().isEmpty());
     QVERIFY(!object.widget());
     QVERIFY(object.contextHelpId().isEmpty());
@@ -80,6 +84,24 @@ void tst_Context::contextObjectFields()
     QVERIFY(!object.widget());
     QCOMPARE(object.context(), Context(Id("Tst.Editor")));
     QCOMPARE(object.contextHelpId(), QStringLiteral("help.editor"));
+}
+
+namespace {
+// Owners may override the getters, and callers only hold an IContext.
+class FixedContext : public IContext
+{
+public:
+    Context context() const override { return Context(Id("Tst.Fixed")); }
+    QString contextHelpId() const override { return QStringLiteral("help.fixed"); }
+};
+} // namespace
+
+void tst_Context::gettersOverridden()
+{
+    FixedContext fixed;
+    const IContext *object = &fixed;
+    QCOMPARE(object->context(), Context(Id("Tst.Fixed")));
+    QCOMPARE(object->contextHelpId(), QStringLiteral("help.fixed"));
 }
 
 QTEST_MAIN(tst_Context)
