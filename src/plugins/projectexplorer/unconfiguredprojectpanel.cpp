@@ -7,6 +7,7 @@
 #include "project.h"
 #include "projectexplorerplugin.h"
 #include "projectsettingspanels.h"
+#include "projectsmode.h"
 #include "sessionmanager.h"
 #include "targetsetuppage.h"
 
@@ -129,6 +130,8 @@ void TargetSetupPageWrapper::cancel()
 void TargetSetupPageWrapper::done()
 {
     m_targetSetupPage->applyToProject(m_project);
+    // The rebuild may delete this panel: nothing below may touch its members.
+    updateProjectPanels(m_project);
     Core::ModeManager::activateMode("Edit");
 }
 

@@ -1,15 +1,22 @@
 #include <testlib/fakebuildfactory.h>
 #include <testlib/fakeproject.h>
 
+#include <projectexplorer/doubletabwidget.h>
 #include <projectexplorer/panelfactory.h>
 #include <projectexplorer/panelswidget.h>
 #include <projectexplorer/sessionmanager.h>
 #include <projectexplorer/targetsetupwidget.h>
+#include <projectexplorer/projectsmode.h>
+#include <projectexplorer/target.h>
 #include <projectexplorer/unconfiguredprojectpanel.h>
+
+#include <extensionsystem/iplugin.h>
+#include <extensionsystem/pluginmanager.h>
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -46,6 +53,22 @@ void expectMode(const char *mode)
     QTest::ignoreMessage(QtDebugMsg, QByteArray("Warning, no such mode: \"") + mode + '"');
 }
 
+// A project kind that needs its kits chosen while it has no targets.
+class UnconfiguredProject : public TestLib::FakeProject
+{
+public:
+    using TestLib::FakeProject::FakeProject;
+    bool requiresConfiguration() const override { return targets().isEmpty(); }
+};
+
+// Owns what the Projects mode hands to its plugin.
+class ModePlugin : public ExtensionSystem::IPlugin
+{
+public:
+    bool initialize(const QStringList &, QString *) override { return true; }
+    void extensionsInitialized() override {}
+};
+
 } // namespace
 
 // The "Configure Project" panel around the target setup page.
@@ -63,6 +86,8 @@ private slots:
     void returnActsOnlyWhenComplete();
     void cancelOnLastProject();
     void offeredOnlyWhenRequired();
+    void configureRebuildsPanels_data();
+    void configureRebuildsPanels();
 
 private:
     QTemporaryDir m_dir;
@@ -205,6 +230,58 @@ void tst_UnconfiguredProjectPanel::offeredOnlyWhenRequired()
                  .convertToFormat(QImage::Format_ARGB32_Premultiplied),
              icon.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     QVERIFY(qobject_cast<TargetSetupPageWrapper *>(page->focusProxy()));
+}
+
+// After "Configure Project" the Projects mode offers the configured project's
+// panels instead of this one.
+void tst_UnconfiguredProjectPanel::configureRebuildsPanels_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("button") << false;
+    QTest::newRow("return-key") << true;
+}
+
+void tst_UnconfiguredProjectPanel::configureRebuildsPanels()
+{
+    QFETCH(bool, byKey);
+    registerConfigureProjectPanel();
+    auto other = new PanelFactory;
+    other->setDisplayName("Other");
+    other->setSupportsFunction([](Project *p) { return !p->targets().isEmpty(); });
+    other->setWidgetFunction([](Project *) { return new QWidget; });
+    PanelFactory::registerFactory(other);
+
+    std::unique_ptr<ModePlugin> plugin(new ModePlugin);
+    createProjectsMode(plugin.get());
+    const QList<ProjectsMode *> modes
+            = ExtensionSystem::PluginManager::objectsOfType<ProjectsMode>();
+    QCOMPARE(modes.size(), 1);
+    QWidget *window = modes.first()->widget();
+    auto tabs = window->findChild<DoubleTabWidget *>();
+    QVERIFY(tabs);
+
+    auto project = new UnconfiguredProject("app");
+    SessionManager::addProject(project);
+    QCOMPARE(tabs->subTabs(0), QStringList("Configure Project"));
+    // As when the user picks the sub-tab.
+    tabs->setCurrentIndex(0, -1);
+    tabs->setCurrentIndex(0, 0);
+    QPointer<TargetSetupPageWrapper> panel = window->findChild<TargetSetupPageWrapper *>();
+    QVERIFY(panel);
+
+    expectMode("Edit");
+    if (byKey)
+        QTest::keyClick(panel.data(), Qt::Key_Return);
+    else
+        button(panel, "Configure Project")->click();
+    QCOMPARE(project->targets().size(), 1);
+    QCOMPARE(tabs->subTabs(0), QStringList("Other"));
+    QVERIFY(!panel);
+
+    SessionManager::removeProject(project);
+    shutDownProjectsMode();
+    plugin.reset();
+    PanelFactory::destroyFactories();
 }
 
 QTEST_MAIN(tst_UnconfiguredProjectPanel)
