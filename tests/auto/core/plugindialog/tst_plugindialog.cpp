@@ -7,6 +7,7 @@
 #include <extensionsystem/pluginview.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +35,8 @@ private slots:
     void buttonsFollowCurrentPlugin();
     void detailDialogs_data();
     void detailDialogs();
+    void activatedPluginOpensDetails_data();
+    void activatedPluginOpensDetails();
     void restartRequiredOutlivesDialog();
     void closingWritesSettings_data();
     void closingWritesSettings();
@@ -183,6 +186,7 @@ void tst_PluginDialog::detailDialogs()
     QSize requestedSize;
     bool hasView = false;
     QWidget *shownParent = nullptr;
+    bool closedByButton = false;
     QTimer::singleShot(0, [&] {
         auto modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!modal)
@@ -194,7 +198,12 @@ void tst_PluginDialog::detailDialogs()
         shownParent = modal->parentWidget();
         hasView = errorView ? modal->findChild<PluginErrorView *>() != nullptr
                             : modal->findChild<PluginDetailsView *>() != nullptr;
-        modal->reject();
+        auto box = modal->findChild<QDialogButtonBox *>();
+        if (box && box->buttons().size() == 1 && box->button(QDialogButtonBox::Close))
+            box->button(QDialogButtonBox::Close)->click();
+        closedByButton = !modal->isVisible();
+        if (!closedByButton)
+            modal->reject();
     });
     dialog.show();
     button(dialog, buttonText)->click();
@@ -203,6 +212,37 @@ void tst_PluginDialog::detailDialogs()
     QVERIFY(requestedSize.isValid());
     QCOMPARE(shownParent, &dialog);
     QVERIFY(hasView);
+    QVERIFY(closedByButton);
+}
+
+void tst_PluginDialog::activatedPluginOpensDetails_data()
+{
+    QTest::addColumn<QString>("plugin");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("plugin") << "Broken" << "Plugin Details of Broken";
+    QTest::newRow("no-plugin") << QString() << QString();
+}
+
+void tst_PluginDialog::activatedPluginOpensDetails()
+{
+    QFETCH(QString, plugin);
+    QFETCH(QString, title);
+
+    PluginDialog dialog(nullptr);
+    dialog.show();
+    QString shownTitle;
+    // Tied to the dialog: a timer that did not fire must not outlive the locals.
+    QTimer::singleShot(0, &dialog, [&] {
+        if (auto modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            shownTitle = modal->windowTitle();
+            modal->reject();
+        }
+    });
+    PluginSpec *spec = plugin.isEmpty() ? nullptr : m_setup->spec(plugin);
+    emit dialog.findChild<PluginView *>()->pluginActivated(spec);
+    QCoreApplication::processEvents();
+    QCOMPARE(shownTitle, title);
 }
 
 void tst_PluginDialog::restartRequiredOutlivesDialog()
