@@ -702,20 +702,7 @@ void TextEditorWidget::gotoLine(int line, int column, bool centerLine)
             ++i;
         cursor.setPosition(block.position() + i);
     } else {
-        // Characters, as the saved state counts them: a cursor move steps
-        // over a surrogate pair or a combining mark as one. A column inside
-        // such a character goes to its start.
-        const QString text = block.text();
-        // Bounded before adding: a typed column may be as large as an int.
-        const int last = document()->characterCount() - 1;
-        int position = block.position() + qMin(column, last - block.position());
-        if (column < text.size()) {
-            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-            graphemes.setPosition(column);
-            if (!graphemes.isAtBoundary())
-                position = block.position() + qMax(0, graphemes.toPreviousBoundary());
-        }
-        cursor.setPosition(position);
+        cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
     }
     setTextCursor(cursor);
     if (centerLine)
@@ -767,6 +754,27 @@ QByteArray TextEditorWidget::saveState() const
     return state;
 }
 
+// The saved column counts UTF-16 units; gotoLine moves by cursor steps, one
+// for a surrogate pair or a letter with its combining marks.
+static int cursorStepsTo(const QTextBlock &block, int column)
+{
+    if (!block.isValid())
+        return column;
+    const QString text = block.text();
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    int steps = 0;
+    int position = 0;
+    while (position < column && position < text.size()) {
+        const int next = graphemes.toNextBoundary();
+        if (next < 0 || next > column)
+            break;
+        position = next;
+        ++steps;
+    }
+    // Past the line's end, a stale state goes on into the next lines.
+    return steps + qMax(0, column - text.size());
+}
+
 bool TextEditorWidget::restoreState(const QByteArray &state)
 {
     if (state.isEmpty()) {
@@ -810,7 +818,7 @@ bool TextEditorWidget::restoreState(const QByteArray &state)
     }
 
     d->m_navigationSavePending = false;
-    gotoLine(line, column, true);
+    gotoLine(line, cursorStepsTo(document()->findBlockByNumber(line - 1), column), true);
     // The stored scroll position wins over the centring.
     verticalScrollBar()->setValue(vval);
     horizontalScrollBar()->setValue(hval);

@@ -411,14 +411,15 @@ void tst_TextEditorState::columnCountsCharacters_data()
     QTest::addColumn<int>("expectedBlock");
     QTest::addColumn<int>("expectedColumn");
 
-    // The saved state's column counts the characters before the cursor.
-    QTest::newRow("after-surrogate-pair") << QString::fromUtf8("\xf0\x9f\x98\x80xy\nz") << 3
+    // gotoLine's column counts cursor steps: one over a surrogate pair or a
+    // letter with its combining mark. The saved state counts UTF-16 units and
+    // still comes back to the same place.
+    QTest::newRow("after-surrogate-pair") << QString::fromUtf8("\xf0\x9f\x98\x80xy\nz") << 2
                                           << 0 << 3;
-    QTest::newRow("after-combining-mark") << QString::fromUtf8("e\xcc\x81xy\nz") << 3 << 0 << 3;
-    // A column inside a character goes to its start.
-    QTest::newRow("inside-surrogate-pair") << QString::fromUtf8("x\xf0\x9f\x98\x80y\nz") << 2
-                                           << 0 << 1;
-    QTest::newRow("before-combining-mark") << QString::fromUtf8("xe\xcc\x81y\nz") << 2 << 0 << 1;
+    QTest::newRow("after-combining-mark") << QString::fromUtf8("e\xcc\x81xy\nz") << 2 << 0 << 3;
+    QTest::newRow("over-surrogate-pair") << QString::fromUtf8("x\xf0\x9f\x98\x80y\nz") << 2
+                                         << 0 << 3;
+    QTest::newRow("over-combining-mark") << QString::fromUtf8("xe\xcc\x81y\nz") << 2 << 0 << 3;
     QTest::newRow("past-line-end") << QString("ab\ncd\nef") << 4 << 1 << 1;
     QTest::newRow("past-document-end") << QString("ab\ncd") << 40 << 1 << 2;
 }
