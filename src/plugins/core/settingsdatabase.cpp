@@ -124,9 +124,12 @@ void SettingsDatabase::setValue(const QString &key, const QVariant &value)
     d->values.insert(effectiveKey, value);
     if (value.type() == QVariant::ByteArray && value.toByteArray().size() > largeValueLimit)
         qWarning() << "SettingsDatabase::setValue(" << key << ") with large bytearray";
-    // The same value again would still rewrite the file.
-    const bool unchanged = d->settings->contains(effectiveKey)
-            && d->settings->value(effectiveKey) == value;
+    // The same value again would still rewrite the file. Variants compare
+    // loosely (true equals "yes", 1.0 equals 1.0000000000001), so the text
+    // the file would hold must match as well.
+    const QVariant stored = d->settings->value(effectiveKey);
+    const bool unchanged = d->settings->contains(effectiveKey) && stored == value
+            && stored.toString() == value.toString();
     d->pendingRemovals.remove(effectiveKey);
     if (!unchanged)
         d->settings->setValue(effectiveKey, value);

@@ -31,6 +31,8 @@ private slots:
     void removeKeyAndSubkeys();
     void rewritesOnlyChanges_data();
     void rewritesOnlyChanges();
+    void looselyEqualValueWritten_data();
+    void looselyEqualValueWritten();
     void childKeys_data();
     void childKeys();
     void largeByteArrayWarning_data();
@@ -167,6 +169,8 @@ void tst_SettingsDatabase::rewritesOnlyChanges_data()
     QTest::newRow("key with keys below, one written again")
             << Values{{"A", "1"}, {"A/b", "2"}} << QString("A") << Values{{"A/b", "2"}}
             << Values{{"A/b", "2"}} << true;
+    QTest::newRow("number read back as text, written again the same")
+            << Values{{"N", 30}} << QString() << Values{{"N", 30}} << Values{{"N", 30}} << false;
     QTest::newRow("everything removed, one key written again")
             << group << QString("") << Values{{"H", "3"}} << Values{{"H", "3"}} << true;
 }
@@ -213,6 +217,29 @@ void tst_SettingsDatabase::rewritesOnlyChanges()
     for (const QString &key : raw.allKeys())
         stored.insert(key, raw.value(key));
     QCOMPARE(stored, after);
+}
+
+void tst_SettingsDatabase::looselyEqualValueWritten_data()
+{
+    QTest::addColumn<QVariant>("first");
+    QTest::addColumn<QVariant>("second");
+    QTest::newRow("finer number") << QVariant(1.0) << QVariant(1.0000000000001);
+    QTest::newRow("flag to text") << QVariant(true) << QVariant(QStringLiteral("yes"));
+    QTest::newRow("number to text") << QVariant(1) << QVariant(QStringLiteral("01"));
+}
+
+// A second value that compares equal to the first must still reach the file.
+void tst_SettingsDatabase::looselyEqualValueWritten()
+{
+    QFETCH(QVariant, first);
+    QFETCH(QVariant, second);
+    {
+        SettingsDatabase db(folder(), QStringLiteral("Vortane"));
+        db.setValue(QStringLiteral("Key"), first);
+        db.setValue(QStringLiteral("Key"), second);
+    }
+    SettingsDatabase db(folder(), QStringLiteral("Vortane"));
+    QCOMPARE(db.value(QStringLiteral("Key")).toString(), second.toString());
 }
 
 void tst_SettingsDatabase::childKeys_data()
