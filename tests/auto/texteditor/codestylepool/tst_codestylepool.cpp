@@ -228,6 +228,8 @@ void tst_CodeStylePool::importCodeStyle_data()
     QTest::newRow("plain") << "mine.xml" << QByteArray() << QByteArray("mine");
     QTest::newRow("dotted-name") << "my.style.xml" << QByteArray() << QByteArray("my.style");
     QTest::newRow("taken-id") << "gnu.xml" << QByteArray() << QByteArray("gnu2");
+    QTest::newRow("non-ascii-name") << QString::fromUtf8("stil-\xc3\xbc\xe2\x82\xac.xml")
+                                    << QByteArray() << QByteArray("stil-\xc3\xbc\xe2\x82\xac");
     QTest::newRow("no-code-style-data")
         << "scheme.xml"
         << QByteArray("<?xml version=\"1.0\"?>\n<style-scheme version=\"1.0\" name=\"S\">\n"
