@@ -120,6 +120,8 @@ private slots:
     void resultsOnTwoLines();
     void lineContinuedAcrossBatches_data();
     void lineContinuedAcrossBatches();
+    void batchesAfterEditOrRepeated_data();
+    void batchesAfterEditOrRepeated();
     void clearFormatsUntilEnd_data();
     void clearFormatsUntilEnd();
     void resultBeyondDocumentStops();
@@ -172,6 +174,50 @@ void tst_SemanticHighlighter::lineContinuedAcrossBatches()
                           {4, 4, 2, 2}, {4, 7, 1, 1}, {6, 3, 1, 2}};
     Fixture f;
     f.applyInBatches(results, batchEnds);
+
+    QCOMPARE(f.spans(0), Spans());
+    QCOMPARE(f.spans(1), Spans({{0, 1, 1}, {2, 2, 2}}));
+    QCOMPARE(f.spans(2), Spans());
+    QCOMPARE(f.spans(3), Spans({{0, 2, 1}, {3, 2, 2}, {6, 1, 1}}));
+    QCOMPARE(f.spans(4), Spans());
+    QCOMPARE(f.spans(5), Spans({{2, 1, 2}}));
+    QCOMPARE(f.spans(6), stale);
+}
+
+using Calls = QVector<QPair<int, int>>;
+Q_DECLARE_METATYPE(Calls)
+
+void tst_SemanticHighlighter::batchesAfterEditOrRepeated_data()
+{
+    QTest::addColumn<Calls>("calls");
+    QTest::addColumn<bool>("editAfterFirst");
+
+    QTest::newRow("edit-inside-line") << Calls{{0, 3}, {3, 6}} << true;
+    QTest::newRow("edit-after-line") << Calls{{0, 5}, {5, 6}} << true;
+    QTest::newRow("edit-one-per-batch")
+        << Calls{{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}} << true;
+    QTest::newRow("same-batch-twice") << Calls{{0, 3}, {0, 3}, {3, 6}} << false;
+    QTest::newRow("mid-line-batch-twice") << Calls{{0, 3}, {3, 4}, {3, 4}, {4, 6}} << false;
+}
+
+// The result of a batch does not depend on what the calls before it did.
+void tst_SemanticHighlighter::batchesAfterEditOrRepeated()
+{
+    QFETCH(Calls, calls);
+    QFETCH(bool, editAfterFirst);
+
+    const Results results{{2, 1, 1, 1}, {2, 3, 2, 2}, {4, 1, 2, 1},
+                          {4, 4, 2, 2}, {4, 7, 1, 1}, {6, 3, 1, 2}};
+    Fixture f;
+    f.report(results);
+    for (int i = 0; i < calls.size(); ++i) {
+        f.apply(calls.at(i).first, calls.at(i).second);
+        if (i == 0 && editAfterFirst) {
+            QTextCursor cursor(f.doc.lastBlock());
+            cursor.movePosition(QTextCursor::EndOfBlock);
+            cursor.insertText("typed");
+        }
+    }
 
     QCOMPARE(f.spans(0), Spans());
     QCOMPARE(f.spans(1), Spans({{0, 1, 1}, {2, 2, 2}}));
