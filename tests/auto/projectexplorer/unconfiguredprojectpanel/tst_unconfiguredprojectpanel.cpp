@@ -18,10 +18,12 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace ProjectExplorer;
@@ -61,6 +63,18 @@ public:
     bool requiresConfiguration() const override { return targets().isEmpty(); }
 };
 
+// A project that offers or prefers only the kits its predicates accept.
+class PickyProject : public TestLib::FakeProject
+{
+public:
+    PickyProject(bool required, bool preferred) : TestLib::FakeProject("app")
+    {
+        ownsTree = true;
+        setRequiredKitPredicate([required](const Kit *) { return required; });
+        setPreferredKitPredicate([preferred](const Kit *) { return preferred; });
+    }
+};
+
 // Owns what the Projects mode hands to its plugin.
 class ModePlugin : public ExtensionSystem::IPlugin
 {
@@ -84,6 +98,9 @@ private slots:
     void notes_data();
     void notes();
     void returnActsOnlyWhenComplete();
+    void pageFromProject_data();
+    void pageFromProject();
+    void noteFollowsDefaultKit();
     void cancelOnLastProject();
     void offeredOnlyWhenRequired();
     void configureRebuildsPanels_data();
@@ -187,6 +204,54 @@ void tst_UnconfiguredProjectPanel::returnActsOnlyWhenComplete()
     expectMode("Edit");
     QTest::keyClick(&panel, Qt::Key_Enter);
     QCOMPARE(project.targets().size(), 1);
+}
+
+void tst_UnconfiguredProjectPanel::pageFromProject_data()
+{
+    QTest::addColumn<bool>("required");
+    QTest::addColumn<bool>("preferred");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("checked");
+
+    QTest::newRow("offered-preferred") << true << true << 2 << 2;
+    // Only the default kit, which the page checks when no kit is preferred.
+    QTest::newRow("offered-not-preferred") << true << false << 2 << 1;
+    QTest::newRow("not-offered") << false << true << 0 << 0;
+}
+
+// The page takes the project's kit predicates and leaves scrolling to the mode.
+void tst_UnconfiguredProjectPanel::pageFromProject()
+{
+    QFETCH(bool, required);
+    QFETCH(bool, preferred);
+    QFETCH(int, rows);
+    QFETCH(int, checked);
+
+    TestLib::KitEnvironment::addKit("Other");
+    PickyProject project(required, preferred);
+    TargetSetupPageWrapper panel(&project);
+    const QList<TargetSetupWidget *> widgets = panel.findChildren<TargetSetupWidget *>();
+    QCOMPARE(widgets.size(), rows);
+    const int checkedRows = int(std::count_if(widgets.begin(), widgets.end(),
+                                              [](TargetSetupWidget *w) { return w->isKitChecked(); }));
+    QCOMPARE(checkedRows, checked);
+    QCOMPARE(button(&panel, "Configure Project")->isEnabled(), checked > 0);
+    auto scrollArea = panel.findChild<QScrollArea *>();
+    QVERIFY(scrollArea);
+    QVERIFY(!scrollArea->isVisibleTo(&panel));
+}
+
+void tst_UnconfiguredProjectPanel::noteFollowsDefaultKit()
+{
+    Kit *other = TestLib::KitEnvironment::addKit("Other<1>");
+    TestLib::FakeProject project("app");
+    project.ownsTree = true;
+    TargetSetupPageWrapper panel(&project);
+    QLabel *noteLabel = labelStartingWith(&panel, "The project");
+    QVERIFY(noteLabel);
+    QVERIFY(noteLabel->text().contains("<b>Desktop</b>"));
+    KitManager::setDefaultKit(other);
+    QVERIFY(noteLabel->text().contains("<b>Other&lt;1&gt;</b>"));
 }
 
 void tst_UnconfiguredProjectPanel::cancelOnLastProject()
