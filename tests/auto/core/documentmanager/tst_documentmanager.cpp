@@ -100,7 +100,7 @@ public:
         m_modified = false;
         return true;
     }
-    QString defaultPath() const override { return QString(); }
+    QString defaultPath() const override { return defaultFolder; }
     QString suggestedFileName() const override { return suggestedName; }
     bool isModified() const override { return m_modified; }
     bool isSaveAsAllowed() const override { return true; }
@@ -109,6 +109,7 @@ public:
     void setModified(bool modified) { m_modified = modified; }
     int saveCount = 0;
     QString suggestedName;
+    QString defaultFolder;
 
 private:
     bool m_modified = false;
@@ -127,6 +128,8 @@ private slots:
     void recentFilesDropsOldestBeyondEight();
     void clearRecentFiles();
     void settingsRoundTrip();
+    void settingsDefaults();
+    void fileDialogInitialDirectoryOrder();
     void settingsPairExtraFilesWithInvalidIds();
     void saveWithNothingModified();
     void saveModifiedThroughDocument();
@@ -304,6 +307,31 @@ void tst_DocumentManager::settingsRoundTrip()
     QCOMPARE(DocumentManager::recentFiles(), RecentFiles({{a, Id("Some.Editor")}}));
     QCOMPARE(DocumentManager::projectsDirectory(), m_dir.path());
     QVERIFY(!DocumentManager::useProjectsDirectory());
+}
+
+// A stored projects folder that is gone gives way to the documents folder; a
+// missing switch means the folder is used.
+void tst_DocumentManager::settingsDefaults()
+{
+    settings()->setValue("Directories/Projects", m_dir.filePath("gone"));
+    settings()->setValue("Directories/BuildDirectory.Template", QString());
+    reopen();
+    QCOMPARE(DocumentManager::projectsDirectory(),
+             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QVERIFY(DocumentManager::useProjectsDirectory());
+    QVERIFY(DocumentManager::buildDirectory().startsWith("../build-%{CurrentProject:Name}"));
+}
+
+// Without a current document: the folder for new files, else the last visited one.
+void tst_DocumentManager::fileDialogInitialDirectoryOrder()
+{
+    answerFileDialogs({m_dir.filePath("sub/a.cpp")});
+    DocumentManager::getOpenFileNames(QString(), "/given");
+    QCOMPARE(DocumentManager::fileDialogInitialDirectory(), m_dir.filePath("sub"));
+    DocumentManager::setDefaultLocationForNewFiles("/new-files");
+    QCOMPARE(DocumentManager::fileDialogInitialDirectory(), QString("/new-files"));
+    DocumentManager::setDefaultLocationForNewFiles(QString());
+    QCOMPARE(DocumentManager::fileDialogInitialDirectory(), m_dir.filePath("sub"));
 }
 
 void tst_DocumentManager::settingsPairExtraFilesWithInvalidIds()
@@ -692,20 +720,25 @@ void tst_DocumentManager::saveAsProposal_data()
 {
     QTest::addColumn<QString>("filePath");
     QTest::addColumn<QString>("suggestedName");
+    QTest::addColumn<QString>("defaultFolder");
     QTest::addColumn<QString>("expectedPath");
 
-    QTest::newRow("own-file") << "<dir>/sub/x.cpp" << "" << "<dir>/sub/x.cpp";
-    QTest::newRow("no-file-no-default-path") << "" << "untitled.txt" << "/untitled.txt";
+    QTest::newRow("own-file") << "<dir>/sub/x.cpp" << "" << "/elsewhere" << "<dir>/sub/x.cpp";
+    QTest::newRow("no-file-no-default-path") << "" << "untitled.txt" << "" << "/untitled.txt";
+    QTest::newRow("no-file-default-path")
+        << "" << "untitled.txt" << "<dir>/new" << "<dir>/new/untitled.txt";
 }
 
 void tst_DocumentManager::saveAsProposal()
 {
     QFETCH(QString, filePath);
     QFETCH(QString, suggestedName);
+    QFETCH(QString, defaultFolder);
     QFETCH(QString, expectedPath);
 
     SavingDocument document(filePath.replace("<dir>", m_dir.path()));
     document.suggestedName = suggestedName;
+    document.defaultFolder = defaultFolder.replace("<dir>", m_dir.path());
     answerFileDialogs({});
     QCOMPARE(DocumentManager::getSaveAsFileName(&document), QString());
     QCOMPARE(m_dialogCalls.size(), 1);
