@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -22,6 +24,8 @@ class tst_MimeTypeMagicDialog : public QObject
 
 private slots:
     void initTestCase();
+    void form();
+    void cancel();
     void acceptIfValid_data();
     void acceptIfValid();
     void recommendedValues();
@@ -60,6 +64,40 @@ void tst_MimeTypeMagicDialog::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
 }
 
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+void tst_MimeTypeMagicDialog::form()
+{
+    MimeTypeMagicDialog dialog;
+    QCOMPARE(dialog.windowTitle(), QString("Add Magic Header"));
+    QCOMPARE(dialog.size(), QSize(582, 419));
+    QCOMPARE(dialog.focusWidget(), child<QWidget>(dialog, "valueLineEdit"));
+
+    // The link goes to the desktop's URL handler.
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("https", &catcher, "open");
+    emit child<QLabel>(dialog, "informationLabel")->linkActivated("https://example.org/mime");
+    QDesktopServices::unsetUrlHandler("https");
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl("https://example.org/mime")});
+}
+
+void tst_MimeTypeMagicDialog::cancel()
+{
+    MimeTypeMagicDialog dialog;
+    dialog.show();
+    child<QLineEdit>(dialog, "valueLineEdit")->setText("abc");
+    child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Cancel)->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(!dialog.isVisible());
+}
+
 void tst_MimeTypeMagicDialog::acceptIfValid_data()
 {
     QTest::addColumn<int>("typeIndex");
@@ -80,6 +118,10 @@ void tst_MimeTypeMagicDialog::acceptIfValid_data()
     QTest::newRow("mask-size") << 0 << "ab" << "0xff" << "Invalid magic rule mask size \"0xff\"";
     QTest::newRow("bad-regexp") << 1 << "(ab" << "" << "Invalid magic rule regexp value \"(ab\"";
     QTest::newRow("no-type") << -1 << "abc" << "" << "Internal error: Type is invalid";
+    // What is typed reaches the rule as UTF-8 (value) and Latin-1 (mask) bytes.
+    QTest::newRow("valid-string-non-ascii") << 0 << "\u00e9" << "0xff0f" << "";
+    QTest::newRow("mask-non-ascii")
+        << 0 << "ab" << "0x\u00e9" << "Invalid magic rule mask \"0x\u00e9\"";
     QTest::newRow("value-with-markup")
         << 1 << "(<b>x</b>" << "" << "Invalid magic rule regexp value \"(<b>x</b>\"";
 }
@@ -151,6 +193,10 @@ void tst_MimeTypeMagicDialog::recommendedValues()
     selector->setCurrentIndex(1);
     emit selector->activated(1);
     QCOMPARE(describe(range(dialog)), QString("0:7 @50"));
+
+    box->setChecked(true);
+    QVERIFY(!child<QSpinBox>(dialog, "prioritySpinBox")->isEnabled());
+    QVERIFY(!child<QWidget>(dialog, "noteLabel")->isEnabled());
 }
 
 void tst_MimeTypeMagicDialog::customValuesComeBack()
@@ -182,6 +228,9 @@ void tst_MimeTypeMagicDialog::fillFromMagicData_data()
                                    << QByteArray("0xffff") << "";
     QTest::newRow("string-partial") << int(MimeMagicRule::String) << QByteArray("ab")
                                     << QByteArray("0xff0f") << "0xff0f";
+    // Only a string rule's mask turns into "no mask".
+    QTest::newRow("big16-all-ff") << int(MimeMagicRule::Big16) << QByteArray("0x1234")
+                                  << QByteArray("0xffff") << "0xffff";
     QTest::newRow("big16-mask") << int(MimeMagicRule::Big16) << QByteArray("0x1234")
                                 << QByteArray("0xff00") << "0xff00";
 }
