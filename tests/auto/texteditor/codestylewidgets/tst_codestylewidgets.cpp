@@ -218,7 +218,8 @@ void tst_CodeStyleWidgets::init()
 
     m_factory = new TestFactory;
     m_pool.reset(new CodeStylePool(m_factory));
-    m_qt = new SimpleCodeStylePreferences;
+    m_qt = new ValueCodeStylePreferences;
+    m_qt->setValue(QStringLiteral("qt options"));
     m_qt->setId("qt");
     m_qt->setDisplayName("Qt");
     m_qt->setReadOnly(true);
@@ -415,6 +416,7 @@ void tst_CodeStyleWidgets::copy()
     QCOMPARE(m_pool->codeStyles().size(), before + 1);
     ICodeStylePreferences *copy = m_pool->codeStyles().last();
     QCOMPARE(copy->displayName(), name);
+    QCOMPARE(copy->value(), m_qt->value());
     QVERIFY(!copy->isReadOnly());
     QCOMPARE(m_project->currentDelegate(), copy);
     QCOMPARE(combo()->currentText(), name);
@@ -472,6 +474,7 @@ void tst_CodeStyleWidgets::editBuiltInMakesCopy()
     QCOMPARE(m_pool->codeStyles().size(), before + 1);
     ICodeStylePreferences *copy = m_pool->codeStyles().last();
     QCOMPARE(copy->displayName(), expectedName);
+    QCOMPARE(copy->value(), m_qt->value());
     QVERIFY(!copy->isReadOnly());
     QCOMPARE(m_project->currentDelegate(), copy);
     QCOMPARE(m_qt->displayName(), "Qt");
