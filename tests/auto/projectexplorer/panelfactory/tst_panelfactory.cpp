@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QtTest>
 
+#include <memory>
+
 using namespace ProjectExplorer;
 
 class tst_PanelFactory : public QObject
@@ -14,6 +16,7 @@ private slots:
     void defaults();
     void sortedByPriority();
     void functions();
+    void destroyDeletesFactories();
 };
 
 void tst_PanelFactory::defaults()
@@ -58,6 +61,22 @@ void tst_PanelFactory::functions()
     QCOMPARE(seen, project);
     QScopedPointer<QWidget> widget(factory.createWidget(project));
     QCOMPARE(qobject_cast<QLabel *>(widget.data())->text(), QString("panel"));
+}
+
+// The list owns what was registered: destroying it frees each factory.
+void tst_PanelFactory::destroyDeletesFactories()
+{
+    PanelFactory::destroyFactories();
+    const auto token = std::make_shared<int>(0);
+    for (int i = 0; i < 2; ++i) {
+        auto factory = new PanelFactory;
+        factory->setSupportsFunction([token](Project *) { return true; });
+        PanelFactory::registerFactory(factory);
+    }
+    QCOMPARE(token.use_count(), 3L);
+    PanelFactory::destroyFactories();
+    QCOMPARE(token.use_count(), 1L);
+    QVERIFY(PanelFactory::factories().isEmpty());
 }
 
 QTEST_MAIN(tst_PanelFactory)
