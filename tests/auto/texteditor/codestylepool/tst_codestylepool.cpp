@@ -62,6 +62,8 @@ private slots:
     void uniqueIds();
     void cloneIsWrittenAtOnceAndReloads();
     void memberChangesRewriteFile();
+    void namesThatXmlCannotHoldReload_data();
+    void namesThatXmlCannotHoldReload();
     void importCodeStyle_data();
     void importCodeStyle();
     void zeroTabSizeLoads();
@@ -217,6 +219,33 @@ void tst_CodeStylePool::memberChangesRewriteFile()
              (QVariantMap{{"DisplayName", "Custom"},
                           {"CodeStyleData",
                            QVariantMap{{"CurrentPreferences", QByteArray("gnu")}}}}));
+}
+
+void tst_CodeStylePool::namesThatXmlCannotHoldReload_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reloadedName");
+
+    QTest::newRow("markup") << "<b>a &amp; b</b>" << "<b>a &amp; b</b>";
+    QTest::newRow("carriage-return") << "a\rb" << "a\rb";
+    QTest::newRow("control-character") << QString("a") + QChar(1) + "b" << "ab";
+    QTest::newRow("lone-surrogate") << QString("a") + QChar(0xd800) + "b" << "ab";
+}
+
+// A name typed into the dialog must not make the style's file unreadable.
+void tst_CodeStylePool::namesThatXmlCannotHoldReload()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reloadedName);
+
+    ICodeStylePreferences *clone = m_pool->cloneCodeStyle(m_gnu);
+    QVERIFY(clone);
+    clone->setDisplayName(name);
+    const std::unique_ptr<CodeStylePool> fresh = makePool();
+    ICodeStylePreferences *reloaded = fresh->codeStyle("gnu2");
+    QVERIFY(reloaded);
+    QCOMPARE(reloaded->displayName(), reloadedName);
+    QCOMPARE(reloaded->tabSettings(), gnuTabSettings());
 }
 
 void tst_CodeStylePool::importCodeStyle_data()
