@@ -39,6 +39,9 @@ private slots:
     void entryVisibility();
     void activeWindowChecked();
     void fullScreenFollowsContext();
+    void fullScreenCheckFollowsWindowState();
+    void activeAtRegistration();
+    void closingKeepsActiveEntryChecked();
     void shutdownLeavesEntries();
 
 private:
@@ -233,6 +236,54 @@ void tst_WindowSupport::fullScreenFollowsContext()
     cmd->action()->trigger();
     QVERIFY(!second->isFullScreen());
     QVERIFY(!cmd->action()->isChecked());
+}
+
+// The check mark follows the window's state however it changes, not only
+// through the action.
+void tst_WindowSupport::fullScreenCheckFollowsWindowState()
+{
+    auto window = new QWidget;
+    window->setWindowTitle("full");
+    window->showFullScreen();
+    new WindowSupport(window, Context("EditorManager.ExternalWindow.1"));
+    m_windows.append(window);
+    Command *cmd = ActionManager::command("Vortane.ToggleFullScreen");
+    QVERIFY(cmd);
+    ActionManager::setContext(Context("EditorManager.ExternalWindow.1", "Global Context"));
+    QVERIFY(cmd->action()->isChecked());
+
+    window->showNormal();
+    QVERIFY(!cmd->action()->isChecked());
+    window->showFullScreen();
+    QVERIFY(cmd->action()->isChecked());
+}
+
+void tst_WindowSupport::activeAtRegistration()
+{
+    createWindow("other", "EditorManager.ExternalWindow.1");
+    auto window = new QWidget;
+    window->setWindowTitle("active");
+    window->show();
+    m_windows.append(window);
+    QApplication::setActiveWindow(window);
+    QTRY_VERIFY(window->isActiveWindow());
+
+    new WindowSupport(window, Context("EditorManager.ExternalWindow.2"));
+    QVERIFY(entry(2)->isChecked());
+    QVERIFY(!entry(1)->isChecked());
+}
+
+void tst_WindowSupport::closingKeepsActiveEntryChecked()
+{
+    createWindow("one", "Core.MainWindow");
+    createWindow("two", "EditorManager.ExternalWindow.1");
+    QWidget *third = createWindow("three", "EditorManager.ExternalWindow.2");
+    QApplication::setActiveWindow(third);
+    QTRY_VERIFY(entry(3)->isChecked());
+
+    delete m_windows.takeAt(1);
+    QVERIFY(entry(2)->isChecked());
+    QVERIFY(!entry(1)->isChecked());
 }
 
 // Last, because it leaves its entries in the process-wide list.
