@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 
 #include <limits>
 #include <utility>
@@ -96,6 +97,22 @@ bool FileReader::checkRegularFile(const QString &fileName, qint64 maxSize, QStri
         if (errorString)
             *errorString = tr("Cannot read %1: it is larger than %2 bytes")
                                .arg(nativeName, QString::number(limit));
+        return false;
+    }
+    return true;
+}
+
+bool FileReader::checkSettingsFile(const QString &fileName, qint64 maxSize, QString *errorString)
+{
+    if (!checkRegularFile(fileName, maxSize, errorString))
+        return false;
+    try {
+        const QSettings settings(fileName, QSettings::IniFormat);
+        settings.allKeys(); // decodes every stored value
+    } catch (const std::bad_alloc &) {
+        if (errorString)
+            *errorString = tr("Cannot read %1: its stored values are damaged")
+                               .arg(QDir::toNativeSeparators(fileName));
         return false;
     }
     return true;

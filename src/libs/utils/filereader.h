@@ -41,6 +41,10 @@ public:
     // a settings file, an image decoder): true when it is a regular file of
     // at most maxSize bytes now. *errorString is whole, as fetch() gives it.
     static bool checkRegularFile(const QString &fileName, qint64 maxSize, QString *errorString);
+    // checkRegularFile() for an INI settings file, which must also decode: a
+    // damaged count in a stored value makes the settings object allocate
+    // without bound, on that access and every later one.
+    static bool checkSettingsFile(const QString &fileName, qint64 maxSize, QString *errorString);
 
 private:
     QByteArray m_data;

@@ -182,7 +182,7 @@ bool Theme::canReadFile(const QString &fileName, QString *errorString)
     const QFileInfo info(fileName);
     if (!info.exists() && !info.isSymLink())
         return true;
-    return FileReader::checkRegularFile(fileName, maxFileSize, errorString);
+    return FileReader::checkSettingsFile(fileName, maxFileSize, errorString);
 }
 
 bool Theme::writeSettings(const QString &fileName) const

@@ -29,21 +29,11 @@ static QSettings *openSettings(const QString &fileName)
     const QFileInfo info(fileName);
     QString error;
     if ((info.exists() || info.isSymLink())
-            && !Utils::FileReader::checkRegularFile(fileName, maxFileSize, &error)) {
+            && !Utils::FileReader::checkSettingsFile(fileName, maxFileSize, &error)) {
         qWarning("SettingsDatabase: %s; settings will not be saved", qPrintable(error));
         return new QSettings(QString(), QSettings::IniFormat);
     }
-    auto settings = new QSettings(fileName, QSettings::IniFormat);
-    try {
-        settings->allKeys(); // decodes every stored value
-    } catch (const std::bad_alloc &) {
-        delete settings;
-        qWarning("SettingsDatabase: cannot read %s: its values are damaged; "
-                 "settings will not be saved",
-                 qPrintable(QDir::toNativeSeparators(fileName)));
-        return new QSettings(QString(), QSettings::IniFormat);
-    }
-    return settings;
+    return new QSettings(fileName, QSettings::IniFormat);
 }
 
 class SettingsDatabasePrivate

@@ -388,8 +388,8 @@ void tst_SettingsDatabase::damagedValuesLeftAlone()
         QCOMPARE(file.write(contents), qint64(contents.size()));
     }
     QTest::ignoreMessage(QtWarningMsg,
-                         qPrintable(QStringLiteral("SettingsDatabase: cannot read %1: its values are "
-                                                   "damaged; settings will not be saved")
+                         qPrintable(QStringLiteral("SettingsDatabase: Cannot read %1: its stored values "
+                                                   "are damaged; settings will not be saved")
                                         .arg(QDir::toNativeSeparators(fileName()))));
     {
         SettingsDatabase db(folder(), QStringLiteral("Vortane"));

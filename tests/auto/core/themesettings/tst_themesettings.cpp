@@ -193,6 +193,10 @@ void tst_ThemeSettings::displayName_data()
     QTest::newRow("no-name") << QByteArray("[Colors]\nfoo=ff000000\n")
                              << QStringLiteral("unnamed");
     QTest::newRow("missing-file") << QByteArray() << QStringLiteral("unnamed");
+    // A stored count far beyond the file: decoding it would allocate without bound.
+    QTest::newRow("damaged-value")
+            << QByteArray("[General]\nThemeName=x\nbad=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\n")
+            << QStringLiteral("unnamed");
 }
 
 void tst_ThemeSettings::displayName()
