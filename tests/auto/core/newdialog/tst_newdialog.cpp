@@ -39,12 +39,14 @@ public:
     }
 
     int runCount = 0;
+    QString runArguments; // "path|platform|extra values" of the last run
 
 protected:
-    Utils::Wizard *runWizardImpl(const QString &, QWidget *, const QString &,
-                                 const QVariantMap &) override
+    Utils::Wizard *runWizardImpl(const QString &path, QWidget *, const QString &platform,
+                                 const QVariantMap &extraValues) override
     {
         ++runCount;
+        runArguments = path + '|' + platform + '|' + QStringList(extraValues.keys()).join(',');
         return nullptr;
     }
 };
@@ -85,6 +87,9 @@ private slots:
     void stateComesBackOnReopening_data();
     void stateComesBackOnReopening();
     void description();
+    void chooseHandsOverLocationPlatformAndValues();
+    void templateWithoutIconShowsPlaceholder();
+    void escapeIsNotTakenByShortcuts();
     void screenshot();
 
 private:
@@ -248,6 +253,43 @@ void tst_NewDialog::description()
     QCOMPARE(browser->toPlainText(), QString("Makes a file.\nNothing more.\n\nPlatform independent"));
     m_desk.setFlags({});
     m_plain.setDescription("Makes a file.\nNothing more.");
+}
+
+void tst_NewDialog::chooseHandsOverLocationPlatformAndValues()
+{
+    ICore::settings()->remove("Core/NewDialog");
+    m_dialog = new NewDialog(nullptr);
+    m_dialog->setWizardFactories({&m_plain}, m_dir.filePath("target"), {{"Extra", 1}});
+    m_dialog->showDialog();
+    m_dialog->findChild<QComboBox *>("comboBox")->setCurrentIndex(2);
+    QMetaObject::invokeMethod(m_dialog, "accept");
+    QCOMPARE(m_plain.runArguments, m_dir.filePath("target") + "|tiny|Extra");
+    QTRY_VERIFY(!m_dialog);
+}
+
+void tst_NewDialog::templateWithoutIconShowsPlaceholder()
+{
+    NewDialog *dialog = openDialog({&m_plain});
+    auto templates = dialog->findChild<QListView *>("templatesView");
+    const QIcon icon = templates->model()
+                           ->index(0, 0, templates->rootIndex())
+                           .data(Qt::DecorationRole)
+                           .value<QIcon>();
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.pixmap(16).toImage(), QIcon(":/core/images/filenew.png").pixmap(16).toImage());
+}
+
+void tst_NewDialog::escapeIsNotTakenByShortcuts()
+{
+    NewDialog *dialog = openDialog({&m_plain});
+    QKeyEvent escape(QEvent::ShortcutOverride, Qt::Key_Escape, Qt::NoModifier);
+    escape.ignore();
+    QVERIFY(QCoreApplication::sendEvent(dialog, &escape));
+    QVERIFY(escape.isAccepted());
+    QKeyEvent other(QEvent::ShortcutOverride, Qt::Key_Escape, Qt::ShiftModifier);
+    other.ignore();
+    QCoreApplication::sendEvent(dialog, &other);
+    QVERIFY(!other.isAccepted());
 }
 
 void tst_NewDialog::screenshot()
