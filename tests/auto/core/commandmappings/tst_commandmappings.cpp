@@ -3,6 +3,7 @@
 #include <utils/fancylineedit.h>
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -36,12 +37,26 @@ public:
     int resets = 0;
 };
 
+// Records which of the button hooks ran, in order.
+class PortingMappings : public Mappings
+{
+public:
+    void importMappings() override { calls.append("import"); }
+    void exportMappings() override { calls.append("export"); }
+    using CommandMappings::currentFilterText;
+    using CommandMappings::setCurrentFilterText;
+    using CommandMappings::setGroupTitle;
+
+    QStringList calls;
+};
+
 class tst_CommandMappings : public QObject
 {
     Q_OBJECT
 
 private slots:
     void layout();
+    void subclassHooks();
     void filter_data();
     void filter();
     void markItemModified();
@@ -79,6 +94,34 @@ void tst_CommandMappings::layout()
     button(&mappings, "Import...")->click();
     button(&mappings, "Export...")->click();
     QCOMPARE(mappings.resets, 1);
+}
+
+void tst_CommandMappings::subclassHooks()
+{
+    PortingMappings mappings;
+    QTreeWidget *tree = mappings.findChild<QTreeWidget *>();
+    QVERIFY(!tree->rootIsDecorated());
+    QVERIFY(tree->uniformRowHeights());
+    QVERIFY(tree->isSortingEnabled());
+    QCOMPARE(tree->header()->sectionResizeMode(1), QHeaderView::Stretch);
+    auto filterEdit = mappings.findChild<Utils::FancyLineEdit *>();
+    QCOMPARE(filterEdit->placeholderText(), QString("Filter"));
+
+    button(&mappings, "Import...")->click();
+    button(&mappings, "Export...")->click();
+    button(&mappings, "Import...")->click();
+    QCOMPARE(mappings.calls, QStringList({"import", "export", "import"}));
+    QCOMPARE(mappings.resets, 0);
+
+    mappings.setGroupTitle("Keyboard Shortcuts");
+    QCOMPARE(mappings.findChild<QGroupBox *>()->title(), QString("Keyboard Shortcuts"));
+
+    // Setting the filter text refilters the tree.
+    mappings.setCurrentFilterText("open");
+    QCOMPARE(filterEdit->text(), QString("open"));
+    QCOMPARE(mappings.currentFilterText(), QString("open"));
+    QVERIFY(mappings.item("Copy")->isHidden());
+    QVERIFY(!mappings.item("Open")->isHidden());
 }
 
 void tst_CommandMappings::filter_data()
