@@ -2,6 +2,7 @@
 #include <tarnprojectmanager/tarninstallstep.h>
 
 #include <auto/tarnprojectmanager/tarnprojecttest.h>
+#include <testlib/buildfixture.h>
 #include <testlib/requiretool.h>
 
 #include <projectexplorer/buildsteplist.h>
@@ -282,6 +283,10 @@ void tst_TarnInstallStep::deployOffered()
     QCOMPARE(m_deployFactory.canRestore(target.get(), map), offered);
     std::unique_ptr<DeployConfiguration> restored(m_deployFactory.restore(target.get(), map));
     QCOMPARE(bool(qobject_cast<TarnDeployConfiguration *>(restored.get())), offered);
+
+    QCOMPARE(m_deployFactory.canClone(target.get(), made.get()), offered);
+    std::unique_ptr<DeployConfiguration> cloned(m_deployFactory.clone(target.get(), made.get()));
+    QCOMPARE(bool(qobject_cast<TarnDeployConfiguration *>(cloned.get())), offered);
 }
 
 void tst_TarnInstallStep::deployForOtherProject()
@@ -298,6 +303,7 @@ void tst_TarnInstallStep::newDeployConfiguration()
     Target *target = m_env->target();
     QCOMPARE(m_deployFactory.displayNameForId("Tarn.Deploy"), QString("Tarn Install"));
     QCOMPARE(m_deployFactory.displayNameForId("Other"), QString());
+    QCOMPARE(m_deployFactory.objectName(), QString("TarnDeployConfiguration"));
 
     std::unique_ptr<DeployConfiguration> made(m_deployFactory.create(target, "Tarn.Deploy"));
     auto dc = qobject_cast<TarnDeployConfiguration *>(made.get());
@@ -311,11 +317,19 @@ void tst_TarnInstallStep::newDeployConfiguration()
     BuildStep *second = m_stepFactory.create(list, "Tarn.InstallStep");
     list->insertStep(0, second);
     list->insertStep(0, first);
+    list->insertStep(0, new TestLib::FakeBuildStep(list, "Other.Step"));
     QCOMPARE(dc->installStep(), first);
+
+    // A stored configuration without its step list is refused, not half made.
+    QVariantMap broken = dc->toMap();
+    broken.insert("ProjectExplorer.BuildConfiguration.BuildStepListCount", 0);
+    QVERIFY(m_deployFactory.canRestore(target, broken));
+    QCOMPARE(m_deployFactory.restore(target, broken), nullptr);
 
     std::unique_ptr<DeployConfiguration> clone(m_deployFactory.clone(target, dc));
     auto copy = qobject_cast<TarnDeployConfiguration *>(clone.get());
     QVERIFY(copy);
+    // The other step has no factory to clone it.
     QCOMPARE(copy->stepList()->count(), 2);
     QVERIFY(copy->installStep());
     QVERIFY(copy->installStep() != first);
