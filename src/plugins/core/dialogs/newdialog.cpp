@@ -301,7 +301,9 @@ void NewDialog::setWizardFactories(QList<IWizardFactory *> factories,
     m_extraVariables = extraVariables;
     std::stable_sort(factories.begin(), factories.end(), wizardLessThan);
 
+    // The model deletes the category items of an earlier list.
     m_model->clear();
+    m_categoryItems.clear();
     QStandardItem *parentItem = m_model->invisibleRootItem();
 
     auto projectKindItem = new QStandardItem(tr("Projects"));

@@ -90,6 +90,7 @@ private slots:
     void chooseHandsOverLocationPlatformAndValues();
     void templateWithoutIconShowsPlaceholder();
     void escapeIsNotTakenByShortcuts();
+    void secondFactoryListReplacesTheFirst();
     void screenshot();
 
 private:
@@ -290,6 +291,21 @@ void tst_NewDialog::escapeIsNotTakenByShortcuts()
     other.ignore();
     QCoreApplication::sendEvent(dialog, &other);
     QVERIFY(!other.isAccepted());
+}
+
+// The remembered category is looked up among the items of the list now shown.
+void tst_NewDialog::secondFactoryListReplacesTheFirst()
+{
+    ICore::settings()->setValue("Core/NewDialog/LastCategory", "B.Other");
+    m_dialog = new NewDialog(nullptr);
+    m_dialog->setWizardFactories({&m_plain, &m_other}, m_dir.path(), {});
+    m_dialog->setWizardFactories({&m_other, &m_desk}, m_dir.path(), {});
+    m_dialog->showDialog();
+    auto tree = m_dialog->findChild<QTreeView *>("templateCategoryView");
+    QCOMPARE(tree->currentIndex().data().toString(), QString("  Other"));
+    auto templates = m_dialog->findChild<QListView *>("templatesView");
+    QCOMPARE(rowTexts(templates->model(), templates->rootIndex()), QStringList{"C.Other"});
+    ICore::settings()->remove("Core/NewDialog");
 }
 
 void tst_NewDialog::screenshot()
