@@ -15,7 +15,11 @@ MsvcToolChainConfigWidget::MsvcToolChainConfigWidget(MsvcToolChain *tc)
     : ToolChainConfigWidget(tc)
     , m_varsBatDisplayLabel(new QLabel(this))
 {
-    m_mainLayout->addRow(new QLabel(tc->displayName()));
+    // Names and paths come from settings and the registry: never markup or links.
+    auto nameLabel = new QLabel(tc->displayName());
+    nameLabel->setTextFormat(Qt::PlainText);
+    m_mainLayout->addRow(nameLabel);
+    m_varsBatDisplayLabel->setTextFormat(Qt::PlainText);
     m_varsBatDisplayLabel->setTextInteractionFlags(Qt::TextBrowserInteraction);
     m_mainLayout->addRow(tr("Initialization:"), m_varsBatDisplayLabel);
     addErrorLabel();

@@ -874,19 +874,28 @@ void tst_MsvcToolChain::nothingWithoutProgramFiles()
 
 void tst_MsvcToolChain::configWidget_data()
 {
+    QTest::addColumn<QString>("varsBat");
     QTest::addColumn<QString>("arg");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("sdk-argument") << "/x64" << QDir::toNativeSeparators("C:/sdk/bin/SetEnv.cmd") + " /x64";
-    QTest::newRow("no-argument") << "" << QDir::toNativeSeparators("C:/sdk/bin/SetEnv.cmd");
+    const QString setEnv = "C:/sdk/bin/SetEnv.cmd";
+    QTest::newRow("sdk-argument") << setEnv << "/x64" << QDir::toNativeSeparators(setEnv) + " /x64";
+    QTest::newRow("no-argument") << setEnv << "" << QDir::toNativeSeparators(setEnv);
+    // A stored path is shown as it is, never as markup or a link.
+    const QString markup = "C:/<a href=\"file:///x\">sdk</a>/<b>bin</b>/SetEnv.cmd";
+    QTest::newRow("markup-path") << markup << "" << QDir::toNativeSeparators(markup);
 }
 
 void tst_MsvcToolChain::configWidget()
 {
+    QFETCH(QString, varsBat);
     QFETCH(QString, arg);
     QFETCH(QString, expected);
 
-    MsvcToolChain tc("SDK (amd64)", msvc2019x64, "C:/sdk/bin/SetEnv.cmd", arg);
+    // A flavour with a stored form, so that the chain can be read back below.
+    const Abi abi(Abi::X86Architecture, Abi::WindowsOS, Abi::WindowsMsvc2015Flavor,
+                  Abi::PEFormat, 64);
+    MsvcToolChain tc("SDK <b>(amd64)</b>", abi, varsBat, arg);
     std::unique_ptr<ToolChainConfigWidget> widget(tc.configurationWidget());
     QVERIFY(qobject_cast<MsvcToolChainConfigWidget *>(widget.get()));
 
@@ -897,17 +906,26 @@ void tst_MsvcToolChain::configWidget()
     QCOMPARE(label->text(), QString("Initialization:"));
     auto display = qobject_cast<QLabel *>(form->itemAt(2, QFormLayout::FieldRole)->widget());
     QCOMPARE(display->text(), expected);
+    QCOMPARE(display->textFormat(), Qt::PlainText);
     QVERIFY(display->textInteractionFlags() & Qt::TextSelectableByMouse);
     auto nameRow = qobject_cast<QLabel *>(form->itemAt(1, QFormLayout::SpanningRole)->widget());
-    QCOMPARE(nameRow->text(), QString("SDK (amd64)"));
+    QCOMPARE(nameRow->text(), QString("SDK <b>(amd64)</b>"));
+    QCOMPARE(nameRow->textFormat(), Qt::PlainText);
 
     tc.setDisplayName("Renamed");
     widget->discard();
     QVERIFY(!widget->isDirty());
-    QCOMPARE(nameRow->text(), QString("SDK (amd64)"));
+    QCOMPARE(nameRow->text(), QString("SDK <b>(amd64)</b>"));
     QCOMPARE(display->text(), expected);
     widget->apply();
     QCOMPARE(tc.displayName(), QString("Renamed"));
+
+    // Discarding reads the batch file and argument again.
+    QVariantMap map = tc.toMap();
+    map.insert("ProjectExplorer.MsvcToolChain.VarsBatArg", "/x86");
+    QVERIFY(tc.fromMap(map));
+    widget->discard();
+    QCOMPARE(display->text(), QDir::toNativeSeparators(varsBat) + " /x86");
 }
 
 QTEST_MAIN(tst_MsvcToolChain)
