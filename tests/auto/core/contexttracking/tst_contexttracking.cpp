@@ -8,7 +8,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -86,6 +88,9 @@ private slots:
     void additionalContexts();
     void removalMatchesWidgetAndObject();
     void destroyedObjectsLeaveTheWalk();
+    void walkStopsAtTheWindow();
+    void mainWindowFocusWithoutContextObjects();
+    void shutdownStopsTracking();
 
 private:
     static Context currentContext();
@@ -191,10 +196,13 @@ void tst_ContextTracking::menuFocusKeepsContext()
         focus(editors.second);
     }
     QMenu menu;
-    QVERIFY(QMetaObject::invokeMethod(m_mainWindow.get(), "updateFocusWidget",
-                                      Q_ARG(QWidget *, editors.second),
-                                      Q_ARG(QWidget *, &menu)));
-    QCOMPARE(ICore::currentContextObject(), editors.firstContext);
+    QMenuBar menuBar;
+    for (QWidget *now : {static_cast<QWidget *>(&menu), static_cast<QWidget *>(&menuBar)}) {
+        QVERIFY(QMetaObject::invokeMethod(m_mainWindow.get(), "updateFocusWidget",
+                                          Q_ARG(QWidget *, editors.second),
+                                          Q_ARG(QWidget *, now)));
+        QCOMPARE(ICore::currentContextObject(), editors.firstContext);
+    }
 
     QVERIFY(QMetaObject::invokeMethod(m_mainWindow.get(), "updateFocusWidget",
                                       Q_ARG(QWidget *, &menu),
@@ -317,6 +325,94 @@ void tst_ContextTracking::destroyedObjectsLeaveTheWalk()
     ICore::removeContextObject(editors.secondContext);
     ICore::removeContextObject(&anchorContext);
     editors.secondContext = nullptr;
+}
+
+void tst_ContextTracking::walkStopsAtTheWindow()
+{
+    // Window > container > edit, each with a context, and a dialog of that
+    // window whose edit has its own.
+    QWidget window;
+    auto layout = new QVBoxLayout(&window);
+    auto container = new QWidget;
+    layout->addWidget(container);
+    auto edit = new QLineEdit(container);
+    auto dialog = new QDialog(&window);
+    auto dialogEdit = new QLineEdit(dialog);
+    IContext windowContext(&window), containerContext(&window), editContext(&window),
+        dialogContext(&window);
+    const QList<QPair<IContext *, QWidget *>> objects{{&windowContext, &window},
+                                                      {&containerContext, container},
+                                                      {&editContext, edit},
+                                                      {&dialogContext, dialogEdit}};
+    const QStringList ids{"Test.Outer", "Test.Inner", "Test.Edit", "Test.Dialog"};
+    for (int i = 0; i < objects.size(); ++i) {
+        objects.at(i).first->setWidget(objects.at(i).second);
+        objects.at(i).first->setContext(Context(Id::fromString(ids.at(i))));
+        ICore::addContextObject(objects.at(i).first);
+    }
+    window.show();
+    QApplication::setActiveWindow(&window);
+    focus(edit);
+    QCOMPARE(names(currentContext()),
+             QStringList({"Test.Edit", "Test.Inner", "Test.Outer", "Global Context"}));
+
+    // The signal comes before the new list takes effect.
+    QList<IContext *> seenAtSignal;
+    QList<IContext *> announced;
+    auto connection = connect(ICore::instance(), &ICore::contextAboutToChange,
+                              [&](const QList<IContext *> &objects) {
+                                  seenAtSignal.append(ICore::currentContextObject());
+                                  announced = objects;
+                              });
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    focus(dialogEdit);
+    disconnect(connection);
+    QCOMPARE(seenAtSignal.value(0), &editContext);
+    QCOMPARE(announced, QList<IContext *>{&dialogContext});
+    QCOMPARE(names(currentContext()), QStringList({"Test.Dialog", "Global Context"}));
+
+    for (const auto &object : objects)
+        ICore::removeContextObject(object.first);
+}
+
+void tst_ContextTracking::mainWindowFocusWithoutContextObjects()
+{
+    TwoEditors editors;
+    focus(editors.first);
+    QCOMPARE(ICore::currentContextObject(), editors.firstContext);
+
+    // A plain widget of the main window clears the focused context objects.
+    auto plain = new QLineEdit(m_mainWindow.get());
+    m_mainWindow->show();
+    QApplication::setActiveWindow(m_mainWindow.get());
+    focus(plain);
+    QCOMPARE(ICore::currentContextObject(), nullptr);
+    QCOMPARE(names(currentContext()), QStringList{"Global Context"});
+
+    // Invalid ids are neither added nor removed.
+    const Context withInvalid(Id(), Id("Test.Valid"));
+    ICore::addAdditionalContext(withInvalid, ICore::ContextPriority::High);
+    QCOMPARE(names(currentContext()), QStringList({"Test.Valid", "Global Context"}));
+    ICore::removeAdditionalContext(withInvalid);
+    QCOMPARE(names(currentContext()), QStringList{"Global Context"});
+
+    m_mainWindow->hide();
+    delete plain;
+}
+
+// Last: the main window stops following the focus for good.
+void tst_ContextTracking::shutdownStopsTracking()
+{
+    TwoEditors editors;
+    focus(editors.first);
+    m_mainWindow->aboutToShutdown();
+    QSignalSpy changed(ICore::instance(), &ICore::contextChanged);
+    QSignalSpy aboutToChange(ICore::instance(), &ICore::contextAboutToChange);
+    focus(editors.second);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(aboutToChange.count(), 0);
+    QCOMPARE(ICore::currentContextObject(), nullptr);
 }
 
 QTEST_MAIN(tst_ContextTracking)
