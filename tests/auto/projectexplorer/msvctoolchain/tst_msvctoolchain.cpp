@@ -911,6 +911,12 @@ void tst_MsvcToolChain::configWidget()
     auto nameRow = qobject_cast<QLabel *>(form->itemAt(1, QFormLayout::SpanningRole)->widget());
     QCOMPARE(nameRow->text(), QString("SDK <b>(amd64)</b>"));
     QCOMPARE(nameRow->textFormat(), Qt::PlainText);
+    // The error row comes last.
+    QCOMPARE(form->rowCount(), 4);
+    QVERIFY(QMetaObject::invokeMethod(widget.get(), "setErrorMessage", Q_ARG(QString, "failed")));
+    auto errorRow = qobject_cast<QLabel *>(form->itemAt(3, QFormLayout::SpanningRole)->widget());
+    QVERIFY(errorRow);
+    QCOMPARE(errorRow->text(), QString("failed"));
 
     tc.setDisplayName("Renamed");
     widget->discard();
