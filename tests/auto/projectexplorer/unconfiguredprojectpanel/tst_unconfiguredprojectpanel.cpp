@@ -103,8 +103,8 @@ private slots:
     void noteFollowsDefaultKit();
     void cancelOnLastProject();
     void offeredOnlyWhenRequired();
-    void configureRebuildsPanels_data();
-    void configureRebuildsPanels();
+    void panelInProjectsMode_data();
+    void panelInProjectsMode();
 
 private:
     QTemporaryDir m_dir;
@@ -298,17 +298,18 @@ void tst_UnconfiguredProjectPanel::offeredOnlyWhenRequired()
 }
 
 // After "Configure Project" the Projects mode offers the configured project's
-// panels instead of this one.
-void tst_UnconfiguredProjectPanel::configureRebuildsPanels_data()
+// panels instead of this one; after "Cancel" the project and its panels are gone.
+void tst_UnconfiguredProjectPanel::panelInProjectsMode_data()
 {
-    QTest::addColumn<bool>("byKey");
-    QTest::newRow("button") << false;
-    QTest::newRow("return-key") << true;
+    QTest::addColumn<int>("action"); // 0: Configure Project, 1: Return, 2: Cancel
+    QTest::newRow("button") << 0;
+    QTest::newRow("return-key") << 1;
+    QTest::newRow("cancel") << 2;
 }
 
-void tst_UnconfiguredProjectPanel::configureRebuildsPanels()
+void tst_UnconfiguredProjectPanel::panelInProjectsMode()
 {
-    QFETCH(bool, byKey);
+    QFETCH(int, action);
     registerConfigureProjectPanel();
     auto other = new PanelFactory;
     other->setDisplayName("Other");
@@ -334,16 +335,24 @@ void tst_UnconfiguredProjectPanel::configureRebuildsPanels()
     QPointer<TargetSetupPageWrapper> panel = window->findChild<TargetSetupPageWrapper *>();
     QVERIFY(panel);
 
-    expectMode("Edit");
-    if (byKey)
-        QTest::keyClick(panel.data(), Qt::Key_Return);
-    else
-        button(panel, "Configure Project")->click();
-    QCOMPARE(project->targets().size(), 1);
-    QCOMPARE(tabs->subTabs(0), QStringList("Other"));
-    QVERIFY(!panel);
+    if (action == 2) {
+        expectMode("Welcome");
+        button(panel, "Cancel")->click();
+        QVERIFY(!panel);
+        QVERIFY(!SessionManager::hasProjects());
+        QCOMPARE(tabs->tabCount(), 0);
+    } else {
+        expectMode("Edit");
+        if (action == 1)
+            QTest::keyClick(panel.data(), Qt::Key_Return);
+        else
+            button(panel, "Configure Project")->click();
+        QCOMPARE(project->targets().size(), 1);
+        QCOMPARE(tabs->subTabs(0), QStringList("Other"));
+        QVERIFY(!panel);
+        SessionManager::removeProject(project);
+    }
 
-    SessionManager::removeProject(project);
     shutDownProjectsMode();
     plugin.reset();
     PanelFactory::destroyFactories();
