@@ -68,6 +68,8 @@ private slots:
     void emptyNames();
     void unknownNumbers();
     void nonAsciiNamesAreDistinct();
+    void hashCollisions_data();
+    void hashCollisions();
     void suffixes_data();
     void suffixes();
     void suffixAfter_data();
@@ -81,6 +83,10 @@ private slots:
 
 void tst_Id::firstNumbers()
 {
+    // Queued signals look the type up by name; nothing here has asked for
+    // the type yet, so the registry itself must have registered it.
+    QVERIFY(QMetaType::type("Core::Id") != QMetaType::UnknownType);
+
     const Id first("TextEdit.UnusedSymbolSelection");
     QCOMPARE(first.uniqueIdentifier(), 10000000);
     QCOMPARE(Id("TextEdit.UnusedSymbolSelection"), first);
@@ -188,6 +194,29 @@ void tst_Id::nonAsciiNamesAreDistinct()
     QCOMPARE(ida.toString(), a);
     QCOMPARE(idb.name(), b.toUtf8());
     QCOMPARE(Id::fromName(a.toUtf8()), ida);
+}
+
+void tst_Id::hashCollisions_data()
+{
+    QTest::addColumn<QByteArray>("a");
+    QTest::addColumn<QByteArray>("b");
+    QTest::newRow("ascii") << QByteArray("Tst.Collide.AB") << QByteArray("Tst.Collide.@R");
+    QTest::newRow("utf8") << QByteArray("Tst.\xc3\xa9") << QByteArray("Tst.\xc2\xb9");
+}
+
+// Equal hashes must not make two names one id.
+void tst_Id::hashCollisions()
+{
+    QFETCH(QByteArray, a);
+    QFETCH(QByteArray, b);
+    QCOMPARE(Internal::idNameHash(a.constData(), a.size()),
+             Internal::idNameHash(b.constData(), b.size()));
+    const Id ida = Id::fromName(a);
+    const Id idb = Id::fromName(b);
+    QVERIFY(ida != idb);
+    QCOMPARE(ida.name(), a);
+    QCOMPARE(idb.name(), b);
+    QCOMPARE(Id(b.constData()), idb);
 }
 
 void tst_Id::suffixes_data()
