@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMetaEnum>
+#include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -32,6 +33,8 @@ private slots:
     void editUnderFilter();
     void filterIgnoresCase();
     void widgetStyle();
+    void cellEditorOpensOnCurrent();
+    void readOnlyAndReload();
     void changeColor_data();
     void changeColor();
 
@@ -169,8 +172,11 @@ void tst_ThemeEditorWidget::pickAndRemoveVariable()
     const ColorVariablePtr text = fixture.variableOf("ComboBoxTextColor");
     const int users = text->references().size();
     QVERIFY(users > 1);
+    const ColorVariablePtr before = fixture.variableOf("BackgroundColorSelected");
+    const int usersBefore = before->references().size();
 
     fixture.edit(fixture.indexOf("BackgroundColorSelected"), "text");
+    QCOMPARE(before->references().size(), usersBefore - 1);
     QCOMPARE(fixture.variableOf("BackgroundColorSelected"), text);
     QCOMPARE(text->references().size(), users + 1);
     QVERIFY(fixture.model()->hasChanges());
@@ -275,15 +281,77 @@ void tst_ThemeEditorWidget::widgetStyle()
     QVERIFY(fixture.model()->hasChanges());
 }
 
+// The combo boxes start on the current choice, show colour swatches and
+// store the pick as soon as one is activated.
+void tst_ThemeEditorWidget::cellEditorOpensOnCurrent()
+{
+    Fixture fixture(m_twoColorTheme);
+    QAbstractItemDelegate *delegate = fixture.view->itemDelegate();
+    QSignalSpy commits(delegate, &QAbstractItemDelegate::commitData);
+    QSignalSpy closes(delegate, &QAbstractItemDelegate::closeEditor);
+
+    for (int style : {int(Theme::StyleDefault), int(Theme::StyleFlat)}) {
+        fixture.model()->setWidgetStyle(style);
+        std::unique_ptr<QWidget> editor(delegate->createEditor(
+            fixture.view->viewport(), QStyleOptionViewItem(), fixture.indexOf("WidgetStyle")));
+        auto comboBox = qobject_cast<QComboBox *>(editor.get());
+        QVERIFY(comboBox);
+        QCOMPARE(comboBox->currentIndex(), style);
+    }
+
+    std::unique_ptr<QWidget> editor(delegate->createEditor(
+        fixture.view->viewport(), QStyleOptionViewItem(), fixture.indexOf("TextColorNormal")));
+    auto comboBox = qobject_cast<QComboBox *>(editor.get());
+    QVERIFY(comboBox);
+    const QImage swatch = comboBox->itemIcon(0).pixmap(24, 24).toImage();
+    QCOMPARE(swatch.pixelColor(12, 12), QColor(Qt::red));
+    QCOMPARE(commits.count(), 0);
+    emit comboBox->activated(0);
+    QCOMPARE(commits.count(), 1);
+    QCOMPARE(commits.at(0).at(0).value<QWidget *>(), comboBox);
+    QCOMPARE(closes.count(), 1);
+    QCOMPARE(closes.at(0).at(0).value<QWidget *>(), comboBox);
+}
+
+void tst_ThemeEditorWidget::readOnlyAndReload()
+{
+    Fixture fixture(darkTheme);
+    auto filter = fixture.editor.findChild<QLineEdit *>("filter");
+    fixture.editor.setReadOnly(true);
+    QCOMPARE(fixture.view->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(!filter->isEnabled());
+    fixture.editor.setReadOnly(false);
+    QCOMPARE(fixture.view->editTriggers(),
+             QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    QVERIFY(filter->isEnabled());
+
+    // Loading another theme replaces the model; the old one goes away.
+    QPointer<ThemeSettingsTableModel> old = fixture.model();
+    fixture.view->setColumnWidth(0, 10);
+    fixture.editor.initFrom(fixture.theme.get());
+    QVERIFY(old.isNull());
+    QVERIFY(fixture.model());
+    QCOMPARE(static_cast<QAbstractProxyModel *>(fixture.proxy())->sourceModel(),
+             fixture.model());
+    QCOMPARE(fixture.view->columnWidth(0), 400);
+    QCOMPARE(fixture.view->columnWidth(1), 300);
+}
+
 void tst_ThemeEditorWidget::changeColor_data()
 {
     QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("row");
     QTest::addColumn<int>("column");
     QTest::addColumn<bool>("opens");
 
-    QTest::newRow("editable-name") << false << 0 << true;
-    QTest::newRow("editable-value") << false << 1 << false;
-    QTest::newRow("read-only") << true << 0 << false;
+    const QString role("TextColorNormal");
+    QTest::newRow("editable-name") << false << role << 0 << true;
+    QTest::newRow("editable-value") << false << role << 1 << false;
+    QTest::newRow("read-only") << true << role << 0 << false;
+    // Only colour roles have a colour to change.
+    QTest::newRow("flag-name") << false << QString(QMetaEnum::fromType<Theme::Flag>().key(0))
+                               << 0 << false;
+    QTest::newRow("widget-style") << false << "WidgetStyle" << 0 << false;
 }
 
 // The roles sharing "a" change together; the custom slots show the theme's
@@ -291,11 +359,12 @@ void tst_ThemeEditorWidget::changeColor_data()
 void tst_ThemeEditorWidget::changeColor()
 {
     QFETCH(bool, readOnly);
+    QFETCH(QString, row);
     QFETCH(int, column);
     QFETCH(bool, opens);
     Fixture fixture(m_twoColorTheme);
     fixture.editor.setReadOnly(readOnly);
-    const QModelIndex index = fixture.indexOf("TextColorNormal", column);
+    const QModelIndex index = fixture.indexOf(row, column);
     QVERIFY(index.isValid());
 
     bool shown = false;
