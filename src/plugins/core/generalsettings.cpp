@@ -136,6 +136,9 @@ void GeneralSettings::apply()
     if (!m_form || !m_widget)
         return;
     setLanguage(m_form->languageBox->currentData().toString());
+    // The restart message runs its own event loop, in which the page may have been finished.
+    if (!m_form || !m_widget)
+        return;
     Utils::StyleHelper::setBaseColor(m_form->colorButton->color());
     m_form->themeChooser->apply();
 }

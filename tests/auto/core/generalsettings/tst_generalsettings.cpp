@@ -40,6 +40,9 @@ private slots:
     void resetWarnings_data();
     void resetWarnings();
     void widgetLifetime();
+    void widgetDeletedByItsHolder();
+    void finishedWhileRestartMessageShows();
+    void applyInstallsTheChosenTheme();
 
 private:
     void writeTranslations(const QStringList &fileNames);
@@ -149,6 +152,12 @@ void tst_GeneralSettings::languageBox_data()
         << QStringList{"vortane_sw.qm", "qt_sw.qm", "VORTANE_nb_NO.qm", "qt_nb_NO.qm"}
         << "sw" << base + QStringList{"Norwegian Bokmal (Norway)", "Swahili (Tanzania)"}
         << "Swahili (Tanzania)";
+    QTest::newRow("sorted-ignoring-case")
+        << QStringList{"VORTANE_sw.qm", "qt_sw.qm", "vortane_nb_NO.qm", "qt_nb_NO.qm"}
+        << QString() << base + QStringList{"Norwegian Bokmal (Norway)", "Swahili (Tanzania)"}
+        << system;
+    QTest::newRow("locale-ends-at-last-dot")
+        << QStringList{"vortane_sw.old.qm", "qt_sw.qm"} << QString() << base << system;
     QTest::newRow("no-underscore") << QStringList{"vortanesw.qm", "qt_vortanesw.qm"} << QString()
                                    << base + QStringList{"C (Default)"} << system;
 }
@@ -290,6 +299,57 @@ void tst_GeneralSettings::widgetLifetime()
 
     QVERIFY(page.widget());
     QCOMPARE(languageBox(&page)->currentText(), QLatin1String("English"));
+    page.finish();
+}
+
+void tst_GeneralSettings::widgetDeletedByItsHolder()
+{
+    // A dialog that owns the page's scroll area may delete the widget before finish().
+    storeLanguage(QLatin1String("C"));
+    GeneralSettings page;
+    languageBox(&page)->setCurrentIndex(0);
+    delete page.widget();
+
+    QCOMPARE(applyAndCloseBoxes(&page), QStringList());
+    QCOMPARE(m_settings->value(QLatin1String(languageKey)).toString(), QLatin1String("C"));
+    QCOMPARE(languageBox(&page)->currentText(), QLatin1String("English"));
+    page.finish();
+}
+
+void tst_GeneralSettings::finishedWhileRestartMessageShows()
+{
+    // The restart message runs its own event loop; the page may be finished meanwhile.
+    const QColor before(0x123456);
+    Utils::StyleHelper::setBaseColor(before);
+    GeneralSettings page;
+    languageBox(&page)->setCurrentIndex(1);
+    page.widget()->findChild<QPushButton *>(QLatin1String("resetColorButton"))->click();
+
+    int shown = 0;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&shown, &page] {
+        if (auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            ++shown;
+            page.finish();
+            box->accept();
+        }
+    });
+    closer.start(10);
+    page.apply();
+
+    QCOMPARE(shown, 1);
+    QCOMPARE(m_settings->value(QLatin1String(languageKey)).toString(), QLatin1String("C"));
+    QCOMPARE(Utils::StyleHelper::requestedBaseColor(), before);
+}
+
+void tst_GeneralSettings::applyInstallsTheChosenTheme()
+{
+    GeneralSettings page;
+    page.widget();
+    QVERIFY(!m_settings->contains(QLatin1String("Core/OrbelinTheme")));
+    applyAndCloseBoxes(&page);
+    QCOMPARE(m_settings->value(QLatin1String("Core/OrbelinTheme")).toString(),
+             QLatin1String("default"));
     page.finish();
 }
 
