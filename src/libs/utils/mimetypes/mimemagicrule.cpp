@@ -258,7 +258,7 @@ MimeMagicRule::MimeMagicRule(Type type, const QByteArray &value, int startPos, i
         if (!ok || !setUpNumber(*d)) {
             d->type = Invalid;
             setError(errorString,
-                     tr("Invalid magic rule value \"%1\"").arg(QString::fromLatin1(value)));
+                     tr("Invalid magic rule value \"%1\"").arg(QString::fromUtf8(value)));
         }
         return;
     }

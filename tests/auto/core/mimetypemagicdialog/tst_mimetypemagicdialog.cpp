@@ -120,6 +120,7 @@ void tst_MimeTypeMagicDialog::acceptIfValid_data()
     QTest::newRow("no-type") << -1 << "abc" << "" << "Internal error: Type is invalid";
     // What is typed reaches the rule as UTF-8 (value) and Latin-1 (mask) bytes.
     QTest::newRow("valid-string-non-ascii") << 0 << "\u00e9" << "0xff0f" << "";
+    QTest::newRow("number-non-ascii") << 2 << "\u00e9" << "" << "Invalid magic rule value \"\u00e9\"";
     QTest::newRow("mask-non-ascii")
         << 0 << "ab" << "0x\u00e9" << "Invalid magic rule mask \"0x\u00e9\"";
     QTest::newRow("value-with-markup")
