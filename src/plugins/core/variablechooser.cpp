@@ -323,6 +323,9 @@ void VariableChooserPrivate::updateButtonGeometry()
 void VariableChooserPrivate::updatePositionAndShow()
 {
     if (QWidget *w = q->parentWidget()) {
+        // Never shown yet, the chooser has no size of its own: take the one showing would give.
+        if (!q->testAttribute(Qt::WA_Resized))
+            q->adjustSize();
         const QPoint parentCenter = w->mapToGlobal(w->rect().center());
         q->move(parentCenter.x() - q->width() / 2, parentCenter.y() - q->height() / 2);
     }
@@ -353,6 +356,14 @@ void VariableChooserPrivate::insertText(const QString &text)
     }
 }
 
+// Values come from projects and the environment: an ampersand in them is text, not a mnemonic.
+static QString insertActionText(const QString &text)
+{
+    QString shown = text;
+    return VariableChooser::tr("Insert \"%1\"").arg(shown.replace(QLatin1Char('&'),
+                                                                   QLatin1String("&&")));
+}
+
 void VariableTreeView::contextMenuEvent(QContextMenuEvent *ev)
 {
     const QModelIndex index = indexAt(ev->pos());
@@ -368,16 +379,14 @@ void VariableTreeView::contextMenuEvent(QContextMenuEvent *ev)
         insertUnexpandedAction = menu.addAction(VariableChooser::tr("Insert Unexpanded Value"));
         insertUnexpandedAction->setEnabled(false);
     } else {
-        insertUnexpandedAction = menu.addAction(
-            VariableChooser::tr("Insert \"%1\"").arg(unexpandedText));
+        insertUnexpandedAction = menu.addAction(insertActionText(unexpandedText));
     }
 
     if (expandedText.isEmpty()) {
         insertExpandedAction = menu.addAction(VariableChooser::tr("Insert Expanded Value"));
         insertExpandedAction->setEnabled(false);
     } else {
-        insertExpandedAction = menu.addAction(
-            VariableChooser::tr("Insert \"%1\"").arg(expandedText));
+        insertExpandedAction = menu.addAction(insertActionText(expandedText));
     }
 
     QAction *act = menu.exec(ev->globalPos());

@@ -79,6 +79,8 @@ private slots:
     void ownVariableDisabled();
     void escape_data();
     void escape();
+    void escapeInChooser();
+    void targetHiddenOrResized();
     void focusLeavesMarkedEdit();
     void subExpanders_data();
     void subExpanders();
@@ -100,6 +102,7 @@ private:
     QLineEdit *m_unmarked = nullptr;
     QTextEdit *m_textEdit = nullptr;
     QPlainTextEdit *m_plainTextEdit = nullptr;
+    QLineEdit *m_nestedEdit = nullptr;
     VariableChooser *m_chooser = nullptr;
     QTreeView *m_tree = nullptr;
 };
@@ -115,6 +118,7 @@ void tst_VariableChooser::init()
     m_expander->setDisplayName("Test variables");
     m_expander->registerVariable("Name", "The name.", [] { return QString("<b>x</b>"); });
     m_expander->registerVariable("Other", "Another one.", [] { return QString(); });
+    m_expander->registerVariable("Amp", "Project name.", [] { return QString("R&D"); });
 
     m_dialog.reset(new QWidget);
     auto layout = new QVBoxLayout(m_dialog.get());
@@ -122,6 +126,9 @@ void tst_VariableChooser::init()
     layout->addWidget(m_ownEdit = new QLineEdit);
     layout->addWidget(m_textEdit = new QTextEdit);
     layout->addWidget(m_plainTextEdit = new QPlainTextEdit);
+    auto box = new QWidget;
+    layout->addWidget(box);
+    (new QVBoxLayout(box))->addWidget(m_nestedEdit = new QLineEdit);
     VariableChooser::addSupportForChildWidgets(m_dialog.get(), m_expander.get());
     layout->addWidget(m_unmarked = new QLineEdit);
 
@@ -181,6 +188,7 @@ void tst_VariableChooser::insertOverSelection_data()
     QTest::newRow("line-edit") << "line";
     QTest::newRow("text-edit") << "text";
     QTest::newRow("plain-text-edit") << "plain";
+    QTest::newRow("nested-line-edit") << "nested";
 }
 
 void tst_VariableChooser::insertOverSelection()
@@ -194,6 +202,11 @@ void tst_VariableChooser::insertOverSelection()
         m_lineEdit->setSelection(2, 2);
         widget = m_lineEdit;
         text = [this] { return m_lineEdit->text(); };
+    } else if (target == "nested") {
+        m_nestedEdit->setText("abcdef");
+        m_nestedEdit->setSelection(2, 2);
+        widget = m_nestedEdit;
+        text = [this] { return m_nestedEdit->text(); };
     } else if (target == "text") {
         widget = selectMiddle(m_textEdit);
         text = [this] { return m_textEdit->toPlainText(); };
@@ -203,6 +216,10 @@ void tst_VariableChooser::insertOverSelection()
     }
     focus(widget);
     openChooser();
+    const QPoint center = m_dialog->mapToGlobal(m_dialog->rect().center());
+    QCOMPARE(m_chooser->pos(),
+             center - QPoint(m_chooser->width() / 2, m_chooser->height() / 2));
+    QTRY_COMPARE(QApplication::activeWindow(), m_chooser);
 
     // A group inserts nothing.
     emit m_tree->activated(m_tree->model()->index(0, 0));
@@ -212,6 +229,7 @@ void tst_VariableChooser::insertOverSelection()
     QVERIFY(name.isValid());
     emit m_tree->activated(name);
     QCOMPARE(text(), QString("ab%{Name}ef"));
+    QTRY_COMPARE(QApplication::activeWindow(), m_dialog.get());
 }
 
 void tst_VariableChooser::ownVariableDisabled()
@@ -229,16 +247,21 @@ void tst_VariableChooser::ownVariableDisabled()
 void tst_VariableChooser::escape_data()
 {
     QTest::addColumn<bool>("chooserOpen");
+    QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("reachesEdit");
+    QTest::addColumn<bool>("closes");
 
-    QTest::newRow("chooser-open") << true << 0;
-    QTest::newRow("chooser-hidden") << false << 1;
+    QTest::newRow("chooser-open") << true << int(Qt::NoModifier) << 0 << true;
+    QTest::newRow("chooser-hidden") << false << int(Qt::NoModifier) << 1 << true;
+    QTest::newRow("shift-escape") << true << int(Qt::ShiftModifier) << 1 << false;
 }
 
 void tst_VariableChooser::escape()
 {
     QFETCH(bool, chooserOpen);
+    QFETCH(int, modifiers);
     QFETCH(int, reachesEdit);
+    QFETCH(bool, closes);
 
     // Installed before the chooser's own filter, so it sees only what passes;
     // the chooser installs its filter when the edit gets the focus.
@@ -251,9 +274,38 @@ void tst_VariableChooser::escape()
         focus(m_lineEdit);
     }
 
-    QTest::keyClick(m_lineEdit, Qt::Key_Escape);
+    QTest::keyClick(m_lineEdit, Qt::Key_Escape, Qt::KeyboardModifiers(modifiers));
     QCOMPARE(counter.count, reachesEdit);
+    if (closes) {
+        QTRY_VERIFY(!m_chooser->isVisible());
+    } else {
+        QCoreApplication::processEvents();
+        QVERIFY(m_chooser->isVisible());
+    }
+}
+
+void tst_VariableChooser::escapeInChooser()
+{
+    focus(m_lineEdit);
+    openChooser();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QVERIFY(QApplication::sendEvent(m_chooser, &press));
     QTRY_VERIFY(!m_chooser->isVisible());
+}
+
+void tst_VariableChooser::targetHiddenOrResized()
+{
+    m_lineEdit->resize(300, 40);
+    focus(m_lineEdit);
+    auto button = m_lineEdit->findChild<Utils::IconButton *>();
+    QVERIFY(button);
+    m_lineEdit->resize(200, 30);
+    const int margin = button->pixmap().width() + 8;
+    QCOMPARE(button->geometry(), QRect(200 - margin - 4, 0, margin + 4, 30 - qMax(0, 30 - margin - 4)));
+
+    openChooser();
+    m_lineEdit->hide();
+    QVERIFY(!m_chooser->isVisible());
 }
 
 void tst_VariableChooser::focusLeavesMarkedEdit()
@@ -338,6 +390,9 @@ void tst_VariableChooser::contextMenu_data()
         << QStringList{"+Insert \"%{Name}\"", "+Insert \"<b>x</b>\""} << 1 << "%{Name}";
     QTest::newRow("variable-expanded") << "Name"
         << QStringList{"+Insert \"%{Name}\"", "+Insert \"<b>x</b>\""} << 2 << "<b>x</b>";
+    // A value's ampersand is shown, not taken as a mnemonic; the text inserted is the value.
+    QTest::newRow("variable-ampersand") << "Amp"
+        << QStringList{"+Insert \"%{Amp}\"", "+Insert \"R&&D\""} << 2 << "R&D";
 }
 
 void tst_VariableChooser::contextMenu()
