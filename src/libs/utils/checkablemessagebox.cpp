@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpacerItem>
@@ -205,23 +206,34 @@ static void prepare(CheckableMessageBox &box, const QString &title, const QStrin
     box.setDefaultButton(defaultButton);
 }
 
+// The box runs its own event loop, in which its parent may be destroyed and
+// take the box with it; false then.
+static bool execGuarded(const QPointer<CheckableMessageBox> &box)
+{
+    box->exec();
+    return !box.isNull();
+}
+
 QDialogButtonBox::StandardButton
 CheckableMessageBox::information(QWidget *parent, const QString &title, const QString &text,
                                  const QString &checkBoxText, bool *checkBoxSetting,
                                  QDialogButtonBox::StandardButtons buttons,
                                  QDialogButtonBox::StandardButton defaultButton)
 {
-    CheckableMessageBox box(parent);
-    box.setWindowTitle(title);
-    box.setIconPixmap(QMessageBox::standardIcon(QMessageBox::Information));
-    box.setText(text);
-    box.setCheckBoxText(checkBoxText);
-    box.setChecked(*checkBoxSetting);
-    box.setStandardButtons(buttons);
-    box.setDefaultButton(defaultButton);
-    box.exec();
-    *checkBoxSetting = box.isChecked();
-    return box.clickedStandardButton();
+    QPointer<CheckableMessageBox> box = new CheckableMessageBox(parent);
+    box->setWindowTitle(title);
+    box->setIconPixmap(QMessageBox::standardIcon(QMessageBox::Information));
+    box->setText(text);
+    box->setCheckBoxText(checkBoxText);
+    box->setChecked(*checkBoxSetting);
+    box->setStandardButtons(buttons);
+    box->setDefaultButton(defaultButton);
+    if (!execGuarded(box))
+        return QDialogButtonBox::NoButton;
+    *checkBoxSetting = box->isChecked();
+    const QDialogButtonBox::StandardButton clicked = box->clickedStandardButton();
+    delete box;
+    return clicked;
 }
 
 QDialogButtonBox::StandardButton
@@ -235,11 +247,14 @@ CheckableMessageBox::askUnlessSuppressed(QWidget *parent, const QString &title,
     if (!shouldAsk(settings, settingsSubKey))
         return acceptButton;
 
-    CheckableMessageBox box(parent);
-    prepare(box, title, text, buttons, defaultButton, false);
-    box.exec();
-    const QDialogButtonBox::StandardButton clicked = box.clickedStandardButton();
-    if (box.isChecked() && clicked == acceptButton)
+    QPointer<CheckableMessageBox> box = new CheckableMessageBox(parent);
+    prepare(*box, title, text, buttons, defaultButton, false);
+    if (!execGuarded(box))
+        return QDialogButtonBox::NoButton;
+    const QDialogButtonBox::StandardButton clicked = box->clickedStandardButton();
+    const bool checked = box->isChecked();
+    delete box;
+    if (checked && clicked == acceptButton)
         suppressQuestion(settings, settingsSubKey);
     return clicked;
 }

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -57,6 +58,10 @@ private slots:
     void pixmapLabelVisibility();
     void defaultButton();
     void construction();
+    void parentDestroyedWhileShown_data();
+    void parentDestroyedWhileShown();
+    void questionLooks_data();
+    void questionLooks();
 
 private:
     QTemporaryDir m_dir;
@@ -232,6 +237,82 @@ void tst_CheckableMessageBox::construction()
     box.setProperty("text", "Hello");
     QCOMPARE(box.text(), QString("Hello"));
     QCOMPARE(CheckableMessageBox::doNotShowAgainText(), QString("Do not &show again"));
+
+    auto message = box.findChildren<QLabel *>().at(1);
+    QCOMPARE(message->text(), QString("Hello"));
+    QVERIFY(message->openExternalLinks());
+    QVERIFY(message->wordWrap());
+    QCOMPARE(message->textInteractionFlags(),
+             Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+}
+
+// The owner of the box may go away while the box runs its own event loop
+// (a view closed by a finished process); the box goes with it.
+void tst_CheckableMessageBox::parentDestroyedWhileShown_data()
+{
+    QTest::addColumn<bool>("information");
+    QTest::newRow("askUnlessSuppressed") << false;
+    QTest::newRow("information") << true;
+}
+
+void tst_CheckableMessageBox::parentDestroyedWhileShown()
+{
+    QFETCH(bool, information);
+    auto parent = new QWidget;
+    BoxAnswerer answerer([&](CheckableMessageBox *box) {
+        box->setChecked(true);
+        box->button(information ? QDialogButtonBox::Ok : QDialogButtonBox::Yes)->setFocus();
+        delete parent;
+    });
+    Button result = QDialogButtonBox::Ok;
+    bool checked = false;
+    if (information) {
+        result = CheckableMessageBox::information(parent, "Notice", "Text", "Show again", &checked);
+    } else {
+        result = CheckableMessageBox::askUnlessSuppressed(parent, "Title", "Text",
+                                                          m_settings.data(), "Key");
+    }
+    QVERIFY(answerer.shown());
+    QCOMPARE(result, QDialogButtonBox::NoButton);
+    QVERIFY(!checked);
+    QVERIFY(CheckableMessageBox::shouldAsk(m_settings.data(), "Key"));
+}
+
+void tst_CheckableMessageBox::questionLooks_data()
+{
+    parentDestroyedWhileShown_data();
+}
+
+void tst_CheckableMessageBox::questionLooks()
+{
+    QFETCH(bool, information);
+    const QImage questionIcon = QMessageBox::standardIcon(QMessageBox::Question).toImage();
+    const QImage informationIcon = QMessageBox::standardIcon(QMessageBox::Information).toImage();
+    QVERIFY(questionIcon != informationIcon);
+    QImage seenIcon;
+    bool checkBoxShown = false;
+    QWidget *seenFocus = nullptr;
+    QPushButton *defaultPush = nullptr;
+    BoxAnswerer answerer([&](CheckableMessageBox *box) {
+        seenIcon = box->iconPixmap().toImage();
+        checkBoxShown = box->findChild<QCheckBox *>()->isVisible();
+        seenFocus = box->focusWidget();
+        defaultPush = box->button(QDialogButtonBox::No);
+        box->reject();
+    });
+    if (information) {
+        bool checked = false;
+        CheckableMessageBox::information(nullptr, "Notice", "Text", "Show again", &checked,
+                                         QDialogButtonBox::Yes | QDialogButtonBox::No,
+                                         QDialogButtonBox::No);
+    } else {
+        CheckableMessageBox::askUnlessSuppressed(nullptr, "Title", "Text", m_settings.data(), "Key");
+    }
+    QVERIFY(answerer.shown());
+    QVERIFY(seenIcon == (information ? informationIcon : questionIcon));
+    QVERIFY(checkBoxShown);
+    QVERIFY(defaultPush);
+    QCOMPARE(seenFocus, defaultPush);
 }
 
 QTEST_MAIN(tst_CheckableMessageBox)
