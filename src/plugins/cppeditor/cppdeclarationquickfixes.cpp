@@ -747,7 +747,9 @@ void RearrangeParamDeclarationList::match(const CppQuickFixInterface &interface,
 
     ParameterDeclarationClauseAST *paramDeclClause
             = path.at(index - 1)->asParameterDeclarationClause();
-    ORB_ASSERT(paramDeclClause && paramDeclClause->parameter_declaration_list, return);
+    // A template's non-type parameters have the same form and no such list.
+    if (!paramDeclClause || !paramDeclClause->parameter_declaration_list)
+        return;
     // A macro's arguments ("TEST_F(Suite, Name)") are what the macro makes
     // of them, not parameters.
     if (isMadeByMacroUse(interface, paramDecl) || hasCallersElsewhere(interface, path, index - 1))

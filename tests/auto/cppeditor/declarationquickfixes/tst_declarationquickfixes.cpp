@@ -1,5 +1,6 @@
 #include <cppeditor/cppeditorwidget.h>
 
+#include <testlib/messagelog.h>
 #include <testlib/quickfixtestcase.h>
 
 #include <QTextCursor>
@@ -122,6 +123,8 @@ private slots:
     void assignSelectsNewName_data();
     void assignSelectsNewName();
     void switchParameterOffersAndCursor_data();
+    void switchNotOfferedOutsideParameterLists_data();
+    void switchNotOfferedOutsideParameterLists();
     void switchParameterOffersAndCursor();
 
 private:
@@ -509,6 +512,30 @@ void tst_DeclarationQuickFixes::switchParameterOffersAndCursor()
     // with the edit: it ends behind the moved parameter, ready for the next.
     QCOMPARE(m_case.editorWidget()->textCursor().position(),
              int(expected.indexOf("char *b") + 7));
+}
+
+void tst_DeclarationQuickFixes::switchNotOfferedOutsideParameterLists_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    // Declarations of parameter form that stand in no function's parameter list.
+    QTest::newRow("catch") << QByteArray("void g();\nvoid f()\n{\n    try {\n        g();\n"
+                                         "    } catch (int @e) {\n    }\n}\n");
+    QTest::newRow("template-parameters")
+            << QByteArray("template <int @N, int M>\nint f() { return N + M; }\n");
+}
+
+void tst_DeclarationQuickFixes::switchNotOfferedOutsideParameterLists()
+{
+    QFETCH(QByteArray, source);
+    TestLib::MessageLog log;
+    QString error;
+    QVERIFY2(m_case.load({QuickFixTestFile{QStringLiteral("file.cpp"), source, QByteArray()}},
+                         &error),
+             qPrintable(error));
+    const QStringList offers = m_case.offers();
+    QVERIFY2(!offers.contains(switchPrevious) && !offers.contains(switchNext),
+             qPrintable(offers.join(QLatin1String(", "))));
+    QCOMPARE(log.softAssertions(), QStringList());
 }
 
 QTEST_MAIN(tst_DeclarationQuickFixes)
