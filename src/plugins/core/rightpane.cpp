@@ -140,6 +140,8 @@ void RightPaneWidget::clearWidget()
 {
     if (!m_widget)
         return;
+    if (focusProxy() == m_widget)
+        setFocusProxy(nullptr);
     m_widget->hide();
     m_widget->setParent(nullptr);
     m_widget = nullptr;

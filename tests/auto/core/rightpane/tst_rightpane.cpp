@@ -15,6 +15,26 @@
 
 using namespace Core;
 
+// Records the events a widget receives.
+class EventRecorder : public QObject
+{
+public:
+    explicit EventRecorder(QObject *watched) : m_watched(watched) { watched->installEventFilter(this); }
+    ~EventRecorder() override { m_watched->removeEventFilter(this); }
+
+    QList<QEvent::Type> types;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        types.append(event->type());
+        return false;
+    }
+
+private:
+    QObject *m_watched;
+};
+
 class tst_RightPane : public QObject
 {
     Q_OBJECT
@@ -25,6 +45,8 @@ private slots:
 
     void readSettings_data();
     void readSettings();
+    void readSettingsWhileInPlaceHolder();
+    void widthTracking();
     void applyStoredSize_data();
     void applyStoredSize();
     void applyStoredSizeOutsideSplitter();
@@ -107,6 +129,45 @@ void tst_RightPane::readSettings()
         QCOMPARE(splitter->sizes().at(1), storedWidth);
 }
 
+void tst_RightPane::readSettingsWhileInPlaceHolder()
+{
+    MiniSplitter *splitter = ModeFixture::editingPage();
+    IMode *mode = m_modes->addMode("Test.Edit", 90, splitter);
+    auto holder = new RightPanePlaceHolder(mode);
+    splitter->addWidget(holder);
+    m_modes->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_modes->window()));
+    m_modes->activate("Test.Edit");
+    QCOMPARE(RightPanePlaceHolder::current(), holder);
+
+    QSettings settings(m_dir.filePath("current.ini"), QSettings::IniFormat);
+    settings.setValue("RightPane/Visible", true);
+    settings.setValue("RightPane/Width", 260);
+    m_pane->readSettings(&settings);
+    QVERIFY(!holder->isHidden());
+    QCOMPARE(splitter->sizes().at(1), 260);
+}
+
+// Only a width that was once stored follows the user's resizing, and a
+// collapsed pane does not forget it.
+void tst_RightPane::widthTracking()
+{
+    const auto resizeTo = [this](int width) {
+        QResizeEvent event(QSize(width, 100), m_pane->size());
+        QCoreApplication::sendEvent(m_pane.get(), &event);
+    };
+    resizeTo(300);
+    QCOMPARE(m_pane->storedWidth(), 0);
+
+    QSettings settings(m_dir.filePath("tracking.ini"), QSettings::IniFormat);
+    m_pane->readSettings(&settings);
+    QCOMPARE(m_pane->storedWidth(), 500);
+    resizeTo(320);
+    QCOMPARE(m_pane->storedWidth(), 320);
+    resizeTo(0);
+    QCOMPARE(m_pane->storedWidth(), 320);
+}
+
 void tst_RightPane::applyStoredSize_data()
 {
     QTest::addColumn<QList<int>>("sizes");
@@ -171,7 +232,12 @@ void tst_RightPane::setWidget()
     QCOMPARE(m_pane->focusProxy(), &first);
     QVERIFY(!first.isHidden());
 
-    m_pane->setWidget(&first);
+    {
+        // Showing the shown widget again must not touch it at all.
+        EventRecorder recorder(&first);
+        m_pane->setWidget(&first);
+        QCOMPARE(recorder.types, QList<QEvent::Type>());
+    }
     QCOMPARE(m_pane->widget(), &first);
     QCOMPARE(first.parentWidget(), m_pane.get());
 
@@ -185,9 +251,15 @@ void tst_RightPane::setWidget()
     QCOMPARE(m_pane->widget(), nullptr);
     QCOMPARE(second.parentWidget(), nullptr);
     QVERIFY(second.isHidden());
+    // Focusing the empty pane must not send the focus to a released widget.
+    QCOMPARE(m_pane->focusProxy(), nullptr);
+
+    // A widget released before is shown again when it comes back.
+    m_pane->setWidget(&first);
+    QVERIFY(!first.isHidden());
+    QCOMPARE(m_pane->focusProxy(), &first);
 
     // The pane never deletes what it was given, also not when it goes.
-    m_pane->setWidget(&first);
     m_pane.reset();
     QCOMPARE(first.parentWidget(), nullptr);
 }
@@ -231,7 +303,14 @@ void tst_RightPane::followsModeKeepingWidth()
     editSplitter->setSizes({editSplitter->sizes().at(0) - 120, 420});
     QTRY_COMPARE(m_pane->storedWidth(), 420);
 
+    // The pane moves after the switch: while it is announced, it stays.
+    QList<RightPanePlaceHolder *> currentWhenAnnounced;
+    QObject::connect(ModeManager::instance(), &ModeManager::currentModeAboutToChange,
+                     m_pane.get(), [&currentWhenAnnounced] {
+                         currentWhenAnnounced.append(RightPanePlaceHolder::current());
+                     });
     m_modes->activate("Test.Debug");
+    QCOMPARE(currentWhenAnnounced, QList<RightPanePlaceHolder *>{editHolder});
     QCOMPARE(RightPanePlaceHolder::current(), debugHolder);
     QCOMPARE(m_pane->parentWidget(), debugHolder);
     QVERIFY(debugHolder->isVisible());
