@@ -39,6 +39,9 @@ void tst_SystemEditor::startEditorPassesTheFileAsFileUrl_data()
     QTest::newRow("blank") << "/home/user/my notes.txt";
     QTest::newRow("hash-and-query-marks") << "/home/user/a#b?c.txt";
     QTest::newRow("percent") << "/home/user/100%.txt";
+    QTest::newRow("looks-encoded") << "/home/user/a%20b.txt";
+    QTest::newRow("non-ascii") << QString::fromUtf8("/home/user/caf\xc3\xa9 \xe6\x97\xa5.txt");
+    QTest::newRow("quotes-and-newline") << "/home/user/it's \"x\"\n -rf.txt";
 }
 
 void tst_SystemEditor::startEditorPassesTheFileAsFileUrl()
@@ -57,6 +60,10 @@ void tst_SystemEditor::startEditorPassesTheFileAsFileUrl()
     QCOMPARE(m_opened.size(), 1);
     QCOMPARE(m_opened.first().scheme(), QString("file"));
     QCOMPARE(m_opened.first().toLocalFile(), fileName);
+    // Launchers split the encoded URL at blanks and quotes; none may be left in it.
+    const QByteArray encoded = m_opened.first().toEncoded();
+    QVERIFY(!encoded.contains(' ') && !encoded.contains('"') && !encoded.contains('\n'));
+    QVERIFY(encoded.startsWith("file://"));
 }
 
 void tst_SystemEditor::startEditorReportsFailure()

@@ -6,12 +6,16 @@
 #include <core/vcsmanager.h>
 
 #include <extensionsystem/pluginmanager.h>
+#include <utils/environment.h>
+#include <utils/fancylineedit.h>
 #include <utils/historycompleter.h>
 #include <utils/pathchooser.h>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFile>
+#include <QLabel>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -53,6 +57,15 @@ private:
     QStringList folders;
 };
 
+static bool writeTool(const QString &fileName)
+{
+    QFile tool(fileName);
+    if (!tool.open(QIODevice::WriteOnly) || tool.write("#!/bin/sh\n") < 0)
+        return false;
+    tool.close();
+    return tool.setPermissions(tool.permissions() | QFile::ExeOwner);
+}
+
 class tst_SystemSettings : public QObject
 {
     Q_OBJECT
@@ -77,6 +90,9 @@ private slots:
     void matches_data();
     void matches();
     void patchCommandIsSearchedInToolFolders();
+    void toolFoldersKnownBeforeThePageIsBuilt();
+    void patchCommandKeepsItsHistory();
+    void patchCommandIsStoredExpanded();
 
 private:
     template <typename T>
@@ -194,6 +210,9 @@ void tst_SystemSettings::widgetShowsCurrentValues()
     QCOMPARE(child<QCheckBox>("warnBeforeOpeningBigFiles")->isChecked(), false);
     QCOMPARE(child<QSpinBox>("bigFilesLimitSpinBox")->value(), 42);
     QCOMPARE(child<Utils::PathChooser>("patchChooser")->path(), QString("/opt/tools/gpatch"));
+    const QString patchToolTip("Command used for reverting diff chunks.");
+    QCOMPARE(child<Utils::PathChooser>("patchChooser")->toolTip(), patchToolTip);
+    QCOMPARE(child<QLabel>("patchCommandLabel")->toolTip(), patchToolTip);
 }
 
 void tst_SystemSettings::spinBoxesClampToTheirRange_data()
@@ -325,11 +344,7 @@ void tst_SystemSettings::patchCommandIsSearchedInToolFolders()
     const QString toolFolder = m_dir.filePath("tools");
     QVERIFY(QDir().mkpath(emptyFolder));
     QVERIFY(QDir().mkpath(toolFolder));
-    QFile tool(toolFolder + "/vortanetestpatch");
-    QVERIFY(tool.open(QIODevice::WriteOnly));
-    tool.write("#!/bin/sh\n");
-    tool.close();
-    QVERIFY(tool.setPermissions(tool.permissions() | QFile::ExeOwner));
+    QVERIFY(writeTool(toolFolder + "/vortanetestpatch"));
 
     ToolFolderVersionControl versionControl;
     PluginManager::addObject(&versionControl);
@@ -345,6 +360,44 @@ void tst_SystemSettings::patchCommandIsSearchedInToolFolders()
     PluginManager::removeObject(&versionControl);
     QVERIFY(foundAfterChange);
     QCOMPARE(chooser->path(), QDir::toNativeSeparators(toolFolder + "/vortanetestpatch"));
+}
+
+void tst_SystemSettings::toolFoldersKnownBeforeThePageIsBuilt()
+{
+    const QString toolFolder = m_dir.filePath("early-tools");
+    QVERIFY(QDir().mkpath(toolFolder));
+    QVERIFY(writeTool(toolFolder + "/vortaneearlypatch"));
+
+    ToolFolderVersionControl versionControl;
+    versionControl.setFolders({toolFolder});
+    PluginManager::addObject(&versionControl);
+    VcsManager::extensionsInitialized();
+    PatchCommandSetting::setCommand("vortaneearlypatch");
+
+    const bool found = child<Utils::PathChooser>("patchChooser")->isValid();
+    PluginManager::removeObject(&versionControl);
+    QVERIFY(found);
+}
+
+void tst_SystemSettings::patchCommandKeepsItsHistory()
+{
+    PluginManager::settings()->setValue("CompleterHistory/General.PatchCommand.History",
+                                        QStringList("/opt/old/patch"));
+    QCompleter *completer = child<Utils::PathChooser>("patchChooser")->lineEdit()->completer();
+    QVERIFY(completer);
+    QAbstractItemModel *model = completer->model();
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->index(0, 0).data().toString(), QString("/opt/old/patch"));
+}
+
+void tst_SystemSettings::patchCommandIsStoredExpanded()
+{
+    const QString home = Utils::Environment::systemEnvironment().value("HOME");
+    QVERIFY(!home.isEmpty());
+    child<Utils::PathChooser>("patchChooser")->setPath("${HOME}/gpatch");
+    m_page->apply();
+    QCOMPARE(PluginManager::settings()->value("General/PatchCommand").toString(),
+             QDir::cleanPath(home + "/gpatch"));
 }
 
 QTEST_MAIN(tst_SystemSettings)
