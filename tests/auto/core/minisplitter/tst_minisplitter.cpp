@@ -122,7 +122,12 @@ void tst_MiniSplitter::handleMargins()
     splitter->resize(200, 200);
     splitter->show();
     QVERIFY(QTest::qWaitForWindowExposed(splitter.get()));
-    QCOMPARE(splitter->handle(1)->contentsMargins(), margins);
+    QSplitterHandle *handle = splitter->handle(1);
+    QCOMPARE(handle->contentsMargins(), margins);
+    // Only the one-pixel middle line is drawn.
+    const QRect line = handle->contentsRect();
+    QCOMPARE(orientation == Qt::Horizontal ? line.width() : line.height(), 1);
+    QCOMPARE(handle->mask(), QRegion(line));
 }
 
 QTEST_MAIN(tst_MiniSplitter)
