@@ -17,6 +17,7 @@ private slots:
     void withoutAction();
     void mirrorsAction_data();
     void mirrorsAction();
+    void initializeCopiesOnce();
     void triggerAndToggle();
     void switchingLeavesTheFormerAction();
     void sameIconEmitsNoChange();
@@ -89,6 +90,45 @@ void tst_ProxyAction::mirrorsAction()
     QVERIFY(proxy.text() != QString("third"));
 }
 
+void tst_ProxyAction::initializeCopiesOnce()
+{
+    QPixmap pixmap(8, 8);
+    pixmap.fill(Qt::blue);
+    QAction action("&Open");
+    action.setSeparator(true);
+    action.setMenuRole(QAction::PreferencesRole);
+    action.setIcon(QIcon(pixmap));
+    action.setIconText("Open it");
+    action.setIconVisibleInMenu(false);
+    action.setToolTip("Opens a file");
+    action.setStatusTip("Opening");
+    action.setWhatsThis("Opens");
+    action.setCheckable(true);
+    action.setChecked(true);
+    action.setEnabled(false);
+
+    ProxyAction proxy; // no attributes: initializing copies all the same
+    proxy.initialize(&action);
+    QVERIFY(proxy.isSeparator());
+    QCOMPARE(proxy.menuRole(), QAction::PreferencesRole);
+    QCOMPARE(proxy.icon().cacheKey(), action.icon().cacheKey());
+    QCOMPARE(proxy.iconText(), QString("Open it"));
+    QVERIFY(!proxy.isIconVisibleInMenu());
+    QCOMPARE(proxy.text(), QString("&Open"));
+    QCOMPARE(proxy.toolTip(), QString("Opens a file"));
+    QCOMPARE(proxy.statusTip(), QString("Opening"));
+    QCOMPARE(proxy.whatsThis(), QString("Opens"));
+    QVERIFY(proxy.isCheckable());
+    // The states are the current action's business, not copied here.
+    QVERIFY(!proxy.isChecked());
+    QVERIFY(!proxy.isEnabled()); // no action yet
+    QVERIFY(!proxy.action());
+
+    // Not mirrored: later changes stay with the action.
+    action.setText("Changed");
+    QCOMPARE(proxy.text(), QString("&Open"));
+}
+
 void tst_ProxyAction::triggerAndToggle()
 {
     QAction action;
@@ -145,6 +185,9 @@ void tst_ProxyAction::sameIconEmitsNoChange()
     QCOMPARE(proxy.icon().cacheKey(), action.icon().cacheKey());
     const int afterSwitch = changed.count();
     action.setIconText(action.iconText());
+    QCOMPARE(changed.count(), afterSwitch);
+    // A change the proxy does not mirror leaves it unchanged as well.
+    action.setStatusTip("not mirrored");
     QCOMPARE(changed.count(), afterSwitch);
 }
 
@@ -264,6 +307,15 @@ void tst_ProxyAction::lineColumnLabelClicks()
     QCOMPARE(clicked.count(), 1);
     QTest::mouseClick(&label, Qt::RightButton, {}, QPoint(10, 10));
     QCOMPARE(clicked.count(), 1);
+    // A release without a press of its own is no click.
+    QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(clicked.count(), 1);
+    // Another button's release neither clicks nor ends the left button's press.
+    QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(&label, Qt::RightButton, {}, QPoint(10, 10));
+    QCOMPARE(clicked.count(), 1);
+    QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(clicked.count(), 2);
 }
 
 QTEST_MAIN(tst_ProxyAction)
