@@ -32,6 +32,12 @@ QString literalWindowTitle(const QString &text)
     return result.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
 }
 
+QString literalMenuText(const QString &text)
+{
+    QString result = text;
+    return result.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 QMessageBox::StandardButton showPlainMessageBox(QMessageBox::Icon icon, QWidget *parent,
                                                 const QString &title, const QString &text,
                                                 QMessageBox::StandardButtons buttons,

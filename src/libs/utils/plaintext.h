@@ -26,6 +26,10 @@ ORBELIN_UTILS_EXPORT QString plainTextAsRichToolTip(const QString &text);
 // system takes a single one for the modified mark.
 ORBELIN_UTILS_EXPORT QString literalWindowTitle(const QString &text);
 
+// A text for an action or a menu in which an "&" shows as written instead of
+// marking the next letter as the mnemonic.
+ORBELIN_UTILS_EXPORT QString literalMenuText(const QString &text);
+
 // A modal message box as QMessageBox's static functions show one, with the
 // text shown as plain text; the button clicked, Cancel when it was closed.
 ORBELIN_UTILS_EXPORT QMessageBox::StandardButton

@@ -17,6 +17,7 @@
 #include <core/helpmanager.h>
 #include <utils/fancylineedit.h>
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 #include <utils/savedaction.h>
 
 #include <QApplication>
@@ -528,7 +529,7 @@ void WatchTreeView::addFormatMenu(QMenu *menu, const QModelIndex &row0)
     }
     sub->addSeparator();
 
-    act = sub->addAction(tr("Change Display for Type \"%1\":").arg(type));
+    act = sub->addAction(tr("Change Display for Type \"%1\":").arg(Utils::literalMenuText(type)));
     act->setEnabled(false);
     act = sub->addAction(indent + tr("Automatic"));
     act->setCheckable(true);

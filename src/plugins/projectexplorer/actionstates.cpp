@@ -410,7 +410,8 @@ void ActionStates::updateRunEntries(ProjectNode *projectNode, QMenu *runMenu)
         return;
     runMenu->menuAction()->setVisible(true);
     for (RunConfiguration *rc : runConfigurations) {
-        QAction *entry = runMenu->addAction(pluginTr("Run %1").arg(rc->displayName()));
+        QAction *entry = runMenu->addAction(
+            pluginTr("Run %1").arg(Utils::literalMenuText(rc->displayName())));
         entry->setData(QVariant::fromValue<QObject *>(rc));
         // The tree's "Run" runs the configuration its data names.
         connect(entry, &QAction::triggered, run, [run, entry] {
@@ -477,7 +478,8 @@ void ActionStates::updateUnloadProjectMenu()
     menu->clear();
     for (Project *project : SessionManager::projects()) {
         QAction *action
-                = menu->addAction(pluginTr("Close Project \"%1\"").arg(project->displayName()));
+                = menu->addAction(pluginTr("Close Project \"%1\"")
+                                      .arg(Utils::literalMenuText(project->displayName())));
         QPointer<Project> guard(project);
         connect(action, &QAction::triggered, this, [guard] {
             if (guard)

@@ -258,12 +258,14 @@ void FolderNavigationWidget::contextMenuEvent(QContextMenuEvent *ev)
 
     QAction *actionOpen = menu.addAction(!hasCurrentItem ? tr("Open")
                                          : isParent ? tr("Open Parent Folder")
-                                                    : tr("Open \"%1\"").arg(fileName));
+                                                    : tr("Open \"%1\"").arg(
+                                                          Utils::literalMenuText(fileName)));
     actionOpen->setEnabled(hasCurrentItem);
 
     QAction *actionOpenProjects = nullptr;
     if (isDirectory && !isParent)
-        actionOpenProjects = menu.addAction(tr("Open Project in \"%1\"").arg(fileName));
+        actionOpenProjects = menu.addAction(
+            tr("Open Project in \"%1\"").arg(Utils::literalMenuText(fileName)));
 
     QAction *actionExplorer = menu.addAction(Core::FileUtils::msgGraphicalShellAction());
     actionExplorer->setEnabled(hasCurrentItem);

@@ -77,6 +77,7 @@ private slots:
     void namesShowAsText();
     void windowTitleKeepsMarks_data();
     void windowTitleKeepsMarks();
+    void menuTextKeepsAmpersands();
 
 private:
     TestLib::FakeEditorEnvironment m_env;
@@ -157,6 +158,14 @@ void tst_RichTextSinks::windowTitleKeepsMarks()
     window.setWindowModified(modified);
     window.winId(); // makes the platform window
     QCOMPARE(window.windowHandle()->title(), name + (modified ? "* - App" : " - App"));
+}
+
+void tst_RichTextSinks::menuTextKeepsAmpersands()
+{
+    for (const QString &name : {QString("R&D"), QString("int &"), QString("a&&b"), QString("plain")}) {
+        QAction action(Utils::literalMenuText(name));
+        QCOMPARE(action.iconText(), name);
+    }
 }
 
 void tst_RichTextSinks::namesShowAsText_data()
