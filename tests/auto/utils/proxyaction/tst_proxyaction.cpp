@@ -3,7 +3,9 @@
 #include <utils/proxyaction.h>
 #include <utils/statuslabel.h>
 
+#include <QPainter>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTimer>
 #include <QtTest>
 
@@ -26,6 +28,8 @@ private slots:
     void statusLabel();
     void elidingLabel_data();
     void elidingLabel();
+    void elidingLabelPaints_data();
+    void elidingLabelPaints();
     void lineColumnLabelClicks();
 };
 
@@ -289,6 +293,66 @@ void tst_ProxyAction::elidingLabel()
     label.resize(width, 30);
     label.grab();
     QCOMPARE(label.toolTip(), elided ? text : QString());
+}
+
+void tst_ProxyAction::elidingLabelPaints_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<bool>("framed");
+    const QString longText = "a rather long text that does not fit at all";
+    QTest::newRow("right") << longText << int(Qt::ElideRight) << 0 << false << false;
+    QTest::newRow("left") << longText << int(Qt::ElideLeft) << 0 << false << false;
+    QTest::newRow("margin") << longText << int(Qt::ElideMiddle) << 7 << false << false;
+    QTest::newRow("right-to-left") << "short" << int(Qt::ElideRight) << 0 << true << false;
+    QTest::newRow("framed") << longText << int(Qt::ElideRight) << 0 << false << true;
+    QTest::newRow("one-line") << "one\ntwo" << int(Qt::ElideRight) << 0 << false << false;
+}
+
+// The picture is compared with the text painted as the label is meant to paint it.
+void tst_ProxyAction::elidingLabelPaints()
+{
+    QFETCH(QString, text);
+    QFETCH(int, mode);
+    QFETCH(int, margin);
+    QFETCH(bool, rightToLeft);
+    QFETCH(bool, framed);
+    ElidingLabel label;
+    label.setElideMode(Qt::TextElideMode(mode));
+    QCOMPARE(label.elideMode(), Qt::TextElideMode(mode));
+    label.setMargin(margin);
+    label.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (rightToLeft)
+        label.setLayoutDirection(Qt::RightToLeft);
+    if (framed)
+        label.setFrameStyle(QFrame::Box | QFrame::Plain);
+    label.resize(120, 40);
+    const QImage empty = label.grab().toImage();
+    if (framed) {
+        QImage plain(empty.size(), empty.format());
+        plain.fill(label.palette().color(label.backgroundRole()));
+        QVERIFY(empty != plain);
+    }
+    label.setText(text);
+    const QImage shown = label.grab().toImage();
+
+    // Painted at the label's resolution, so that the font has the same size.
+    QImage expected = empty;
+    expected.setDotsPerMeterX(label.logicalDpiX() * 10000 / 254);
+    expected.setDotsPerMeterY(label.logicalDpiY() * 10000 / 254);
+    {
+        QPainter painter(&expected);
+        painter.setFont(label.font());
+        painter.setPen(label.palette().color(label.foregroundRole()));
+        const QRect r = label.contentsRect().adjusted(margin, margin, -margin, -margin);
+        const QString drawn = label.fontMetrics().elidedText(text, Qt::TextElideMode(mode), r.width());
+        painter.drawText(r, QStyle::visualAlignment(label.layoutDirection(), label.alignment())
+                                | Qt::TextSingleLine, drawn);
+    }
+    QVERIFY(shown != empty);
+    QVERIFY(shown == expected);
 }
 
 void tst_ProxyAction::lineColumnLabelClicks()
