@@ -161,6 +161,7 @@ private slots:
     void replaceCountsWhatWasWritten();
 
 private:
+    void startSlowSearch(const QString &folder, QFuture<void> *future);
     bool runSearch(const QStringList &files, const QString &term, Core::FindFlags flags,
                    bool replace = false);
 
@@ -368,18 +369,18 @@ void tst_BaseFileFind::searchIncludesUnsavedText()
     QCOMPARE(hits.first().pathParts, QStringList(QDir::toNativeSeparators(a)));
 }
 
-void tst_BaseFileFind::closingTheResultsStopsTheSearch()
+// Starts a slowed search over 400 new files in `folder`; its running task
+// goes to *future.
+void tst_BaseFileFind::startSlowSearch(const QString &folder, QFuture<void> *future)
 {
-    QVERIFY(QDir(m_env.dir.path()).mkpath("many"));
+    QVERIFY(QDir(m_env.dir.path()).mkpath(folder));
     QStringList files;
     for (int i = 0; i < 400; ++i)
-        files << m_env.writeFile(QString("many/%1.txt").arg(i), "hit\n");
+        files << m_env.writeFile(QString("%1/%2.txt").arg(folder, QString::number(i)), "hit\n");
     QVERIFY(!files.contains(QString()));
 
     m_find->fileNames = files;
     m_find->slow = true;
-    QSignalSpy finished(Core::ProgressManager::instance(),
-                        &Core::ProgressManager::allTasksFinished);
     m_find->findAll("hit", {});
     QList<QFuture<void>> running;
     for (auto progress : Core::ICore::mainWindow()->findChildren<Core::FutureProgress *>()) {
@@ -387,7 +388,17 @@ void tst_BaseFileFind::closingTheResultsStopsTheSearch()
             running << progress->future();
     }
     QCOMPARE(running.size(), 1);
-    const QFuture<void> future = running.first();
+    *future = running.first();
+}
+
+void tst_BaseFileFind::closingTheResultsStopsTheSearch()
+{
+    QSignalSpy finished(Core::ProgressManager::instance(),
+                        &Core::ProgressManager::allTasksFinished);
+    QFuture<void> future;
+    startSlowSearch("many", &future);
+    if (QTest::currentTestFailed())
+        return;
     // The tab goes before the first result was shown.
     SearchResultWindow::instance()->clearContents();
     const bool ended = finished.wait(10000);
@@ -398,24 +409,12 @@ void tst_BaseFileFind::closingTheResultsStopsTheSearch()
 
 void tst_BaseFileFind::pauseAndCancelReachTheSearch()
 {
-    QVERIFY(QDir(m_env.dir.path()).mkpath("paused"));
-    QStringList files;
-    for (int i = 0; i < 400; ++i)
-        files << m_env.writeFile(QString("paused/%1.txt").arg(i), "hit\n");
-    QVERIFY(!files.contains(QString()));
-
-    m_find->fileNames = files;
-    m_find->slow = true;
     QSignalSpy finished(Core::ProgressManager::instance(),
                         &Core::ProgressManager::allTasksFinished);
-    m_find->findAll("hit", {});
-    QList<QFuture<void>> running;
-    for (auto progress : Core::ICore::mainWindow()->findChildren<Core::FutureProgress *>()) {
-        if (!progress->future().isFinished())
-            running << progress->future();
-    }
-    QCOMPARE(running.size(), 1);
-    QFuture<void> future = running.first();
+    QFuture<void> future;
+    startSlowSearch("paused", &future);
+    if (QTest::currentTestFailed())
+        return;
     Core::Internal::SearchResultWidget *page = TestLib::newestSearchPage();
     emit page->paused(true);
     QVERIFY(future.isPaused());
