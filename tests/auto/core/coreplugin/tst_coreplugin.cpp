@@ -1,4 +1,5 @@
 #include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
 #include <core/coreplugin.h>
 #include <core/icore.h>
 #include <core/idocument.h>
@@ -58,6 +59,8 @@ private slots:
     void themeChoice();
     void colorOption_data();
     void colorOption();
+    void presentationModeOption_data();
+    void presentationModeOption();
     void macroVariables_data();
     void macroVariables();
     void pathChooserMenu();
@@ -152,6 +155,12 @@ void tst_CorePlugin::themeChoice()
     QVERIFY(Utils::globalTheme());
     QCOMPARE(Utils::globalTheme()->id(), expected);
     QVERIFY(ICore::mainWindow());
+    // The dark theme asks for its palette to be the application's.
+    if (expected == "dark") {
+        QVERIFY(Utils::globalTheme()->flag(Utils::Theme::ApplyThemePaletteGlobally));
+        QCOMPARE(QApplication::palette().color(QPalette::Window),
+                 Utils::globalTheme()->palette().color(QPalette::Window));
+    }
     settings->remove("Core/OrbelinTheme");
 }
 
@@ -177,6 +186,50 @@ void tst_CorePlugin::colorOption()
     m_plugin->extensionsInitialized();
     QCOMPARE(Utils::StyleHelper::requestedBaseColor(), expected);
     ICore::settings()->remove("MainWindow/Color");
+}
+
+void tst_CorePlugin::presentationModeOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("enabled");
+
+    QTest::newRow("off by default") << QStringList() << false;
+    QTest::newRow("alone") << QStringList{"-presentationMode"} << true;
+    QTest::newRow("after a colour") << QStringList{"-color", "red", "-presentationMode"} << true;
+    QTest::newRow("before a theme")
+        << QStringList{"-presentationMode", "-theme", "dark"} << true;
+    QTest::newRow("taken as the theme's value")
+        << QStringList{"-theme", "-presentationMode"} << false;
+    QTest::newRow("case matters") << QStringList{"-presentationmode"} << false;
+}
+
+// Presentation mode shows the shortcut of every triggered command.
+void tst_CorePlugin::presentationModeOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, enabled);
+
+    startPlugin(arguments);
+    QAction action(nullptr);
+    Command *cmd = ActionManager::registerAction(&action, "Test.Presentation",
+                                                 Context("Global Context"));
+    cmd->setDefaultKeySequence(QKeySequence("Ctrl+Alt+F9"));
+    ICore::updateAdditionalContexts(Context(), Context());
+    QVERIFY(cmd->action()->isEnabled());
+
+    const auto popups = [] {
+        QList<QWidget *> found;
+        for (QWidget *widget : QApplication::allWidgets()) {
+            if (widget->inherits("Utils::Internal::FadingIndicatorPrivate"))
+                found.append(widget);
+        }
+        return found;
+    };
+    // A new pop-up replaces the last one, so start without any.
+    qDeleteAll(popups());
+    cmd->action()->trigger();
+    QCOMPARE(popups().size(), enabled ? 1 : 0);
+    ActionManager::unregisterAction(&action, "Test.Presentation");
 }
 
 void tst_CorePlugin::macroVariables_data()
@@ -244,11 +297,13 @@ void tst_CorePlugin::remoteCommandOpensRelativeToWorkingFolder()
     PluginManager::addObject(&factory);
 
     const QString workingFolder = m_dir.filePath("second-start");
+    ICore::mainWindow()->setWindowState(Qt::WindowMinimized);
     QObject *result = m_plugin->remoteCommand({"-client"}, workingFolder,
                                               {"notes.txt", "../other.txt"});
     PluginManager::removeObject(&factory);
 
     QCOMPARE(opened, QStringList({workingFolder + "/notes.txt", m_dir.filePath("other.txt")}));
+    QVERIFY(!ICore::mainWindow()->isMinimized());
     QCOMPARE(result, documents.front().get());
     QVERIFY(ModeManager::currentMode());
     QCOMPARE(ModeManager::currentMode()->id(), Id("Edit"));
