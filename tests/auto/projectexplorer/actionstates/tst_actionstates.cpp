@@ -477,7 +477,8 @@ void tst_ActionStates::states_data()
     row(s, "ProjectExplorer.DeployProjectOnly", "enabled", false);
     row(s, "ProjectExplorer.DeploySession", "enabled", false);
     row(s, "ProjectExplorer.RunWithoutDeploy", "visible", true);
-    row(s, unloadMenu, "text", "Close Project \"A\"|Close Project \"B\"|Close Project \"<C&D>\"");
+    // The ampersand is doubled so that the menu shows it instead of a mnemonic.
+    row(s, unloadMenu, "text", "Close Project \"A\"|Close Project \"B\"|Close Project \"<C&&D>\"");
 
     s = "no deploy before run";
     row(s, "ProjectExplorer.RunWithoutDeploy", "visible", false);
