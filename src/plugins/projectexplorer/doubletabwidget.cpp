@@ -203,8 +203,11 @@ QString DoubleTabWidget::tabDisplayName(int index) const
 QStringList DoubleTabWidget::overflowNames() const
 {
     QStringList names;
-    for (int i = m_lastVisibleIndex + 1; i < m_visibleOrder.size(); ++i)
-        names.append(m_tabs.at(m_visibleOrder.at(i)).displayName());
+    for (int i = m_lastVisibleIndex + 1; i < m_visibleOrder.size(); ++i) {
+        const int tab = m_visibleOrder.at(i);
+        if (tab < m_tabs.size())
+            names.append(m_tabs.at(tab).displayName());
+    }
     return names;
 }
 
@@ -400,8 +403,11 @@ QPair<DoubleTabWidget::HitArea, int> DoubleTabWidget::hitTest(const QPoint &poin
             return {HitNothing, -1};
         int p = 0;
         for (int slot = 0; slot <= m_lastVisibleIndex; ++slot) {
-            const int q = p + 2 * kMargin
-                          + fm.horizontalAdvance(m_tabs.at(m_visibleOrder.at(slot)).displayName());
+            // Tabs removed since the last paint are no longer there to hit.
+            const int tab = m_visibleOrder.at(slot);
+            if (tab >= m_tabs.size())
+                return {HitNothing, -1};
+            const int q = p + 2 * kMargin + fm.horizontalAdvance(m_tabs.at(tab).displayName());
             if (p < x && x < q)
                 return {HitTab, slot};
             p = q;
@@ -446,14 +452,15 @@ void DoubleTabWidget::mousePressEvent(QMouseEvent *event)
         QMenu menu;
         const QStringList names = overflowNames();
         for (const QString &name : names)
-            menu.addAction(name);
+            menu.addAction(Utils::literalMenuText(name));
         const int firstHidden = m_lastVisibleIndex + 1;
         QAction *action = menu.exec(event->globalPos());
         if (!action)
             break;
         const int slot = menu.actions().indexOf(action) + firstHidden;
         const int tab = m_visibleOrder.value(slot, -1);
-        if (tab >= 0 && tab != m_currentIndex) {
+        // The menu ran its own event loop: the tab may be gone by now.
+        if (tab >= 0 && tab < m_tabs.size() && tab != m_currentIndex) {
             m_currentIndex = tab;
             update();
             event->accept();

@@ -49,6 +49,8 @@ private slots:
     void insertAndRemoveMoveTheCurrentTab();
     void subTabHits();
     void withoutSubTabs();
+    void overflowMenuShowsAmpersands();
+    void hitsBeforeRepaintAfterRemoval();
 };
 
 void tst_DoubleTabWidget::initTestCase()
@@ -229,6 +231,68 @@ void tst_DoubleTabWidget::withoutSubTabs()
     paint(w);
     QCOMPARE(w.hitTest(QPoint(20, 40)).first, DoubleTabWidget::HitNothing);
     QCOMPARE(w.minimumSizeHint(), QSize(0, 63));
+}
+
+// A project named with "&" is listed as written, not with a mnemonic.
+void tst_DoubleTabWidget::overflowMenuShowsAmpersands()
+{
+    DoubleTabWidget w;
+    const QString longName = "a project with a long name";
+    w.insertTab(0, longName, "/p/a.tarn", pages);
+    w.insertTab(1, "R&D", "/p/rd.tarn", pages);
+    w.insertTab(2, "c", "/p/c.tarn", pages);
+    w.setCurrentIndex(2);
+    w.resize(textWidth(w, longName) + textWidth(w, "R&D") + textWidth(w, "c") + 70, 63);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    paint(w);
+    QCOMPARE(w.overflowNames(), QStringList{"R&D"});
+
+    QStringList offered;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] {
+        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        timer.stop();
+        for (QAction *action : menu->actions())
+            offered << action->text();
+        menu->setActiveAction(menu->actions().first());
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    timer.start(5);
+
+    const int arrowX = textWidth(w, longName) + textWidth(w, "c") + 48 + 12;
+    QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(arrowX, 10));
+    QCOMPARE(offered, QStringList{"R&&D"});
+    QCOMPARE(w.currentIndex(), 1);
+}
+
+// Hit tests use the last paint's order; tabs removed since then are no hits.
+void tst_DoubleTabWidget::hitsBeforeRepaintAfterRemoval()
+{
+    DoubleTabWidget w;
+    w.insertTab(0, "a", "/a.tarn", pages);
+    w.insertTab(1, "b", "/b.tarn", pages);
+    w.insertTab(2, "c", "/c.tarn", pages);
+    w.setCurrentIndex(0);
+    w.resize(800, 63);
+    paint(w);
+    w.removeTab(2);
+    w.removeTab(1);
+
+    QSignalSpy changed(&w, &DoubleTabWidget::currentIndexChanged);
+    for (int x = 1; x < 300; x += 3) {
+        const Hit hit = w.hitTest(QPoint(x, 10));
+        if (hit.first == DoubleTabWidget::HitTab)
+            QCOMPARE(hit.second, 0);
+        QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(x, 10));
+        QHelpEvent tip(QEvent::ToolTip, QPoint(x, 10), w.mapToGlobal(QPoint(x, 10)));
+        QApplication::sendEvent(&w, &tip);
+    }
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(w.overflowNames(), QStringList());
+    QCOMPARE(w.currentIndex(), 0);
 }
 
 QTEST_MAIN(tst_DoubleTabWidget)
