@@ -285,17 +285,20 @@ static void rewire(const From *from, const To *to, TextEditorWidget *widget)
         QObject::disconnect(from, &From::extraEncodingSettingsChanged,
                             widget, &TextEditorWidget::setExtraEncodingSettings);
     }
+    // The switch is set again on every restore and panel opening; a second
+    // connection would apply each change twice.
     if (to) {
         QObject::connect(to, &To::marginSettingsChanged,
-                         widget, &TextEditorWidget::setMarginSettings);
+                         widget, &TextEditorWidget::setMarginSettings, Qt::UniqueConnection);
         QObject::connect(to, &To::typingSettingsChanged,
-                         widget, &TextEditorWidget::setTypingSettings);
+                         widget, &TextEditorWidget::setTypingSettings, Qt::UniqueConnection);
         QObject::connect(to, &To::storageSettingsChanged,
-                         widget, &TextEditorWidget::setStorageSettings);
+                         widget, &TextEditorWidget::setStorageSettings, Qt::UniqueConnection);
         QObject::connect(to, &To::behaviorSettingsChanged,
-                         widget, &TextEditorWidget::setBehaviorSettings);
+                         widget, &TextEditorWidget::setBehaviorSettings, Qt::UniqueConnection);
         QObject::connect(to, &To::extraEncodingSettingsChanged,
-                         widget, &TextEditorWidget::setExtraEncodingSettings);
+                         widget, &TextEditorWidget::setExtraEncodingSettings,
+                         Qt::UniqueConnection);
     }
 }
 

@@ -38,6 +38,17 @@ namespace {
 
 const char kLanguage[] = "Test.Language";
 
+// Counts the slots a settings source has for its margin signal.
+class ReceiverCount : public QObject
+{
+public:
+    static int margin(const QObject *source)
+    {
+        return static_cast<const ReceiverCount *>(source)->receivers(
+                    SIGNAL(marginSettingsChanged(TextEditor::MarginSettings)));
+    }
+};
+
 class TestCodeStyleFactory : public ICodeStylePreferencesFactory
 {
 public:
@@ -75,6 +86,7 @@ private slots:
     void reconfiguredEditorIsReleasedOnce();
     void tabSettingsOfFilesNotOpen();
     void codeStylePanelListsLanguages();
+    void switchingAgainKeepsOneConnection();
 
 private:
     TextEditorWidget *openWidget(const QString &name);
@@ -312,6 +324,26 @@ void tst_EditorConfiguration::codeStylePanelListsLanguages()
     QCOMPARE(languages->count(), 1);
     QCOMPARE(languages->itemText(0), QString("Test"));
     QCOMPARE(stack->count(), 1);
+}
+
+// Each restore and each opening of the Editor panel sets the switch again; an
+// open editor must still hear each source at most once.
+void tst_EditorConfiguration::switchingAgainKeepsOneConnection()
+{
+    QVERIFY(openWidget("in.txt"));
+    EditorConfiguration *config = m_project->editorConfiguration();
+    const int global = ReceiverCount::margin(TextEditorSettings::instance());
+    config->setUseGlobalSettings(true);
+    config->fromMap(config->toMap());
+    ProjectExplorer::Internal::EditorSettingsWidget panel(m_project);
+    QCOMPARE(ReceiverCount::margin(TextEditorSettings::instance()), global);
+    QCOMPARE(ReceiverCount::margin(config), 0);
+
+    config->setUseGlobalSettings(false);
+    config->setUseGlobalSettings(false);
+    m_project->setFiles(m_project->files(Project::AllFiles));
+    QCOMPARE(ReceiverCount::margin(config), 1);
+    QCOMPARE(ReceiverCount::margin(TextEditorSettings::instance()), global - 1);
 }
 
 QTEST_MAIN(tst_EditorConfiguration)
