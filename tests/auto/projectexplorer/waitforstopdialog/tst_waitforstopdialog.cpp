@@ -49,39 +49,61 @@ private slots:
 void tst_WaitForStopDialog::closesNotBeforeOneSecond_data()
 {
     QTest::addColumn<int>("finishAfter");
-    QTest::addColumn<int>("minimum");
-    QTest::addColumn<int>("maximum");
-    QTest::newRow("early-waits-for-the-second") << 200 << 1000 << 1600;
-    QTest::newRow("late-closes-at-once") << 1300 << 1300 << 1900;
+    QTest::newRow("early-waits-for-the-second") << 200;
+    QTest::newRow("late-closes-at-once") << 1300;
 }
 
+// Asserts only what happens and in what order: the dialog never closes by
+// itself before a second has passed since it was made, and once that second
+// is over the last finish closes it at once.
 void tst_WaitForStopDialog::closesNotBeforeOneSecond()
 {
     QFETCH(int, finishAfter);
-    QFETCH(int, minimum);
-    QFETCH(int, maximum);
     StoppingRunControl a("first");
     StoppingRunControl b("second");
     StoppingRunControl stranger("stranger");
+    QElapsedTimer sinceBeforeBuilt;
+    sinceBeforeBuilt.start();
     WaitForStopDialog dialog({&a, &b});
-    QElapsedTimer clock;
-    clock.start();
+    QElapsedTimer sinceBuilt;
+    sinceBuilt.start();
     QCOMPARE(dialog.findChild<QLabel *>()->text(),
              QString("Waiting for applications to stop.\n\nfirst\nsecond"));
     QCOMPARE(dialog.windowTitle(), QString("Waiting for Applications to Stop"));
 
     QString textAfterOne;
+    bool openAfterStranger = false;
+    bool openAfterFirst = false;
     QTimer::singleShot(finishAfter / 2, &dialog, [&] {
         stranger.finish();
+        openAfterStranger = dialog.isVisible();
         a.finish();
+        openAfterFirst = dialog.isVisible();
         textAfterOne = dialog.findChild<QLabel *>()->text();
     });
-    QTimer::singleShot(finishAfter, &dialog, [&] { b.finish(); });
+    bool secondSurelyLate = false;
+    bool secondSurelyEarly = false;
+    bool openAfterLast = false;
+    QTimer::singleShot(finishAfter, &dialog, [&] {
+        secondSurelyLate = sinceBuilt.elapsed() >= 1000;
+        b.finish();
+        openAfterLast = dialog.isVisible();
+        secondSurelyEarly = sinceBeforeBuilt.elapsed() < 1000;
+    });
     dialog.exec();
-    const qint64 elapsed = clock.elapsed();
+    const qint64 elapsed = sinceBeforeBuilt.elapsed();
 
+    QVERIFY(openAfterStranger);
+    QVERIFY(openAfterFirst);
     QCOMPARE(textAfterOne, QString("Waiting for applications to stop.\n\nsecond"));
-    QVERIFY2(elapsed >= minimum && elapsed <= maximum, qPrintable(QString::number(elapsed)));
+    if (finishAfter >= 1000)
+        QVERIFY(secondSurelyLate);
+    // A loaded machine may deliver the early finish late; it then must close at once.
+    if (secondSurelyLate)
+        QVERIFY(!openAfterLast);
+    else if (secondSurelyEarly)
+        QVERIFY(openAfterLast);
+    QVERIFY2(elapsed >= 1000, qPrintable(QString::number(elapsed)));
     QVERIFY(!dialog.canceled());
 }
 
