@@ -40,6 +40,7 @@ private slots:
     void rename_data();
     void rename();
     void lookups();
+    void equalNameComesAfter();
 
 private:
     RunConfiguration *add(const QString &name, Target *target = nullptr);
@@ -117,6 +118,16 @@ void tst_RunConfigurationModel::rename_data()
                                    << QStringList({"Aaa", "Alpha", "Beta"}) << 0 << 0;
     QTest::newRow("order-kept") << "Beta" << "Bravo"
                                 << QStringList({"Alpha", "Bravo", "Gamma"}) << -1 << 1;
+    QTest::newRow("up-to-the-middle") << "Gamma" << "Alz"
+                                      << QStringList({"Alpha", "Alz", "Beta"}) << 1 << 1;
+    QTest::newRow("down-to-the-middle") << "Alpha" << "Bz"
+                                        << QStringList({"Beta", "Bz", "Gamma"}) << 2 << 1;
+    QTest::newRow("equal-to-next-stays") << "Alpha" << "Beta"
+                                         << QStringList({"Beta", "Beta", "Gamma"}) << -1 << 0;
+    QTest::newRow("equal-to-previous-stays") << "Gamma" << "Beta"
+                                             << QStringList({"Alpha", "Beta", "Beta"}) << -1 << 2;
+    QTest::newRow("prefix-first") << "Gamma" << "Al"
+                                  << QStringList({"Al", "Alpha", "Beta"}) << 0 << 0;
 }
 
 void tst_RunConfigurationModel::rename()
@@ -167,6 +178,21 @@ void tst_RunConfigurationModel::lookups()
     QCOMPARE(names(model), QStringList({"B"}));
     QCOMPARE(model.indexFor(b).row(), 0);
     delete other;
+}
+
+void tst_RunConfigurationModel::equalNameComesAfter()
+{
+    RunConfiguration *first = add("B");
+    add("C");
+    RunConfigurationModel model(m_fixture->target);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    RunConfiguration *second = add("B");
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), 1);
+    QCOMPARE(inserted.first().at(2).toInt(), 1);
+    QCOMPARE(model.indexFor(first).row(), 0);
+    QCOMPARE(model.indexFor(second).row(), 1);
+    QCOMPARE(model.runConfigurationAt(2)->displayName(), QString("C"));
 }
 
 QTEST_MAIN(tst_RunConfigurationModel)
