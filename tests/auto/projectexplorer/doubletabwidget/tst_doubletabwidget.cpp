@@ -32,6 +32,27 @@ int textWidth(const DoubleTabWidget &w, const QString &text)
     return QFontMetrics(w.font()).horizontalAdvance(text);
 }
 
+// Clicks at the point, chooses the first entry of the menu that opens and
+// returns the texts the menu offered.
+QStringList clickAndChooseFirst(DoubleTabWidget &w, const QPoint &point)
+{
+    QStringList offered;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        timer.stop();
+        for (QAction *action : menu->actions())
+            offered << action->text();
+        menu->setActiveAction(menu->actions().first());
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    timer.start(5);
+    QTest::mouseClick(&w, Qt::LeftButton, {}, point);
+    return offered;
+}
+
 using Hit = QPair<DoubleTabWidget::HitArea, int>;
 
 } // namespace
@@ -117,23 +138,9 @@ void tst_DoubleTabWidget::overflowMenuSelects()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     paint(w);
 
-    QStringList offered;
-    QTimer timer;
-    connect(&timer, &QTimer::timeout, [&] {
-        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        timer.stop();
-        for (QAction *action : menu->actions())
-            offered << action->text();
-        menu->setActiveAction(menu->actions().first());
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
-    timer.start(5);
-
     QSignalSpy changed(&w, &DoubleTabWidget::currentIndexChanged);
     const int arrowX = textWidth(w, longName) + textWidth(w, "c") + 48 + 12;
-    QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(arrowX, 10));
+    const QStringList offered = clickAndChooseFirst(w, QPoint(arrowX, 10));
     QCOMPARE(offered, QStringList{"b"});
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first(), QVariantList({1, 0}));
@@ -248,22 +255,8 @@ void tst_DoubleTabWidget::overflowMenuShowsAmpersands()
     paint(w);
     QCOMPARE(w.overflowNames(), QStringList{"R&D"});
 
-    QStringList offered;
-    QTimer timer;
-    connect(&timer, &QTimer::timeout, [&] {
-        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        timer.stop();
-        for (QAction *action : menu->actions())
-            offered << action->text();
-        menu->setActiveAction(menu->actions().first());
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
-    timer.start(5);
-
     const int arrowX = textWidth(w, longName) + textWidth(w, "c") + 48 + 12;
-    QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(arrowX, 10));
+    const QStringList offered = clickAndChooseFirst(w, QPoint(arrowX, 10));
     QCOMPARE(offered, QStringList{"R&&D"});
     QCOMPARE(w.currentIndex(), 1);
 }
