@@ -23,6 +23,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace ProjectExplorer;
 using namespace ProjectExplorer::Internal;
 
@@ -61,6 +63,7 @@ void tst_TaskHandlers::initTestCase()
     TaskHub::addCategory("Task.Category.Compile", "Compile");
     m_file = m_env.writeFile("main.fake");
     QVERIFY(!m_file.isEmpty());
+    QCOMPARE(::mkfifo(QFile::encodeName(m_env.dir.filePath("pipe.fake")).constData(), 0600), 0);
 }
 
 void tst_TaskHandlers::cleanupTestCase()
@@ -115,6 +118,9 @@ void tst_TaskHandlers::showInEditorFileCheck_data()
     QTest::newRow("no-file") << QString() << false;
     QTest::newRow("missing") << "missing.fake" << false;
     QTest::newRow("directory") << "." << false;
+    // Exists and is not a directory, but is no plain file either.
+    QTest::newRow("fifo") << "pipe.fake" << false;
+    QTest::newRow("device") << "/dev/null" << false;
     QTest::newRow("plain-file") << "main.fake" << true;
 }
 
@@ -159,6 +165,9 @@ void tst_TaskHandlers::annotate()
     {
         Core::VcsManager vcsManager;
         QVERIFY(!handler.canHandle(task));
+        // Triggered anyway, as when the version control vanished meanwhile.
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: \"vc\""));
+        handler.handle(task);
     }
 
     Core::VcsManager vcsManager;
@@ -170,6 +179,14 @@ void tst_TaskHandlers::annotate()
     handler.handle(task);
     ExtensionSystem::PluginManager::removeObject(&vc);
     QCOMPARE(vc.calls, QStringList{QString("annotate %1:5").arg(QFileInfo(m_file).absoluteFilePath())});
+
+    // Support lost between enabling the action and triggering it.
+    ExtensionSystem::PluginManager::addObject(&vc);
+    vc.supported.clear();
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: \"vc->supportsOperation"));
+    handler.handle(task);
+    ExtensionSystem::PluginManager::removeObject(&vc);
+    QCOMPARE(vc.calls.size(), 1);
 }
 
 void tst_TaskHandlers::removeDropsOnlyThatTask()
