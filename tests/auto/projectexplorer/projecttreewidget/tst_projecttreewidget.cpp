@@ -1,0 +1,165 @@
+#include <projectexplorer/filenode.h>
+#include <projectexplorer/flatmodel.h>
+#include <projectexplorer/foldernode.h>
+#include <projectexplorer/projectnode.h>
+#include <projectexplorer/projecttree.h>
+#include <projectexplorer/projecttreeview.h>
+#include <projectexplorer/projecttreewidget.h>
+#include <projectexplorer/sessionmanager.h>
+
+#include <testlib/fakeeditorenvironment.h>
+#include <testlib/fakeproject.h>
+
+#include <core/editormanager/editormanager.h>
+#include <core/icore.h>
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ProjectExplorer;
+using ProjectExplorer::Internal::ProjectTreeWidget;
+using TestLib::FakeProject;
+
+Q_DECLARE_METATYPE(QList<ProjectExplorer::Node *>)
+
+class tst_ProjectTreeWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void collapsedAncestorCount();
+    void bestVisibleNode_data();
+    void bestVisibleNode();
+    void syncFollowsOnlyWhenOn();
+    void syncButtonFollowsEveryCall();
+
+private:
+    Node *node(const QString &name) const
+    {
+        return SessionManager::nodeForFile(m_env.dir.filePath("proj/" + name));
+    }
+
+    TestLib::FakeEditorEnvironment m_env;
+    std::unique_ptr<SessionManager> m_session;
+    std::unique_ptr<ProjectTree> m_tree;
+    FolderNode *m_src = nullptr;
+};
+
+void tst_ProjectTreeWidget::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    qRegisterMetaType<Node *>();
+    QVERIFY(m_env.setUp("text/x-vwidget", "*.vwidget"));
+}
+
+void tst_ProjectTreeWidget::cleanupTestCase()
+{
+    m_env.tearDown();
+}
+
+// Project "p": y and z at its root, x in the folder "src".
+void tst_ProjectTreeWidget::init()
+{
+    m_session = std::make_unique<SessionManager>();
+    m_tree = std::make_unique<ProjectTree>();
+    const QString dir = m_env.dir.filePath("proj");
+    auto file = [&dir](const QString &name) {
+        return new FileNode(Utils::FileName::fromString(dir + '/' + name), SourceType, false);
+    };
+    auto project = new FakeProject("p", {}, dir + "/p.pro");
+    m_src = new FolderNode(Utils::FileName::fromString(dir + "/src"), FolderNodeType, "src");
+    m_src->addFileNodes({file("src/x.vwidget")});
+    project->rootProjectNode()->addFileNodes({file("y.vwidget"), file("z.vwidget")});
+    project->rootProjectNode()->addFolderNodes({m_src});
+    SessionManager::addProject(project);
+    SessionManager::setStartupProject(project);
+}
+
+void tst_ProjectTreeWidget::cleanup()
+{
+    Core::EditorManager::closeAllEditors(false);
+    SessionManager::closeAllProjects();
+    m_tree.reset();
+    m_session.reset();
+    Core::ICore::settings()->clear();
+}
+
+// A file counts itself; each collapsed folder above it counts once.
+void tst_ProjectTreeWidget::collapsedAncestorCount()
+{
+    QCOMPARE(ProjectTreeWidget::collapsedAncestorCount(node("src/x.vwidget")), 0);
+    ProjectTreeWidget widget;
+    QCOMPARE(ProjectTreeWidget::collapsedAncestorCount(node("src/x.vwidget")), 2);
+    QCOMPARE(ProjectTreeWidget::collapsedAncestorCount(node("y.vwidget")), 1);
+    widget.treeView()->expand(widget.model()->indexOfNode(m_src));
+    QCOMPARE(ProjectTreeWidget::collapsedAncestorCount(node("src/x.vwidget")), 1);
+}
+
+void tst_ProjectTreeWidget::bestVisibleNode_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("best");
+
+    QTest::newRow("empty") << QStringList() << QString();
+    QTest::newRow("file before its folder") << QStringList{"src", "src/x.vwidget"}
+                                            << "src/x.vwidget";
+    QTest::newRow("fewer collapsed rows") << QStringList{"src/x.vwidget", "y.vwidget"}
+                                          << "y.vwidget";
+    QTest::newRow("tie keeps the first") << QStringList{"y.vwidget", "z.vwidget"} << "y.vwidget";
+    QTest::newRow("tie keeps the first, reversed") << QStringList{"z.vwidget", "y.vwidget"}
+                                                   << "z.vwidget";
+}
+
+void tst_ProjectTreeWidget::bestVisibleNode()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, best);
+    ProjectTreeWidget widget;
+    QList<Node *> nodes;
+    for (const QString &name : names) {
+        Node *n = name == "src" ? m_src : node(name);
+        QVERIFY(n);
+        nodes << n;
+    }
+    QCOMPARE(ProjectTreeWidget::bestVisibleNode(nodes), best.isEmpty() ? nullptr : node(best));
+}
+
+void tst_ProjectTreeWidget::syncFollowsOnlyWhenOn()
+{
+    ProjectTreeWidget widget;
+    Node *y = node("y.vwidget");
+    Node *z = node("z.vwidget");
+    widget.selectNode(y);
+    widget.setAutoSynchronization(false);
+    widget.sync(z);
+    QCOMPARE(widget.currentNode(), y);
+    widget.setAutoSynchronization(true);
+    widget.sync(z);
+    QCOMPARE(widget.currentNode(), z);
+}
+
+// The button shows the switch even when the switch did not change.
+void tst_ProjectTreeWidget::syncButtonFollowsEveryCall()
+{
+    ProjectTreeWidget widget;
+    QVERIFY(widget.isAutoSynchronizing());
+    widget.syncButton()->setChecked(false);
+    widget.setAutoSynchronization(true);
+    QVERIFY(widget.syncButton()->isChecked());
+    widget.syncButton()->click();
+    QVERIFY(!widget.isAutoSynchronizing());
+    QVERIFY(!widget.syncButton()->isChecked());
+}
+
+QTEST_MAIN(tst_ProjectTreeWidget)
+
+#include "tst_projecttreewidget.moc"
