@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace ProjectExplorer::Internal;
@@ -65,6 +66,8 @@ private slots:
     void initTestCase();
     void overflow_data();
     void overflow();
+    void overflowBoundaries_data();
+    void overflowBoundaries();
     void overflowMenuSelects();
     void equalNamesShowFullPaths();
     void insertAndRemoveMoveTheCurrentTab();
@@ -72,6 +75,7 @@ private slots:
     void withoutSubTabs();
     void overflowMenuShowsAmpersands();
     void hitsBeforeRepaintAfterRemoval();
+    void toolTipShowsPathOfUniqueName();
 };
 
 void tst_DoubleTabWidget::initTestCase()
@@ -125,6 +129,46 @@ void tst_DoubleTabWidget::overflow()
     QCOMPARE(w.hitTest(QPoint(5, 10)), Hit(DoubleTabWidget::HitTab, 0));
 }
 
+void tst_DoubleTabWidget::overflowBoundaries_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("spare");  // pixels beyond the tabs' texts and margins
+    QTest::addColumn<QList<int>>("drawn");
+    QTest::addColumn<QStringList>("hidden");
+
+    const QString longName = "a project with a long name";
+    // A tab ending exactly at the widget's edge does not fit.
+    QTest::newRow("exact width overflows")
+        << QStringList{longName, "b", "c"} << 0 << 0 << QList<int>{0, 1} << QStringList{"c"};
+    // The current tab moved forward leaves room for the arrow: "c" would
+    // still end inside the widget, but not before the arrow.
+    QTest::newRow("moved tab leaves arrow room")
+        << QStringList{"b", "c", longName, "d"} << 2 << -(24 + textWidth(DoubleTabWidget(), "d") - 1)
+        << QList<int>{0, 2} << QStringList{"c", "d"};
+}
+
+void tst_DoubleTabWidget::overflowBoundaries()
+{
+    QFETCH(QStringList, names);
+    QFETCH(int, current);
+    QFETCH(int, spare);
+    QFETCH(QList<int>, drawn);
+    QFETCH(QStringList, hidden);
+
+    DoubleTabWidget w;
+    int total = 0;
+    for (int i = 0; i < names.size(); ++i) {
+        w.insertTab(i, names.at(i), "/p/" + names.at(i), pages);
+        total += textWidth(w, names.at(i)) + 24;
+    }
+    w.setCurrentIndex(current);
+    w.resize(total + spare, 63);
+    paint(w);
+    QCOMPARE(drawnOrder(w), drawn);
+    QCOMPARE(w.overflowNames(), hidden);
+}
+
 void tst_DoubleTabWidget::overflowMenuSelects()
 {
     DoubleTabWidget w;
@@ -163,6 +207,13 @@ void tst_DoubleTabWidget::equalNamesShowFullPaths()
 
     w.removeTab(0);
     QCOMPARE(w.tabDisplayName(0), QString("app"));
+
+    // Of three equal names, removing one leaves two that still clash.
+    w.insertTab(3, "app", "/work/four/app.tarn", pages);
+    w.insertTab(4, "app", "/work/five/app.tarn", pages);
+    w.removeTab(4);
+    QCOMPARE(w.tabDisplayName(0), QString("/work/two/app.tarn"));
+    QCOMPARE(w.tabDisplayName(3), QString("/work/four/app.tarn"));
 }
 
 void tst_DoubleTabWidget::insertAndRemoveMoveTheCurrentTab()
@@ -175,6 +226,13 @@ void tst_DoubleTabWidget::insertAndRemoveMoveTheCurrentTab()
     QCOMPARE(changed.takeFirst(), QVariantList({0, 2}));
     w.setCurrentIndex(0, 2);
     QCOMPARE(changed.count(), 0);
+    w.setCurrentIndex(0);
+    QCOMPARE(changed.count(), 0);
+    // Another sub-tab of the current tab is a change.
+    w.setCurrentIndex(0, 1);
+    QCOMPARE(changed.takeFirst(), QVariantList({0, 1}));
+    w.setCurrentIndex(0, 2);
+    QCOMPARE(changed.takeFirst(), QVariantList({0, 2}));
 
     w.insertTab(0, "b", "/b.tarn", pages);
     QCOMPARE(changed.takeFirst(), QVariantList({1, 2}));
@@ -211,6 +269,10 @@ void tst_DoubleTabWidget::subTabHits()
     QCOMPARE(w.hitTest(QPoint(13, 40)), Hit(DoubleTabWidget::HitSubTab, 0));
     QCOMPARE(w.hitTest(QPoint(secondStart + 1, 40)), Hit(DoubleTabWidget::HitSubTab, 1));
     QCOMPARE(w.hitTest(QPoint(13, 53)), Hit(DoubleTabWidget::HitSubTab, 0));
+    // The marker's own ends are outside it.
+    QCOMPARE(w.hitTest(QPoint(12, 40)).first, DoubleTabWidget::HitNothing);
+    QCOMPARE(w.hitTest(QPoint(12 + first + 20, 40)).first, DoubleTabWidget::HitNothing);
+    QCOMPARE(w.hitTest(QPoint(12 + first + 19, 40)), Hit(DoubleTabWidget::HitSubTab, 0));
 
     QSignalSpy changed(&w, &DoubleTabWidget::currentIndexChanged);
     // Between two markers, and above y 33: nothing.
@@ -286,6 +348,29 @@ void tst_DoubleTabWidget::hitsBeforeRepaintAfterRemoval()
     QCOMPARE(changed.count(), 0);
     QCOMPARE(w.overflowNames(), QStringList());
     QCOMPARE(w.currentIndex(), 0);
+}
+
+// The path is the tool tip of a tab that shows its name; a tab that shows
+// its path already has none.
+void tst_DoubleTabWidget::toolTipShowsPathOfUniqueName()
+{
+    DoubleTabWidget w;
+    w.insertTab(0, "lib", "/work/lib.tarn", pages);
+    w.insertTab(1, "app", "/work/one/app.tarn", pages);
+    w.insertTab(2, "app", "/work/two/app.tarn", pages);
+    w.resize(800, 63);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    paint(w);
+
+    auto tipAt = [&w](int x) {
+        QHelpEvent tip(QEvent::ToolTip, QPoint(x, 10), w.mapToGlobal(QPoint(x, 10)));
+        QApplication::sendEvent(&w, &tip);
+        return QToolTip::text();
+    };
+    // A hidden tip keeps its text a while: ask for the empty one first.
+    QCOMPARE(tipAt(textWidth(w, "lib") + 24 + 5), QString());
+    QCOMPARE(tipAt(5), QString("/work/lib.tarn"));
 }
 
 QTEST_MAIN(tst_DoubleTabWidget)
