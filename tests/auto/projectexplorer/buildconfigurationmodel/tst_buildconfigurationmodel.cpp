@@ -29,6 +29,7 @@ private slots:
     void rename_data();
     void rename();
     void removeAndLookups();
+    void followsConfigurationsAddedLater();
     void deployModelFollowsItsSignals();
 
 private:
@@ -117,6 +118,14 @@ void tst_BuildConfigurationModel::rename_data()
                                  << QStringList({"Aaa", "Alpha", "Beta"}) << 1 << 0;
     QTest::newRow("keeps-order") << "Beta" << "Bravo"
                                  << QStringList({"Alpha", "Bravo", "Gamma"}) << 0 << 1;
+    QTest::newRow("second-to-top") << "Beta" << "Aaa"
+                                   << QStringList({"Aaa", "Alpha", "Gamma"}) << 1 << 0;
+    QTest::newRow("up-after-equal") << "Gamma" << "Alpha"
+                                    << QStringList({"Alpha", "Alpha", "Beta"}) << 1 << 1;
+    QTest::newRow("middle-to-end") << "Beta" << "Hotel"
+                                   << QStringList({"Alpha", "Gamma", "Hotel"}) << 1 << 2;
+    QTest::newRow("down-before-equal") << "Alpha" << "Gamma"
+                                       << QStringList({"Beta", "Gamma", "Gamma"}) << 1 << 1;
 }
 
 void tst_BuildConfigurationModel::rename()
@@ -165,6 +174,22 @@ void tst_BuildConfigurationModel::removeAndLookups()
     delete stranger;
 }
 
+void tst_BuildConfigurationModel::followsConfigurationsAddedLater()
+{
+    add("Beta");
+    BuildConfigurationModel model(m_fixture->target);
+    BuildConfiguration *later = add("Zulu");
+    BuildConfiguration *gone = add("Gamma");
+    QCOMPARE(names(model), QStringList({"Beta", "Gamma", "Zulu"}));
+    later->setDisplayName("Alpha");
+    QCOMPARE(names(model), QStringList({"Alpha", "Beta", "Gamma"}));
+    QCOMPARE(model.modelIndexOf(later).row(), 0);
+
+    // One added later leaves the list the same way.
+    QVERIFY(m_fixture->target->removeBuildConfiguration(gone));
+    QCOMPARE(names(model), QStringList({"Alpha", "Beta"}));
+}
+
 void tst_BuildConfigurationModel::deployModelFollowsItsSignals()
 {
     // Targets take deploy configurations only while a factory is in the pool.
@@ -179,12 +204,18 @@ void tst_BuildConfigurationModel::deployModelFollowsItsSignals()
     deploy("b");
     DeployConfiguration *upper = deploy("A");
     DeployConfigurationModel model(m_fixture->target);
-    deploy("a");
+    DeployConfiguration *later = deploy("a");
     QCOMPARE(names(model), QStringList({"A", "a", "b"}));
     upper->setDisplayName("c");
     QCOMPARE(names(model), QStringList({"a", "b", "c"}));
+    later->setDisplayName("d");
+    QCOMPARE(names(model), QStringList({"b", "c", "d"}));
+    // Not the active one: there is no session to pick another.
+    QVERIFY(m_fixture->target->activeDeployConfiguration() != upper);
+    QVERIFY(m_fixture->target->removeDeployConfiguration(upper));
+    QCOMPARE(names(model), QStringList({"b", "d"}));
     add("Build");
-    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.rowCount(), 2);
     ExtensionSystem::PluginManager::removeObject(&factory);
 }
 
