@@ -12,7 +12,11 @@
 
 #include <texteditor/codestylepool.h>
 #include <texteditor/icodestylepreferencesfactory.h>
+#include <texteditor/behaviorsettings.h>
+#include <texteditor/extraencodingsettings.h>
 #include <texteditor/marginsettings.h>
+#include <texteditor/storagesettings.h>
+#include <texteditor/typingsettings.h>
 #include <texteditor/normalindenter.h>
 #include <texteditor/simplecodestylepreferences.h>
 #include <texteditor/tabsettings.h>
@@ -64,6 +68,24 @@ public:
     QString previewText() const override { return QStringLiteral("a"); }
 };
 
+// The names of the settings signals in the order the configuration emits them.
+QStringList *recordSignals(EditorConfiguration *config)
+{
+    auto names = new QStringList;
+    QObject::connect(config, &EditorConfiguration::typingSettingsChanged,
+                     [names] { *names << "typing"; });
+    QObject::connect(config, &EditorConfiguration::storageSettingsChanged,
+                     [names] { *names << "storage"; });
+    QObject::connect(config, &EditorConfiguration::behaviorSettingsChanged,
+                     [names] { *names << "behavior"; });
+    QObject::connect(config, &EditorConfiguration::extraEncodingSettingsChanged,
+                     [names] { *names << "encoding"; });
+    QObject::connect(config, &EditorConfiguration::marginSettingsChanged,
+                     [names] { *names << "margin"; });
+    QObject::connect(config, &QObject::destroyed, [names] { delete names; });
+    return names;
+}
+
 } // namespace
 
 class tst_EditorConfiguration : public QObject
@@ -87,6 +109,16 @@ private slots:
     void tabSettingsOfFilesNotOpen();
     void codeStylePanelListsLanguages();
     void switchingAgainKeepsOneConnection();
+    void settersAnnounce_data();
+    void settersAnnounce();
+    void restoreGlobalAnnounces();
+    void roundTripThroughMap_data();
+    void roundTripThroughMap();
+    void entriesPastTheCountAreIgnored();
+    void otherProjectsLeaveEditorsAlone();
+    void removingProjectReleasesEditors();
+    void tabSettingsOfFilesNotOpenAreTheProjectsOwn_data();
+    void tabSettingsOfFilesNotOpenAreTheProjectsOwn();
 
 private:
     TextEditorWidget *openWidget(const QString &name);
@@ -344,6 +376,201 @@ void tst_EditorConfiguration::switchingAgainKeepsOneConnection()
     m_project->setFiles(m_project->files(Project::AllFiles));
     QCOMPARE(ReceiverCount::margin(config), 1);
     QCOMPARE(ReceiverCount::margin(TextEditorSettings::instance()), global - 1);
+}
+
+void tst_EditorConfiguration::settersAnnounce_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QStringList>("emitted");
+    QTest::newRow("same column") << "column=80" << QStringList();
+    QTest::newRow("new column") << "column=81" << QStringList({"margin"});
+    QTest::newRow("same show") << "show=false" << QStringList();
+    QTest::newRow("new show") << "show=true" << QStringList({"margin"});
+    QTest::newRow("same margin") << "margin=false,80" << QStringList();
+    QTest::newRow("new margin") << "margin=true,80" << QStringList({"margin"});
+    QTest::newRow("same typing") << "typing" << QStringList({"typing"});
+    QTest::newRow("same storage") << "storage" << QStringList({"storage"});
+    QTest::newRow("same behavior") << "behavior" << QStringList({"behavior"});
+    QTest::newRow("same encoding") << "encoding" << QStringList({"encoding"});
+}
+
+void tst_EditorConfiguration::settersAnnounce()
+{
+    QFETCH(QString, call);
+    QFETCH(QStringList, emitted);
+    EditorConfiguration config;
+    QCOMPARE(config.marginSettings(), MarginSettings());
+    QStringList *names = recordSignals(&config);
+    const QString value = call.section('=', 1);
+    if (call.startsWith("column="))
+        config.setWrapColumn(value.toInt());
+    else if (call.startsWith("show="))
+        config.setShowWrapColumn(value == "true");
+    else if (call.startsWith("margin="))
+        config.setMarginSettings({value.section(',', 0, 0) == "true",
+                                  value.section(',', 1).toInt()});
+    else if (call == "typing")
+        config.setTypingSettings(config.typingSettings());
+    else if (call == "storage")
+        config.setStorageSettings(config.storageSettings());
+    else if (call == "behavior")
+        config.setBehaviorSettings(config.behaviorSettings());
+    else if (call == "encoding")
+        config.setExtraEncodingSettings(config.extraEncodingSettings());
+    QCOMPARE(*names, emitted);
+    if (call.startsWith("column="))
+        QCOMPARE(config.marginSettings().marginColumn, value.toInt());
+    if (call.startsWith("show="))
+        QCOMPARE(config.marginSettings().showMargin, value == "true");
+}
+
+void tst_EditorConfiguration::restoreGlobalAnnounces()
+{
+    EditorConfiguration config;
+    config.setUseGlobalSettings(false);
+    TabSettings own;
+    own.tabSize = 5;
+    config.codeStyle()->setTabSettings(own);
+    TypingSettings typing = config.typingSettings();
+    typing.autoIndent = !typing.autoIndent;
+    config.setTypingSettings(typing);
+    StorageSettings storage = config.storageSettings();
+    storage.cleanWhitespace = !storage.cleanWhitespace;
+    config.setStorageSettings(storage);
+    config.setTextCodec(QTextCodec::codecForName("ISO-8859-1"));
+    QStringList *names = recordSignals(&config);
+
+    config.cloneGlobalSettings();
+    // The margin is still the global one, so only it stays silent.
+    QCOMPARE(*names, QStringList({"typing", "storage", "behavior", "encoding"}));
+    QCOMPARE(config.codeStyle()->tabSettings(), TextEditorSettings::codeStyle()->tabSettings());
+    QCOMPARE(config.typingSettings(), TextEditorSettings::typingSettings());
+    QCOMPARE(config.storageSettings(), TextEditorSettings::storageSettings());
+    QCOMPARE(config.textCodec(), Core::EditorManager::defaultTextCodec());
+
+    names->clear();
+    config.setWrapColumn(90);
+    names->clear();
+    config.cloneGlobalSettings();
+    QCOMPARE(names->last(), QString("margin"));
+    QCOMPARE(config.marginSettings(), TextEditorSettings::marginSettings());
+}
+
+void tst_EditorConfiguration::roundTripThroughMap_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("expectedCodec");
+    QTest::newRow("latin1") << QByteArray("ISO-8859-1") << QByteArray("ISO-8859-1");
+    QTest::newRow("unknown") << QByteArray("no-such-codec")
+                             << Core::EditorManager::defaultTextCodec()->name();
+}
+
+void tst_EditorConfiguration::roundTripThroughMap()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, expectedCodec);
+    EditorConfiguration stored;
+    stored.setUseGlobalSettings(false);
+    TabSettings own;
+    own.tabSize = 5;
+    stored.codeStyle()->setTabSettings(own);
+    TabSettings language;
+    language.tabSize = 6;
+    stored.codeStyle(kLanguage)->setCurrentDelegate(nullptr);
+    stored.codeStyle(kLanguage)->setTabSettings(language);
+    TypingSettings typing = stored.typingSettings();
+    typing.autoIndent = !typing.autoIndent;
+    stored.setTypingSettings(typing);
+    stored.setMarginSettings({true, 66});
+    QVariantMap map = stored.toMap();
+    map.insert("EditorConfiguration.Codec", codec);
+
+    EditorConfiguration restored;
+    restored.fromMap(map);
+    QVERIFY(!restored.useGlobalSettings());
+    QCOMPARE(restored.textCodec()->name(), expectedCodec);
+    QCOMPARE(restored.codeStyle()->tabSettings().tabSize, 5);
+    QCOMPARE(restored.codeStyle()->currentDelegate(), nullptr);
+    QCOMPARE(restored.codeStyle(kLanguage)->tabSettings().tabSize, 6);
+    QCOMPARE(restored.typingSettings(), typing);
+    QCOMPARE(restored.marginSettings(), MarginSettings({true, 66}));
+}
+
+void tst_EditorConfiguration::entriesPastTheCountAreIgnored()
+{
+    const auto entry = [](int tabSize) {
+        TabSettings tabs;
+        tabs.tabSize = tabSize;
+        QVariantMap value;
+        tabs.toMap(QString(), &value);
+        return QVariantMap({{"language", QByteArray(kLanguage)}, {"value", value}});
+    };
+    EditorConfiguration config;
+    config.fromMap({{"EditorConfiguration.CodeStyle.Count", 1},
+                    {"EditorConfiguration.CodeStyle.0", entry(3)},
+                    {"EditorConfiguration.CodeStyle.1", entry(7)}});
+    QCOMPARE(config.codeStyle(kLanguage)->tabSettings().tabSize, 3);
+}
+
+// Switching or removing one project leaves the editors of another one alone.
+void tst_EditorConfiguration::otherProjectsLeaveEditorsAlone()
+{
+    auto q = new FakeProject("Q", {m_env.dir.filePath("q.txt")});
+    SessionManager::addProject(q);
+    TabSettings own;
+    own.tabSize = 5;
+    EditorConfiguration *config = m_project->editorConfiguration();
+    config->codeStyle()->setTabSettings(own);
+    config->setUseGlobalSettings(false);
+    TextEditorWidget *mine = openWidget("in.txt");
+    TextEditorWidget *theirs = openWidget("q.txt");
+    QVERIFY(mine && theirs);
+    QCOMPARE(mine->textDocument()->tabSettings().tabSize, 5);
+
+    config->setMarginSettings({true, 61});
+    config->setUseGlobalSettings(false);
+    QCOMPARE(theirs->marginSettings(), TextEditorSettings::marginSettings());
+    QCOMPARE(mine->marginSettings(), MarginSettings({true, 61}));
+
+    SessionManager::removeProject(q);
+    own.tabSize = 6;
+    config->codeStyle()->setTabSettings(own);
+    QCOMPARE(mine->textDocument()->tabSettings().tabSize, 6);
+}
+
+void tst_EditorConfiguration::removingProjectReleasesEditors()
+{
+    TabSettings own;
+    own.tabSize = 5;
+    EditorConfiguration *config = m_project->editorConfiguration();
+    config->codeStyle()->setTabSettings(own);
+    config->setUseGlobalSettings(false);
+    TextEditorWidget *widget = openWidget("in.txt");
+    QVERIFY(widget);
+    QCOMPARE(widget->textDocument()->tabSettings().tabSize, 5);
+
+    SessionManager::removeProject(m_project);
+    QCOMPARE(widget->textDocument()->tabSettings(),
+             TextEditorSettings::codeStyle()->currentTabSettings());
+}
+
+// The project's own value, also while it follows the global style.
+void tst_EditorConfiguration::tabSettingsOfFilesNotOpenAreTheProjectsOwn_data()
+{
+    QTest::addColumn<bool>("useGlobal");
+    QTest::newRow("global") << true;
+    QTest::newRow("custom") << false;
+}
+
+void tst_EditorConfiguration::tabSettingsOfFilesNotOpenAreTheProjectsOwn()
+{
+    QFETCH(bool, useGlobal);
+    TabSettings own = TextEditorSettings::codeStyle()->tabSettings();
+    own.tabSize = own.tabSize + 3;
+    EditorConfiguration *config = m_project->editorConfiguration();
+    config->codeStyle()->setTabSettings(own);
+    config->setUseGlobalSettings(useGlobal);
+    QCOMPARE(actualTabSettings(m_env.dir.filePath("in.txt"), nullptr), own);
 }
 
 QTEST_MAIN(tst_EditorConfiguration)
