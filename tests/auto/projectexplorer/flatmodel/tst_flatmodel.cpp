@@ -64,6 +64,14 @@ public:
     bool acceptRename = true;
 };
 
+// A project whose children, sub-projects included, offer renaming.
+class RenamableProject : public ProjectNode
+{
+public:
+    explicit RenamableProject(const QString &path) : ProjectNode(fileName(path)) {}
+    QList<ProjectAction> supportedActions(Node *) const override { return {Rename}; }
+};
+
 // The model's rows as text: "name[child,child]", filling every level.
 QString dump(FlatModel &model, const QModelIndex &parent = QModelIndex())
 {
@@ -162,6 +170,7 @@ private slots:
     void startupProjectIsBold();
     void renameRefusesNames_data();
     void renameRefusesNames();
+    void onlyFileLikeRowsAreEditable();
     void renameReportsRefusalLater();
     void dragCarriesFilesAndNodes();
 
@@ -219,6 +228,12 @@ void tst_FlatModel::childOrder()
     const std::unique_ptr<Node> b(describedNode(second));
     QVERIFY(FlatModel::nodeLessThan(a.get(), b.get()));
     QVERIFY(!FlatModel::nodeLessThan(b.get(), a.get()));
+
+    // Made the other way round, so that the addresses cannot decide.
+    const std::unique_ptr<Node> laterSecond(describedNode(second));
+    const std::unique_ptr<Node> laterFirst(describedNode(first));
+    QVERIFY(FlatModel::nodeLessThan(laterFirst.get(), laterSecond.get()));
+    QVERIFY(!FlatModel::nodeLessThan(laterSecond.get(), laterFirst.get()));
 }
 
 void tst_FlatModel::emptySession()
@@ -242,6 +257,14 @@ void tst_FlatModel::unfilledFolderHasNoRowsUntilAsked()
     QVERIFY(model.hasChildren(session));
     QVERIFY(!model.canFetchMore(session));
     QCOMPARE(model.rowCount(session), 1);
+    QVERIFY(!model.index(1, 0, session).isValid());
+
+    const QModelIndex project = model.index(0, 0, session);
+    QVERIFY(model.canFetchMore(project));
+    model.fetchMore(project);
+    QVERIFY(!model.canFetchMore(project));
+    QCOMPARE(model.rowCount(project), 3);
+    QVERIFY(!model.index(3, 0, project).isValid());
 }
 
 void tst_FlatModel::filtersShapeTheTree_data()
@@ -316,10 +339,20 @@ void tst_FlatModel::changesMergeAsFreshModel_data()
              SessionManager::addProject(other);
          }},
         {"remove-project", [](SampleTree &t) { SessionManager::removeProject(t.project); }},
+        {"rename-then-remove-files", [](SampleTree &t) {
+             t.src->fileNodes().first()->setPath(fileName("/p/src/zz.cpp"));
+             t.src->removeFileNodes({t.src->fileNodes().first()});
+         }},
         {"simple-tree-answer-changes", [](SampleTree &t) { t.setShown(false); }},
         {"simple-tree-answer-returns", [](SampleTree &t) {
              t.setShown(false);
              t.project->rootProjectNode()->addFileNodes({file("/p/new.cpp")});
+             t.setShown(true);
+         }},
+        {"simple-tree-answer-returns-after-inner-change", [](SampleTree &t) {
+             t.setShown(false);
+             t.inc->removeFileNodes(t.inc->fileNodes());
+             t.inc->addFileNodes({file("/p/src/inc/y.h")});
              t.setShown(true);
          }},
     };
@@ -518,6 +551,29 @@ void tst_FlatModel::renameRefusesNames()
 
     QVERIFY(!model.setData(index, name, Qt::EditRole));
     QCOMPARE(renamed.count(), 0);
+}
+
+// A project row is renamed through its project, not in place; the edit text
+// is the file name, not the display name.
+void tst_FlatModel::onlyFileLikeRowsAreEditable()
+{
+    auto project = new FakeProject("r", {}, "/r/r.pro");
+    auto parent = new RenamableProject("/r/parent.pro");
+    auto sub = new ProjectNode(fileName("/r/sub/sub.pro"));
+    auto renamable = new RenamableFolder("/r/d");
+    parent->addProjectNodes({sub});
+    project->rootProjectNode()->addProjectNodes({parent});
+    project->rootProjectNode()->addFolderNodes({renamable});
+    SessionManager::addProject(project);
+    FlatModel model(SessionManager::sessionNode());
+
+    const QModelIndex subIndex = model.indexOfNode(sub);
+    QVERIFY(subIndex.isValid());
+    QVERIFY(!(model.flags(subIndex) & Qt::ItemIsEditable));
+    const QModelIndex folderIndex = model.indexOfNode(renamable);
+    QVERIFY(model.flags(folderIndex) & Qt::ItemIsEditable);
+    QCOMPARE(folderIndex.data(Qt::DisplayRole).toString(), QString("r"));
+    QCOMPARE(folderIndex.data(Qt::EditRole).toString(), QString("d"));
 }
 
 // The project refuses to follow the rename on disk: the user hears of it
