@@ -4,6 +4,7 @@
 
 #include <QDialogButtonBox>
 #include <QSet>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace ProjectExplorer {
@@ -25,7 +26,9 @@ void EnvironmentItemsWidget::setEnvironmentItems(const QList<Utils::EnvironmentI
 
 QList<Utils::EnvironmentItem> EnvironmentItemsWidget::environmentItems() const
 {
-    const QStringList lines = m_editor->toPlainText().split(QLatin1Char('\n'));
+    // The raw text: the plain text would turn no-break spaces into blanks and
+    // line separators inside a value into line breaks.
+    const QStringList lines = m_editor->document()->toRawText().split(QChar::ParagraphSeparator);
     return cleanUpItems(Utils::EnvironmentItem::fromStringList(lines), m_osType);
 }
 

@@ -45,6 +45,8 @@ private slots:
     void showsSortedText();
     void parsesText_data();
     void parsesText();
+    void roundTrip_data();
+    void roundTrip();
     void cancelReturnsNothing();
     void acceptReturnsEditedText();
 };
@@ -103,6 +105,32 @@ void tst_EnvironmentItemsDialog::parsesText()
     EnvironmentItemsWidget widget(nullptr, Utils::OsType(osType));
     widget.editor()->setPlainText(text);
     QCOMPARE(describe(widget.environmentItems()), expected);
+}
+
+// Accepting the text as shown gives back the changes as they were.
+void tst_EnvironmentItemsDialog::roundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("no-break space") << "A" << QString::fromUtf8("x\u00a0y");
+    QTest::newRow("line separator") << "A" << QString::fromUtf8("x\u2028y");
+    QTest::newRow("non-ASCII name") << QString::fromUtf8("\u00c4\u00df") << QString::fromUtf8("\u00e9");
+    QTest::newRow("tab and blanks") << "A" << " x\t y ";
+    QTest::newRow("name starting with equals") << "=C:" << "C:\\dir";
+}
+
+void tst_EnvironmentItemsDialog::roundTrip()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+
+    EnvironmentItemsWidget widget(nullptr, Utils::OsTypeLinux);
+    const QList<EnvironmentItem> items{EnvironmentItem(name, value), unset("Z")};
+    widget.setEnvironmentItems(items);
+    QList<EnvironmentItem> sorted = items;
+    EnvironmentItem::sortByName(&sorted);
+    QCOMPARE(describe(widget.environmentItems()), describe(sorted));
 }
 
 void tst_EnvironmentItemsDialog::cancelReturnsNothing()
