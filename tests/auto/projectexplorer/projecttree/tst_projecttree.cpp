@@ -120,6 +120,11 @@ private slots:
     void externalFileWarning_data();
     void externalFileWarning();
     void contextMenuOfEmptySpaceIsSession();
+    void contextMenuFollowsNodeKind_data();
+    void contextMenuFollowsNodeKind();
+    void addedCopyKeepsCurrentNode_data();
+    void addedCopyKeepsCurrentNode();
+    void currentCopyStaysWhenFocusGoesToEditor();
     void contextMenuActsOnClickedRow();
 
     void restoredSettingsDefaults();
@@ -158,6 +163,7 @@ void tst_ProjectTree::initTestCase()
     QVERIFY(QDir().mkpath(m_projectDir + "/src"));
     QVERIFY(!TestLib::writeEditorFile(QDir(m_projectDir + "/src"), "x.vfake").isEmpty());
     QVERIFY(!TestLib::writeEditorFile(QDir(m_projectDir), "y.vfake").isEmpty());
+    QVERIFY(!TestLib::writeEditorFile(QDir(m_projectDir), "z.vfake").isEmpty());
     QVERIFY(!TestLib::writeEditorFile(QDir(m_env.dir.path()), "outside.vfake").isEmpty());
     QVERIFY(!TestLib::writeEditorFile(QDir(m_projectDir), "p.vtree").isEmpty());
     const QString types = m_env.dir.filePath("treetypes.xml");
@@ -296,6 +302,7 @@ void tst_ProjectTree::externalFileWarning_data()
 
     QTest::newRow("outside") << true << "outside.vfake" << true;
     QTest::newRow("inside") << true << "proj/y.vfake" << false;
+    QTest::newRow("inside-not-in-tree") << true << "proj/z.vfake" << false;
     QTest::newRow("no-project") << false << "outside.vfake" << false;
 }
 
@@ -332,6 +339,111 @@ void tst_ProjectTree::contextMenuOfEmptySpaceIsSession()
     QCOMPARE(announced.count(), 1);
     QCOMPARE(announced.at(0).at(0).value<Project *>(), nullptr);
     QCOMPARE(announced.at(0).at(1).value<Node *>(), SessionManager::sessionNode());
+}
+
+void tst_ProjectTree::contextMenuFollowsNodeKind_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("menuId");
+
+    QTest::newRow("project") << "project" << "Project.Menu.Project";
+    QTest::newRow("sub-project") << "sub-project" << "Project.Menu.SubProject";
+    QTest::newRow("folder") << "folder" << "Project.Menu.Folder";
+    QTest::newRow("file") << "file" << "Project.Menu.File";
+}
+
+void tst_ProjectTree::contextMenuFollowsNodeKind()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, menuId);
+
+    FakeProject *project = openProject();
+    auto sub = new ProjectNode(fileName(path("sub/sub.pro")));
+    project->rootProjectNode()->addProjectNodes({sub});
+    const QHash<QString, Node *> nodes = {
+        {"project", project->rootProjectNode()}, {"sub-project", sub}, {"folder", m_src},
+        {"file", m_src->fileNodes().first()}};
+    QList<QMenu *> menus;
+    QList<std::shared_ptr<QAction>> entries;
+    for (const char *id : {"Project.Menu.Project", "Project.Menu.SubProject",
+                           "Project.Menu.Folder", "Project.Menu.File"}) {
+        QMenu *menu = Core::ActionManager::createMenu(id)->menu();
+        entries.append(std::make_shared<QAction>(QString::fromLatin1(id)));
+        menu->addAction(entries.last().get());
+        menus.append(menu);
+    }
+    QSignalSpy announced(m_tree.get(), &ProjectTree::aboutToShowContextMenu);
+
+    ProjectTree::showContextMenu(nullptr, QPoint(), nodes.value(kind));
+
+    QStringList shown;
+    for (QMenu *menu : qAsConst(menus)) {
+        if (menu->isVisible())
+            shown.append(menu->actions().first()->text());
+        menu->hide();
+        menu->clear();
+    }
+    QCOMPARE(shown, QStringList(menuId));
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(announced.at(0).at(0).value<Project *>(), project);
+    QCOMPARE(announced.at(0).at(1).value<Node *>(), nodes.value(kind));
+}
+
+void tst_ProjectTree::addedCopyKeepsCurrentNode_data()
+{
+    QTest::addColumn<bool>("asFolder");
+
+    QTest::newRow("file") << false;
+    QTest::newRow("folder") << true;
+}
+
+// A second node for the file in the editor does not take over from the first.
+void tst_ProjectTree::addedCopyKeepsCurrentNode()
+{
+    QFETCH(bool, asFolder);
+
+    FakeProject *project = openProject();
+    QVERIFY(Core::EditorManager::openEditor(path("src/x.vfake")));
+    Node *current = ProjectTree::currentNode();
+    QCOMPARE(current, m_src->fileNodes().first());
+
+    if (asFolder) {
+        auto copy = new FolderNode(fileName(path("copy")), FolderNodeType, "copy");
+        copy->addFileNodes({file(path("src/x.vfake"))});
+        project->rootProjectNode()->addFolderNodes({copy});
+    } else {
+        project->rootProjectNode()->addFileNodes({file(path("src/x.vfake"))});
+    }
+
+    QCOMPARE(SessionManager::nodesForFile(path("src/x.vfake")).size(), 2);
+    QCOMPARE(ProjectTree::currentNode(), current);
+}
+
+// The view chose one of two nodes of the editor's file: when the focus moves
+// to the editor, that node stays current.
+void tst_ProjectTree::currentCopyStaysWhenFocusGoesToEditor()
+{
+    FakeProject *project = openProject();
+    auto copy = new FolderNode(fileName(path("copy")), FolderNodeType, "copy");
+    copy->addFileNodes({file(path("src/x.vfake"))});
+    project->rootProjectNode()->addFolderNodes({copy});
+    QVERIFY(Core::EditorManager::openEditor(path("src/x.vfake")));
+    Window window;
+    QVERIFY(QTest::qWaitForWindowActive(&window.window));
+    window.tree->treeView()->expandAll();
+    Node *best = ProjectTreeWidget::nodeForFile(fileName(path("src/x.vfake")));
+    QVERIFY(best);
+    Node *other = best == copy->fileNodes().first() ? m_src->fileNodes().first()
+                                                    : copy->fileNodes().first();
+
+    window.tree->setFocus();
+    QTRY_VERIFY(window.tree->hasFocus());
+    window.tree->treeView()->setCurrentIndex(window.tree->model()->indexOfNode(other));
+    QCOMPARE(ProjectTree::currentNode(), other);
+    window.edit->setFocus();
+    QTRY_VERIFY(window.edit->hasFocus());
+
+    QCOMPARE(ProjectTree::currentNode(), other);
 }
 
 // A right click on a row that is not selected, the view unfocused: as in a
