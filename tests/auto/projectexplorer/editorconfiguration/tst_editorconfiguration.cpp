@@ -13,6 +13,7 @@
 #include <texteditor/codestylepool.h>
 #include <texteditor/icodestylepreferencesfactory.h>
 #include <texteditor/behaviorsettings.h>
+#include <texteditor/behaviorsettingswidget.h>
 #include <texteditor/extraencodingsettings.h>
 #include <texteditor/marginsettings.h>
 #include <texteditor/storagesettings.h>
@@ -23,6 +24,7 @@
 #include <texteditor/texteditorsettings.h>
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -86,6 +88,13 @@ QStringList *recordSignals(EditorConfiguration *config)
     return names;
 }
 
+class OtherCodeStyleFactory : public TestCodeStyleFactory
+{
+public:
+    Core::Id languageId() override { return "Test.Other"; }
+    QString displayName() override { return QStringLiteral("Other"); }
+};
+
 } // namespace
 
 class tst_EditorConfiguration : public QObject
@@ -119,6 +128,9 @@ private slots:
     void removingProjectReleasesEditors();
     void tabSettingsOfFilesNotOpenAreTheProjectsOwn_data();
     void tabSettingsOfFilesNotOpenAreTheProjectsOwn();
+    void editorPanelShowsAndEdits_data();
+    void editorPanelShowsAndEdits();
+    void codeStylePanelShowsProjectStyles();
 
 private:
     TextEditorWidget *openWidget(const QString &name);
@@ -571,6 +583,82 @@ void tst_EditorConfiguration::tabSettingsOfFilesNotOpenAreTheProjectsOwn()
     config->codeStyle()->setTabSettings(own);
     config->setUseGlobalSettings(useGlobal);
     QCOMPARE(actualTabSettings(m_env.dir.filePath("in.txt"), nullptr), own);
+}
+
+void tst_EditorConfiguration::editorPanelShowsAndEdits_data()
+{
+    QTest::addColumn<bool>("useGlobal");
+    QTest::newRow("global") << true;
+    QTest::newRow("custom") << false;
+}
+
+void tst_EditorConfiguration::editorPanelShowsAndEdits()
+{
+    QFETCH(bool, useGlobal);
+    EditorConfiguration *config = m_project->editorConfiguration();
+    TabSettings own = TextEditorSettings::codeStyle()->tabSettings();
+    own.tabSize += 3;
+    config->codeStyle()->setTabSettings(own);
+    // Checked, which the unfilled form is not.
+    TypingSettings typing = config->typingSettings();
+    typing.autoIndent = true;
+    config->setTypingSettings(typing);
+    QTextCodec *latin1 = QTextCodec::codecForName("ISO-8859-1");
+    config->setTextCodec(latin1);
+    config->setMarginSettings({true, 60});
+    config->setUseGlobalSettings(useGlobal);
+    const QVariantMap before = config->toMap();
+
+    ProjectExplorer::Internal::EditorSettingsWidget panel(m_project);
+    QCOMPARE(config->toMap(), before);
+    auto behavior = panel.findChild<BehaviorSettingsWidget *>("behaviorSettingsWidget");
+    auto display = panel.findChild<QGroupBox *>("displaySettings");
+    auto typingBox = panel.findChild<QGroupBox *>("groupBoxTyping");
+    auto autoIndent = panel.findChild<QCheckBox *>("autoIndent");
+    auto tabSize = panel.findChild<QSpinBox *>("tabSize");
+    auto column = panel.findChild<QSpinBox *>("wrapColumn");
+    QVERIFY(behavior && display && typingBox && autoIndent && tabSize && column);
+    QCOMPARE(display->isEnabled(), !useGlobal);
+    QCOMPARE(typingBox->isEnabled(), !useGlobal);
+    QCOMPARE(column->isEnabled(), !useGlobal);
+    QVERIFY(autoIndent->isChecked());
+    QCOMPARE(behavior->selectedCodec(), latin1);
+    // With the global settings the project style shows the global one's values.
+    QCOMPARE(tabSize->value(), useGlobal ? TextEditorSettings::codeStyle()->tabSettings().tabSize
+                                         : own.tabSize);
+    QCOMPARE(column->value(), 60);
+
+    // Edits reach the configuration at once.
+    autoIndent->setChecked(false);
+    QVERIFY(!config->typingSettings().autoIndent);
+    QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
+    behavior->selectCodec(utf8);
+    QCOMPARE(config->textCodec(), utf8);
+}
+
+void tst_EditorConfiguration::codeStylePanelShowsProjectStyles()
+{
+    const TabSettings global = m_languageStyle->tabSettings();
+    TabSettings language = TextEditorSettings::codeStyle()->tabSettings();
+    language.tabSize += 4;
+    m_languageStyle->setTabSettings(language);
+    OtherCodeStyleFactory other;
+    TextEditorSettings::registerCodeStyleFactory(&other);
+    {
+        ProjectExplorer::Internal::CodeStyleSettingsWidget panel(m_project);
+        auto languages = panel.findChild<QComboBox *>("languageComboBox");
+        auto stack = panel.findChild<QStackedWidget *>("stackedWidget");
+        QVERIFY(languages && stack);
+        QCOMPARE(languages->count(), 2);
+        auto preview = stack->widget(0)->findChild<TextEditorWidget *>();
+        QVERIFY(preview);
+        // The language's project style, which follows the language's global one.
+        QCOMPARE(preview->textDocument()->tabSettings().tabSize, language.tabSize);
+        languages->setCurrentIndex(1);
+        QCOMPARE(stack->currentIndex(), 1);
+    }
+    TextEditorSettings::unregisterCodeStyleFactory(other.languageId());
+    m_languageStyle->setTabSettings(global);
 }
 
 QTEST_MAIN(tst_EditorConfiguration)
