@@ -361,9 +361,12 @@ void tst_TaskModel::rowForTaskIdAndUpdates()
     QCOMPARE(m.model.index(0, 0).data(TaskModel::FileRole).toString(), QString("/renamed.cpp"));
     QCOMPARE(changed.count(), 2);
 
-    // Between two listed ids: ignored silently.
+    // Between two listed ids: ignored silently, the next task untouched.
     m.model.updateTaskLineNumber(between.taskId, 3);
+    m.model.updateTaskFileName(between.taskId, "/between.cpp");
     QCOMPARE(changed.count(), 2);
+    QCOMPARE(m.model.index(1, 0).data(TaskModel::MovedLineRole).toInt(), 9);
+    QCOMPARE(m.model.index(1, 0).data(TaskModel::FileRole).toString(), QString("/c.cpp"));
 
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: \"i != -1\""));
     m.model.updateTaskLineNumber(t3.taskId + 1, 3);
@@ -395,6 +398,14 @@ void tst_TaskModel::fileNameWidth()
     QFont bigger = font;
     bigger.setPointSize(font.pointSize() * 3);
     QCOMPARE(m.model.sizeOfFile(bigger), QFontMetrics(bigger).horizontalAdvance("a.cpp"));
+    QCOMPARE(m.model.sizeOfLineNumber(bigger), QFontMetrics(bigger).horizontalAdvance("88888"));
+
+    // So does a clear of every category.
+    m.model.addTask(makeTask(Task::Error, buildsystem, "/src/much_longer_name.cpp"));
+    QCOMPARE(m.model.sizeOfFile(font), fm.horizontalAdvance("much_longer_name.cpp"));
+    m.model.clearTasks();
+    m.model.addTask(makeTask(Task::Error, compile, "/b.cpp"));
+    QCOMPARE(m.model.sizeOfFile(font), fm.horizontalAdvance("b.cpp"));
 }
 
 void tst_TaskModel::invalidIndexes()
