@@ -89,11 +89,15 @@ private slots:
     void lineColumn_data();
     void lineColumn();
     void currentRowShowsWholeDescription();
+    void longFileNameLeavesRoomForText();
     void handlerActionsFollowCurrentTask();
     void markClickSelectsTask();
     void openTaskOfClearedTaskDoesNothing();
     void categoriesMenu();
     void countsAndClear();
+    void tasksChangedOnEveryChange();
+    void focusKeepsCurrentRow();
+    void equalCategoryNamesKeepTheLastOne();
 
 private:
     Task addTask(Task::TaskType type, const QString &description, const QString &file = QString(),
@@ -110,7 +114,8 @@ private:
     // Opens what exists, as the show-in-editor handler does.
     RecordingHandler m_openingHandler{"Open", [](const Task &task) { return task.file.exists(); },
                                       true};
-    RecordingHandler m_brokenHandler{QString(), [](const Task &) { return true; }};
+    // A second default handler: the first one in the pool stays the default.
+    RecordingHandler m_brokenHandler{QString(), [](const Task &) { return true; }, true};
     RecordingHandler m_errorHandler{"Errors Only",
                                     [](const Task &task) { return task.type == Task::Error; }};
     // Registered as a command of the pane's context.
@@ -161,6 +166,9 @@ void tst_TaskWindow::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(widget));
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: \"action\""));
     m_window->visibilityChanged(true);
+    // Nothing is current yet, so no handler's action is enabled.
+    for (QAction *action : widget->actions())
+        QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
 }
 
 void tst_TaskWindow::cleanupTestCase()
@@ -306,6 +314,10 @@ void tst_TaskWindow::navigationWrapsAndSkipsFilelessTasks()
 void tst_TaskWindow::missingFileIsNoted()
 {
     const QString gone = m_dir.filePath("gone.cpp");
+    // A hidden row before it: the note goes to the task shown, not to the
+    // task model's row of the same number.
+    buttonWithToolTip(m_window->toolBarWidgets(), "Show Warnings")->setChecked(false);
+    addTask(Task::Warning, "hidden", m_dir.filePath("hidden.cpp"), 2);
     addTask(Task::Error, "about a gone file", gone, 4);
     const QModelIndex index = view()->model()->index(0, 0);
     view()->setCurrentIndex(index);
@@ -329,6 +341,7 @@ void tst_TaskWindow::lineColumn_data()
     QTest::newRow("unmoved") << 12 << 12 << "12" << false;
     QTest::newRow("moved") << 12 << 14 << "14" << true;
     QTest::newRow("deleted") << 12 << -1 << "(12)" << true;
+    QTest::newRow("no line") << -1 << -1 << QString() << false;
 }
 
 void tst_TaskWindow::lineColumn()
@@ -343,8 +356,13 @@ void tst_TaskWindow::lineColumn()
 
     TestLib::TextRecorder recorder(view()->viewport()->size());
     paintedTexts(&recorder);
-    QVERIFY2(recorder.texts().contains(text), qPrintable(recorder.texts().join('|')));
-    QCOMPARE(recorder.find(text).italic, italic);
+    const QString all = recorder.texts().join('|');
+    if (text.isEmpty()) {
+        QVERIFY2(!all.contains("-1"), qPrintable(all));
+    } else {
+        QVERIFY2(recorder.texts().contains(text), qPrintable(all));
+        QCOMPARE(recorder.find(text).italic, italic);
+    }
     QVERIFY(recorder.texts().contains("file.cpp"));
 }
 
@@ -366,6 +384,36 @@ void tst_TaskWindow::currentRowShowsWholeDescription()
     const QString all = texts.join('|');
     QVERIFY2(all.contains("second line") && all.contains("third line"), qPrintable(all));
     QVERIFY(texts.contains(QDir::toNativeSeparators("/src/three.cpp")));
+}
+
+// The file name takes at most half of the row, so the description still
+// wraps at words that fit beside it.
+void tst_TaskWindow::longFileNameLeavesRoomForText()
+{
+    addTask(Task::Error, "one two three four five", "/src/" + QString(400, 'n') + ".cpp", 3);
+    QAbstractItemModel *model = view()->model();
+    const int collapsed = view()->visualRect(model->index(0, 0)).height();
+    view()->setCurrentIndex(model->index(0, 0));
+    QTRY_VERIFY(view()->visualRect(model->index(0, 0)).height() > collapsed);
+    // The description's line and the path's line.
+    QVERIFY2(view()->visualRect(model->index(0, 0)).height() < 3 * collapsed,
+             qPrintable(QString::number(view()->visualRect(model->index(0, 0)).height())));
+
+    // A description wider than the row wraps.
+    QStringList words;
+    for (int i = 0; i < 100; ++i)
+        words << "word";
+    addTask(Task::Error, words.join(' '), "/src/a.cpp", 4);
+    view()->setCurrentIndex(model->index(1, 0));
+    QTRY_VERIFY(view()->visualRect(model->index(0, 0)).height() == collapsed);
+    QVERIFY2(view()->visualRect(model->index(1, 0)).height() > 3 * collapsed,
+             qPrintable(QString::number(view()->visualRect(model->index(1, 0)).height())));
+
+    // A narrower pane wraps the expanded row anew.
+    const int wide = view()->visualRect(model->index(1, 0)).height();
+    view()->resize(300, view()->height());
+    QTRY_VERIFY(view()->visualRect(model->index(1, 0)).height() > wide);
+    view()->resize(600, view()->height());
 }
 
 void tst_TaskWindow::handlerActionsFollowCurrentTask()
@@ -408,6 +456,14 @@ void tst_TaskWindow::markClickSelectsTask()
     emit TaskHub::instance()->showTask(second.taskId);
     QVERIFY(!view()->currentIndex().isValid());
     QCOMPARE(shown.count(), 2);
+
+    // A task no longer listed selects none of its neighbours.
+    const Task gone = addTask(Task::Error, "gone");
+    addTask(Task::Error, "after");
+    TaskHub::removeTask(gone);
+    emit TaskHub::instance()->showTask(gone.taskId);
+    QVERIFY(!view()->currentIndex().isValid());
+    QCOMPARE(shown.count(), 3);
 }
 
 void tst_TaskWindow::openTaskOfClearedTaskDoesNothing()
@@ -422,6 +478,13 @@ void tst_TaskWindow::openTaskOfClearedTaskDoesNothing()
     TaskHub::openTaskInEditor(task.taskId);
     QCOMPARE(m_openingHandler.handled, QList<unsigned int>{task.taskId});
     QVERIFY(!view()->currentIndex().isValid());
+
+    // Removed between two listed tasks: the next one is not opened instead.
+    const Task removed = addTask(Task::Error, "removed", a, 2);
+    addTask(Task::Error, "kept", a, 3);
+    TaskHub::removeTask(removed);
+    TaskHub::openTaskInEditor(removed.taskId);
+    QCOMPARE(m_openingHandler.handled, QList<unsigned int>{task.taskId});
 }
 
 void tst_TaskWindow::categoriesMenu()
@@ -443,6 +506,12 @@ void tst_TaskWindow::categoriesMenu()
     QVERIFY(!menu->actions().at(1)->isChecked());
     menu->actions().at(1)->trigger();
     QCOMPARE(view()->model()->rowCount(), 1);
+
+    // The invalid id is no category to hide.
+    auto filter = qobject_cast<TaskFilterModel *>(view()->model());
+    QVERIFY(filter);
+    TaskHub::instance()->categoryVisibilityChanged(Core::Id(), false);
+    QCOMPARE(filter->filteredCategories(), QList<Core::Id>());
 }
 
 void tst_TaskWindow::countsAndClear()
@@ -460,6 +529,59 @@ void tst_TaskWindow::countsAndClear()
     QCOMPARE(cleared.count(), 1);
     QCOMPARE(m_window->taskCount(), 0);
     QCOMPARE(view()->model()->rowCount(), 0);
+}
+
+void tst_TaskWindow::tasksChangedOnEveryChange()
+{
+    QSignalSpy changed(m_window.get(), &TaskWindow::tasksChanged);
+    const Task task = addTask(Task::Error, "changing", "/src/a.cpp", 3);
+    QCOMPARE(changed.count(), 1);
+    emit TaskHub::instance()->taskFileNameUpdated(task.taskId, "/src/b.cpp");
+    QCOMPARE(changed.count(), 2);
+    emit TaskHub::instance()->taskLineNumberUpdated(task.taskId, 5);
+    QCOMPARE(changed.count(), 3);
+    TaskHub::removeTask(task);
+    QCOMPARE(changed.count(), 4);
+    addTask(Task::Error, "cleared");
+    TaskHub::clearTasks();
+    QCOMPARE(changed.count(), 6);
+}
+
+void tst_TaskWindow::focusKeepsCurrentRow()
+{
+    m_window->setFocus();
+    QVERIFY(!view()->currentIndex().isValid());
+    addTask(Task::Error, "first");
+    addTask(Task::Error, "second");
+    m_window->setFocus();
+    QCOMPARE(view()->currentIndex().row(), 0);
+    view()->setCurrentIndex(view()->model()->index(1, 0));
+    m_window->setFocus();
+    QCOMPARE(view()->currentIndex().row(), 1);
+}
+
+// Last: the categories stay registered with the hub.
+void tst_TaskWindow::equalCategoryNamesKeepTheLastOne()
+{
+    TaskWindow local;
+    TaskHub::addCategory("TaskWindowTest.First", "Twin");
+    TaskHub::addCategory("TaskWindowTest.Second", "Twin");
+    QMenu *menu = buttonWithToolTip(local.toolBarWidgets(), "Filter by categories")->menu();
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QCOMPARE(menu->actions().size(), 1);
+    QCOMPARE(menu->actions().at(0)->text(), QString("Twin"));
+
+    // The one met last in the model's order of ids stands for both.
+    auto localView = qobject_cast<QAbstractItemView *>(local.outputWidget(nullptr));
+    auto filter = qobject_cast<TaskFilterModel *>(localView->model());
+    QVERIFY(filter);
+    Core::Id last;
+    for (Core::Id id : filter->taskModel()->categoryIds()) {
+        if (filter->taskModel()->categoryDisplayName(id) == "Twin")
+            last = id;
+    }
+    menu->actions().at(0)->trigger();
+    QCOMPARE(filter->filteredCategories(), QList<Core::Id>{last});
 }
 
 QTEST_MAIN(tst_TaskWindow)
