@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLayout>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
@@ -88,6 +89,7 @@ void tst_EnvironmentItemsDialog::parsesText_data()
     QTest::newRow("value keeps all after first equals") << "A= b=c d " << onLinux << "A= b=c d ";
     QTest::newRow("line without equals unsets") << "SOME THING" << onLinux << "-SOME THING";
     QTest::newRow("export stripped") << "export A=1" << onLinux << "A=1";
+    QTest::newRow("export without blank kept") << "exportA=1" << onLinux << "exportA=1";
     QTest::newRow("inner blanks kept") << " A B =1" << onLinux << " A B =1";
     QTest::newRow("linux keeps case") << "path=x" << onLinux << "path=x";
     QTest::newRow("linux case differs") << "path=x\nPATH=y" << onLinux << "path=x;PATH=y";
@@ -148,6 +150,7 @@ void tst_EnvironmentItemsDialog::acceptReturnsEditedText()
 {
     QString shownText;
     QSize shownSize;
+    QStringList layoutOrder;
     QTimer timer;
     connect(&timer, &QTimer::timeout, [&] {
         auto dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
@@ -157,6 +160,8 @@ void tst_EnvironmentItemsDialog::acceptReturnsEditedText()
         auto editor = dialog->findChild<TextEditor::SnippetEditorWidget *>();
         shownText = editor->toPlainText();
         shownSize = dialog->size();
+        for (int i = 0; i < dialog->layout()->count(); ++i)
+            layoutOrder << dialog->layout()->itemAt(i)->widget()->metaObject()->className();
         editor->setPlainText("Z=26\nexport Y=25\n");
         auto box = dialog->findChild<QDialogButtonBox *>();
         box->button(QDialogButtonBox::Ok)->click();
@@ -169,6 +174,7 @@ void tst_EnvironmentItemsDialog::acceptReturnsEditedText()
     QVERIFY(ok);
     QCOMPARE(shownText, QString("A=1\nB=2"));
     QCOMPARE(shownSize, QSize(640, 480));
+    QCOMPARE(layoutOrder, QStringList({"ProjectExplorer::EnvironmentItemsWidget", "QDialogButtonBox"}));
     QCOMPARE(describe(result), QString("Z=26;Y=25"));
 }
 
