@@ -126,6 +126,10 @@ void tst_RunConfigurationModel::rename_data()
                                          << QStringList({"Beta", "Beta", "Gamma"}) << -1 << 0;
     QTest::newRow("equal-to-previous-stays") << "Gamma" << "Beta"
                                              << QStringList({"Alpha", "Beta", "Beta"}) << -1 << 2;
+    QTest::newRow("up-after-an-equal-name") << "Gamma" << "Alpha"
+                                            << QStringList({"Alpha", "Alpha", "Beta"}) << 1 << 1;
+    QTest::newRow("down-before-an-equal-name") << "Alpha" << "Gamma"
+                                               << QStringList({"Beta", "Gamma", "Gamma"}) << 2 << 1;
     QTest::newRow("prefix-first") << "Gamma" << "Al"
                                   << QStringList({"Al", "Alpha", "Beta"}) << 0 << 0;
 }
@@ -180,19 +184,28 @@ void tst_RunConfigurationModel::lookups()
     delete other;
 }
 
+// The target makes added names unique; the model still places an equal name
+// after the one it already lists, and follows renames of what was added later.
 void tst_RunConfigurationModel::equalNameComesAfter()
 {
     RunConfiguration *first = add("B");
     add("C");
     RunConfigurationModel model(m_fixture->target);
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-    RunConfiguration *second = add("B");
+    auto second = new TestLib::FakeRunConfiguration(m_fixture->target, "B");
+    QVERIFY(QMetaObject::invokeMethod(m_fixture->target, "addedRunConfiguration",
+                                      Q_ARG(ProjectExplorer::RunConfiguration *, second)));
     QCOMPARE(inserted.size(), 1);
     QCOMPARE(inserted.first().at(1).toInt(), 1);
     QCOMPARE(inserted.first().at(2).toInt(), 1);
     QCOMPARE(model.indexFor(first).row(), 0);
     QCOMPARE(model.indexFor(second).row(), 1);
     QCOMPARE(model.runConfigurationAt(2)->displayName(), QString("C"));
+
+    RunConfiguration *late = add("A");
+    QCOMPARE(model.indexFor(late).row(), 0);
+    late->setDisplayName("D");
+    QCOMPARE(model.indexFor(late).row(), 3);
 }
 
 QTEST_MAIN(tst_RunConfigurationModel)
