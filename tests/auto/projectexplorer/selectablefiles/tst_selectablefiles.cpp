@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,6 +91,7 @@ private slots:
     void setDataReportsFalse();
     void filterChangesInBlocks();
     void selectedPathsAndFiles();
+    void selectAllKeepsHiddenFiles();
     void cancelReturnsPromptly();
     void parsingAgainReplacesTheTree();
     void editFilesDialog_data();
@@ -174,6 +176,7 @@ void tst_SelectableFiles::customFilters_data()
 
     QTest::newRow("exact-is-case-sensitive") << "readme" << "" << "readme=2";
     QTest::newRow("question-mark-wildcard") << "?.C" << "" << "a.c=2 b.C=2";
+    QTest::newRow("question-mark-after-star") << "*.?" << "" << "a.c=2 b.C=2";
     QTest::newRow("star-in-the-middle") << "*e*.txt" << "" << "Readme.txt=2";
     QTest::newRow("empty-parts-and-spaces") << " ; *.c ;; " << "" << "a.c=2";
     QTest::newRow("empty-show-list") << "" << "" << "";
@@ -361,6 +364,7 @@ void tst_SelectableFiles::setDataReportsFalse()
     QCOMPARE(file.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
     QCOMPARE(changed.count(), 0);
     QCOMPARE(file.data().toString(), QString("main.cpp"));
+    QVERIFY(!file.data(Qt::DecorationRole).value<QIcon>().isNull());
 
     QVERIFY(!model.setData(file, Qt::Unchecked, Qt::CheckStateRole));
     QCOMPARE(file.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
@@ -420,6 +424,22 @@ void tst_SelectableFiles::selectedPathsAndFiles()
              QStringList({m_dir->path(), path("a"), path("a/b")}));
     QCOMPARE(model.selectedFiles(),
              QStringList({path("a/b/y.cpp"), path("a/x.cpp"), path("z.cpp")}));
+}
+
+void tst_SelectableFiles::selectAllKeepsHiddenFiles()
+{
+    for (const char *name : {"a.cpp", "b.o", "sub/c.cpp"})
+        QVERIFY(touch(path(name)));
+    SelectableFilesModel model;
+    model.setBaseDirectory(m_dir->path());
+    model.setInitialMarkedFiles({});
+    model.applyFilter("*.cpp", "");
+    parse(&model, m_dir->path());
+    const QModelIndex root = model.index(0, 0);
+    model.selectAllFiles();
+    QCOMPARE(dump(model, root), QString("sub=2[c.cpp=2] a.cpp=2"));
+    model.applyFilter("*", "");
+    QCOMPARE(dump(model, root), QString("sub=2[c.cpp=2] a.cpp=2 b.o=0"));
 }
 
 void tst_SelectableFiles::cancelReturnsPromptly()
