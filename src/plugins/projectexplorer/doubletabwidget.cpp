@@ -133,6 +133,8 @@ int DoubleTabWidget::currentSubIndex() const
 void DoubleTabWidget::insertTab(int index, const QString &name, const QString &fullName,
                                 const QStringList &subTabs)
 {
+    if (index < 0 || index > m_tabs.size())
+        return;
     Tab tab;
     tab.name = name;
     tab.fullName = fullName;
@@ -155,6 +157,8 @@ void DoubleTabWidget::insertTab(int index, const QString &name, const QString &f
 
 void DoubleTabWidget::removeTab(int index)
 {
+    if (index < 0 || index >= m_tabs.size())
+        return;
     const Tab tab = m_tabs.takeAt(index);
     if (!tab.nameIsUnique) {
         int count = 0;

@@ -76,6 +76,7 @@ private slots:
     void overflowMenuShowsAmpersands();
     void hitsBeforeRepaintAfterRemoval();
     void toolTipShowsPathOfUniqueName();
+    void outOfRangeIndexesIgnored();
 };
 
 void tst_DoubleTabWidget::initTestCase()
@@ -371,6 +372,23 @@ void tst_DoubleTabWidget::toolTipShowsPathOfUniqueName()
     // A hidden tip keeps its text a while: ask for the empty one first.
     QCOMPARE(tipAt(textWidth(w, "lib") + 24 + 5), QString());
     QCOMPARE(tipAt(5), QString("/work/lib.tarn"));
+}
+
+void tst_DoubleTabWidget::outOfRangeIndexesIgnored()
+{
+    DoubleTabWidget w;
+    QSignalSpy changed(&w, &DoubleTabWidget::currentIndexChanged);
+    w.removeTab(0);
+    w.insertTab(0, "a", "/a.tarn", pages);
+    w.setCurrentIndex(0);
+    changed.clear();
+    w.removeTab(1);
+    w.removeTab(-1);
+    w.insertTab(2, "b", "/b.tarn", pages);
+    w.insertTab(-1, "c", "/c.tarn", pages);
+    QCOMPARE(w.tabCount(), 1);
+    QCOMPARE(w.currentIndex(), 0);
+    QCOMPARE(changed.count(), 0);
 }
 
 QTEST_MAIN(tst_DoubleTabWidget)
