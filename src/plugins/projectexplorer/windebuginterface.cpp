@@ -50,8 +50,9 @@ bool WinDebugInterface::stop()
     if (!m_dataReady)
         return false;
 #endif
-    m_terminate = true;
-    wakeForTerminate();
+    // One wake-up only: a second one would be taken for a writer's message.
+    if (!m_terminate.exchange(true))
+        wakeForTerminate();
     return true;
 }
 

@@ -66,6 +66,7 @@ private slots:
     void takesOverCrashedReadersChannel();
     void writerRefusesShorterBuffer();
     void stopHandsOverPending();
+    void secondStopRepeatsNothing();
     void destructionDuringHandOver();
     void lockInPrivateFolder();
 
@@ -216,6 +217,22 @@ void tst_WinDebugInterface::stopHandsOverPending()
     QCOMPARE(spy.at(0).at(1).toString(), QString("pending"));
     // The channel is gone with the reader.
     QVERIFY(!send("late", 12, 50));
+}
+
+// A second stop before the thread woke must not read the old buffer as a message.
+void tst_WinDebugInterface::secondStopRepeatsNothing()
+{
+    WinDebugInterface capture;
+    QSignalSpy spy(&capture, &WinDebugInterface::debugOutput);
+    QVERIFY(startCapture(&capture));
+    QVERIFY(send("once", 21));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, timeoutMs);
+    QVERIFY(capture.stop());
+    QVERIFY(capture.stop());
+    QTRY_VERIFY_WITH_TIMEOUT(capture.isFinished(), timeoutMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(1).toString(), QString("once"));
 }
 
 void tst_WinDebugInterface::destructionDuringHandOver()
