@@ -38,6 +38,11 @@ QString literalMenuText(const QString &text)
     return result.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
+QStringList documentLines(const QTextDocument *document)
+{
+    return document->toRawText().split(QChar::ParagraphSeparator);
+}
+
 QMessageBox::StandardButton showPlainMessageBox(QMessageBox::Icon icon, QWidget *parent,
                                                 const QString &title, const QString &text,
                                                 QMessageBox::StandardButtons buttons,

@@ -4,6 +4,11 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
+
+QT_BEGIN_NAMESPACE
+class QTextDocument;
+QT_END_NAMESPACE
 
 namespace Utils {
 
@@ -29,6 +34,11 @@ ORBELIN_UTILS_EXPORT QString literalWindowTitle(const QString &text);
 // A text for an action or a menu in which an "&" shows as written instead of
 // marking the next letter as the mnemonic.
 ORBELIN_UTILS_EXPORT QString literalMenuText(const QString &text);
+
+// The lines of a plain text editor's document as they were typed: its plain
+// text would turn no-break spaces into blanks and a line separator inside a
+// line into a line break.
+ORBELIN_UTILS_EXPORT QStringList documentLines(const QTextDocument *document);
 
 // A modal message box as QMessageBox's static functions show one, with the
 // text shown as plain text; the button clicked, Cancel when it was closed.

@@ -1,6 +1,7 @@
 #include "environmentitemswidget.h"
 
 #include <texteditor/snippets/snippeteditor.h>
+#include <utils/plaintext.h>
 
 #include <QDialogButtonBox>
 #include <QSet>
@@ -26,9 +27,7 @@ void EnvironmentItemsWidget::setEnvironmentItems(const QList<Utils::EnvironmentI
 
 QList<Utils::EnvironmentItem> EnvironmentItemsWidget::environmentItems() const
 {
-    // The raw text: the plain text would turn no-break spaces into blanks and
-    // line separators inside a value into line breaks.
-    const QStringList lines = m_editor->document()->toRawText().split(QChar::ParagraphSeparator);
+    const QStringList lines = Utils::documentLines(m_editor->document());
     return cleanUpItems(Utils::EnvironmentItem::fromStringList(lines), m_osType);
 }
 

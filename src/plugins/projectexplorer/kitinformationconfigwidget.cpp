@@ -19,6 +19,7 @@
 #include <utils/fancylineedit.h>
 #include <utils/orbassert.h>
 #include <utils/pathchooser.h>
+#include <utils/plaintext.h>
 
 #include <QComboBox>
 #include <QDialog>
@@ -441,7 +442,7 @@ void KitEnvironmentConfigWidget::applyChanges()
 {
     ORB_ASSERT(m_editor, return);
     // Empty lines stay: each becomes the removal of an empty name.
-    const QStringList lines = m_editor->toPlainText().split(QLatin1Char('\n'));
+    const QStringList lines = Utils::documentLines(m_editor->document());
     EnvironmentKitInformation::setEnvironmentChanges(
                 m_kit, Utils::EnvironmentItem::fromStringList(lines));
 }

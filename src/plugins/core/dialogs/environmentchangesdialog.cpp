@@ -1,5 +1,7 @@
 #include "environmentchangesdialog.h"
 
+#include <utils/plaintext.h>
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -28,7 +30,7 @@ EnvironmentChangesDialog::EnvironmentChangesDialog(QWidget *parent)
 
 QStringList EnvironmentChangesDialog::changeLines() const
 {
-    return m_editor->toPlainText().split(QLatin1Char('\n'));
+    return Utils::documentLines(m_editor->document());
 }
 
 void EnvironmentChangesDialog::setChangeLines(const QStringList &lines)

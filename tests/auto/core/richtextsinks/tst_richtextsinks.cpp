@@ -31,6 +31,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QWindow>
 #include <QMessageBox>
 #include <QTreeWidget>
@@ -78,6 +79,7 @@ private slots:
     void windowTitleKeepsMarks_data();
     void windowTitleKeepsMarks();
     void menuTextKeepsAmpersands();
+    void documentLinesKeepTypedCharacters();
 
 private:
     TestLib::FakeEditorEnvironment m_env;
@@ -166,6 +168,17 @@ void tst_RichTextSinks::menuTextKeepsAmpersands()
         QAction action(Utils::literalMenuText(name));
         QCOMPARE(action.iconText(), name);
     }
+}
+
+void tst_RichTextSinks::documentLinesKeepTypedCharacters()
+{
+    // Environment changes are edited as lines: a value keeps a no-break space
+    // and a line separator.
+    const QString first = QString("A=x") + QChar(0x00a0) + "y";
+    const QString second = QString("B=1") + QChar(QChar::LineSeparator) + "2";
+    QPlainTextEdit editor;
+    editor.setPlainText(first + '\n' + second + '\n');
+    QCOMPARE(Utils::documentLines(editor.document()), QStringList({first, second, QString()}));
 }
 
 void tst_RichTextSinks::namesShowAsText_data()
