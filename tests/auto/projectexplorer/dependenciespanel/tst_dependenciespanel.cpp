@@ -8,12 +8,16 @@
 
 #include <extensionsystem/pluginmanager.h>
 
+#include <utils/detailswidget.h>
+
 #include <texteditor/texteditorsettings.h>
 
 #include <testlib/dialoganswerer.h>
 #include <testlib/fakeproject.h>
 
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QIcon>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSignalSpy>
@@ -46,6 +50,11 @@ private slots:
     void panelPages_data();
     void panelPages();
     void dependenciesKeepTheirHeightOnAPage();
+    void modelShape();
+    void sessionLoadResetsTheModel();
+    void panelLayout_data();
+    void panelLayout();
+    void heightGrowsWithAddedProjects();
 
 private:
     std::unique_ptr<ExtensionSystem::PluginManager> m_pluginManager;
@@ -275,6 +284,80 @@ void tst_DependenciesPanel::dependenciesKeepTheirHeightOnAPage()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCOMPARE(page->height(), 1200);
     QCOMPARE(view->height(), height);
+}
+
+void tst_DependenciesPanel::modelShape()
+{
+    SessionManager::addProjects({m_a, m_b});
+    DependenciesModel model(m_a);
+    const QModelIndex b = model.index(0, 0);
+    QCOMPARE(model.rowCount(b), 0);
+    QCOMPARE(model.columnCount(b), 0);
+    QCOMPARE(model.columnCount(), 1);
+    QVERIFY(model.flags(b) & Qt::ItemIsEditable);
+    QCOMPARE(model.data(b, Qt::DecorationRole).userType(), int(QMetaType::QIcon));
+    QVERIFY(!model.data(b, Qt::ToolTipRole).isValid());
+    // Only the check state edits anything.
+    QVERIFY(!model.setData(b, Qt::Checked, Qt::EditRole));
+    QVERIFY(!SessionManager::hasDependency(m_a, m_b));
+}
+
+void tst_DependenciesPanel::sessionLoadResetsTheModel()
+{
+    SessionManager::addProjects({m_a, m_b});
+    DependenciesModel model(m_a);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    emit SessionManager::instance()->sessionLoaded("other");
+    QCOMPARE(reset.count(), 1);
+}
+
+void tst_DependenciesPanel::panelLayout_data()
+{
+    QTest::addColumn<bool>("cascade");
+    QTest::newRow("synchronised") << true;
+    QTest::newRow("independent") << false;
+}
+
+void tst_DependenciesPanel::panelLayout()
+{
+    QFETCH(bool, cascade);
+    SessionManager::addProjects({m_a, m_b});
+    SessionManager::setCascadeSetActive(cascade);
+    DependenciesWidget widget(m_a);
+    auto details = widget.findChild<Utils::DetailsWidget *>();
+    auto view = widget.findChild<DependenciesView *>();
+    QCheckBox *box = nullptr;
+    for (QCheckBox *candidate : widget.findChildren<QCheckBox *>()) {
+        if (candidate->text() == "Synchronize configuration")
+            box = candidate;
+    }
+    QVERIFY(details && view && box);
+    QCOMPARE(details->state(), Utils::DetailsWidget::NoSummary);
+    QVERIFY(view->isHeaderHidden());
+    QVERIFY(!view->rootIsDecorated());
+    QVERIFY(view->uniformRowHeights());
+    QCOMPARE(box->isChecked(), cascade);
+}
+
+// On its page the list grows with the projects opened while it is shown.
+void tst_DependenciesPanel::heightGrowsWithAddedProjects()
+{
+    SessionManager::addProjects({m_a, m_b});
+    registerProjectSettingsPanels();
+    std::unique_ptr<QWidget> page(PanelFactory::factories().last()->createWidget(m_a));
+    PanelFactory::destroyFactories();
+    auto view = page->findChild<DependenciesView *>();
+    QVERIFY(view);
+    page->resize(800, 1200);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    QTRY_VERIFY(view->height() > 0);
+    const int twoRows = view->height();
+    QList<Project *> more;
+    for (int i = 0; i < 4; ++i)
+        more << new FakeProject(QString("P%1").arg(i));
+    SessionManager::addProjects(more);
+    QTRY_VERIFY2(view->height() > twoRows, qPrintable(QString::number(view->height())));
 }
 
 QTEST_MAIN(tst_DependenciesPanel)
