@@ -12,8 +12,10 @@
 
 #include <core/editormanager/editormanager.h>
 #include <core/icore.h>
+#include <utils/tooltip.h>
 
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QtTest>
@@ -41,6 +43,12 @@ private slots:
     void bestVisibleNode();
     void syncFollowsOnlyWhenOn();
     void syncButtonFollowsEveryCall();
+    void currentRowIsLeftAlone();
+    void startupProjectIsBold();
+    void addedProjectBecomesCurrent();
+    void showMessageShowsATip();
+    void storedEntry_data();
+    void storedEntry();
 
 private:
     Node *node(const QString &name) const
@@ -158,6 +166,75 @@ void tst_ProjectTreeWidget::syncButtonFollowsEveryCall()
     widget.syncButton()->click();
     QVERIFY(!widget.isAutoSynchronizing());
     QVERIFY(!widget.syncButton()->isChecked());
+}
+
+// Selecting the current node again does not select its row anew.
+void tst_ProjectTreeWidget::currentRowIsLeftAlone()
+{
+    ProjectTreeWidget widget;
+    widget.setAutoSynchronization(false);
+    widget.selectNode(node("y.vwidget"));
+    widget.treeView()->clearSelection();
+    widget.selectNode(node("y.vwidget"));
+    QCOMPARE(widget.currentNode(), node("y.vwidget"));
+    QVERIFY(!widget.treeView()->selectionModel()->hasSelection());
+}
+
+void tst_ProjectTreeWidget::startupProjectIsBold()
+{
+    ProjectTreeWidget widget;
+    const QModelIndex project
+        = widget.model()->indexOfNode(SessionManager::startupProject()->rootProjectNode());
+    QVERIFY(project.data(Qt::FontRole).value<QFont>().bold());
+}
+
+void tst_ProjectTreeWidget::addedProjectBecomesCurrent()
+{
+    ProjectTreeWidget widget;
+    widget.setAutoSynchronization(false);
+    auto project = new FakeProject("q", {}, m_env.dir.filePath("q.pro"));
+    SessionManager::addProject(project);
+    QCOMPARE(widget.currentNode(), static_cast<Node *>(project->rootProjectNode()));
+    QVERIFY(widget.treeView()->isExpanded(widget.model()->indexOfNode(project->rootProjectNode())));
+}
+
+void tst_ProjectTreeWidget::showMessageShowsATip()
+{
+    ProjectTreeWidget widget;
+    widget.resize(300, 300);
+    widget.show();
+    QSignalSpy shown(Utils::ToolTip::instance(), &Utils::ToolTip::shown);
+    widget.showMessage(node("z.vwidget"), "hello");
+    QCOMPARE(widget.currentNode(), node("z.vwidget"));
+    QCOMPARE(shown.count(), 1);
+    Utils::ToolTip::hide();
+}
+
+void tst_ProjectTreeWidget::storedEntry_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("displayName");
+
+    QTest::newRow("string list") << QVariant(QStringList{"/p/a", "a"}) << "/p/a" << "a";
+    QTest::newRow("variant list") << QVariant(QVariantList{"/p/a", "a"}) << "/p/a" << "a";
+    QTest::newRow("three strings") << QVariant(QStringList{"/p/a", "a", "b"}) << "" << "";
+    QTest::newRow("one string") << QVariant(QStringList{"/p/a"}) << "" << "";
+    QTest::newRow("a number inside") << QVariant(QVariantList{"/p/a", 3}) << "" << "";
+    QTest::newRow("a plain string") << QVariant(QString("/p/a")) << "" << "";
+}
+
+// The stored form is the path, then the display name; anything else reads as empty.
+void tst_ProjectTreeWidget::storedEntry()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, path);
+    QFETCH(QString, displayName);
+    const Internal::ExpansionEntry entry = Internal::ExpansionEntry::fromVariant(stored);
+    QCOMPARE(entry.path, path);
+    QCOMPARE(entry.displayName, displayName);
+    if (!path.isEmpty())
+        QCOMPARE(entry.toVariant().toStringList(), QStringList({path, displayName}));
 }
 
 QTEST_MAIN(tst_ProjectTreeWidget)
