@@ -417,6 +417,9 @@ void tst_ProjectSearch::locatorSortsLongLists_data()
     QTest::newRow("in-order") << sorted << QStringList();
     QTest::newRow("reversed") << reversed << QStringList();
     QTest::newRow("nearly-in-order") << nearlySorted << QStringList();
+    // Each half in order, the later paths first: split where the stretches meet.
+    QTest::newRow("sorted-halves-swapped") << QStringList(sorted.mid(35001) + sorted.mid(0, 35001))
+                                           << QStringList();
     QTest::newRow("two-projects-overlap") << QStringList(shuffled.mid(0, 50000))
                                           << QStringList(shuffled.mid(30000));
 }
@@ -479,6 +482,15 @@ void tst_ProjectSearch::refreshInvalidatesOnTheGuiThread()
     QCOMPARE(entries(m_allFilter, "a"), QStringList("/one/a.cpp"));
     QTest::qWait(0);
     QTRY_COMPARE(entries(m_allFilter, "b"), QStringList("/one/b.cpp"));
+
+    setCurrent(one);
+    QCOMPARE(entries(m_currentFilter, "cpp"), QStringList("/one/b.cpp"));
+    one->blockSignals(true);
+    one->setFiles({"/one/c.cpp"});
+    one->blockSignals(false);
+    m_currentFilter->refresh(future);
+    QCOMPARE(entries(m_currentFilter, "cpp"), QStringList("/one/b.cpp"));
+    QTRY_COMPARE(entries(m_currentFilter, "cpp"), QStringList("/one/c.cpp"));
 }
 
 void tst_ProjectSearch::listBuiltBeforeAChangeIsDropped()
