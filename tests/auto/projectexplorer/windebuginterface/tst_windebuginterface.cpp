@@ -62,6 +62,7 @@ private slots:
     void separatesSendersLowestFirst();
     void dropsOwnMessages();
     void cutsTextAtZeroAndLimit();
+    void unendedTextStopsAtBufferEnd();
     void secondReaderGivesUp();
     void takesOverCrashedReadersChannel();
     void writerRefusesShorterBuffer();
@@ -182,6 +183,43 @@ void tst_WinDebugInterface::takesOverCrashedReadersChannel()
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, timeoutMs);
     QCOMPARE(spy.at(0).at(1).toString(), QString("taken over"));
     QCOMPARE(refused.count(), 0);
+}
+
+// A writer that fills the whole buffer and leaves out the zero.
+void tst_WinDebugInterface::unendedTextStopsAtBufferEnd()
+{
+    WinDebugInterface capture;
+    QSignalSpy spy(&capture, &WinDebugInterface::debugOutput);
+    QVERIFY(startCapture(&capture));
+    std::atomic<int> result{-1};
+    std::thread writer([&] {
+        sem_t *bufferReady = sem_open(debugChannelName("buffer-ready").constData(), 0);
+        sem_t *dataReady = sem_open(debugChannelName("data-ready").constData(), 0);
+        const int fd = shm_open(debugChannelName("buffer").constData(), O_RDWR, 0);
+        void *mem = fd < 0 ? MAP_FAILED
+                           : mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (bufferReady == SEM_FAILED || dataReady == SEM_FAILED || mem == MAP_FAILED) {
+            result = 0;
+            return;
+        }
+        sem_wait(bufferReady);
+        auto buffer = static_cast<char *>(mem);
+        const quint32 pid = 9;
+        memcpy(buffer, &pid, 4);
+        memset(buffer + 4, 'y', 4092);
+        sem_post(dataReady);
+        munmap(mem, 4096);
+        close(fd);
+        sem_close(dataReady);
+        sem_close(bufferReady);
+        result = 1;
+    });
+    while (result < 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    writer.join();
+    QCOMPARE(result.load(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, timeoutMs);
+    QCOMPARE(spy.at(0).at(1).toString(), QString(4092, 'y'));
 }
 
 void tst_WinDebugInterface::writerRefusesShorterBuffer()
