@@ -47,6 +47,8 @@ private slots:
     void startupProjectIsBold();
     void addedProjectBecomesCurrent();
     void showMessageShowsATip();
+    void renamedNodeBecomesCurrentWhenItAppears_data();
+    void renamedNodeBecomesCurrentWhenItAppears();
     void storedEntry_data();
     void storedEntry();
 
@@ -208,6 +210,43 @@ void tst_ProjectTreeWidget::showMessageShowsATip()
     QCOMPARE(widget.currentNode(), node("z.vwidget"));
     QCOMPARE(shown.count(), 1);
     Utils::ToolTip::hide();
+}
+
+void tst_ProjectTreeWidget::renamedNodeBecomesCurrentWhenItAppears_data()
+{
+    QTest::addColumn<bool>("editMeanwhile");
+    QTest::newRow("node appears") << false;
+    QTest::newRow("another edit started meanwhile") << true;
+}
+
+// The project re-reads its files after a rename: the new node comes later.
+void tst_ProjectTreeWidget::renamedNodeBecomesCurrentWhenItAppears()
+{
+    QFETCH(bool, editMeanwhile);
+    ProjectTreeWidget widget;
+    widget.setAutoSynchronization(false);
+    auto project = new FakeProject("q", {}, m_env.dir.filePath("q.pro"));
+    SessionManager::addProject(project);
+    Node *root = project->rootProjectNode();
+    QCOMPARE(widget.currentNode(), root);
+    const auto renamed = Utils::FileName::fromString(m_env.dir.filePath("renamed.vwidget"));
+
+    emit widget.model()->renamed(Utils::FileName::fromString(m_env.dir.filePath("old.vwidget")),
+                                 renamed);
+    QCOMPARE(widget.currentNode(), root);
+    if (editMeanwhile)
+        widget.editCurrentItem();
+    project->rootProjectNode()->addFileNodes({new FileNode(renamed, SourceType, false)});
+
+    Node *current = widget.currentNode();
+    QVERIFY(current);
+    QCOMPARE(current->path(), editMeanwhile ? root->path() : renamed);
+
+    // Only once: a later row of that path leaves the current row alone.
+    widget.selectNode(root);
+    project->rootProjectNode()->removeFileNodes({project->rootProjectNode()->fileNodes().first()});
+    project->rootProjectNode()->addFileNodes({new FileNode(renamed, SourceType, false)});
+    QCOMPARE(widget.currentNode(), root);
 }
 
 void tst_ProjectTreeWidget::storedEntry_data()
