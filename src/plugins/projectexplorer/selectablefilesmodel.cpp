@@ -123,7 +123,8 @@ void SelectableFilesModel::run(QFutureInterface<void> &fi)
 {
     m_futureCount = 0;
     m_lastProgress.invalidate();
-    buildTree(m_baseDir, m_rootForFuture, fi, symlinkBudget);
+    QStringList realPaths(QFileInfo(m_baseDir).canonicalFilePath());
+    buildTree(m_baseDir, m_rootForFuture, fi, symlinkBudget, &realPaths);
 }
 
 void SelectableFilesModel::buildTreeFinished()
@@ -139,7 +140,8 @@ void SelectableFilesModel::buildTreeFinished()
 }
 
 void SelectableFilesModel::buildTree(const QString &baseDir, Tree *tree,
-                                     QFutureInterface<void> &fi, int symlinkDepth)
+                                     QFutureInterface<void> &fi, int symlinkDepth,
+                                     QStringList *realPaths)
 {
     if (symlinkDepth == 0)
         return;
@@ -163,7 +165,17 @@ void SelectableFilesModel::buildTree(const QString &baseDir, Tree *tree,
         t->parent = tree;
         if (entry.isDir) {
             t->isDir = true;
-            buildTree(t->fullPath, t, fi, symlinkDepth - (entry.isSymLink ? 1 : 0));
+            // A link back to a directory above would only repeat it; k such
+            // links at each level multiplied the tree k-fold per level.
+            const QString realPath = entry.isSymLink
+                    ? QFileInfo(t->fullPath).canonicalFilePath()
+                    : withSlash(realPaths->last()) + entry.name;
+            if (!entry.isSymLink || !realPaths->contains(realPath)) {
+                realPaths->append(realPath);
+                buildTree(t->fullPath, t, fi, symlinkDepth - (entry.isSymLink ? 1 : 0),
+                          realPaths);
+                realPaths->removeLast();
+            }
             tree->childDirectories.append(t);
         } else {
             t->checked = (m_allFiles || m_files.contains(absolutePath))

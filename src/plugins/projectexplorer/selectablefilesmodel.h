@@ -95,8 +95,9 @@ private:
     Qt::CheckState applyFilter(const QModelIndex &index);
     bool filter(Tree *t) const;
     void run(QFutureInterface<void> &fi);
+    // realPaths: the resolved paths of baseDir and the directories above it.
     void buildTree(const QString &baseDir, Tree *tree, QFutureInterface<void> &fi,
-                   int symlinkDepth);
+                   int symlinkDepth, QStringList *realPaths);
     void collectFiles(Tree *root, QStringList *result) const;
     void collectPaths(Tree *root, QStringList *result) const;
     void propagateUp(const QModelIndex &index);

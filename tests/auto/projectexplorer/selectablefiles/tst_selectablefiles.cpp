@@ -228,8 +228,19 @@ void tst_SelectableFiles::progress()
 
 void tst_SelectableFiles::symlinkBudget()
 {
+    // Links that lead on to new directories: the fifth nested one has no entries.
+    for (int i = 1; i <= 7; ++i)
+        QVERIFY(touch(path(QString("t%1/f.cpp").arg(i))));
+    QVERIFY(QFile::link(path("t1"), path("start")));
+    for (int i = 1; i < 7; ++i)
+        QVERIFY(QFile::link(path(QString("t%1").arg(i + 1)), path(QString("t%1/next").arg(i))));
+    // Links back to a directory above would only repeat it: no entries at
+    // once. Many of them in one folder multiplied the tree at every level.
     QVERIFY(touch(path("d/f.cpp")));
-    QVERIFY(QFile::link(path("d"), path("d/loop")));
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(QFile::link(path("d"), path(QString("d/self%1").arg(i))));
+        QVERIFY(QFile::link(m_dir->path(), path(QString("d/up%1").arg(i))));
+    }
     // A chain of links is one link to its end.
     QVERIFY(QFile::link(path("d"), path("chain2")));
     QVERIFY(QFile::link(path("chain2"), path("chain1")));
@@ -237,26 +248,28 @@ void tst_SelectableFiles::symlinkBudget()
     SelectableFilesModel model;
     model.applyFilter("*.cpp", "");
     parse(&model, m_dir->path());
-    QModelIndex index = child(model, model.index(0, 0), "d");
+    const QModelIndex root = model.index(0, 0);
+    QModelIndex index = child(model, root, "start");
     QVERIFY(index.isValid());
-    int depth = 0;
-    QModelIndex loop = child(model, index, "loop");
-    while (loop.isValid()) {
+    int depth = 1;
+    for (QModelIndex next = child(model, index, "next"); next.isValid();
+         next = child(model, index, "next")) {
         ++depth;
-        index = loop;
-        loop = child(model, index, "loop");
+        index = next;
     }
     QCOMPARE(depth, 5);
     QCOMPARE(model.rowCount(index), 0);
     QCOMPARE(model.rowCount(index.parent()), 2);
 
-    const QModelIndex chain = child(model, model.index(0, 0), "chain1");
+    const QModelIndex d = child(model, root, "d");
+    QCOMPARE(model.rowCount(d), 7);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(model.rowCount(child(model, d, QString("self%1").arg(i))), 0);
+        QCOMPARE(model.rowCount(child(model, d, QString("up%1").arg(i))), 0);
+    }
+    const QModelIndex chain = child(model, root, "chain1");
     QVERIFY(child(model, chain, "f.cpp").isValid());
-    QModelIndex chainLoop = child(model, chain, "loop");
-    for (int i = 0; i < 3; ++i)
-        chainLoop = child(model, chainLoop, "loop");
-    QVERIFY(chainLoop.isValid());
-    QCOMPARE(model.rowCount(chainLoop), 0);
+    QCOMPARE(model.rowCount(child(model, chain, "self0")), 0);
 }
 
 void tst_SelectableFiles::hiddenAndSystemEntriesAreNotListed()
