@@ -31,10 +31,15 @@ void ElidingLabel::paintEvent(QPaintEvent *)
     const QRect contents = contentsRect().adjusted(m, m, -m, -m);
     const QFontMetrics fm = fontMetrics();
     QString txt = text();
+    const bool ownToolTip = toolTip().isEmpty() || toolTip() == m_ownToolTip;
     if (txt.length() > 4 && fm.horizontalAdvance(txt) > contents.width()) {
-        setToolTip(plainTextToolTip(txt));
+        if (ownToolTip) {
+            m_ownToolTip = plainTextToolTip(txt);
+            setToolTip(m_ownToolTip);
+        }
         txt = fm.elidedText(txt, m_elideMode, contents.width());
-    } else {
+    } else if (ownToolTip && !m_ownToolTip.isEmpty()) {
+        m_ownToolTip.clear();
         setToolTip(QString());
     }
     const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) | Qt::TextSingleLine;

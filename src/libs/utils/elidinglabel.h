@@ -24,6 +24,8 @@ protected:
 
 private:
     Qt::TextElideMode m_elideMode = Qt::ElideRight;
+    // The full text it shows as tool tip while elided; one the owner set stays.
+    QString m_ownToolTip;
 };
 
 } // namespace Utils

@@ -373,8 +373,13 @@ void tst_FolderNavigation::toolTipIsTheNativePath()
     QTRY_COMPARE(currentName(widget.get()), QString("inner.txt"));
     QCOMPARE(listOf(widget.get())->currentIndex().data(Qt::ToolTipRole).toString(),
              QDir::toNativeSeparators(path("child/inner.txt")));
-    QCOMPARE(widget->findChild<Utils::ElidingLabel *>()->toolTip(),
-             QDir::toNativeSeparators(path("child")));
+    auto title = widget->findChild<Utils::ElidingLabel *>();
+    QCOMPARE(title->toolTip(), QDir::toNativeSeparators(path("child")));
+    // Painting the title keeps it.
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
+    title->repaint();
+    QCOMPARE(title->toolTip(), QDir::toNativeSeparators(path("child")));
 }
 
 void tst_FolderNavigation::markupNameToolTipsShowAsText()

@@ -274,25 +274,35 @@ void tst_ProxyAction::elidingLabel_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("width");
-    QTest::addColumn<bool>("elided");
-    QTest::newRow("fits") << "short" << 400 << false;
-    QTest::newRow("too-wide") << "a rather long text that does not fit" << 40 << true;
-    QTest::newRow("four-characters") << "WWWW" << 5 << false;
+    QTest::addColumn<QString>("ownerToolTip");
+    QTest::addColumn<QString>("toolTip");
+    const QString longText = "a rather long text that does not fit";
+    QTest::newRow("fits") << "short" << 400 << QString() << QString();
+    QTest::newRow("too-wide") << longText << 40 << QString() << longText;
+    QTest::newRow("four-characters") << "WWWW" << 5 << QString() << QString();
+    // A tool tip its owner set (the folder view's path) is not the label's to replace.
+    QTest::newRow("owner-tip-fits") << "short" << 400 << "from outside" << "from outside";
+    QTest::newRow("owner-tip-too-wide") << longText << 40 << "from outside" << "from outside";
 }
 
 void tst_ProxyAction::elidingLabel()
 {
     QFETCH(QString, text);
     QFETCH(int, width);
-    QFETCH(bool, elided);
+    QFETCH(QString, ownerToolTip);
+    QFETCH(QString, toolTip);
     ElidingLabel label;
     QCOMPARE(label.elideMode(), Qt::ElideRight);
     QCOMPARE(label.sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
     label.setText(text);
-    label.setToolTip("from outside");
+    label.setToolTip(ownerToolTip);
     label.resize(width, 30);
     label.grab();
-    QCOMPARE(label.toolTip(), elided ? text : QString());
+    QCOMPARE(label.toolTip(), toolTip);
+    // Its own tool tip goes once the text fits again.
+    label.resize(400, 30);
+    label.grab();
+    QCOMPARE(label.toolTip(), ownerToolTip);
 }
 
 void tst_ProxyAction::elidingLabelPaints_data()
