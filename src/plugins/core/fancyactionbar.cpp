@@ -227,8 +227,14 @@ QPair<QString, QString> FancyToolButton::splitInTwoLines(const QString &text,
     const QString line1 = fontMetrics.elidedText(text, Qt::ElideRight, availableWidth);
     QString line2 = text.mid(commonPrefix({line1, text}).length());
     const QString ellipsis(QChar(0x2026));
-    while (fontMetrics.horizontalAdvance(ellipsis + line2) > availableWidth && line2.length() > 3)
-        line2.remove(0, 1);
+    // Characters are counted and dropped as whole code points, never half a pair.
+    int chars = line2.toUcs4().size();
+    while (fontMetrics.horizontalAdvance(ellipsis + line2) > availableWidth && chars > 3) {
+        const bool pair = line2.size() > 1 && line2.at(0).isHighSurrogate()
+                && line2.at(1).isLowSurrogate();
+        line2.remove(0, pair ? 2 : 1);
+        --chars;
+    }
     return {line1, ellipsis + line2};
 }
 

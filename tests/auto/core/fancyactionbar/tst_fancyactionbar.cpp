@@ -119,18 +119,26 @@ void tst_FancyActionBar::splitAtBlankRun()
 
 void tst_FancyActionBar::splitWithoutBlank_data()
 {
+    QTest::addColumn<QString>("text");
     QTest::addColumn<int>("availableChars");
 
-    QTest::newRow("ten-chars-wide") << 10;
-    QTest::newRow("too-narrow-keeps-three") << 2;
+    const QString latin = QLatin1String("abcdefghijklmnopqrstuvwxyz0123456789");
+    QTest::newRow("ten-chars-wide") << latin << 10;
+    QTest::newRow("too-narrow-keeps-three") << latin << 2;
+    // Characters outside the basic plane: a cut must not leave half of one.
+    QString wide;
+    for (uint c = 0x20000; c < 0x20000 + 24; ++c)
+        wide += QString::fromUcs4(&c, 1);
+    QTest::newRow("surrogate-pairs") << wide << 10;
+    QTest::newRow("surrogate-pairs-too-narrow") << wide << 2;
 }
 
 void tst_FancyActionBar::splitWithoutBlank()
 {
+    QFETCH(QString, text);
     QFETCH(int, availableChars);
 
     const QFontMetrics fm = subtitleMetrics();
-    const QString text = QLatin1String("abcdefghijklmnopqrstuvwxyz0123456789");
     const int available = fm.horizontalAdvance(xs(availableChars));
     const QString ellipsis(QChar(0x2026));
 
@@ -141,13 +149,18 @@ void tst_FancyActionBar::splitWithoutBlank()
     // Line two is the end of the text: as much as fits, but never under 3 characters.
     const QString tail = lines.second.mid(1);
     QVERIFY(text.endsWith(tail));
-    QVERIFY(tail.size() >= 3);
-    if (tail.size() > 3)
+    QVERIFY2(!tail.at(0).isLowSurrogate(), qPrintable(tail));
+    const int tailChars = tail.toUcs4().size(); // code points
+    QVERIFY(tailChars >= 3);
+    if (tailChars > 3)
         QVERIFY(fm.horizontalAdvance(lines.second) <= available);
     QVERIFY(lines.first.endsWith(ellipsis));
     const QString remaining = text.mid(lines.first.size() - 1);
-    if (tail.size() < remaining.size())
-        QVERIFY(fm.horizontalAdvance(ellipsis + text.right(tail.size() + 1)) > available);
+    if (tail.size() < remaining.size()) {
+        const int before = text.size() - tail.size();
+        const int step = text.at(before - 1).isLowSurrogate() ? 2 : 1;
+        QVERIFY(fm.horizontalAdvance(ellipsis + text.right(tail.size() + step)) > available);
+    }
 }
 
 void tst_FancyActionBar::sizeHint_data()
