@@ -19,6 +19,8 @@ private slots:
     void initTestCase();
     void form();
     void completeness();
+    void bothEntriesDecide_data();
+    void bothEntriesDecide();
     void activation();
     void fields();
 
@@ -72,6 +74,39 @@ void tst_FileWizardPage::completeness()
     page.setPath(m_tempDir.filePath("missing"));
     QVERIFY(!page.isComplete());
     QCOMPARE(spy.count(), 2);
+}
+
+void tst_FileWizardPage::bothEntriesDecide_data()
+{
+    QTest::addColumn<bool>("pathFirst");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("name-then-path") << false << "main.cpp" << true;
+    QTest::newRow("path-then-name") << true << "main.cpp" << true;
+    QTest::newRow("path-then-bad-name") << true << "a/b.cpp" << false;
+    QTest::newRow("bad-name-then-path") << false << "a/b.cpp" << false;
+}
+
+// Either entry may become valid last; an invalid name keeps the page incomplete.
+void tst_FileWizardPage::bothEntriesDecide()
+{
+    QFETCH(bool, pathFirst);
+    QFETCH(QString, name);
+    QFETCH(bool, complete);
+    FileWizardPage page;
+    QSignalSpy spy(&page, &QWizardPage::completeChanged);
+    if (pathFirst)
+        page.setPath(m_tempDir.path());
+    page.setFileName(name);
+    if (!pathFirst)
+        page.setPath(m_tempDir.path());
+    QCOMPARE(page.isComplete(), complete);
+    QCOMPARE(spy.count(), complete ? 1 : 0);
+
+    // Clearing the name undoes a complete page.
+    page.setFileName(QString());
+    QVERIFY(!page.isComplete());
+    QCOMPARE(spy.count(), complete ? 2 : 0);
 }
 
 void tst_FileWizardPage::activation()

@@ -63,16 +63,18 @@ void tst_ParameterAction::propertiesApplyAtNextParameter()
     ParameterAction action("Close", "Close %1", ParameterAction::AlwaysEnabled);
     QVERIFY(action.setProperty("emptyText", "Close Nothing"));
     QVERIFY(action.setProperty("parameterText", "Close \"%1\""));
+    action.setEnabled(false);
     QVERIFY(action.setProperty("enablingMode", "EnabledWithParameter"));
     QCOMPARE(action.enablingMode(), ParameterAction::EnabledWithParameter);
     QCOMPARE(action.text(), QString("Close"));
-    QVERIFY(action.isEnabled());
+    QVERIFY(!action.isEnabled());
 
     action.setParameter(QString());
     QCOMPARE(action.text(), QString("Close Nothing"));
     QVERIFY(!action.isEnabled());
     action.setParameter("x.h");
     QCOMPARE(action.text(), QString("Close \"x.h\""));
+    QVERIFY(action.isEnabled());
 }
 
 QTEST_MAIN(tst_ParameterAction)
