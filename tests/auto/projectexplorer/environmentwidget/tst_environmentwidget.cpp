@@ -12,10 +12,13 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -74,6 +77,8 @@ private slots:
     void summary_data();
     void summary();
     void placeholderSkippedUntilNamed();
+    void summaryLinkFocusesVariable_data();
+    void summaryLinkFocusesVariable();
     void buttonsFollowTheRow_data();
     void buttonsFollowTheRow();
     void unsetOfChangeOnlyVariableRemovesIt();
@@ -123,6 +128,12 @@ void tst_EnvironmentWidget::summary()
     f.widget.setBaseEnvironmentText(baseText);
     f.widget.setUserChanges(changes);
     QCOMPARE(f.summary->summaryText(), expected);
+
+    // The base text set last rebuilds the summary too.
+    Fixture g;
+    g.widget.setUserChanges(changes);
+    g.widget.setBaseEnvironmentText(baseText);
+    QCOMPARE(g.summary->summaryText(), expected);
 }
 
 void tst_EnvironmentWidget::placeholderSkippedUntilNamed()
@@ -140,6 +151,46 @@ void tst_EnvironmentWidget::placeholderSkippedUntilNamed()
              QString("Use <b>Base</b> and<br>Set <a href=\"X\"><b>X</b></a> to <b>&lt;VALUE&gt;</b>"));
 }
 
+void tst_EnvironmentWidget::summaryLinkFocusesVariable_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::newRow("plain") << "B";
+    QTest::newRow("markup characters") << "X<&\"'#%20";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("\xc3\x84\xe2\x82\xac");
+}
+
+// The link the user clicks in the summary carries the name back unchanged.
+void tst_EnvironmentWidget::summaryLinkFocusesVariable()
+{
+    QFETCH(QString, variable);
+
+    Fixture f;
+    f.widget.setUserChanges({EnvironmentItem("A", "9"), EnvironmentItem(variable, "v")});
+    QLabel *label = nullptr;
+    for (QLabel *candidate : f.summary->findChildren<QLabel *>()) {
+        if (candidate->text() == f.summary->summaryText())
+            label = candidate;
+    }
+    QVERIFY(label);
+
+    QTextDocument document;
+    document.setHtml(label->text());
+    QStringList hrefs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QString href = it.fragment().charFormat().anchorHref();
+            if (!href.isEmpty() && !hrefs.contains(href))
+                hrefs.append(href);
+        }
+    }
+    QVERIFY(hrefs.contains(variable));
+
+    f.summary->setState(Utils::DetailsWidget::Collapsed);
+    emit label->linkActivated(variable);
+    QCOMPARE(f.summary->state(), Utils::DetailsWidget::Expanded);
+    QCOMPARE(f.view->currentIndex(), f.indexOf(variable));
+}
+
 void tst_EnvironmentWidget::buttonsFollowTheRow_data()
 {
     QTest::addColumn<QList<EnvironmentItem>>("changes");
@@ -153,6 +204,8 @@ void tst_EnvironmentWidget::buttonsFollowTheRow_data()
     QTest::newRow("unset base variable") << QList<EnvironmentItem>{unset("A")} << "A" << true << false;
     QTest::newRow("change-only variable")
         << QList<EnvironmentItem>{EnvironmentItem("C", "3")} << "C" << false << true;
+    QTest::newRow("change-only unset variable")
+        << QList<EnvironmentItem>{unset("C")} << "C" << true << false;
 }
 
 void tst_EnvironmentWidget::buttonsFollowTheRow()
