@@ -10,6 +10,7 @@
 #include <utils/pathchooser.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
@@ -98,6 +99,11 @@ private slots:
     void probeOfSameAbiIsNotDirty();
     void autoDetectedChainKeepsItsData();
     void readOnlyStaysReadOnly();
+    void typedPathRunsAsProgram_data();
+    void typedPathRunsAsProgram();
+    void eachFieldAloneMakesDirty_data();
+    void eachFieldAloneMakesDirty();
+    void discardRefillsSilently();
 
 private:
     QTemporaryDir m_dir;
@@ -364,6 +370,99 @@ void tst_ToolChainConfigWidget::readOnlyStaysReadOnly()
 
     e.widget.discard();
     QVERIFY(!e.abiWidget->isEnabled());
+}
+
+void tst_ToolChainConfigWidget::typedPathRunsAsProgram_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("plain") << "bin" << "" << QStringList();
+    QTest::newRow("space and flag") << "my bin" << "'-DX=a b'" << QStringList("-DX=a b");
+    QTest::newRow("shell text") << "a;touch pwned;$(touch pwned2)`id`'\"" << "-O2 ';touch pwned3'"
+                                << QStringList({"-O2", ";touch pwned3"});
+    QTest::newRow("non-ASCII") << QString::fromUtf8("\xc3\xbc" "bersetzer \xe2\x82\xac") << ""
+                               << QStringList();
+}
+
+// The typed path is run as it stands, its flags as separate arguments, with
+// the compiler's folder leading the path.
+void tst_ToolChainConfigWidget::typedPathRunsAsProgram()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, flags);
+    QFETCH(QStringList, arguments);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString bin = dir.path() + '/' + folder;
+    QVERIFY(QDir().mkpath(bin));
+    const QString compiler = bin + "/cc -x";
+    QFile script(compiler);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n"
+                 "{ echo RUN; echo \"$0\"; echo \"${PATH%%:*}\"; printf '%s\\n' \"$@\"; }"
+                 " >> \"$(dirname \"$0\")/log\"\n"
+                 "case \"$*\" in *-dumpmachine*) echo x86_64-linux-gnu;;"
+                 " *) echo '#define __x86_64__ 1';; esac\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFile::ExeOwner);
+
+    std::unique_ptr<GccToolChain> tc(gccChain(ToolChain::ManualDetection));
+    GccEditor e(tc.get());
+    e.codeGenFlags->setText(flags);
+    QDir::setCurrent(dir.path());
+    e.chooser->setPath(compiler);
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+
+    QFile log(bin + "/log");
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QStringList runs = QString::fromUtf8(log.readAll()).split("RUN\n", Qt::SkipEmptyParts);
+    QCOMPARE(runs.size(), 2);
+    QCOMPARE(runs.at(0), QStringList({compiler, bin}).join('\n') + '\n'
+             + (macroProbeOptions() + arguments + QStringList("-")).join('\n') + '\n');
+    QCOMPARE(runs.at(1), QStringList({compiler, bin}).join('\n') + '\n'
+             + (arguments + QStringList("-dumpmachine")).join('\n') + '\n');
+    QVERIFY(e.abiWidget->supportedAbis().contains(linux64));
+    QVERIFY(QDir(dir.path()).entryList({"pwned*"}).isEmpty());
+    QVERIFY(QDir(bin).entryList({"pwned*"}).isEmpty());
+}
+
+void tst_ToolChainConfigWidget::eachFieldAloneMakesDirty_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::newRow("ABI") << 0;
+    QTest::newRow("codegen flags") << 1;
+    QTest::newRow("linker flags") << 2;
+}
+
+void tst_ToolChainConfigWidget::eachFieldAloneMakesDirty()
+{
+    QFETCH(int, field);
+    std::unique_ptr<GccToolChain> tc(gccChain(ToolChain::ManualDetection, "/nowhere/g++"));
+    tc->setSupportedAbis({linux64, mingw64});
+    tc->setTargetAbi(linux64);
+    GccEditor e(tc.get());
+    QVERIFY(!e.widget.isDirty());
+    if (field == 0)
+        e.abiWidget->setAbis({linux64, mingw64}, mingw64);
+    else
+        (field == 1 ? e.codeGenFlags : e.linkerFlags)->setText("-O2");
+    QVERIFY(e.widget.isDirty());
+}
+
+void tst_ToolChainConfigWidget::discardRefillsSilently()
+{
+    std::unique_ptr<GccToolChain> tc(gccChain(ToolChain::ManualDetection, "/nowhere/g++"));
+    GccEditor e(tc.get());
+    e.chooser->setPath("/elsewhere/g++");
+    QVERIFY(e.widget.isDirty());
+    QSignalSpy dirty(&e.widget, &ToolChainConfigWidget::dirty);
+    e.widget.discard();
+    QCOMPARE(e.chooser->rawFileName().toString(), QString("/nowhere/g++"));
+    QCOMPARE(dirty.count(), 0);
+    QVERIFY(!e.widget.isDirty());
 }
 
 QTEST_MAIN(tst_ToolChainConfigWidget)
