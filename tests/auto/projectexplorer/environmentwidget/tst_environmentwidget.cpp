@@ -330,6 +330,13 @@ void tst_EnvironmentWidget::enterEditsInsteadOfAccepting()
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), 0);
     QVERIFY(view->indexWidget(view->model()->index(0, 1)));
+    // With no cell to edit, Enter still reaches the default button.
+    view->setCurrentIndex(QModelIndex());
+    QVERIFY(!view->indexWidget(view->model()->index(0, 1)));
+    view->setFocus();
+    QCOMPARE(dialog.result(), 0);
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
 void tst_EnvironmentWidget::batchEdit()
