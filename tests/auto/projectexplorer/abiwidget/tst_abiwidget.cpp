@@ -55,6 +55,8 @@ private slots:
     void setAbis_data();
     void setAbis();
     void setAbisEmitsNothing();
+    void customEntryKeepsItsAbi_data();
+    void customEntryKeepsItsAbi();
     void osChangeRefillsFlavors();
     void partEditSignalsCustomAbi();
     void osWithoutFlavorsGivesUnknownFlavor();
@@ -117,6 +119,39 @@ void tst_AbiWidget::setAbisEmitsNothing()
     w.setAbis({}, mingw64);
     QCOMPARE(spy.count(), 0);
     QVERIFY(!w.signalsBlocked());
+}
+
+void tst_AbiWidget::customEntryKeepsItsAbi_data()
+{
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("custom");
+
+    QTest::newRow("null-current-takes-first") << QStringList({mingw64.toString(), linux64.toString()})
+                                              << QString() << mingw64.toString();
+    QTest::newRow("listed-current") << QStringList({linux64.toString(), mingw64.toString()})
+                                    << mingw64.toString() << mingw64.toString();
+}
+
+// Browsing the listed ABIs leaves the custom entry's ABI alone.
+void tst_AbiWidget::customEntryKeepsItsAbi()
+{
+    QFETCH(QStringList, list);
+    QFETCH(QString, current);
+    QFETCH(QString, custom);
+
+    AbiWidget w;
+    w.setAbis(abis(list), current.isEmpty() ? Abi() : Abi(current));
+    const QList<QComboBox *> all = boxes(&w);
+    for (int i = 1; i < all.size(); ++i)
+        QVERIFY2(!all.at(i)->isEnabled(), qPrintable(QString::number(i)));
+
+    all.at(0)->setCurrentIndex(1);
+    all.at(0)->setCurrentIndex(0);
+    QVERIFY(w.isCustomAbi());
+    QCOMPARE(w.currentAbi().toString(), custom);
+    for (int i = 1; i < all.size(); ++i)
+        QVERIFY2(all.at(i)->isEnabled(), qPrintable(QString::number(i)));
 }
 
 void tst_AbiWidget::osChangeRefillsFlavors()
