@@ -7,6 +7,7 @@
 #include <core/idocument.h>
 #include <core/idocumentfactory.h>
 #include <core/mainwindow.h>
+#include <core/modemanager.h>
 
 #include <extensionsystem/pluginmanager.h>
 
@@ -17,10 +18,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -92,6 +96,11 @@ private slots:
     void defaultCommands_data();
     void defaultCommands();
     void redoHasBothKeys();
+    void commandSettings_data();
+    void commandSettings();
+    void menuOrder_data();
+    void menuOrder();
+    void menuBarAndToggles();
     void fileMenuOrder();
     void recentFiles();
     void newItemDialogDisablesNew();
@@ -170,6 +179,24 @@ void tst_MainWindow::defaultCommands_data()
                                    << true << false;
     QTest::newRow("return to editor") << "Vortane.ReturnToEditor" << QString()
                                       << QKeySequence(Qt::Key_Escape) << true << false;
+    QTest::newRow("open with") << "Vortane.OpenWith" << "Vortane.Menu.File" << none << true
+                               << false;
+    QTest::newRow("save as") << "Vortane.SaveAs" << "Vortane.Menu.File" << none << false
+                             << false;
+    QTest::newRow("print") << "Vortane.Print" << "Vortane.Menu.File"
+                           << QKeySequence(QKeySequence::Print) << false << false;
+    QTest::newRow("undo") << "Vortane.Undo" << "Vortane.Menu.Edit"
+                          << QKeySequence(QKeySequence::Undo) << false << false;
+    QTest::newRow("cut") << "Vortane.Cut" << "Vortane.Menu.Edit"
+                         << QKeySequence(QKeySequence::Cut) << false << false;
+    QTest::newRow("paste") << "Vortane.Paste" << "Vortane.Menu.Edit"
+                           << QKeySequence(QKeySequence::Paste) << false << false;
+    QTest::newRow("select all") << "Vortane.SelectAll" << "Vortane.Menu.Edit"
+                                << QKeySequence(QKeySequence::SelectAll) << false << false;
+    QTest::newRow("about") << "Vortane.AboutOrbelin" << "Vortane.Menu.Help" << none << true
+                           << false;
+    QTest::newRow("about toolkit") << "Vortane.AboutQt" << "Vortane.Menu.Help" << none << true
+                                   << false;
 }
 
 void tst_MainWindow::defaultCommands()
@@ -205,6 +232,105 @@ void tst_MainWindow::redoHasBothKeys()
     QCOMPARE(redo->action()->shortcuts(), expected);
     QCOMPARE(redo->action()->text(),
              "&Redo\t" + QKeySequence::listToString(expected, QKeySequence::NativeText));
+}
+
+void tst_MainWindow::commandSettings_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("updateText");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<int>("role");
+
+    const int text = -1; // the command's own default
+    QTest::newRow("save") << "Vortane.Save" << true << "Save" << text;
+    QTest::newRow("save as") << "Vortane.SaveAs" << true << "Save As..." << text;
+    QTest::newRow("undo") << "Vortane.Undo" << true << "Undo" << text;
+    QTest::newRow("redo") << "Vortane.Redo" << true << "Redo" << text;
+    QTest::newRow("side bar") << "Vortane.ToggleSidebar" << true << QString() << text;
+    QTest::newRow("copy") << "Vortane.Copy" << false << QString() << text;
+    QTest::newRow("exit") << "Vortane.Exit" << false << QString() << int(QAction::QuitRole);
+    QTest::newRow("options") << "Vortane.Options" << false << QString()
+                             << int(QAction::PreferencesRole);
+    QTest::newRow("about") << "Vortane.AboutOrbelin" << false << QString()
+                           << int(QAction::AboutRole);
+    QTest::newRow("about toolkit") << "Vortane.AboutQt" << false << QString()
+                                   << int(QAction::ApplicationSpecificRole);
+    QTest::newRow("about plugins") << "Vortane.AboutPlugins" << false << QString()
+                                   << int(QAction::ApplicationSpecificRole);
+}
+
+void tst_MainWindow::commandSettings()
+{
+    QFETCH(QString, id);
+    QFETCH(bool, updateText);
+    QFETCH(QString, description);
+
+    Command *cmd = ActionManager::command(Id::fromString(id));
+    QVERIFY(cmd);
+    QCOMPARE(cmd->hasAttribute(Command::CA_UpdateText), updateText);
+    if (!description.isEmpty())
+        QCOMPARE(cmd->description(), description);
+    QFETCH(int, role);
+    if (role >= 0)
+        QCOMPARE(int(cmd->action()->menuRole()), role);
+}
+
+void tst_MainWindow::menuOrder_data()
+{
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString redo = "&Redo\t"
+        + QKeySequence::listToString(ActionManager::command("Vortane.Redo")->keySequences(),
+                                     QKeySequence::NativeText);
+    // Each separator stands first in its group, also in a group the Core leaves empty.
+    QTest::newRow("edit") << "Vortane.Menu.Edit"
+                          << QStringList({"&Undo", redo, "--", "Cu&t", "&Copy", "&Paste", "--",
+                                          "Select &All", "--", "Ad&vanced", "--",
+                                          "&Go to Line..."});
+    QTest::newRow("tools") << "Vortane.Menu.Tools"
+                           << QStringList({"&External", "--", "&Options..."});
+    QTest::newRow("window views") << "Vortane.Menu.Window"
+                                  << QStringList({"Full Screen", "Show Sidebar",
+                                                  "Show Mode Selector", "&Views",
+                                                  "Output &Panes"});
+}
+
+void tst_MainWindow::menuOrder()
+{
+    QFETCH(QString, container);
+    ActionContainer *menu = ActionManager::actionContainer(Id::fromString(container));
+    QVERIFY(menu);
+    QFETCH(QStringList, expected);
+    QStringList texts = menuTexts(menu->menu());
+    // The Window menu's later groups belong to the editors.
+    if (container == "Vortane.Menu.Window")
+        texts = texts.mid(0, expected.size());
+    QCOMPARE(texts, expected);
+}
+
+void tst_MainWindow::menuBarAndToggles()
+{
+    QMenuBar *bar = ActionManager::actionContainer("Vortane.MenuBar")->menuBar();
+    QStringList titles;
+    for (QAction *action : bar->actions())
+        titles.append(action->text());
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Tools", "&Window", "&Help"}));
+
+    // The status bar's side-bar button shows the command's own action.
+    Command *sideBar = ActionManager::command("Vortane.ToggleSidebar");
+    bool found = false;
+    for (QToolButton *button : m_mainWindow->statusBar()->findChildren<QToolButton *>())
+        found = found || button->defaultAction() == sideBar->action();
+    QVERIFY(found);
+
+    QAction *modeSelector = ActionManager::command("Vortane.ToggleModeSelector")->action();
+    const bool visible = ModeManager::isModeSelectorVisible();
+    modeSelector->setChecked(visible);
+    modeSelector->trigger();
+    QCOMPARE(ModeManager::isModeSelectorVisible(), !visible);
+    modeSelector->trigger();
+    QCOMPARE(ModeManager::isModeSelectorVisible(), visible);
 }
 
 void tst_MainWindow::fileMenuOrder()
