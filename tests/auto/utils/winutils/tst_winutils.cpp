@@ -5,6 +5,9 @@
 
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace Utils;
 
 class tst_WinUtils : public QObject
@@ -52,6 +55,8 @@ void tst_WinUtils::errorMessage()
         QVERIFY(!winErrorMessage(2).startsWith("#"));
     } else {
         QCOMPARE(winErrorMessage(ENOENT), QString("No such file or directory"));
+        // A code past the int range is not taken for its low bits.
+        QCOMPARE(winErrorMessage((1ul << 32) + ENOENT), QString("#4294967298: <unknown error>"));
     }
     QCOMPARE(winErrorMessage(123456), QString("#123456: <unknown error>"));
 }
@@ -138,7 +143,22 @@ void tst_WinUtils::hostileFile()
     if (kind != TestLib::HostileFile::ZeroLink)
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                 | QFileDevice::ExeOwner));
-    QVERIFY(!is64BitWindowsBinary(path));
+    // With a writer holding a valid header in the FIFO, an open that does not
+    // refuse it would not block but read that header and say yes. More than a
+    // buffered read asks for, yet less than the pipe holds.
+    int writer = -1;
+    if (kind == TestLib::HostileFile::Fifo) {
+        writer = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK);
+        QVERIFY(writer >= 0);
+        QByteArray header = elfHeader(2, 1, 2);
+        header.append(32 * 1024 - header.size(), '\0');
+        QCOMPARE(::write(writer, header.constData(), size_t(header.size())),
+                 ssize_t(header.size()));
+    }
+    const bool result = is64BitWindowsBinary(path);
+    if (writer >= 0)
+        ::close(writer);
+    QVERIFY(!result);
 }
 
 QTEST_GUILESS_MAIN(tst_WinUtils)
