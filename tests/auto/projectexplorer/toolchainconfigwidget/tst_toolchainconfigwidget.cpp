@@ -89,6 +89,7 @@ private slots:
 
     void errorLine();
     void applyAnnouncesOnlyRealNameChange();
+    void nameRowDirtiesAndDiscards();
 
     void fieldsShowTheChain();
     void typingProbesOnlyExecutables();
@@ -181,6 +182,21 @@ void tst_ToolChainConfigWidget::applyAnnouncesOnlyRealNameChange()
         QVERIFY(!name->isEnabled());
     }
     ToolChainManager::deregisterToolChain(tc);
+}
+
+void tst_ToolChainConfigWidget::nameRowDirtiesAndDiscards()
+{
+    TestLib::TestToolChain tc("Test");
+    TestLib::NameOnlyConfigWidget w(&tc);
+    auto name = TestLib::formField<QLineEdit>(&w, "Name:");
+    QVERIFY(name);
+    QVERIFY(!w.isDirty());
+    name->setText("Renamed");
+    QVERIFY(w.isDirty());
+    w.discard();
+    QCOMPARE(name->text(), QString("Test"));
+    QVERIFY(!w.isDirty());
+    QCOMPARE(tc.displayName(), QString("Test"));
 }
 
 void tst_ToolChainConfigWidget::fieldsShowTheChain()
