@@ -676,7 +676,9 @@ void MainWindow::aboutToShowRecentFiles()
     menu->clear();
     const QList<DocumentManager::RecentFile> recent = DocumentManager::recentFiles();
     for (const DocumentManager::RecentFile &file : recent) {
-        QAction *action = menu->addAction(QDir::toNativeSeparators(file.first));
+        // A file name's ampersand is text, not a mnemonic marker.
+        QAction *action = menu->addAction(
+            QDir::toNativeSeparators(file.first).replace(QLatin1Char('&'), QLatin1String("&&")));
         connect(action, &QAction::triggered, this,
                 [file] { EditorManager::openEditor(file.first, file.second); });
     }

@@ -368,6 +368,14 @@ void tst_MainWindow::recentFiles()
                                              QDir::toNativeSeparators(first), "--",
                                              "Clear Menu"}));
 
+    // An ampersand in a file name is shown, not taken as a mnemonic marker.
+    const QString ampersand = m_dir.filePath("Tom & Jerry.txt");
+    DocumentManager::addToRecentFiles(ampersand);
+    emit file->aboutToShow();
+    QCOMPARE(recent->actions().first()->text(),
+             QDir::toNativeSeparators(ampersand).replace('&', "&&"));
+    QCOMPARE(recent->actions().size(), 5);
+
     recent->actions().last()->trigger();
     QVERIFY(DocumentManager::recentFiles().isEmpty());
 }
