@@ -1,7 +1,10 @@
+#include <testlib/fakeeditorkit.h>
+
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
 #include <core/documentmanager.h>
+#include <core/editormanager/editormanager.h>
 #include <core/icore.h>
 #include <core/icorelistener.h>
 #include <core/idocument.h>
@@ -103,6 +106,7 @@ private slots:
     void menuBarAndToggles();
     void fileMenuOrder();
     void recentFiles();
+    void recentFileOpensWithItsEditor();
     void newItemDialogDisablesNew();
     void warningWithOptions_data();
     void warningWithOptions();
@@ -378,6 +382,31 @@ void tst_MainWindow::recentFiles()
 
     recent->actions().last()->trigger();
     QVERIFY(DocumentManager::recentFiles().isEmpty());
+}
+
+void tst_MainWindow::recentFileOpensWithItsEditor()
+{
+    TestLib::FakeEditorFactory first("Fake.Editor");
+    TestLib::FakeEditorFactory chosen("Other.Editor");
+    PluginManager::addObject(&first);
+    PluginManager::addObject(&chosen);
+    const QString path = TestLib::writeEditorFile(QDir(m_dir.path()), "recent.txt");
+    QVERIFY(!path.isEmpty());
+
+    DocumentManager::clearRecentFiles();
+    DocumentManager::addToRecentFiles(path, "Other.Editor");
+    emit ActionManager::actionContainer("Vortane.Menu.File")->menu()->aboutToShow();
+    ActionManager::actionContainer("Vortane.Menu.File.RecentFiles")->menu()->actions().first()
+        ->trigger();
+    const int firstCount = first.createdCount;
+    const int chosenCount = chosen.createdCount;
+
+    EditorManager::closeAllEditors(false);
+    DocumentManager::clearRecentFiles();
+    PluginManager::removeObject(&chosen);
+    PluginManager::removeObject(&first);
+    QCOMPARE(chosenCount, 1);
+    QCOMPARE(firstCount, 0);
 }
 
 void tst_MainWindow::newItemDialogDisablesNew()
