@@ -1,7 +1,5 @@
 #include "parameteraction.h"
 
-#include "plaintext.h"
-
 namespace Utils {
 
 ParameterAction::ParameterAction(const QString &emptyText, const QString &parameterText,
@@ -46,8 +44,7 @@ void ParameterAction::setEnablingMode(EnablingMode mode)
 void ParameterAction::setParameter(const QString &parameter)
 {
     const bool enabled = !parameter.isEmpty();
-    // A project or file name's ampersand is text, not a mnemonic marker.
-    setText(enabled ? m_parameterText.arg(literalMenuText(parameter)) : m_emptyText);
+    setText(enabled ? m_parameterText.arg(parameter) : m_emptyText);
     if (m_enablingMode == EnabledWithParameter)
         setEnabled(enabled);
 }

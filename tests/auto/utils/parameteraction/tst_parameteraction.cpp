@@ -23,8 +23,8 @@ void tst_ParameterAction::text_data()
     QTest::newRow("file") << "main.cpp" << "Build File \"main.cpp\"";
     QTest::newRow("empty") << "" << "Build File";
     QTest::newRow("marker-in-parameter") << "a%2b%1" << "Build File \"a%2b%1\"";
-    // A name's ampersand is shown in the menu, not taken as a mnemonic marker.
-    QTest::newRow("ampersand") << "R&D.cpp" << "Build File \"R&&D.cpp\"";
+    // Callers escape a name's ampersands for the menu; they are not escaped twice.
+    QTest::newRow("escaped-ampersand") << "R&&D.cpp" << "Build File \"R&&D.cpp\"";
 }
 
 void tst_ParameterAction::text()
