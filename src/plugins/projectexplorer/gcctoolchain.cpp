@@ -208,8 +208,10 @@ QStringList splitFlags(const QString &text)
 {
     using Utils::OrbProcess;
     QStringList result;
+    // What the user is still typing: an open quote, a trailing backslash or
+    // both, closed so that no flag typed so far is lost.
     for (const QString &closing : {QString(), QStringLiteral("\\"), QStringLiteral("\""),
-                                   QStringLiteral("'")}) {
+                                   QStringLiteral("'"), QStringLiteral("\\\"")}) {
         OrbProcess::ArgumentError error = OrbProcess::NoArgumentError;
         result = OrbProcess::splitArguments(text + closing, Utils::HostOsInfo::hostOs(), false,
                                             &error);

@@ -581,6 +581,8 @@ void tst_GccToolChain::splitFlags_data()
     QTest::newRow("quoted") << "-DX=\"a b\"" << QStringList("-DX=a b");
     QTest::newRow("unclosed-double") << "-DX=\"a b" << QStringList("-DX=a b");
     QTest::newRow("unclosed-single") << "-DX='a b" << QStringList("-DX=a b");
+    QTest::newRow("unclosed-double-after-backslash")
+        << "-O2 \"-DX=a\\" << QStringList({"-O2", "-DX=a\\"});
     QTest::newRow("empty") << "" << QStringList();
 }
 
