@@ -68,6 +68,8 @@ private slots:
     void nextShownItemClearedFirst();
     void chainWalk();
     void twoRoutesAreNotDirectlyReachable();
+    void directNextItemBeatsLongerRoute();
+    void deepDiamondLadder();
     void backToVisitedItem();
     void resetCurrentPage();
     void startPage();
@@ -179,6 +181,46 @@ void tst_WizardProgress::twoRoutesAreNotDirectlyReachable()
     f.progress.setCurrentPage(3);
     QCOMPARE(f.progress.visitedItems(), ItemList({f[0], f[1], f[3]}));
     QCOMPARE(f.progress.reachableItems(), ItemList({f[0], f[1], f[3]}));
+}
+
+void tst_WizardProgress::directNextItemBeatsLongerRoute()
+{
+    Fixture f(3); // A->B, A->C, C->B: B is a next item of A, so the second route does not count
+    f[2]->setNextItems({f[1]});
+    f[0]->setNextItems({f[1], f[2]});
+    f.progress.setStartPage(0);
+    f.progress.setCurrentPage(0);
+    f.log.clear();
+
+    f.progress.setCurrentPage(1);
+    QCOMPARE(f.log, QStringList({"current B"}));
+    QCOMPARE(f.progress.visitedItems(), ItemList({f[0], f[1]}));
+}
+
+// Each step doubles the routes; the walks must expand every item once, or this never ends.
+void tst_WizardProgress::deepDiamondLadder()
+{
+    const int steps = 48;
+    Fixture f(3 * steps + 1); // top i -> left i, right i -> top i+1
+    for (int i = steps - 1; i >= 0; --i) {
+        f[3 * i + 1]->setNextItems({f[3 * i + 3]});
+        f[3 * i + 2]->setNextItems({f[3 * i + 3]});
+        f[3 * i]->setNextItems({f[3 * i + 1], f[3 * i + 2]});
+    }
+    QTest::ignoreMessage(QtWarningMsg, "WizardProgress::setNextItems: Setting one of the next "
+                                       "items would create a cycle");
+    f[3 * steps]->setNextItems({f[0]});
+    QCOMPARE(f[3 * steps]->nextItems(), ItemList());
+
+    f.progress.setStartPage(0);
+    f.progress.setCurrentPage(0);
+    QTest::ignoreMessage(QtWarningMsg, "WizardProgress::setCurrentPage: new current item is not "
+                                       "directly reachable from the old current item");
+    f.progress.setCurrentPage(3 * steps);
+    QCOMPARE(f.progress.currentItem(), f[0]);
+
+    f.progress.setCurrentPage(1);
+    QCOMPARE(f.progress.visitedItems(), ItemList({f[0], f[1]}));
 }
 
 void tst_WizardProgress::backToVisitedItem()
