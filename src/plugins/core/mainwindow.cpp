@@ -46,6 +46,7 @@
 #include <utils/mimetypes/mimedatabase.h>
 #include <utils/mimetypes/mimetype.h>
 #include <utils/orbassert.h>
+#include <utils/plaintext.h>
 #include <utils/stylehelper.h>
 #include <utils/theme.h>
 
@@ -676,9 +677,8 @@ void MainWindow::aboutToShowRecentFiles()
     menu->clear();
     const QList<DocumentManager::RecentFile> recent = DocumentManager::recentFiles();
     for (const DocumentManager::RecentFile &file : recent) {
-        // A file name's ampersand is text, not a mnemonic marker.
         QAction *action = menu->addAction(
-            QDir::toNativeSeparators(file.first).replace(QLatin1Char('&'), QLatin1String("&&")));
+            Utils::literalMenuText(QDir::toNativeSeparators(file.first)));
         connect(action, &QAction::triggered, this,
                 [file] { EditorManager::openEditor(file.first, file.second); });
     }

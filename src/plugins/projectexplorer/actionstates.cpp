@@ -83,9 +83,10 @@ QString pluginTr(const char *text)
     return QCoreApplication::translate("ProjectExplorer::ProjectExplorerPlugin", text);
 }
 
+// As the parameter of an action's text: an '&' in it shows as written.
 QString displayName(const Project *project)
 {
-    return project ? project->displayName() : QString();
+    return project ? Utils::literalMenuText(project->displayName()) : QString();
 }
 
 QMenu *containerMenu(const char *id)
@@ -433,7 +434,7 @@ void ActionStates::updateRecentProjectMenu()
         // Sessions once shared this list; they have a menu of their own.
         if (fileName.endsWith(QLatin1String(".qws")))
             continue;
-        QAction *action = menu->addAction(fileName);
+        QAction *action = menu->addAction(Utils::literalMenuText(fileName));
         connect(action, &QAction::triggered, this, [fileName] { openRecentProject(fileName); });
         hasEntries = true;
     }

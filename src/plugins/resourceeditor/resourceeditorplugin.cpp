@@ -343,8 +343,8 @@ void ResourceEditorPlugin::updateContextActions(Node *node, Project *)
     }
 
     if (file) {
-        m_copyPath->setParameter(QLatin1Char(':') + file->qrcPath());
-        m_copyUrl->setParameter(QLatin1String("qrc:") + file->qrcPath());
+        m_copyPath->setParameter(Utils::literalMenuText(QLatin1Char(':') + file->qrcPath()));
+        m_copyUrl->setParameter(Utils::literalMenuText(QLatin1String("qrc:") + file->qrcPath()));
     }
 }
 

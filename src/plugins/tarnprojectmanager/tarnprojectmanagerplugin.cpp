@@ -28,6 +28,7 @@
 #include <utils/mimetypes/mimedatabase.h>
 #include <utils/orbassert.h>
 #include <utils/parameteraction.h>
+#include <utils/plaintext.h>
 
 #include <QAction>
 #include <QKeySequence>
@@ -48,9 +49,9 @@ TarnProductNode *productNodeOf(const Node *node)
 
 // A name from the project as a menu shows it: a single '&' would mark the
 // next letter as the shortcut and vanish.
-QString menuText(QString name)
+QString menuText(const QString &name)
 {
-    return name.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return Utils::literalMenuText(name);
 }
 
 // The designators of the active executables a subproject declares, its

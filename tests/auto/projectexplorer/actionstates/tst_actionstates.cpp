@@ -479,6 +479,7 @@ void tst_ActionStates::states_data()
     row(s, "ProjectExplorer.RunWithoutDeploy", "visible", true);
     // The ampersand is doubled so that the menu shows it instead of a mnemonic.
     row(s, unloadMenu, "text", "Close Project \"A\"|Close Project \"B\"|Close Project \"<C&&D>\"");
+    row(s, unload, "text", "Close Project \"<C&&D>\"");
 
     s = "no deploy before run";
     row(s, "ProjectExplorer.RunWithoutDeploy", "visible", false);
