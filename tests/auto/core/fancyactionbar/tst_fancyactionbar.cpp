@@ -2,12 +2,16 @@
 
 #include <utils/stylehelper.h>
 #include <utils/theme.h>
+#include <utils/tooltip.h>
 
 #include <QAction>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QApplication>
 #include <QMetaEnum>
 #include <QLayout>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -33,6 +37,7 @@ private slots:
     void buttonFollowsActionVisibility();
     void highlight_data();
     void highlight();
+    void toolTipShownByOwnTip();
 
 private:
     QTemporaryDir m_dir;
@@ -92,6 +97,8 @@ void tst_FancyActionBar::splitAtBlankRun_data()
 
     QTest::newRow("stops-once-head-fits")
         << "xxxx xxxx xxxx xxxx" << "xxxx xxxx" << "xxxx xxxx" << "xxxx xxxx";
+    QTest::newRow("head-fits-before-tail-fills")
+        << "xxxx xxxx xxxx" << "xxxx xxxx" << "xxxx xxxx" << "xxxx";
     QTest::newRow("blank-run-trimmed")
         << "xxxx   xxxx" << "xxxx" << "xxxx" << "xxxx";
     QTest::newRow("tail-stops-fitting")
@@ -125,6 +132,7 @@ void tst_FancyActionBar::splitWithoutBlank_data()
     const QString latin = QLatin1String("abcdefghijklmnopqrstuvwxyz0123456789");
     QTest::newRow("ten-chars-wide") << latin << 10;
     QTest::newRow("too-narrow-keeps-three") << latin << 2;
+    QTest::newRow("short-tail-kept-whole") << QString("abcdefghijklmn") << 10;
     // Characters outside the basic plane: a cut must not leave half of one.
     QString wide;
     for (uint c = 0x20000; c < 0x20000 + 24; ++c)
@@ -156,6 +164,7 @@ void tst_FancyActionBar::splitWithoutBlank()
         QVERIFY(fm.horizontalAdvance(lines.second) <= available);
     QVERIFY(lines.first.endsWith(ellipsis));
     const QString remaining = text.mid(lines.first.size() - 1);
+    QVERIFY(tail.size() <= remaining.size());
     if (tail.size() < remaining.size()) {
         const int before = text.size() - tail.size();
         const int step = text.at(before - 1).isLowSurrogate() ? 2 : 1;
@@ -255,6 +264,9 @@ void tst_FancyActionBar::buttonOrder()
 
     QCOMPARE(buttonsTopToBottom(*w.bar), (QStringList{"Selector", "Run", "Debug"}));
     QCOMPARE(w.bar->minimumSizeHint(), w.bar->sizeHint());
+    QCOMPARE(w.bar->contentsMargins(), QMargins(0, 2, 0, 0));
+    QCOMPARE(w.bar->layout()->contentsMargins(), QMargins(0, 0, 0, 0));
+    QCOMPARE(w.bar->layout()->spacing(), 0);
 }
 
 void tst_FancyActionBar::buttonFollowsActionVisibility()
@@ -325,6 +337,25 @@ void tst_FancyActionBar::highlight()
         QCOMPARE(corner, expected);
     else
         QVERIFY(corner != hoverColor && corner != selectedColor);
+}
+
+// The button's own tip shows the tool tip; the standard one must not open as well.
+void tst_FancyActionBar::toolTipShownByOwnTip()
+{
+    QAction action("Run");
+    action.setToolTip("Run \"demo\"");
+    QWidget parent;
+    parent.resize(100, 100);
+    FancyToolButton button(&action, &parent);
+    button.resize(64, 38);
+    parent.show();
+
+    QSignalSpy shown(Utils::ToolTip::instance(), &Utils::ToolTip::shown);
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), button.mapToGlobal(QPoint(5, 5)));
+    QVERIFY(QApplication::sendEvent(&button, &help));
+    QCOMPARE(shown.count(), 1);
+    QVERIFY(!QToolTip::isVisible());
+    Utils::ToolTip::hide();
 }
 
 QTEST_MAIN(tst_FancyActionBar)
