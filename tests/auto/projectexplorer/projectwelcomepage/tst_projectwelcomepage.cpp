@@ -1,6 +1,7 @@
 #include <projectexplorer/projectwelcomepage.h>
 #include <projectexplorer/sessionmanager.h>
 
+#include <testlib/dialoganswerer.h>
 #include <testlib/fakeeditorenvironment.h>
 
 #include <core/icore.h>
@@ -44,9 +45,12 @@ public:
                 return;
             if (dialog->property("answered").toBool())
                 return;
-            dialog->setProperty("answered", true);
-            title = dialog->windowTitle();
             auto edit = dialog->findChild<QLineEdit *>();
+            if (!edit)
+                return;  // not the name dialog
+            dialog->setProperty("answered", true);
+            m_timer.stop();  // one dialog only
+            title = dialog->windowTitle();
             proposal = edit->text();
             if (!m_typed.isNull())
                 edit->setText(m_typed);
@@ -95,6 +99,10 @@ private slots:
     void cloneProposesSecond();
     void emptyNameDoesNothing();
     void renamingActiveSessionLoadsIt();
+    void cloneSwitchToLoadsIt();
+    void deleteSession_data();
+    void deleteSession();
+    void loadedSessionResetsModel();
 
 private:
     TestLib::FakeEditorEnvironment m_env;
@@ -222,8 +230,10 @@ void tst_ProjectWelcomePage::projectModel()
     QCOMPARE(model.data(model.index(0), 257).toString(), QString("/src/app/app.tarn"));
     QCOMPARE(model.data(model.index(0), 258).toString(), QString("/src/app/app.tarn"));
     QVERIFY(!model.data(model.index(0), 259).isValid());
+    const QModelIndex last = model.index(1);
     recent.removeFirst();  // read afresh on every call
     QCOMPARE(model.rowCount(), 1);
+    QVERIFY(!model.data(last, Qt::DisplayRole).isValid());
 }
 
 void tst_ProjectWelcomePage::cloneProposesSecond()
@@ -277,6 +287,57 @@ void tst_ProjectWelcomePage::renamingActiveSessionLoadsIt()
     }
     QCOMPARE(SessionManager::activeSession(), QString("job"));
     QVERIFY(SessionManager::sessions().contains("plain"));
+}
+
+void tst_ProjectWelcomePage::cloneSwitchToLoadsIt()
+{
+    SessionModel model;
+    {
+        NameAnswerer answer("copy", "Switch To");
+        model.cloneSession("other");  // no projects to open
+    }
+    QCOMPARE(SessionManager::activeSession(), QString("copy"));
+    QVERIFY(SessionManager::sessions().contains("other"));
+}
+
+void tst_ProjectWelcomePage::deleteSession_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("yes") << "Yes" << true;
+    QTest::newRow("no") << "No" << false;
+}
+
+// The question shows the name as plain text: it comes from a file name.
+void tst_ProjectWelcomePage::deleteSession()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, deleted);
+
+    const QString name = "<b>x &amp; y";
+    writeSession(name, {});
+    m_session.reset();  // the next one lists the session files afresh
+    m_session.reset(new SessionManager);
+    QVERIFY(SessionManager::sessions().contains(name));
+    SessionModel model;
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    TestLib::DialogAnswerer answerer({answer});
+    model.deleteSession(name);
+    QCOMPARE(answerer.titles, QStringList("Delete Session"));
+    QCOMPARE(answerer.texts, QStringList("Delete session " + name + "?"));
+    QCOMPARE(answerer.textFormats.value(0), Qt::PlainText);
+    QCOMPARE(SessionManager::sessions().contains(name), !deleted);
+    QCOMPARE(QFileInfo::exists(SessionManager::sessionNameToFileName(name).toString()), !deleted);
+    QCOMPARE(reset.count(), deleted ? 1 : 0);
+    QVERIFY(SessionManager::sessions().contains("work"));
+}
+
+void tst_ProjectWelcomePage::loadedSessionResetsModel()
+{
+    SessionModel model;
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QVERIFY(SessionManager::loadSession("other"));
+    QCOMPARE(reset.count(), 1);
 }
 
 QTEST_MAIN(tst_ProjectWelcomePage)
