@@ -151,9 +151,12 @@ void tst_ProjectWelcomePage::identity()
     QVERIFY(page.sessionModel());
     QVERIFY(page.projectModel());
     QCOMPARE(page.sessionModel()->parent(), &page);
+    QCOMPARE(page.projectModel()->parent(), &page);
     QSignalSpy reset(page.sessionModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy projectsReset(page.projectModel(), &QAbstractItemModel::modelReset);
     page.resetModels();
     QCOMPARE(reset.count(), 1);
+    QCOMPARE(projectsReset.count(), 1);
 }
 
 void tst_ProjectWelcomePage::roleNames_data()
@@ -320,6 +323,7 @@ void tst_ProjectWelcomePage::deleteSession()
     m_session.reset(new SessionManager);
     QVERIFY(SessionManager::sessions().contains(name));
     SessionModel model;
+    QSignalSpy aboutToReset(&model, &QAbstractItemModel::modelAboutToBeReset);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
     TestLib::DialogAnswerer answerer({answer});
     model.deleteSession(name);
@@ -329,6 +333,7 @@ void tst_ProjectWelcomePage::deleteSession()
     QCOMPARE(SessionManager::sessions().contains(name), !deleted);
     QCOMPARE(QFileInfo::exists(SessionManager::sessionNameToFileName(name).toString()), !deleted);
     QCOMPARE(reset.count(), deleted ? 1 : 0);
+    QCOMPARE(aboutToReset.count(), reset.count());
     QVERIFY(SessionManager::sessions().contains("work"));
 }
 
