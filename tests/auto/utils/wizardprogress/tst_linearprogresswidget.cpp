@@ -63,9 +63,10 @@ private slots:
 void tst_LinearProgressWidget::addedItemRowStaysHidden()
 {
     WizardProgress progress;
-    LinearProgressWidget panel(&progress);
-    progress.addItem("Z"); // before the panel is shown, which would show a row not hidden
-    panel.show();
+    QWidget window; // shown only after the item is added, which shows every row not hidden
+    LinearProgressWidget panel(&progress, &window);
+    progress.addItem("Z");
+    window.show();
     ProgressItemWidget *row = rowTitled(&panel, "Z");
     QVERIFY(row);
     QVERIFY(row->isHidden());
