@@ -122,6 +122,7 @@ void tst_LinearProgressWidget::rebuildsOnlyWhenNeeded()
         progress.setCurrentPage(1);
     QCOMPARE(counter.count, rebuilds);
     QCOMPARE(panelRows(&panel), rows);
+    QVERIFY(panel.isVisible()); // hidden only while a change is laid out
 }
 
 QTEST_MAIN(tst_LinearProgressWidget)
