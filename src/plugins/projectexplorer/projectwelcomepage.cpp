@@ -140,6 +140,11 @@ bool SessionModel::isDefaultVirgin() const
 ProjectModel::ProjectModel(const RecentProjects &recentProjects, QObject *parent)
     : QAbstractListModel(parent), m_recentProjects(recentProjects)
 {
+    // A project opened while the page shows adds a row: views must reread.
+    if (ProjectExplorerPlugin *plugin = ProjectExplorerPlugin::instance()) {
+        connect(plugin, &ProjectExplorerPlugin::recentProjectsChanged,
+                this, &ProjectModel::resetProjects);
+    }
 }
 
 int ProjectModel::rowCount(const QModelIndex &parent) const

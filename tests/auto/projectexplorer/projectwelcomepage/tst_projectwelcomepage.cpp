@@ -1,3 +1,4 @@
+#include <projectexplorer/projectexplorerplugin.h>
 #include <projectexplorer/projectwelcomepage.h>
 #include <projectexplorer/sessionmanager.h>
 
@@ -103,6 +104,7 @@ private slots:
     void deleteSession_data();
     void deleteSession();
     void loadedSessionResetsModel();
+    void changedRecentProjectsResetModel();
 
 private:
     TestLib::FakeEditorEnvironment m_env;
@@ -342,6 +344,17 @@ void tst_ProjectWelcomePage::loadedSessionResetsModel()
     SessionModel model;
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
     QVERIFY(SessionManager::loadSession("other"));
+    QCOMPARE(reset.count(), 1);
+}
+
+void tst_ProjectWelcomePage::changedRecentProjectsResetModel()
+{
+    ProjectExplorerPlugin plugin;
+    QList<QPair<QString, QString>> recent;
+    ProjectModel model([&recent] { return recent; });
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    recent.append(qMakePair(QString("/src/app/app.tarn"), QString("app")));
+    emit plugin.recentProjectsChanged();
     QCOMPARE(reset.count(), 1);
 }
 
