@@ -1,3 +1,5 @@
+#include <testlib/paintcounter.h>
+
 #include <core/find/highlightscrollbar.h>
 
 #include <utils/theme.h>
@@ -19,18 +21,6 @@ const QRgb kRed = 0xffff0000;
 const QRgb kGreen = 0xff00ff00;
 const QRgb kBlue = 0xff0000ff;
 
-// Counts the paints of the overlay, the only child of the scroll bar.
-class PaintCounter : public QObject
-{
-public:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    int paints = 0;
-};
 
 } // namespace
 
@@ -235,7 +225,8 @@ void tst_HighlightScrollBar::repaints()
     QWidget owner;
     std::unique_ptr<HighlightScrollBar> bar = createBar(40, &owner);
     showOwner(&owner);
-    PaintCounter counter;
+    // Counts the paints of the overlay, the only child of the scroll bar.
+    TestLib::PaintCounter counter;
     overlay(bar.get())->installEventFilter(&counter);
     QTest::qWait(20);
     counter.paints = 0;

@@ -74,6 +74,16 @@ struct Messages
                              list.append({sender == rc ? text : "(foreign) " + text, format});
                          });
     }
+    // What the program wrote to its standard output, in order.
+    QString standardOutput() const
+    {
+        QString out;
+        for (const auto &message : list) {
+            if (message.second == Utils::StandardOutputInline)
+                out += message.first;
+        }
+        return out;
+    }
     // The helper's first line: it runs its own code, so a stop reaches it, not the fork.
     bool waitForReady() const
     {
@@ -256,11 +266,7 @@ void tst_LocalApplicationRunControl::takesAspectEnvironment()
     QSignalSpy finished(rc.get(), &RunControl::finished);
     rc->start();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, timeoutMs);
-    QString out;
-    for (const auto &message : messages.list) {
-        if (message.second == Utils::StandardOutputInline)
-            out += message.first;
-    }
+    const QString out = messages.standardOutput();
     QCOMPARE(out, QString("FOO=from aspect\n"));
 }
 
@@ -272,11 +278,7 @@ void tst_LocalApplicationRunControl::takesWorkingDirectory()
     QSignalSpy finished(rc.get(), &RunControl::finished);
     rc->start();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, timeoutMs);
-    QString out;
-    for (const auto &message : messages.list) {
-        if (message.second == Utils::StandardOutputInline)
-            out += message.first;
-    }
+    const QString out = messages.standardOutput();
     QCOMPARE(QFileInfo(out.trimmed()).canonicalFilePath(),
              QFileInfo(QDir::tempPath()).canonicalFilePath());
 }

@@ -1,3 +1,5 @@
+#include <testlib/paintcounter.h>
+
 #include <texteditor/autocompleter.h>
 #include <texteditor/behaviorsettings.h>
 #include <texteditor/completionsettings.h>
@@ -987,21 +989,7 @@ void tst_TextEditorWidget::reloadKeepsFoldsOutOfView()
     QCOMPARE(widget.textCursor().blockNumber(), 9);
 }
 
-namespace {
-
-class PaintCounter : public QObject
-{
-public:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    int paints = 0;
-};
-
-} // namespace
+using TestLib::PaintCounter;
 
 void tst_TextEditorWidget::settingsRepaintMargin_data()
 {

@@ -1,3 +1,5 @@
+#include <testlib/wizardpanelrows.h>
+
 #include <utils/linearprogresswidget.h>
 #include <utils/progressitemwidget.h>
 #include <utils/wizard.h>
@@ -15,23 +17,7 @@ using namespace Utils;
 
 using ItemList = QList<WizardProgressItem *>;
 
-// The rows the panel lists, top to bottom: "> " marks the arrow, " (off)" a
-// disabled row.
-static QStringList panelRows(QWidget *panel)
-{
-    QLayout *rowLayout = panel->layout()->itemAt(0)->layout();
-    QStringList rows;
-    for (int i = 0; i < rowLayout->count(); ++i) {
-        auto row = dynamic_cast<ProgressItemWidget *>(rowLayout->itemAt(i)->widget());
-        if (!row || row->isHidden())
-            continue;
-        const QList<QLabel *> labels = row->findChildren<QLabel *>();
-        rows << QString::fromLatin1("%1%2%3").arg(row->isIndicatorShown() ? "> " : "",
-                                                  labels.last()->text(),
-                                                  row->isEnabled() ? "" : " (off)");
-    }
-    return rows;
-}
+using TestLib::wizardPanelRows;
 
 static QString chain(const WizardProgress *progress)
 {
@@ -74,7 +60,7 @@ void tst_Wizard::emptyPanel()
 {
     WizardProgress progress;
     LinearProgressWidget panel(&progress);
-    QCOMPARE(panelRows(&panel), QStringList({"... (off)"}));
+    QCOMPARE(wizardPanelRows(&panel), QStringList({"... (off)"}));
 }
 
 void tst_Wizard::panelFollowsChain()
@@ -86,36 +72,36 @@ void tst_Wizard::panelFollowsChain()
         items << progress.addItem(QString(QChar('A' + i)));
         items.last()->addPage(i);
     }
-    QCOMPARE(panelRows(&panel), QStringList({"... (off)"}));
+    QCOMPARE(wizardPanelRows(&panel), QStringList({"... (off)"}));
 
     items[0]->setNextItems({items[1]});
     items[1]->setNextItems({items[2]});
     progress.setStartPage(0);
-    QCOMPARE(panelRows(&panel), QStringList({"A (off)", "B (off)", "C (off)"}));
+    QCOMPARE(wizardPanelRows(&panel), QStringList({"A (off)", "B (off)", "C (off)"}));
 
     progress.setCurrentPage(0);
-    QCOMPARE(panelRows(&panel), QStringList({"> A", "B (off)", "C (off)"}));
+    QCOMPARE(wizardPanelRows(&panel), QStringList({"> A", "B (off)", "C (off)"}));
 
     // Moving along the listed route only moves the marks.
     auto rowLayout = panel.layout()->itemAt(0)->layout();
     QLayoutItem *firstLayoutItem = rowLayout->itemAt(0);
     progress.setCurrentPage(2);
-    QCOMPARE(panelRows(&panel), QStringList({"A", "B", "> C"}));
+    QCOMPARE(wizardPanelRows(&panel), QStringList({"A", "B", "> C"}));
     QCOMPARE(rowLayout->itemAt(0), firstLayoutItem);
 
     progress.setCurrentPage(0);
-    QCOMPARE(panelRows(&panel), QStringList({"> A", "B (off)", "C (off)"}));
+    QCOMPARE(wizardPanelRows(&panel), QStringList({"> A", "B (off)", "C (off)"}));
 
     // A new item gets a row that is listed only once it is reachable.
     WizardProgressItem *d = progress.addItem("D");
-    QCOMPARE(panelRows(&panel), QStringList({"> A", "B (off)", "C (off)"}));
+    QCOMPARE(wizardPanelRows(&panel), QStringList({"> A", "B (off)", "C (off)"}));
     items[2]->setNextItems({d});
-    QCOMPARE(panelRows(&panel), QStringList({"> A", "B (off)", "C (off)", "D (off)"}));
+    QCOMPARE(wizardPanelRows(&panel), QStringList({"> A", "B (off)", "C (off)", "D (off)"}));
 
     progress.removeItem(items[1]);
-    QCOMPARE(panelRows(&panel), QStringList({"> A"}));
+    QCOMPARE(wizardPanelRows(&panel), QStringList({"> A"}));
     items[0]->setNextItems({items[2], d});
-    QCOMPARE(panelRows(&panel), QStringList({"> A", "... (off)"}));
+    QCOMPARE(wizardPanelRows(&panel), QStringList({"> A", "... (off)"}));
 }
 
 void tst_Wizard::panelShowsOpenRoute()
@@ -130,7 +116,7 @@ void tst_Wizard::panelShowsOpenRoute()
     progress.setStartPage(0);
     progress.setCurrentPage(0);
     a->setNextItems({b, c});
-    QCOMPARE(panelRows(&panel), QStringList({"> A", "... (off)"}));
+    QCOMPARE(wizardPanelRows(&panel), QStringList({"> A", "... (off)"}));
 
     // A link change of an item that is not listed leaves the rows alone.
     auto rowLayout = panel.layout()->itemAt(0)->layout();
@@ -150,11 +136,11 @@ void tst_Wizard::pagesLinkInIdOrder()
 
     auto panel = qobject_cast<LinearProgressWidget *>(wizard.sideWidget());
     QVERIFY(panel);
-    QCOMPARE(panelRows(panel), QStringList({"Page 0 (off)", "Page 1 (off)", "Page 2 (off)"}));
+    QCOMPARE(wizardPanelRows(panel), QStringList({"Page 0 (off)", "Page 1 (off)", "Page 2 (off)"}));
     wizard.restart();
-    QCOMPARE(panelRows(panel), QStringList({"> Page 0", "Page 1 (off)", "Page 2 (off)"}));
+    QCOMPARE(wizardPanelRows(panel), QStringList({"> Page 0", "Page 1 (off)", "Page 2 (off)"}));
     wizard.next();
-    QCOMPARE(panelRows(panel), QStringList({"Page 0", "> Page 1", "Page 2 (off)"}));
+    QCOMPARE(wizardPanelRows(panel), QStringList({"Page 0", "> Page 1", "Page 2 (off)"}));
 
     auto five = new QWizardPage;
     five->setTitle("Page 5");

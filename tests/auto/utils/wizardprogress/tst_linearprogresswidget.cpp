@@ -1,3 +1,5 @@
+#include <testlib/wizardpanelrows.h>
+
 #include <utils/linearprogresswidget.h>
 #include <utils/progressitemwidget.h>
 #include <utils/wizardprogress.h>
@@ -8,22 +10,7 @@
 
 using namespace Utils;
 
-// The rows the panel lists, top to bottom: "> " marks the arrow, " (off)" a disabled row.
-static QStringList panelRows(QWidget *panel)
-{
-    QLayout *rowLayout = panel->layout()->itemAt(0)->layout();
-    QStringList rows;
-    for (int i = 0; i < rowLayout->count(); ++i) {
-        auto row = dynamic_cast<ProgressItemWidget *>(rowLayout->itemAt(i)->widget());
-        if (!row || row->isHidden())
-            continue;
-        const QList<QLabel *> labels = row->findChildren<QLabel *>();
-        rows << QString::fromLatin1("%1%2%3").arg(row->isIndicatorShown() ? "> " : "",
-                                                  labels.last()->text(),
-                                                  row->isEnabled() ? "" : " (off)");
-    }
-    return rows;
-}
+using TestLib::wizardPanelRows;
 
 static ProgressItemWidget *rowTitled(QWidget *panel, const QString &title)
 {
@@ -70,7 +57,7 @@ void tst_LinearProgressWidget::addedItemRowStaysHidden()
     ProgressItemWidget *row = rowTitled(&panel, "Z");
     QVERIFY(row);
     QVERIFY(row->isHidden());
-    QCOMPARE(panelRows(&panel), QStringList({"... (off)"}));
+    QCOMPARE(wizardPanelRows(&panel), QStringList({"... (off)"}));
 }
 
 void tst_LinearProgressWidget::rebuildsOnlyWhenNeeded_data()
@@ -105,13 +92,13 @@ void tst_LinearProgressWidget::rebuildsOnlyWhenNeeded()
     items[1]->setNextItems({items[2]});
     progress.setStartPage(0);
     progress.setCurrentPage(0);
-    QCOMPARE(panelRows(&panel), QStringList({"> A", "B (off)", "C (off)"}));
+    QCOMPARE(wizardPanelRows(&panel), QStringList({"> A", "B (off)", "C (off)"}));
 
     if (change == "branch") {
         // A->B, A->X with neither shown: the route beyond A is open until B is visited.
         items[0]->setNextItems({items[3], items[4]});
         items[0]->setNextItems({items[1], items[3]});
-        QCOMPARE(panelRows(&panel), QStringList({"> A", "... (off)"}));
+        QCOMPARE(wizardPanelRows(&panel), QStringList({"> A", "... (off)"}));
     }
 
     HideCounter counter;
@@ -121,7 +108,7 @@ void tst_LinearProgressWidget::rebuildsOnlyWhenNeeded()
     else
         progress.setCurrentPage(1);
     QCOMPARE(counter.count, rebuilds);
-    QCOMPARE(panelRows(&panel), rows);
+    QCOMPARE(wizardPanelRows(&panel), rows);
     QVERIFY(panel.isVisible()); // hidden only while a change is laid out
 }
 
