@@ -266,7 +266,9 @@ void tst_WinDebugInterface::secondStopRepeatsNothing()
     QVERIFY(send("once", 21));
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, timeoutMs);
     QVERIFY(capture.stop());
-    QVERIFY(capture.stop());
+    // False once the thread has ended meanwhile; either way it must not hand
+    // the last message over again.
+    capture.stop();
     QTRY_VERIFY_WITH_TIMEOUT(capture.isFinished(), timeoutMs);
     QCoreApplication::processEvents();
     QCOMPARE(spy.count(), 1);
