@@ -111,11 +111,17 @@ bool FileNameValidatingLineEdit::validateExtension(const QString &fileName,
 
 QString FileNameValidatingLineEdit::correctInput(const QString &text) const
 {
-    if (!m_forceFirstCapitalLetter || text.isEmpty() || !text.at(0).isLower())
+    if (!m_forceFirstCapitalLetter || text.isEmpty())
         return text;
-    QString fixed = text;
-    fixed[0] = fixed.at(0).toUpper();
-    return fixed;
+    // A letter outside the basic plane is a surrogate pair.
+    const int length = text.size() > 1 && text.at(0).isHighSurrogate()
+            && text.at(1).isLowSurrogate() ? 2 : 1;
+    const uint first = length == 2 ? QChar::surrogateToUcs4(text.at(0), text.at(1))
+                                   : text.at(0).unicode();
+    if (!QChar::isLower(first))
+        return text;
+    const uint upper = QChar::toUpper(first);
+    return QString::fromUcs4(&upper, 1) + text.mid(length);
 }
 
 } // namespace Utils

@@ -161,6 +161,9 @@ void tst_FileNameValidatingLineEdit::firstCapitalLetter_data()
     QTest::newRow("lower") << "e" << "E";
     QTest::newRow("word") << "ex" << "Ex";
     QTest::newRow("unicode-lower") << QString::fromUtf8("é") << QString::fromUtf8("É");
+    // A lower-case letter outside the basic plane takes two code units.
+    QTest::newRow("supplementary-lower") << QString::fromUtf8("\xF0\x90\x90\xA8x")
+                                         << QString::fromUtf8("\xF0\x90\x90\x80x");
     QTest::newRow("digit") << "1a" << "1a";
     QTest::newRow("upper") << "Ab" << "Ab";
 }
