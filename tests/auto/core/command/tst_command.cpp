@@ -31,6 +31,11 @@ private slots:
     void augmentedToolTipFollowsShortcut();
     void hideAttribute();
     void scriptable();
+    void addedActionTakesEffectAtOnce();
+    void textHeuristicRoleDropped();
+    void attributes_data();
+    void attributes();
+    void removedUpdateTextStopsFollowing();
 };
 
 void tst_Command::currentActionFollowsContext_data()
@@ -364,6 +369,74 @@ void tst_Command::scriptable()
     QVERIFY(cmd.isScriptable(Context("B", "A")));
     QVERIFY(cmd.isScriptable(Context("X", "A", "B")));
     QVERIFY(!cmd.isScriptable(Context("A")));
+}
+
+void tst_Command::addedActionTakesEffectAtOnce()
+{
+    Action cmd("Test.Late");
+    cmd.setCurrentContext(Context("A"));
+    QSignalSpy spy(&cmd, &Command::activeStateChanged);
+    QAction a("a");
+    cmd.addOverrideAction(&a, Context("A"), false);
+    QCOMPARE(static_cast<Utils::ProxyAction *>(cmd.action())->action(), &a);
+    QVERIFY(cmd.isActive());
+    QCOMPARE(spy.count(), 1);
+}
+
+void tst_Command::textHeuristicRoleDropped()
+{
+    // A menu bar that guesses roles from texts would move "Options..." away.
+    Action cmd("Test.Role");
+    QAction guessed("Options...");
+    QAction quit("Quit");
+    quit.setMenuRole(QAction::QuitRole);
+    QCOMPARE(guessed.menuRole(), QAction::TextHeuristicRole);
+    cmd.addOverrideAction(&guessed, Context("A"), false);
+    cmd.addOverrideAction(&quit, Context("B"), false);
+    QCOMPARE(guessed.menuRole(), QAction::NoRole);
+    QCOMPARE(quit.menuRole(), QAction::QuitRole);
+}
+
+void tst_Command::attributes_data()
+{
+    QTest::addColumn<int>("set");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<bool>("expected");
+
+    const int hideAndText = Command::CA_Hide | Command::CA_UpdateText;
+    QTest::newRow("none") << 0 << int(Command::CA_Hide) << false;
+    QTest::newRow("one-of-two") << hideAndText << int(Command::CA_UpdateText) << true;
+    QTest::newRow("other") << hideAndText << int(Command::CA_NonConfigurable) << false;
+    QTest::newRow("any-bit") << int(Command::CA_Hide) << hideAndText << true;
+}
+
+void tst_Command::attributes()
+{
+    QFETCH(int, set);
+    QFETCH(int, asked);
+    QFETCH(bool, expected);
+
+    Action cmd("Test.Attributes");
+    for (int bit = 1; bit <= Command::CA_NonConfigurable; bit <<= 1) {
+        if (set & bit)
+            cmd.setAttribute(Command::CommandAttribute(bit));
+    }
+    QCOMPARE(cmd.hasAttribute(Command::CommandAttribute(asked)), expected);
+}
+
+void tst_Command::removedUpdateTextStopsFollowing()
+{
+    Action cmd("Test.Text");
+    cmd.setAttribute(Command::CA_UpdateText);
+    QAction a("first");
+    cmd.addOverrideAction(&a, Context("A"), false);
+    cmd.setCurrentContext(Context("A"));
+    a.setText("second");
+    QCOMPARE(cmd.action()->text(), QString("second"));
+    cmd.removeAttribute(Command::CA_UpdateText);
+    QVERIFY(!cmd.hasAttribute(Command::CA_UpdateText));
+    a.setText("third");
+    QCOMPARE(cmd.action()->text(), QString("second"));
 }
 
 QTEST_MAIN(tst_Command)
