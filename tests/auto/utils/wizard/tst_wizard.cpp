@@ -1,7 +1,9 @@
+#include <testlib/messagelog.h>
 #include <testlib/wizardpanelrows.h>
 
 #include <utils/linearprogresswidget.h>
 #include <utils/progressitemwidget.h>
+#include <utils/theme.h>
 #include <utils/wizard.h>
 #include <utils/wizardpage.h>
 #include <utils/wizardprogress.h>
@@ -10,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -44,17 +48,57 @@ class tst_Wizard : public QObject
     Q_OBJECT
 
 private slots:
+    void construction_data();
+    void construction();
     void emptyPanel();
     void panelFollowsChain();
     void panelShowsOpenRoute();
     void pagesLinkInIdOrder();
     void pageRemovalRelinks();
+    void removalKeepsSharedItem();
+    void removalMergesLinks();
+    void unmappedStartPage();
     void withoutAutomaticProgress();
     void escapeShortcutOverride_data();
     void escapeShortcutOverride();
     void fieldValuesTable();
+    void fieldValueTypes();
     void duplicateFieldNames();
 };
+
+void tst_Wizard::construction_data()
+{
+    QTest::addColumn<QString>("preferredStyles");
+    QTest::addColumn<bool>("modern");
+    QTest::newRow("no preferred style") << QString() << false;
+    QTest::newRow("preferred style") << QString("Fusion") << true;
+}
+
+void tst_Wizard::construction()
+{
+    QFETCH(QString, preferredStyles);
+    QFETCH(bool, modern);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    {
+        QSettings themeFile(dir.filePath("test.orbelintheme"), QSettings::IniFormat);
+        themeFile.setValue("PreferredStyles", preferredStyles);
+    }
+    auto theme = new Theme("test");
+    QSettings settings(dir.filePath("test.orbelintheme"), QSettings::IniFormat);
+    theme->readSettings(settings);
+    setGlobalTheme(theme);
+    const QWizard plain;
+    Wizard wizard;
+    setGlobalTheme(nullptr);
+
+    QCOMPARE(wizard.wizardStyle() == QWizard::ModernStyle,
+             modern || plain.wizardStyle() == QWizard::ModernStyle);
+    QVERIFY(wizard.testOption(QWizard::NoBackButtonOnStartPage));
+    QVERIFY(!wizard.testOption(QWizard::NoCancelButton));
+    QVERIFY(!wizard.testOption(QWizard::NoDefaultButton));
+    QVERIFY(!(wizard.windowFlags() & Qt::WindowContextHelpButtonHint));
+}
 
 void tst_Wizard::emptyPanel()
 {
@@ -170,6 +214,56 @@ void tst_Wizard::pageRemovalRelinks()
     QCOMPARE(chain(progress), QString("Page 2"));
 }
 
+void tst_Wizard::removalKeepsSharedItem()
+{
+    Wizard wizard;
+    addPages(&wizard, {0, 1, 2});
+    WizardProgress *progress = wizard.wizardProgress();
+    WizardProgressItem *shared = progress->itemForPage(1);
+    shared->addPage(7);
+    wizard.removePage(1);
+    QCOMPARE(progress->items().size(), 3);
+    QCOMPARE(progress->itemForPage(7), shared);
+    QCOMPARE(progress->itemForPage(0)->nextItems(), ItemList({shared}));
+}
+
+void tst_Wizard::removalMergesLinks()
+{
+    Wizard wizard;
+    addPages(&wizard, {0, 1, 2});
+    WizardProgress *progress = wizard.wizardProgress();
+    WizardProgressItem *first = progress->itemForPage(0);
+    WizardProgressItem *last = progress->itemForPage(2);
+    first->setNextItems({progress->itemForPage(1), last});
+    wizard.removePage(1);
+    QCOMPARE(first->nextItems(), ItemList({last}));
+
+    // Switched off, a removal leaves the progress alone.
+    wizard.setAutomaticProgressCreationEnabled(false);
+    wizard.removePage(2);
+    QCOMPARE(progress->items().size(), 2);
+    QCOMPARE(progress->itemForPage(2), last);
+}
+
+void tst_Wizard::unmappedStartPage()
+{
+    // Without an item on the start page the new items stay unlinked.
+    Wizard wizard;
+    wizard.setAutomaticProgressCreationEnabled(false);
+    addPages(&wizard, {0});
+    wizard.setAutomaticProgressCreationEnabled(true);
+    const char *warning = "WizardProgress::setStartPage: page is not mapped to any wizard "
+                          "progress item";
+    QTest::ignoreMessage(QtWarningMsg, warning);
+    addPages(&wizard, {2});
+    QTest::ignoreMessage(QtWarningMsg, warning);
+    addPages(&wizard, {1});
+    WizardProgress *progress = wizard.wizardProgress();
+    QCOMPARE(progress->items().size(), 2);
+    QCOMPARE(progress->itemForPage(1)->nextItems(), ItemList());
+    QCOMPARE(progress->startItem(), nullptr);
+}
+
 void tst_Wizard::withoutAutomaticProgress()
 {
     Wizard wizard;
@@ -189,18 +283,22 @@ void tst_Wizard::withoutAutomaticProgress()
 
 void tst_Wizard::escapeShortcutOverride_data()
 {
+    QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<bool>("handled");
-    QTest::newRow("plain") << Qt::KeyboardModifiers() << true;
-    QTest::newRow("shift") << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+    QTest::newRow("plain") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("shift") << int(Qt::Key_Escape) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                           << false;
+    QTest::newRow("other key") << int(Qt::Key_A) << Qt::KeyboardModifiers() << false;
 }
 
 void tst_Wizard::escapeShortcutOverride()
 {
+    QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, handled);
     Wizard wizard;
-    QKeyEvent event(QEvent::ShortcutOverride, Qt::Key_Escape, modifiers);
+    QKeyEvent event(QEvent::ShortcutOverride, key, modifiers);
     event.ignore();
     const bool result = QCoreApplication::sendEvent(&wizard, &event);
     QCOMPARE(result && event.isAccepted(), handled);
@@ -237,6 +335,27 @@ void tst_Wizard::fieldValuesTable()
     QTRY_VERIFY(!wizard.findChild<QDialog *>());
 }
 
+class ValuesWizard : public Wizard
+{
+public:
+    QVariantHash fieldValues() override
+    {
+        return {{"map", QVariantMap({{"k", 1}})}, {"none", QVariant()}, {"number", 7}};
+    }
+};
+
+void tst_Wizard::fieldValueTypes()
+{
+    ValuesWizard wizard;
+    QCOMPARE(wizard.fieldValuesHtml(),
+             "<table>\n"
+             "  <tr><td>Key</td><td>Type</td><td>Value</td><td>Eval</td></tr>\n"
+             "  <tr><td>map</td><td>Object</td><td></td><td></td></tr>\n"
+             "  <tr><td>none</td><td></td><td></td><td></td></tr>\n"
+             "  <tr><td>number</td><td>int</td><td>7</td><td>7</td></tr>\n"
+             "</table>");
+}
+
 void tst_Wizard::duplicateFieldNames()
 {
     Wizard wizard;
@@ -246,6 +365,12 @@ void tst_Wizard::duplicateFieldNames()
     QTest::ignoreMessage(QtWarningMsg, duplicateQtField);
     wizard.addPage(first);
     QCOMPARE(wizard.fieldNames(), QSet<QString>({"Name"}));
+    {
+        // The pending names were handed over once.
+        TestLib::MessageLog log;
+        first->addedToWizard();
+        QCOMPARE(log.softAssertions(), QStringList());
+    }
 
     auto second = new WizardPage;
     second->registerNamedField("Name", new QLineEdit(second));
