@@ -345,6 +345,8 @@ KitEnvironmentConfigWidget::KitEnvironmentConfigWidget(Kit *workingCopy,
       m_summaryLabel(new QLabel),
       m_manageButton(new QPushButton)
 {
+    // Names and values come from kit files.
+    m_summaryLabel->setTextFormat(Qt::PlainText);
     refresh();
     m_manageButton->setText(tr("Change..."));
     connect(m_manageButton, &QAbstractButton::clicked,

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -50,9 +52,14 @@ private slots:
     void toolChainEntries();
     void unknownDeviceTypeSelectsNothing();
     void deviceListResetKeepsSelection();
+    void deviceListReplacedKeepsSelection();
+    void sysRootTypingStoresEachChange();
     void environmentSummary_data();
     void environmentSummary();
     void environmentEditorLines();
+    void environmentDialogButtons_data();
+    void environmentDialogButtons();
+    void environmentSummaryIsPlainText();
 
 private:
     KitInformation *information(Core::Id id) const;
@@ -143,6 +150,13 @@ void tst_KitConfigWidgets::toolChainEntries()
     QCOMPARE(shown, entries);
     QCOMPARE(combo->isEnabled(), enabled);
     QCOMPARE(combo->currentIndex(), current);
+    QCOMPARE(combo->toolTip(), row->toolTip());
+
+    // Refilling the entries must not write into the kit.
+    const QVariant before = m_kit->value(ToolChainKitInformation::id());
+    row->refresh();
+    QCOMPARE(m_kit->value(ToolChainKitInformation::id()), before);
+    QCOMPARE(combo->currentIndex(), current);
 
     if (enabled) {
         // Choosing the first entry stores it; with only that entry there is
@@ -200,6 +214,74 @@ void tst_KitConfigWidgets::deviceListResetKeepsSelection()
 
     dm->removeDevice("AAA Desktop");
     dm->removeDevice("Second Desktop");
+}
+
+// The settings page hands its edited device list back: the model resets
+// and the rows shift, the row still shows the kit's device.
+void tst_KitConfigWidgets::deviceListReplacedKeepsSelection()
+{
+    DeviceManager *dm = DeviceManager::instance();
+    dm->addDevice(desktopDevice("AAA Desktop", "AAA PC"));
+    dm->addDevice(desktopDevice("Second Desktop", "Second PC"));
+    DeviceKitInformation::setDeviceId(m_kit.get(), "Second Desktop");
+
+    std::unique_ptr<KitConfigWidget> row(
+                information(DeviceKitInformation::id())->createConfigWidget(m_kit.get()));
+    auto combo = qobject_cast<QComboBox *>(row->mainWidget());
+    QVERIFY(combo);
+    QCOMPARE(combo->currentText(), QString("Second PC"));
+    const int oldRow = combo->currentIndex();
+
+    QSignalSpy written(KitManager::instance(), &KitManager::unmanagedKitUpdated);
+    DeviceManager *clone = DeviceManager::cloneInstance();
+    QVERIFY(clone);
+    clone->removeDevice("AAA Desktop");
+    DeviceManager::replaceInstance();
+    DeviceManager::removeClonedInstance();
+
+    QCOMPARE(combo->currentIndex(), oldRow - 1);
+    QCOMPARE(combo->currentText(), QString("Second PC"));
+    QCOMPARE(written.count(), 0);
+    QCOMPARE(DeviceKitInformation::deviceId(m_kit.get()), Core::Id("Second Desktop"));
+
+    // A choice made afterwards is stored.
+    combo->setCurrentIndex(0);
+    QCOMPARE(DeviceKitInformation::deviceId(m_kit.get()), dm->deviceAt(0)->id());
+    dm->removeDevice("Second Desktop");
+}
+
+// The kit editor refreshes every row on each change of its working copy; the
+// line edit must keep what was typed.
+void tst_KitConfigWidgets::sysRootTypingStoresEachChange()
+{
+    std::unique_ptr<KitConfigWidget> row(
+                information(SysRootKitInformation::id())->createConfigWidget(m_kit.get()));
+    auto edit = qobject_cast<QLineEdit *>(row->mainWidget());
+    QVERIFY(edit);
+    connect(KitManager::instance(), &KitManager::unmanagedKitUpdated,
+            row.get(), &KitConfigWidget::refresh);
+
+    const QStringList typed({"/", "/op", "/opt/", "/opt//sys/"});
+    for (const QString &text : typed) {
+        edit->setText(text);
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(SysRootKitInformation::sysRoot(m_kit.get()),
+                 Utils::FileName::fromUserInput(text));
+    }
+
+    // A value set from elsewhere is shown on refresh.
+    SysRootKitInformation::setSysRoot(m_kit.get(), Utils::FileName::fromString("/srv/root"));
+    QCOMPARE(edit->text(), QString("/srv/root"));
+
+    QPalette palette;
+    palette.setColor(QPalette::Active, QPalette::Text, QColor(1, 2, 3));
+    row->setPalette(palette);
+    auto chooser = edit->parentWidget();
+    QCOMPARE(chooser->property("okColor").value<QColor>(), QColor(1, 2, 3));
+
+    row->makeReadOnly();
+    QVERIFY(edit->isReadOnly());
+    QVERIFY(!row->buttonWidget()->isEnabled());
 }
 
 void tst_KitConfigWidgets::environmentSummary_data()
@@ -268,6 +350,69 @@ void tst_KitConfigWidgets::environmentEditorLines()
     row->makeReadOnly();
     QVERIFY(!button->isEnabled());
     QCOMPARE(EnvironmentKitInformation::environmentChanges(m_kit.get()).size(), 4);
+    QVERIFY(!dialog->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    button->setEnabled(true);
+    button->click();
+    QVERIFY(row->mainWidget()->findChild<QDialog *>()->findChild<QPlainTextEdit *>()
+            ->toPlainText() != QString("LOST=1"));
+}
+
+void tst_KitConfigWidgets::environmentDialogButtons_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("ok") << int(QDialogButtonBox::Ok) << QString("NEW=1");
+    QTest::newRow("cancel") << int(QDialogButtonBox::Cancel) << QString("OLD=1");
+}
+
+// Both buttons close the dialog; only Ok applies the text.
+void tst_KitConfigWidgets::environmentDialogButtons()
+{
+    QFETCH(int, button);
+    QFETCH(QString, stored);
+
+    EnvironmentKitInformation::setEnvironmentChanges(
+                m_kit.get(), Utils::EnvironmentItem::fromStringList({"OLD=1"}));
+    std::unique_ptr<KitConfigWidget> row(
+                information(EnvironmentKitInformation::id())->createConfigWidget(m_kit.get()));
+    auto change = qobject_cast<QPushButton *>(row->buttonWidget());
+    change->click();
+    QPointer<QDialog> dialog = row->mainWidget()->findChild<QDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    dialog->findChild<QPlainTextEdit *>()->setPlainText("NEW=1");
+    dialog->findChild<QDialogButtonBox *>()
+            ->button(QDialogButtonBox::StandardButton(button))->click();
+
+    QCOMPARE(Utils::EnvironmentItem::toStringList(
+                 EnvironmentKitInformation::environmentChanges(m_kit.get())),
+             QStringList(stored));
+    QVERIFY(!dialog->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!dialog);
+
+    // A second click opens a fresh dialog showing the kit's changes.
+    change->click();
+    dialog = row->mainWidget()->findChild<QDialog *>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->findChild<QPlainTextEdit *>()->toPlainText(), stored);
+}
+
+// Variable names and values come from kit files: never rendered as markup.
+void tst_KitConfigWidgets::environmentSummaryIsPlainText()
+{
+    EnvironmentKitInformation::setEnvironmentChanges(
+                m_kit.get(), Utils::EnvironmentItem::fromStringList({"A=<b>x</b>"}));
+    std::unique_ptr<KitConfigWidget> row(
+                information(EnvironmentKitInformation::id())->createConfigWidget(m_kit.get()));
+    auto label = qobject_cast<QLabel *>(row->mainWidget());
+    QVERIFY(label);
+    label->resize(400, label->height());
+    row->refresh();
+    QCOMPARE(label->text(), QString("A=<b>x</b>"));
+    QCOMPARE(label->textFormat(), Qt::PlainText);
 }
 
 QTEST_MAIN(tst_KitConfigWidgets)
