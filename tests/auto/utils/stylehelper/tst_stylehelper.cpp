@@ -62,10 +62,16 @@ private slots:
     void plainValues();
     void gradientCache_data();
     void gradientCache();
+    void horizontalGradientEdge_data();
+    void horizontalGradientEdge();
+    void gradientShapes();
     void statusBarGradient();
     void drawArrow();
+    void drawArrowState();
     void drawIconWithShadow();
     void drawCornerImage();
+    void drawCornerImageGrid_data();
+    void drawCornerImageGrid();
     void dpiSpecificImageFile_data();
     void dpiSpecificImageFile();
 
@@ -229,6 +235,74 @@ void tst_StyleHelper::gradientCache()
     QVERIFY(paintInto(span).pixelColor(clip.center()) != QColor(Qt::magenta));
 }
 
+static QImage paintGradient(const std::function<void(QPainter *)> &paint, const QSize &size)
+{
+    QPixmapCache::clear();
+    QImage target = transparentImage(size.width(), size.height());
+    QPainter p(&target);
+    paint(&p);
+    p.end();
+    return target;
+}
+
+void tst_StyleHelper::horizontalGradientEdge_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("sharpEdge");
+
+    QTest::newRow("23") << 23 << false;
+    QTest::newRow("24") << 24 << true;
+    QTest::newRow("25") << 25 << false;
+}
+
+// Bars of exactly 24 pixels get a sharp step from highlight to base; others a smooth ramp.
+void tst_StyleHelper::horizontalGradientEdge()
+{
+    QFETCH(int, height);
+    QFETCH(bool, sharpEdge);
+
+    StyleHelper::setBaseColor(QColor(0x66, 0x66, 0x66));
+    const QRect rect(0, 0, 10, height);
+    const QImage image = paintGradient([&](QPainter *p) {
+        StyleHelper::horizontalGradient(p, rect, rect, false);
+    }, rect.size());
+    int largestStep = 0;
+    for (int y = 1; y < height; ++y) {
+        const int step = qAbs(image.pixelColor(5, y).value() - image.pixelColor(5, y - 1).value());
+        largestStep = qMax(largestStep, step);
+    }
+    QCOMPARE(largestStep > 8, sharpEdge);
+}
+
+void tst_StyleHelper::gradientShapes()
+{
+    StyleHelper::setBaseColor(QColor(0x66, 0x66, 0x66));
+    const QRect rect(0, 0, 40, 24);
+
+    // The dark tool bar gets a shade along the span, not down it.
+    const QImage horizontal = paintGradient([&](QPainter *p) {
+        StyleHelper::horizontalGradient(p, rect, rect, false);
+    }, rect.size());
+    QVERIFY(horizontal.pixelColor(2, 12) != horizontal.pixelColor(28, 12));
+
+    // Vertical bars: a light line next to the right edge, a dark one on the left edge.
+    const QImage vertical = paintGradient([&](QPainter *p) {
+        StyleHelper::verticalGradient(p, rect, rect, false);
+    }, rect.size());
+    const auto value = [&](int x) { return vertical.pixelColor(x, 12).value(); };
+    QVERIFY(value(38) > value(37) + 10);
+    QVERIFY(value(38) > value(39) + 10);
+    QVERIFY(value(0) + 10 < value(1));
+
+    // The menu ramps down to the base colour merged a quarter with light grey.
+    const QImage menu = paintGradient([&](QPainter *p) {
+        StyleHelper::menuGradient(p, rect, rect);
+    }, rect.size());
+    const QColor menuColor = StyleHelper::mergedColors(StyleHelper::baseColor(), QColor(244, 244, 244), 25);
+    QVERIFY(qAbs(menu.pixelColor(5, 23).red() - menuColor.red()) <= 3);
+    QVERIFY(qAbs(menu.pixelColor(5, 0).red() - menuColor.lighter(112).red()) <= 3);
+}
+
 void tst_StyleHelper::statusBarGradient()
 {
     StyleHelper::setBaseColor(QColor(0x66, 0x66, 0x66));
@@ -274,6 +348,59 @@ void tst_StyleHelper::drawArrow()
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 5; ++x)
             QCOMPARE(qAlpha(target.pixel(x, y)), 0);
+    }
+}
+
+static QImage arrowImage(QStyle::State state, const QPalette &palette)
+{
+    QPixmapCache::clear();
+    QStyleOption option;
+    option.state = state;
+    option.palette = palette;
+    option.rect = QRect(0, 0, 20, 20);
+    QImage target = transparentImage(20, 20);
+    QPainter p(&target);
+    StyleHelper::drawArrow(QStyle::PE_IndicatorArrowDown, &p, &option);
+    return target;
+}
+
+void tst_StyleHelper::drawArrowState()
+{
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Mid, QColor(0, 200, 0));
+
+    // Only the enabled flag reaches the style: a pressed arrow does not move.
+    const QImage enabled = arrowImage(QStyle::State_Enabled, palette);
+    QCOMPARE(arrowImage(QStyle::State_Enabled | QStyle::State_Sunken | QStyle::State_On, palette), enabled);
+
+    // Light arrow with a faint dark copy below it: the lowest painted row is the shadow.
+    int lowest = -1;
+    for (int y = 0; y < enabled.height(); ++y) {
+        for (int x = 0; x < enabled.width(); ++x) {
+            if (qAlpha(enabled.pixel(x, y)) != 0)
+                lowest = y;
+        }
+    }
+    QVERIFY(lowest > 0);
+    bool lightAbove = false;
+    for (int x = 0; x < enabled.width(); ++x) {
+        const QColor c = enabled.pixelColor(x, lowest);
+        if (c.alpha() != 0)
+            QVERIFY2(c.value() < 100 && c.alpha() < 128, qPrintable(QString::number(x)));
+        if (enabled.pixelColor(x, lowest - 1).value() >= 200)
+            lightAbove = true;
+    }
+    QVERIFY(lightAbove);
+
+    // Disabled arrows take the palette's mid colour and have no shadow.
+    const QImage disabled = arrowImage(QStyle::State_None, palette);
+    QVERIFY(!isEmpty(disabled));
+    for (int y = 0; y < disabled.height(); ++y) {
+        for (int x = 0; x < disabled.width(); ++x) {
+            const QColor c = disabled.pixelColor(x, y);
+            if (c.alpha() == 255)
+                QCOMPARE(c.rgb(), qRgb(0, 200, 0));
+        }
     }
 }
 
@@ -334,6 +461,44 @@ void tst_StyleHelper::drawCornerImage()
     QCOMPARE(target.pixel(3, 0), qRgb(100, 0, 50));   // top, stretched
     QCOMPARE(target.pixel(1, 2), qRgb(0, 100, 50));   // left, stretched
     QCOMPARE(target.pixel(4, 2), qRgb(100, 100, 50)); // centre
+}
+
+void tst_StyleHelper::drawCornerImageGrid_data()
+{
+    QTest::addColumn<int>("ratio");
+
+    QTest::newRow("ratio-1") << 1;
+    QTest::newRow("ratio-2") << 2;
+}
+
+// Each of the nine pieces lands on its own cells: borders unstretched, the rest stretched.
+void tst_StyleHelper::drawCornerImageGrid()
+{
+    QFETCH(int, ratio);
+
+    // 3x3 logical pixels, each a ratio x ratio block of one colour.
+    QImage image(3 * ratio, 3 * ratio, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x / ratio * 100, y / ratio * 100, 50));
+    }
+    image.setDevicePixelRatio(ratio);
+    QImage target = transparentImage(8, 6);
+    {
+        QPainter p(&target);
+        StyleHelper::drawCornerImage(image, &p, QRect(1, 0, 6, 5), 1, 1, 1, 1);
+    }
+    const auto cell = [](int at, int first, int last) { return at == first ? 0 : at == last ? 2 : 1; };
+    for (int y = 0; y < target.height(); ++y) {
+        for (int x = 0; x < target.width(); ++x) {
+            const QString where = QString("%1,%2").arg(x).arg(y);
+            if (x < 1 || x > 6 || y > 4) {
+                QVERIFY2(qAlpha(target.pixel(x, y)) == 0, qPrintable(where));
+                continue;
+            }
+            QVERIFY2(target.pixel(x, y) == qRgb(cell(x, 1, 6) * 100, cell(y, 0, 4) * 100, 50), qPrintable(where));
+        }
+    }
 }
 
 void tst_StyleHelper::dpiSpecificImageFile_data()
