@@ -1,6 +1,7 @@
 #include <utils/historycompleter.h>
 
 #include <QAbstractItemView>
+#include <QImage>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -23,6 +24,9 @@ private slots:
     void clearHistoryKeepsSettings();
     void removeRowWritesAtOnce();
     void clickOnClearIconRemovesEntry();
+    void clearIconAtRowEnd_data();
+    void clearIconAtRowEnd();
+    void popupListsAllEntries();
     void unknownKey();
 
 private:
@@ -173,6 +177,69 @@ void tst_HistoryCompleter::clickOnClearIconRemovesEntry()
                       QPoint(view->viewport()->width() - 3, row.center().y()));
     QCOMPARE(entries(*completer), QStringList({"first", "third"}));
     QCOMPARE(stored("clicks"), QStringList({"first", "third"}));
+}
+
+void tst_HistoryCompleter::clearIconAtRowEnd_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("left-to-right") << Qt::LeftToRight;
+    QTest::newRow("right-to-left") << Qt::RightToLeft;
+}
+
+// The icon is drawn, and clicked, at the end of the row in reading order.
+void tst_HistoryCompleter::clearIconAtRowEnd()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+
+    QLineEdit edit;
+    auto completer = new HistoryCompleter("ends", &edit);
+    for (const char *word : {"third", "second", "first"})
+        completer->addEntry(word);
+    edit.setCompleter(completer);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QAbstractItemView *view = completer->popup();
+    view->setLayoutDirection(direction);
+    completer->complete();
+    QTRY_VERIFY(view->isVisible());
+
+    const QImage icon = QImage(":/core/images/editclear.png").convertToFormat(QImage::Format_ARGB32);
+    QPoint opaque(-1, -1);
+    for (int y = 0; y < icon.height() && opaque.x() < 0; ++y) {
+        for (int x = 0; x < icon.width() && opaque.x() < 0; ++x) {
+            if (qAlpha(icon.pixel(x, y)) == 255)
+                opaque = QPoint(x, y);
+        }
+    }
+    QVERIFY(opaque.x() >= 0);
+
+    const QRect row = view->visualRect(view->model()->index(1, 0));
+    const int left = direction == Qt::LeftToRight ? row.right() + 1 - icon.width() : row.left();
+    const int top = row.top() + (row.height() - icon.height()) / 2;
+    const QImage shown = view->viewport()->grab().toImage();
+    QCOMPARE(QColor(shown.pixel(left + opaque.x(), top + opaque.y())),
+             QColor(icon.pixel(opaque)));
+
+    const int x = direction == Qt::LeftToRight ? view->viewport()->width() - 3 : 3;
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(x, row.center().y()));
+    QCOMPARE(entries(*completer), QStringList({"first", "third"}));
+}
+
+// Whatever the field holds, the popup offers the whole history.
+void tst_HistoryCompleter::popupListsAllEntries()
+{
+    QLineEdit edit;
+    auto completer = new HistoryCompleter("unfiltered", &edit);
+    completer->addEntry("beta");
+    completer->addEntry("alpha");
+    edit.setCompleter(completer);
+    edit.setText("zzz");
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    completer->setCompletionPrefix(edit.text());
+    completer->complete();
+    QTRY_VERIFY(completer->popup()->isVisible());
+    QCOMPARE(completer->popup()->model()->rowCount(), 2);
 }
 
 void tst_HistoryCompleter::unknownKey()
