@@ -59,7 +59,7 @@ public:
     {
         const bool ok = LocalApplicationRunConfiguration::fromMap(map);
         logEvent("display name " + displayName());
-        return ok;
+        return ok && !map.contains("Test.RefuseMap");
     }
 
     QWidget *createConfigurationWidget() override { return nullptr; }
@@ -95,6 +95,31 @@ public:
         logEvent("aspect read " + map.value("Test.Arguments").toString());
     }
     void toMap(QVariantMap &) const override {}
+};
+
+// Project settings kept as one value, for the aspect base's own map handling.
+class ValueSettings : public ISettingsAspect
+{
+public:
+    ISettingsAspect *create() const override { return new ValueSettings; }
+    void toMap(QVariantMap &map) const override { map.insert("Test.Value", value); }
+    void fromMap(const QVariantMap &map) override { value = map.value("Test.Value").toString(); }
+    QString value;
+};
+
+class SettingsAspect : public IRunConfigurationAspect
+{
+public:
+    explicit SettingsAspect(RunConfiguration *rc) : IRunConfigurationAspect(rc)
+    {
+        setId("Test.SettingsAspect");
+        setProjectSettings(new ValueSettings);
+    }
+    IRunConfigurationAspect *create(RunConfiguration *rc) const override
+    {
+        return new SettingsAspect(rc);
+    }
+    using IRunConfigurationAspect::setGlobalSettings;
 };
 
 class RecordingRunControlFactory : public IRunControlFactory
@@ -139,6 +164,16 @@ private:
     }
 };
 
+// Offers nothing the user could add.
+class AutomaticOnlyFactory : public TestRunConfigurationFactory
+{
+public:
+    QList<Core::Id> availableCreationIds(Target *, CreationMode mode) const override
+    {
+        return mode == CreatedByUser ? QList<Core::Id>() : QList<Core::Id>{"Test.Run"};
+    }
+};
+
 } // namespace
 
 class tst_RunConfiguration : public QObject
@@ -164,6 +199,9 @@ private slots:
     void workingDirectoryWidget();
     void argumentsQuoteMacros();
     void ensureConfigured();
+    void factoryCreateRestore();
+    void aspectBaseSettings();
+    void aspectWidgetsFollowValues();
 
 private:
     TestRunConfiguration *restored(const QVariantMap &extra = {});
@@ -248,7 +286,8 @@ void tst_RunConfiguration::restoreOrder()
 
 void tst_RunConfiguration::copyClonesAspects()
 {
-    std::unique_ptr<TestRunConfiguration> source(restored());
+    std::unique_ptr<TestRunConfiguration> source(
+        restored({{"Test.UseTerminal", true}, {"Test.WorkingDirectory", "/stored"}}));
     source->extraAspect<ArgumentsAspect>()->setArguments("%{Test:Dir} -v");
     source->extraAspect<WorkingDirectoryAspect>()->setDefaultWorkingDirectory("/default");
     auto env = source->extraAspect<LocalEnvironmentAspect>();
@@ -262,12 +301,15 @@ void tst_RunConfiguration::copyClonesAspects()
              QString("%{Test:Dir} -v"));
     QCOMPARE(copy->extraAspect<WorkingDirectoryAspect>()->defaultWorkingDirectory(),
              QString("/default"));
+    QVERIFY(copy->extraAspect<TerminalAspect>()->useTerminal());
+    QVERIFY(copy->extraAspect<TerminalAspect>()->isUserSet());
     auto copiedEnv = copy->extraAspect<LocalEnvironmentAspect>();
     QCOMPARE(copiedEnv->userEnvironmentChanges(), env->userEnvironmentChanges());
     // The base is not copied: the copy runs in the default (build) base.
     QVariantMap copyMap;
     copiedEnv->toMap(copyMap);
     QCOMPARE(copyMap.value("PE.EnvironmentAspect.Base").toInt(), -1);
+    QCOMPARE(copy->extraAspect<WorkingDirectoryAspect>()->workingDirectory(), QString("/stored"));
 }
 
 void tst_RunConfiguration::terminalKey_data()
@@ -487,6 +529,93 @@ void tst_RunConfiguration::ensureConfigured()
     QCOMPARE(error, QString("Unknown error."));
     // Active build configuration is absent: the host ABI.
     QCOMPARE(configured.abi(), Abi::hostAbi());
+}
+
+void tst_RunConfiguration::factoryCreateRestore()
+{
+    AutomaticOnlyFactory automaticOnly;
+    ExtensionSystem::PluginManager::addObject(&automaticOnly);
+    const QList<IRunConfigurationFactory *> offered = IRunConfigurationFactory::find(m_target);
+    ExtensionSystem::PluginManager::removeObject(&automaticOnly);
+    QCOMPARE(offered, QList<IRunConfigurationFactory *>{&m_factory});
+
+    QVERIFY(!m_factory.create(m_target, "Test.Other"));
+    std::unique_ptr<RunConfiguration> created(m_factory.create(m_target, "Test.Run"));
+    QVERIFY(created);
+    created->addExtraAspect(nullptr);
+    QCOMPARE(created->extraAspects().size(), 5);
+
+    // A map the run configuration refuses leaves nothing behind on the target.
+    QVariantMap map = created->toMap();
+    map.insert("Test.RefuseMap", true);
+    const int before = m_target->findChildren<RunConfiguration *>().size();
+    QVERIFY(!m_factory.restore(m_target, map));
+    QCOMPARE(m_target->findChildren<RunConfiguration *>().size(), before);
+}
+
+void tst_RunConfiguration::aspectBaseSettings()
+{
+    TestRunConfiguration rc(m_target, "Test.Run");
+    SettingsAspect aspect(&rc);
+    QVERIFY(!aspect.isUsingGlobalSettings());
+    aspect.fromMap({{"Test.Value", "project"}});
+    QVERIFY(aspect.isUsingGlobalSettings()); // absent key: global
+    aspect.setUsingGlobalSettings(false);
+    QVariantMap map;
+    aspect.toMap(map);
+    QCOMPARE(map, QVariantMap({{"Test.Value", "project"},
+                               {"Test.SettingsAspect.UseGlobalSettings", false}}));
+
+    ValueSettings global;
+    aspect.setGlobalSettings(&global);
+    aspect.setUsingGlobalSettings(true);
+    std::unique_ptr<IRunConfigurationAspect> copy(aspect.clone(&rc));
+    QVERIFY(copy->isUsingGlobalSettings());
+    QCOMPARE(copy->globalSettings(), &global);
+    QVERIFY(copy->projectSettings() != aspect.projectSettings());
+    QCOMPARE(static_cast<ValueSettings *>(copy->projectSettings())->value, QString("project"));
+}
+
+// Each simple aspect keeps its widget and its stored value in step, both ways.
+void tst_RunConfiguration::aspectWidgetsFollowValues()
+{
+    std::unique_ptr<TestRunConfiguration> rc(
+        restored({{"Test.WorkingDirectory.default", "/default"},
+                  {"PE.EnvironmentAspect.Changes", QStringList({"RUNDIR=/run dir"})}}));
+    QWidget widget;
+    auto layout = new QFormLayout(&widget);
+    auto arguments = rc->extraAspect<ArgumentsAspect>();
+    auto terminal = rc->extraAspect<TerminalAspect>();
+    auto workingDirectory = rc->extraAspect<WorkingDirectoryAspect>();
+    arguments->addToConfigurationLayout(&widget, layout);
+    terminal->addToConfigurationLayout(&widget, layout);
+    workingDirectory->addToConfigurationLayout(&widget, layout);
+
+    auto lineEdit = widget.findChild<Utils::FancyLineEdit *>();
+    QVERIFY(lineEdit);
+    lineEdit->blockSignals(true);
+    lineEdit->setText("stale");
+    lineEdit->blockSignals(false);
+    arguments->setArguments(QString());
+    QCOMPARE(lineEdit->text(), QString());
+    arguments->setArguments("-a");
+    QCOMPARE(lineEdit->text(), QString("-a"));
+
+    auto checkBox = widget.findChild<QCheckBox *>();
+    terminal->setUseTerminal(true);
+    QVERIFY(checkBox->isChecked());
+    QVERIFY(!terminal->isUserSet());
+
+    Utils::PathChooser *chooser = workingDirectory->pathChooser();
+    workingDirectory->setDefaultWorkingDirectory("/other default");
+    QCOMPARE(chooser->lineEdit()->placeholderText(), QString("/other default"));
+    // The chooser expands against the run environment; the aspect stores what was typed.
+    chooser->setPath("$RUNDIR/sub");
+    QCOMPARE(chooser->fileName().toString(), QString("/run dir/sub"));
+    QCOMPARE(rc->toMap().value("Test.WorkingDirectory").toString(), QString("$RUNDIR/sub"));
+    widget.findChild<QToolButton *>()->click();
+    QCOMPARE(rc->toMap().value("Test.WorkingDirectory").toString(), QString());
+    QCOMPARE(rc->workingDirectory(), QString("/other default"));
 }
 
 QTEST_MAIN(tst_RunConfiguration)
