@@ -43,13 +43,42 @@ class TestMainWindow : public AppMainWindow
 {
 public:
     using AppMainWindow::deviceMessageHook;
+    using AppMainWindow::event;
 };
+
+// Records the types of the user events that reach a window.
+class UserEventTypes : public QObject
+{
+public:
+    QList<int> types;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() >= QEvent::User)
+            types << event->type();
+        return false;
+    }
+};
+
+static int postedDeviceEventType(TestMainWindow *window)
+{
+    UserEventTypes filter;
+    window->installEventFilter(&filter);
+    NativeWindowMessage msg;
+    msg.message = 537;
+    msg.wParam = 1;
+    long result = 0;
+    window->deviceMessageHook(msg, &result);
+    QCoreApplication::processEvents();
+    window->removeEventFilter(&filter);
+    return filter.types.value(0, -1);
+}
 
 class tst_ReloadPrompt : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void reloadAnswers_data();
     void reloadAnswers();
     void reloadTexts_data();
@@ -62,7 +91,18 @@ private slots:
     void deviceChange();
     void raiseWindow_data();
     void raiseWindow();
+    void deviceEventHandled();
+    void raiseActivates();
+
+private:
+    int m_firstDeviceEventType = -1;
 };
+
+void tst_ReloadPrompt::initTestCase()
+{
+    TestMainWindow first;
+    m_firstDeviceEventType = postedDeviceEventType(&first);
+}
 
 void tst_ReloadPrompt::reloadAnswers_data()
 {
@@ -98,13 +138,20 @@ void tst_ReloadPrompt::reloadTexts_data()
     QTest::newRow("modified")
         << true << "The unsaved file <i>main.cpp</i> has changed outside Vortane. "
                    "Do you want to reload it and discard your changes?";
+    // The name is shown as text inside the markup.
+    QTest::newRow("markup-in-name")
+        << false << "The file <i>&lt;b&gt;m&amp;n&lt;i&gt;\u00e9.cpp</i> has changed outside "
+                    "Vortane. Do you want to reload it?";
 }
 
 void tst_ReloadPrompt::reloadTexts()
 {
     QFETCH(bool, modified);
     QFETCH(QString, text);
-    const FileName file = FileName::fromString("/home/user/project/main.cpp");
+    const FileName file = FileName::fromString(
+        QTest::currentDataTag() == QByteArray("markup-in-name")
+            ? QString("/home/user/project/<b>m&n<i>\u00e9.cpp")
+            : QString("/home/user/project/main.cpp"));
     QString seenText, seenDetails, seenTitle;
     QMessageBox::StandardButtons seenButtons;
     QAbstractButton *seenDefault = nullptr;
@@ -259,6 +306,34 @@ void tst_ReloadPrompt::raiseWindow()
     window.setWindowState(Qt::WindowStates(state));
     window.raiseWindow();
     QCOMPARE(int(window.windowState()), expected);
+}
+
+void tst_ReloadPrompt::deviceEventHandled()
+{
+    // The first window of the process gets the event type it asks for.
+    QCOMPARE(m_firstDeviceEventType, int(QEvent::User) + 2);
+
+    TestMainWindow window;
+    const int type = postedDeviceEventType(&window);
+    QVERIFY(type >= QEvent::User);
+    QSignalSpy spy(&window, &AppMainWindow::deviceChange);
+    QEvent event(static_cast<QEvent::Type>(type));
+    event.ignore();
+    QVERIFY(window.event(&event));
+    QVERIFY(event.isAccepted());
+    QCOMPARE(spy.count(), 1);
+}
+
+void tst_ReloadPrompt::raiseActivates()
+{
+    AppMainWindow window;
+    QWidget other;
+    window.show();
+    other.show();
+    other.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &other);
+    window.raiseWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
 }
 
 QTEST_MAIN(tst_ReloadPrompt)
