@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -38,6 +39,7 @@ private slots:
     void contextReachesAllCommands();
     void containers();
     void presentationMode();
+    void teardownDeletesContainersAndCommands();
 
 private:
     QString settingsFile() const { return m_dir.filePath("settings.ini"); }
@@ -258,6 +260,25 @@ void tst_ActionManager::contextReachesAllCommands()
     ActionManager::setContext(Context("B"));
     QVERIFY(!first->isActive());
     QVERIFY(!second->isActive());
+
+    // Registered for "A" only, not for every context.
+    ActionManager::setContext(Context("Global Context"));
+    QVERIFY(!first->isActive());
+}
+
+void tst_ActionManager::teardownDeletesContainersAndCommands()
+{
+    QAction a("a");
+    Command *cmd = ActionManager::registerAction(&a, "Test.Torn");
+    ActionContainer *menu = ActionManager::createMenu("Test.TornMenu");
+    menu->addAction(cmd);
+    QPointer<QObject> command(cmd);
+    QPointer<QMenu> qmenu(menu->menu());
+
+    delete m_actionManager;
+    m_actionManager = nullptr;
+    QVERIFY(!command);
+    QVERIFY(!qmenu);
 }
 
 void tst_ActionManager::containers()
@@ -308,6 +329,13 @@ void tst_ActionManager::presentationMode()
     QVERIFY(indicatorTexts(m_mainWindow).isEmpty());
     findCmd->action()->trigger();
     QCOMPARE(indicatorTexts(m_mainWindow), QStringList("Ctrl+F"));
+
+    QAction late("Late");
+    Command *lateCmd = ActionManager::registerAction(&late, "Test.Late");
+    lateCmd->setDefaultKeySequence(QKeySequence("Ctrl+L"));
+    ActionManager::setContext(Context("Global Context"));
+    lateCmd->action()->trigger();
+    QVERIFY(indicatorTexts(m_mainWindow).contains("Ctrl+L"));
 }
 
 QTEST_MAIN(tst_ActionManager)
