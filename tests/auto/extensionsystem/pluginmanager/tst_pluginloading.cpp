@@ -188,6 +188,7 @@ void tst_PluginLoading::circularDependency()
 void tst_PluginLoading::failedDependency_data()
 {
     QTest::addColumn<QJsonObject>("baseMetaData");
+    QTest::addColumn<QString>("dependencyType");
     QTest::addColumn<bool>("baseFails");
     QTest::addColumn<QString>("userError");
     QTest::addColumn<QStringList>("log");
@@ -195,29 +196,41 @@ void tst_PluginLoading::failedDependency_data()
     const QString failed = "Cannot load plugin because dependency failed to load: Base(1.0)\n"
                            "Reason: %1";
     QTest::newRow("unavailable-on-host")
-        << QJsonObject{{"Platform", "No Such Platform"}} << false << failed.arg(QString())
-        << QStringList();
+        << QJsonObject{{"Platform", "No Such Platform"}} << QString() << false
+        << failed.arg(QString()) << QStringList();
     // A failed plugin is deleted at once and never stopped or deleted again.
     QTest::newRow("initialize-fails")
-        << QJsonObject() << true << failed.arg("Plugin initialization failed: broken")
+        << QJsonObject() << QString() << true << failed.arg("Plugin initialization failed: broken")
         << QStringList({"initialize:Base", "delete:User", "delete:Base"});
     QTest::newRow("disabled-but-required")
-        << QJsonObject{{"DisabledByDefault", true}} << false << QString()
+        << QJsonObject{{"DisabledByDefault", true}} << QString() << false << QString()
         << QStringList({"initialize:Base", "initialize:User", "extensionsInitialized:User",
                         "extensionsInitialized:Base", "aboutToShutdown:Base",
                         "aboutToShutdown:User", "delete:User", "delete:Base"});
+    // An optional dependency orders the loading but never blocks it.
+    QTest::newRow("optional-initialize-fails")
+        << QJsonObject() << QString("optional") << true << QString()
+        << QStringList({"initialize:Base", "initialize:User", "extensionsInitialized:User",
+                        "delete:Base", "aboutToShutdown:User", "delete:User"});
+    // Base stays in state Read; it is queued once, so User is queued behind it
+    // and only fails when it is moved to Loaded.
+    QTest::newRow("dependency-unresolved")
+        << QJsonObject{{"Dependencies", QJsonArray{dependency("Missing")}}} << QString() << false
+        << failed.arg("Could not resolve dependency 'Missing(1.0)'") << QStringList();
 }
 
 void tst_PluginLoading::failedDependency()
 {
     QFETCH(QJsonObject, baseMetaData);
+    QFETCH(QString, dependencyType);
     QFETCH(bool, baseFails);
     QFETCH(QString, userError);
     QFETCH(QStringList, log);
 
     m_setup->addPlugin(metaData("Base", {}, baseMetaData));
-    m_setup->addPlugin(metaData("User", {dependency("Base")}));
+    m_setup->addPlugin(metaData("User", {dependency("Base", "1.0", dependencyType)}));
     m_setup->read();
+    QCOMPARE(m_setup->spec("User")->errorString(), QString());
     if (baseFails) {
         m_setup->recorder.behaviours["Base"].initializeResult = false;
         m_setup->recorder.behaviours["Base"].initializeError = "broken";
