@@ -5,6 +5,7 @@
 #include <projectexplorer/runconfigurationaspects.h>
 #include <projectexplorer/target.h>
 
+#include <utils/environmentmodel.h>
 #include <utils/fancylineedit.h>
 #include <utils/macroexpander.h>
 #include <utils/pathchooser.h>
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFormLayout>
 #include <QSettings>
@@ -30,6 +32,7 @@ using namespace ProjectExplorer;
 namespace {
 
 QStringList *eventLog = nullptr;
+QString baseHookValue; // what the run configuration adds to its base environment, when set
 
 void logEvent(const QString &event)
 {
@@ -63,6 +66,11 @@ public:
     }
 
     QWidget *createConfigurationWidget() override { return nullptr; }
+    void addToBaseEnvironment(Utils::Environment &env) const override
+    {
+        if (!baseHookValue.isEmpty())
+            env.set("TEST_HOOK", baseHookValue);
+    }
     QString executable() const override { return "/bin/true"; }
     ApplicationLauncher::Mode runMode() const override
     {
@@ -193,6 +201,7 @@ private slots:
     void environmentChangesRoundTrip();
     void environmentSignals();
     void environmentWidget();
+    void environmentWidgetFollowsAspect();
     void workingDirectory_data();
     void workingDirectory();
     void workingDirectoryWidget_data();
@@ -237,6 +246,7 @@ void tst_RunConfiguration::init()
 
 void tst_RunConfiguration::cleanup()
 {
+    baseHookValue.clear();
     delete m_target;
     delete m_project;
 }
@@ -365,6 +375,12 @@ void tst_RunConfiguration::environmentBase()
     env->setCurrentBase(LocalEnvironmentAspect::CleanBase);
     QCOMPARE(baseChanged.count(), 1);
     QVERIFY(env->environment().toStringList().isEmpty());
+
+    // A map without the key leaves the base unchosen again.
+    QVariantMap map = rc->toMap();
+    map.remove("PE.EnvironmentAspect.Base");
+    QVERIFY(rc->fromMap(map));
+    QCOMPARE(rc->toMap().value("PE.EnvironmentAspect.Base").toInt(), -1);
 }
 
 void tst_RunConfiguration::environmentChangesRoundTrip()
@@ -430,6 +446,39 @@ void tst_RunConfiguration::environmentWidget()
     const QList<Utils::EnvironmentItem> changes{Utils::EnvironmentItem("FOO", "1")};
     env->setUserEnvironmentChanges(changes);
     QCOMPARE(aspectWidget->environmentWidget()->userChanges(), changes);
+}
+
+// The editor shows the base the aspect computes, refreshed on every change, and
+// the user's edits reach the aspect.
+void tst_RunConfiguration::environmentWidgetFollowsAspect()
+{
+    QVERIFY(Utils::Environment::systemEnvironment().hasKey("PATH"));
+    baseHookValue = "one";
+    std::unique_ptr<TestRunConfiguration> rc(restored());
+    auto env = rc->extraAspect<LocalEnvironmentAspect>();
+    std::unique_ptr<RunConfigWidget> widget(env->createConfigurationWidget());
+    auto view = widget->findChild<QAbstractItemView *>();
+    QVERIFY(view);
+    auto model = qobject_cast<Utils::EnvironmentModel *>(view->model());
+    QVERIFY(model);
+    const auto shownValue = [model](const QString &name) {
+        const QModelIndex index = model->indexOfVariable(name);
+        return index.isValid() ? model->index(index.row(), 1).data().toString() : QString();
+    };
+    QCOMPARE(shownValue("TEST_HOOK"), QString("one"));
+    QVERIFY(model->isInBaseEnvironment("PATH"));
+
+    baseHookValue = "two";
+    emit m_target->environmentChanged();
+    QCOMPARE(shownValue("TEST_HOOK"), QString("two"));
+
+    model->addVariable(Utils::EnvironmentItem("ADDED", "1"));
+    QCOMPARE(env->userEnvironmentChanges(),
+             QList<Utils::EnvironmentItem>{Utils::EnvironmentItem("ADDED", "1")});
+
+    env->setCurrentBase(LocalEnvironmentAspect::CleanBase);
+    QVERIFY(!model->isInBaseEnvironment("PATH"));
+    QCOMPARE(shownValue("ADDED"), QString("1"));
 }
 
 void tst_RunConfiguration::workingDirectory_data()
