@@ -82,20 +82,28 @@ private slots:
     void firstTextChangeValidates();
     void initialTextIsNeitherValidNorError();
     void colorsRevalidate();
+    void validChangedOnlyAcrossValid();
     void placeholderIsNoError();
     void validatorIsDefault();
     void validationStepOrder();
     void toolTipFollowsValidation();
     void correctionKeepsCursorAndIsSilent();
+    void correctionKeepsCursorInsideText();
     void filterMode();
     void filterClearButtonAutoHides();
+    void autoHideFollowsOnlyEmptiness();
     void filterOffKeepsButton();
     void buttonSignals();
     void returnOnFocusedButton();
+    void invalidReturnIsNotValidReturn();
+    void buttonGeometry_data();
+    void buttonGeometry();
     void textMargins_data();
     void textMargins();
     void menuPlacement_data();
     void menuPlacement();
+    void menuStaysOnScreen();
+    void menuMakesButtonOpaque();
     void historyCompleter();
 
 private:
@@ -169,6 +177,23 @@ void tst_FancyLineEdit::colorsRevalidate()
     QCOMPARE(textColor(edit), QColor(Qt::darkCyan));
 }
 
+// Only a move into or out of Valid is reported; the initial text is not valid.
+void tst_FancyLineEdit::validChangedOnlyAcrossValid()
+{
+    FancyLineEdit edit;
+    edit.setValidationFunction([](FancyLineEdit *e, QString *) { return e->text() == "good"; });
+    edit.setInitialText("abc");
+    QSignalSpy validSpy(&edit, &FancyLineEdit::validChanged);
+    edit.setText("bad");
+    edit.setText("abc");
+    edit.setText("good");
+    edit.setText("abc");
+    edit.setText("bad");
+    QCOMPARE(validSpy.count(), 2);
+    QCOMPARE(validSpy.at(0).at(0).toBool(), true);
+    QCOMPARE(validSpy.at(1).at(0).toBool(), false);
+}
+
 // An empty field that does not validate shows its placeholder as the palette
 // has it, not in the error colour.
 void tst_FancyLineEdit::placeholderIsNoError()
@@ -239,6 +264,16 @@ void tst_FancyLineEdit::correctionKeepsCursorAndIsSilent()
     QCOMPARE(edit.cursorPosition(), 3);
 }
 
+void tst_FancyLineEdit::correctionKeepsCursorInsideText()
+{
+    CapitalizingLineEdit edit;
+    edit.setText("BC");
+    edit.setCursorPosition(0);
+    QTest::keyClick(&edit, Qt::Key_A);
+    QCOMPARE(edit.text(), QString("ABC"));
+    QCOMPARE(edit.cursorPosition(), 1);
+}
+
 void tst_FancyLineEdit::filterMode()
 {
     FancyLineEdit edit;
@@ -283,6 +318,22 @@ void tst_FancyLineEdit::filterClearButtonAutoHides()
     QCOMPARE(clear->iconOpacity(), 0.0f);
 
     edit.setAutoHideButton(FancyLineEdit::Right, false);
+    QCOMPARE(clear->iconOpacity(), 1.0f);
+}
+
+// The opacity is set only when the field becomes empty or non-empty.
+void tst_FancyLineEdit::autoHideFollowsOnlyEmptiness()
+{
+    FancyLineEdit edit;
+    edit.setFiltering(true);
+    IconButton *clear = edit.button(FancyLineEdit::Right);
+    edit.setText("q");
+    clear->setIconOpacity(0.5);
+    edit.setText("qq");
+    QCOMPARE(clear->iconOpacity(), 0.5f);
+    edit.clear();
+    QCOMPARE(clear->iconOpacity(), 0.0f);
+    edit.setText("r");
     QCOMPARE(clear->iconOpacity(), 1.0f);
 }
 
@@ -331,6 +382,61 @@ void tst_FancyLineEdit::returnOnFocusedButton()
 
     QTest::keyClick(&edit, Qt::Key_Return);
     QCOMPARE(validReturnSpy.count(), 1);
+}
+
+void tst_FancyLineEdit::invalidReturnIsNotValidReturn()
+{
+    FancyLineEdit edit;
+    edit.setValidationFunction([](FancyLineEdit *e, QString *) { return e->text() != "bad"; });
+    edit.setText("bad");
+    QSignalSpy returnSpy(&edit, &QLineEdit::returnPressed);
+    QSignalSpy validReturnSpy(&edit, &FancyLineEdit::validReturnPressed);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(returnSpy.count(), 1);
+    QCOMPARE(validReturnSpy.count(), 0);
+}
+
+void tst_FancyLineEdit::buttonGeometry_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QRect>("left");
+    QTest::addColumn<QRect>("right");
+    QTest::addColumn<QRect>("leftWider");
+    QTest::addColumn<QRect>("rightWider");
+
+    // Left: 16 px pixmap, 24 px margin; Right: 8 px pixmap, 16 px margin; each button 4 px wider.
+    QTest::newRow("left-to-right") << Qt::LeftToRight
+            << QRect(0, 0, 28, 30) << QRect(180, 0, 20, 30)
+            << QRect(0, 0, 28, 30) << QRect(280, 0, 20, 30);
+    QTest::newRow("right-to-left") << Qt::RightToLeft
+            << QRect(172, 0, 28, 30) << QRect(0, 0, 20, 30)
+            << QRect(272, 0, 28, 30) << QRect(0, 0, 20, 30);
+}
+
+void tst_FancyLineEdit::buttonGeometry()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QRect, left);
+    QFETCH(QRect, right);
+    QFETCH(QRect, leftWider);
+    QFETCH(QRect, rightWider);
+
+    FancyLineEdit edit;
+    edit.setLayoutDirection(direction);
+    edit.resize(200, 30);
+    edit.setButtonVisible(FancyLineEdit::Left, true);
+    edit.setButtonVisible(FancyLineEdit::Right, true);
+    edit.setButtonPixmap(FancyLineEdit::Left, pixmapOfSize(16));
+    edit.setButtonPixmap(FancyLineEdit::Right, pixmapOfSize(8));
+    QCOMPARE(edit.button(FancyLineEdit::Left)->geometry(), left);
+    QCOMPARE(edit.button(FancyLineEdit::Right)->geometry(), right);
+
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    edit.resize(300, 30);
+    QTRY_COMPARE(edit.width(), 300);
+    QCOMPARE(edit.button(FancyLineEdit::Left)->geometry(), leftWider);
+    QCOMPARE(edit.button(FancyLineEdit::Right)->geometry(), rightWider);
 }
 
 void tst_FancyLineEdit::textMargins_data()
@@ -418,6 +524,43 @@ void tst_FancyLineEdit::menuPlacement()
         QCOMPARE(menuPos.x(), button->mapToGlobal(QPoint(r.right(), 0)).x() - sh.width());
     else
         QCOMPARE(menuPos.x(), button->mapToGlobal(QPoint(0, 0)).x());
+}
+
+// A menu that would leave the screen on the right is moved left to end at its edge.
+void tst_FancyLineEdit::menuStaysOnScreen()
+{
+    FancyLineEdit edit;
+    edit.setButtonPixmap(FancyLineEdit::Left, pixmapOfSize(16));
+    edit.setButtonVisible(FancyLineEdit::Left, true);
+    QMenu menu;
+    menu.addAction("an action with a rather long text");
+    edit.setButtonMenu(FancyLineEdit::Left, &menu);
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    edit.resize(200, 24);
+    edit.move(screen.right() - 30, screen.top() + 50);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QVERIFY(edit.button(FancyLineEdit::Left)->mapToGlobal(QPoint(0, 0)).x()
+            + menu.sizeHint().width() > screen.right());
+
+    QPoint menuPos;
+    QTimer::singleShot(0, &menu, [&] {
+        menuPos = menu.pos();
+        menu.close();
+    });
+    edit.button(FancyLineEdit::Left)->click();
+    QCOMPARE(menuPos.x(), screen.right() - menu.sizeHint().width());
+}
+
+void tst_FancyLineEdit::menuMakesButtonOpaque()
+{
+    FancyLineEdit edit;
+    edit.setAutoHideButton(FancyLineEdit::Left, true);
+    QCOMPARE(edit.button(FancyLineEdit::Left)->iconOpacity(), 0.0f);
+    QMenu menu;
+    edit.setButtonMenu(FancyLineEdit::Left, &menu);
+    QCOMPARE(edit.button(FancyLineEdit::Left)->iconOpacity(), 1.0f);
 }
 
 void tst_FancyLineEdit::historyCompleter()
