@@ -1,8 +1,10 @@
 #include <testlib/kitenvironment.h>
 
+#include <projectexplorer/kitconfigwidget.h>
 #include <projectexplorer/kitmanagerconfigwidget.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -38,6 +40,45 @@ QLineEdit *sysRootEdit(QWidget *editor)
     return nullptr;
 }
 
+// A row the test controls: its visibility and how often it refreshed.
+class TestRow : public KitConfigWidget
+{
+public:
+    TestRow(Kit *k, const KitInformation *ki) : KitConfigWidget(k, ki) {}
+    ~TestRow() override { delete m_label; }
+
+    QString displayName() const override { return QStringLiteral("Test row:"); }
+    void makeReadOnly() override {}
+    void refresh() override { ++refreshes; }
+    bool visibleInKit() override { return visible; }
+    QWidget *mainWidget() const override { return m_label; }
+
+    bool visible = true;
+    int refreshes = 0;
+
+private:
+    QLabel *m_label = new QLabel;
+};
+
+const KitInformation *information(Core::Id id)
+{
+    for (const KitInformation *ki : KitManager::kitInformation()) {
+        if (ki->id() == id)
+            return ki;
+    }
+    return nullptr;
+}
+
+int labelCount(QWidget *editor, const QString &text)
+{
+    int count = 0;
+    for (QLabel *label : editor->findChildren<QLabel *>()) {
+        if (label->text() == text)
+            ++count;
+    }
+    return count;
+}
+
 bool workingCopyRegistered()
 {
     for (const Kit *k : KitManager::kits()) {
@@ -68,6 +109,14 @@ private slots:
     void notUniqueName();
     void stickyRows();
     void sysRootTypedAsIs();
+    void workingCopyChangeRefreshesRows();
+    void nameCursorStaysOnOtherChanges();
+    void expandedNameFollowsWorkingCopy();
+    void mutableAction();
+    void rowsAddedOnceAndVisibility();
+    void defaultMarkUnchangedIsSilent();
+    void autoDetectionChangeSignalled();
+    void removeKitDeregisters();
 
 private:
     QTemporaryDir m_dir;
@@ -233,6 +282,146 @@ void tst_KitEditor::sysRootTypedAsIs()
     QCOMPARE(SysRootKitInformation::sysRoot(editor->workingCopy()).toString(),
              QDir::cleanPath(typed));
     QVERIFY(editor->isDirty());
+}
+
+// A change of the working copy from elsewhere is fixed and shown by the rows.
+void tst_KitEditor::workingCopyChangeRefreshesRows()
+{
+    std::unique_ptr<KitManagerConfigWidget> editor(KitManager::createConfigWidget(m_desktop));
+    auto row = new TestRow(editor->workingCopy(), information(SysRootKitInformation::id()));
+    editor->addConfigWidget(row);
+    QSignalSpy dirty(editor.get(), &KitManagerConfigWidget::dirty);
+
+    SysRootKitInformation::setSysRoot(editor->workingCopy(), Utils::FileName::fromString("/srv"));
+    QCOMPARE(sysRootEdit(editor.get())->text(), QString("/srv"));
+    QCOMPARE(row->refreshes, 1);
+    QCOMPARE(dirty.count(), 1);
+
+    // A compiler nobody registered is dropped by the fix.
+    editor->workingCopy()->setValue(ToolChainKitInformation::id(), QByteArray("no such compiler"));
+    QVERIFY(editor->workingCopy()->value(ToolChainKitInformation::id()).toByteArray().isEmpty());
+    QVERIFY(editor->isDirty());
+    QVERIFY(!m_desktop->value(ToolChainKitInformation::id()).toByteArray()
+            .startsWith("no such"));
+}
+
+// Refreshing after a change made in another row must not move the cursor.
+void tst_KitEditor::nameCursorStaysOnOtherChanges()
+{
+    std::unique_ptr<KitManagerConfigWidget> editor(KitManager::createConfigWidget(m_desktop));
+    QLineEdit *name = nameEdit(editor.get());
+    name->setCursorPosition(2);
+    SysRootKitInformation::setSysRoot(editor->workingCopy(), Utils::FileName::fromString("/srv"));
+    QCOMPARE(name->text(), QString("Desktop"));
+    QCOMPARE(name->cursorPosition(), 2);
+
+    name->setFocus();
+    name->setCursorPosition(0);
+    QTest::keyClicks(name, "My ");
+    QCOMPARE(name->text(), QString("My Desktop"));
+    QCOMPARE(name->cursorPosition(), 3);
+}
+
+// The expanded name is computed again whenever the working copy changes.
+void tst_KitEditor::expandedNameFollowsWorkingCopy()
+{
+    auto gcc = new TestLib::TestToolChain("gcc");
+    auto clang = new TestLib::TestToolChain("clang");
+    QVERIFY(ToolChainManager::registerToolChain(gcc));
+    QVERIFY(ToolChainManager::registerToolChain(clang));
+    ToolChainKitInformation::setToolChain(m_desktop, gcc);
+
+    std::unique_ptr<KitManagerConfigWidget> editor(KitManager::createConfigWidget(m_desktop));
+    nameEdit(editor.get())->setText("Kit %{Compiler:Name}");
+    QCOMPARE(editor->displayName(), QString("Kit gcc"));
+    QCOMPARE(nameEdit(editor.get())->text(), QString("Kit %{Compiler:Name}"));
+
+    ToolChainKitInformation::setToolChain(editor->workingCopy(), clang);
+    QCOMPARE(editor->displayName(), QString("Kit clang"));
+    QCOMPARE(m_desktop->displayName(), QString("Desktop"));
+}
+
+void tst_KitEditor::mutableAction()
+{
+    m_desktop->setMutable(SysRootKitInformation::id(), true);
+    std::unique_ptr<KitManagerConfigWidget> editor(KitManager::createConfigWidget(m_desktop));
+    QAction *action = sysRootEdit(editor.get())->actions().last();
+    QVERIFY(action->isEnabled());
+    QVERIFY(action->isChecked());
+    QCOMPARE(sysRootEdit(editor.get())->contextMenuPolicy(), Qt::ActionsContextMenu);
+
+    QSignalSpy dirty(editor.get(), &KitManagerConfigWidget::dirty);
+    action->toggle();
+    QVERIFY(!dirty.isEmpty());
+    QVERIFY(!editor->workingCopy()->isMutable(SysRootKitInformation::id()));
+    QVERIFY(m_desktop->isMutable(SysRootKitInformation::id()));
+    QVERIFY(editor->isDirty());
+}
+
+void tst_KitEditor::rowsAddedOnceAndVisibility()
+{
+    std::unique_ptr<KitManagerConfigWidget> editor(KitManager::createConfigWidget(m_desktop));
+    auto row = new TestRow(editor->workingCopy(), information(SysRootKitInformation::id()));
+    editor->addConfigWidget(row);
+    editor->addConfigWidget(row);
+    editor->addConfigWidget(nullptr);
+    QCOMPARE(labelCount(editor.get(), "Test row:"), 1);
+
+    editor->show();
+    QCOMPARE(row->refreshes, 1);
+    QLabel *label = nullptr;
+    for (QLabel *l : editor->findChildren<QLabel *>()) {
+        if (l->text() == "Test row:")
+            label = l;
+    }
+    QVERIFY(label->isVisible());
+    QVERIFY(row->mainWidget()->isVisible());
+    row->visible = false;
+    editor->updateVisibility();
+    QVERIFY(!label->isVisible());
+    QVERIFY(!row->mainWidget()->isVisible());
+    QVERIFY(sysRootEdit(editor.get())->isVisible());
+}
+
+void tst_KitEditor::defaultMarkUnchangedIsSilent()
+{
+    std::unique_ptr<KitManagerConfigWidget> editor(KitManager::createConfigWidget(m_desktop));
+    QVERIFY(editor->isDefaultKit());
+    QSignalSpy dirty(editor.get(), &KitManagerConfigWidget::dirty);
+    editor->setIsDefaultKit(true);
+    QCOMPARE(dirty.count(), 0);
+    editor->setIsDefaultKit(false);
+    QCOMPARE(dirty.count(), 1);
+    QVERIFY(editor->isDirty());
+}
+
+void tst_KitEditor::autoDetectionChangeSignalled()
+{
+    std::unique_ptr<KitManagerConfigWidget> editor(KitManager::createConfigWidget(m_desktop));
+    QSignalSpy changed(editor.get(), &KitManagerConfigWidget::isAutoDetectedChanged);
+    const bool wasAutoDetected = m_desktop->isAutoDetected();
+    m_desktop->setUnexpandedDisplayName("Renamed elsewhere");
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(nameEdit(editor.get())->text(), QString("Renamed elsewhere"));
+    m_desktop->setAutoDetected(!wasAutoDetected);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(editor->workingCopy()->isAutoDetected(), !wasAutoDetected);
+}
+
+void tst_KitEditor::removeKitDeregisters()
+{
+    Kit *other = TestLib::KitEnvironment::addKit("Other");
+    const Core::Id id = other->id();
+    std::unique_ptr<KitManagerConfigWidget> editor(KitManager::createConfigWidget(other));
+    editor->removeKit();
+    QVERIFY(!KitManager::find(id));
+    editor.reset();
+
+    // Nothing registered yet: nothing to remove.
+    const int kits = KitManager::kits().size();
+    editor.reset(KitManager::createConfigWidget(nullptr));
+    editor->removeKit();
+    QCOMPARE(KitManager::kits().size(), kits);
 }
 
 QTEST_MAIN(tst_KitEditor)
