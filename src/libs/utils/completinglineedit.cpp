@@ -29,7 +29,8 @@ bool CompletingLineEdit::event(QEvent *e)
 
 void CompletingLineEdit::keyPressEvent(QKeyEvent *e)
 {
-    if (e->key() == Qt::Key_Down && !e->modifiers()) {
+    // The keypad flag is no modifier the user holds; some hosts set it on every arrow key.
+    if (e->key() == Qt::Key_Down && !(e->modifiers() & ~Qt::KeypadModifier)) {
         QCompleter *comp = completer();
         if (comp && !(comp->popup() && comp->popup()->isVisible()))
             comp->complete();
