@@ -1,3 +1,5 @@
+#include <testlib/paintcounter.h>
+
 #include <utils/itemviews.h>
 
 #include <QHeaderView>
@@ -91,12 +93,16 @@ private slots:
     void returnActivates();
     void returnWhileEditing();
     void navigationTreeView();
+    void navigationFocus_data();
+    void navigationFocus();
     void comboBoxKeys();
     void comboBoxWheel();
     void comboBoxPopupStaysOpenBesideItems();
     void comboBoxExpandsBeforeUse_data();
     void comboBoxExpandsBeforeUse();
     void annotatedDelegate();
+    void annotationPlace_data();
+    void annotationPlace();
 };
 
 void tst_ItemViews::returnActivates_data()
@@ -203,13 +209,52 @@ void tst_ItemViews::navigationTreeView()
     QTRY_COMPARE(view.header()->sectionSize(0), view.viewport()->width());
 }
 
+void tst_ItemViews::navigationFocus_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("handled");
+    QTest::newRow("popup") << int(Qt::PopupFocusReason) << false;
+    QTest::newRow("other") << int(Qt::OtherFocusReason) << true;
+}
+
+// The item view's focus handling picks a current row on focus in and
+// repaints the viewport on focus out; a popup's focus change skips both.
+void tst_ItemViews::navigationFocus()
+{
+    QFETCH(int, reason);
+    QFETCH(bool, handled);
+    NavigationTreeView view;
+    view.setModel(listModel(&view));
+    QFocusEvent in(QEvent::FocusIn, Qt::FocusReason(reason));
+    QApplication::sendEvent(&view, &in);
+    QCOMPARE(view.currentIndex().isValid(), handled);
+
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+
+    TestLib::PaintCounter counter;
+    view.viewport()->installEventFilter(&counter);
+    QFocusEvent out(QEvent::FocusOut, Qt::FocusReason(reason));
+    QApplication::sendEvent(&view, &out);
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.paints > 0, handled);
+}
+
 void tst_ItemViews::comboBoxKeys()
 {
     GroupedCombo g;
     TreeViewComboBox &combo = g.combo;
     QTreeView *view = g.view;
 
-    QTest::keyClick(&combo, Qt::Key_Home);
+    QVERIFY(!view->rootIsDecorated());
+    QVERIFY(view->itemsExpandable());
+    QVERIFY(view->isHeaderHidden());
+
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    home.ignore();
+    QApplication::sendEvent(&combo, &home);
+    QVERIFY(home.isAccepted());
     QCOMPARE(view->currentIndex(), g.entry(0, 0));
     QCOMPARE(combo.currentText(), QString("g1a"));
 
@@ -278,6 +323,9 @@ void tst_ItemViews::comboBoxPopupStaysOpenBesideItems()
     QTRY_VERIFY(view->isVisible());
     // The popup is as wide as the combo box's window at most.
     QCOMPARE(view->maximumWidth(), 300);
+    const QAbstractItemView *itemView = view;
+    QCOMPARE(view->minimumWidth(),
+             qMin(qMax(view->minimumSizeHint().width(), itemView->sizeHintForColumn(0)), 300));
 
     // Left of a child's text, where a branch would be: the next hide is skipped once.
     const QModelIndex child = g.entry(0, 0);
@@ -285,6 +333,20 @@ void tst_ItemViews::comboBoxPopupStaysOpenBesideItems()
     QVERIFY(!view->visualRect(child).contains(beside));
     QMouseEvent press(QEvent::MouseButtonPress, beside, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QVERIFY(!combo.eventFilter(view->viewport(), &press));
+    combo.hidePopup();
+    QVERIFY(view->isVisible());
+
+    // The same press as delivered to the popup's viewport.
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, beside);
+    combo.hidePopup();
+    QVERIFY(view->isVisible());
+
+    // Below the last row there is no item at all.
+    const QPoint below(view->viewport()->width() / 2, view->viewport()->height() + 5);
+    QVERIFY(!view->indexAt(below).isValid());
+    QMouseEvent pressBelow(QEvent::MouseButtonPress, below, Qt::LeftButton, Qt::LeftButton,
+                           Qt::NoModifier);
+    QVERIFY(!combo.eventFilter(view->viewport(), &pressBelow));
     combo.hidePopup();
     QVERIFY(view->isVisible());
 
@@ -375,6 +437,68 @@ void tst_ItemViews::annotatedDelegate()
     QCOMPARE(delegate.sizeHint(option, model.index(1, 0)), joined.sizeHint(option, model.index(1, 0)));
     QVERIFY(delegate.sizeHint(option, model.index(1, 0)).width()
             > delegate.sizeHint(option, model.index(2, 0)).width());
+}
+
+void tst_ItemViews::annotationPlace_data()
+{
+    QTest::addColumn<QString>("delimiter");
+    QTest::addColumn<bool>("icon");
+    QTest::newRow("blank") << " " << false;
+    QTest::newRow("wide delimiter") << "WWWW" << false;
+    QTest::newRow("icon") << " " << true;
+}
+
+// The annotation starts after the icon, the text and the gap, in the
+// disabled window text colour.
+void tst_ItemViews::annotationPlace()
+{
+    QFETCH(QString, delimiter);
+    QFETCH(bool, icon);
+    QStandardItemModel model;
+    auto item = new QStandardItem("text");
+    item->setData("HH", Qt::UserRole + 1);
+    if (icon) {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::blue);
+        item->setIcon(QIcon(pixmap));
+    }
+    model.appendRow(item);
+    const QModelIndex index = model.index(0, 0);
+
+    AnnotatedItemDelegate delegate;
+    delegate.setAnnotationRole(Qt::UserRole + 1);
+    delegate.setDelimiter(delimiter);
+    QImage image(400, 30, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QStyleOptionViewItem option;
+    option.rect = image.rect();
+    option.state = QStyle::State_Enabled;
+    option.font = QApplication::font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.decorationSize = QSize(16, 16);
+    option.palette.setColor(QPalette::Disabled, QPalette::WindowText, Qt::red);
+    {
+        QPainter painter(&image);
+        delegate.paint(&painter, option, index);
+    }
+
+    int firstRed = -1;
+    for (int x = 0; x < image.width() && firstRed < 0; ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > c.green() + 80 && c.red() > c.blue() + 80) {
+                firstRed = x;
+                break;
+            }
+        }
+    }
+    QStyle *style = QApplication::style();
+    const int textWidth = style->itemTextRect(option.fontMetrics, option.rect,
+                                              Qt::AlignLeft | Qt::AlignVCenter, true, "text").width();
+    const int start = (icon ? 16 : 0) + textWidth
+            + option.fontMetrics.horizontalAdvance(delimiter) + 10;
+    QVERIFY2(firstRed >= start && firstRed <= start + 3,
+             qPrintable(QString("annotation at %1, expected %2").arg(firstRed).arg(start)));
 }
 
 QTEST_MAIN(tst_ItemViews)
