@@ -4,7 +4,12 @@
 #include <utils/theme.h>
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
@@ -37,6 +42,11 @@ private slots:
     void replaceAndTakeWidget();
     void toolWidgetFollowsHover();
     void flatBackground();
+    void defaultBackground();
+    void controlsLayout();
+    void iconAndFont();
+    void summaryLinks();
+    void scrollAreaFollowsAtOnce();
 
 private:
     static QLabel *summaryLabel(DetailsWidget &w);
@@ -268,24 +278,34 @@ void tst_DetailsWidget::toolWidgetFollowsHover()
     delete first;
 }
 
-void tst_DetailsWidget::flatBackground()
+// The default theme with one line of its file replaced.
+static Theme *editedTheme(const QByteArray &from, const QByteArray &to)
 {
     QFile source(":/themes/default.orbelintheme");
-    QVERIFY(source.open(QIODevice::ReadOnly));
+    if (!source.open(QIODevice::ReadOnly))
+        return nullptr;
     QByteArray contents = source.readAll();
-    QVERIFY(contents.contains("WidgetStyle=StyleDefault"));
-    contents.replace("WidgetStyle=StyleDefault", "WidgetStyle=StyleFlat");
+    if (!contents.contains(from))
+        return nullptr;
+    contents.replace(from, to);
     QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath("flat.orbelintheme");
+    const QString path = dir.filePath("edited.orbelintheme");
     QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly))
+        return nullptr;
     file.write(contents);
     file.close();
 
-    auto flat = new Theme("flat");
+    auto theme = new Theme("edited");
     QSettings settings(path, QSettings::IniFormat);
-    flat->readSettings(settings);
+    theme->readSettings(settings);
+    return theme;
+}
+
+void tst_DetailsWidget::flatBackground()
+{
+    Theme *flat = editedTheme("WidgetStyle=StyleDefault", "WidgetStyle=StyleFlat");
+    QVERIFY(flat);
     QCOMPARE(flat->widgetStyle(), Theme::StyleFlat);
     const QColor background = flat->color(Theme::DetailsWidgetBackgroundColor);
     setGlobalTheme(flat);
@@ -309,6 +329,135 @@ void tst_DetailsWidget::flatBackground()
     QVERIFY2(qAbs(bottom.red() - expected) <= 1, qPrintable(bottom.name()));
 
     initTestCase();
+}
+
+// White header gradient with a dark outer and a light inner rounded border over the
+// translucent body; the header keeps its height when the panel grows.
+void tst_DetailsWidget::defaultBackground()
+{
+    // An opaque header gradient, so that the header shows against the translucent body.
+    Theme *theme = editedTheme("DetailsWidgetHeaderGradient\\1\\color=ffffff",
+                               "DetailsWidgetHeaderGradient\\1\\color=ffffffff");
+    QVERIFY(theme);
+    QCOMPARE(theme->widgetStyle(), Theme::StyleDefault);
+    setGlobalTheme(theme);
+
+    QWidget window;
+    QPalette pal = window.palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    window.setPalette(pal);
+    window.setAutoFillBackground(true);
+    auto w = new DetailsWidget(&window);
+    w->setSummaryText("summary");
+    auto contents = new QWidget;
+    contents->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    w->setWidget(contents);
+    w->setState(DetailsWidget::Expanded);
+
+    for (int height : {100, 200}) {
+        window.resize(300, height);
+        w->resize(300, height);
+        const QImage image = window.grab().toImage();
+        const int header = qMax(summaryLabel(*w)->height(), button(*w)->height());
+        const QString where = QString("%1, header %2").arg(height).arg(header);
+        QVERIFY2(header > 4 && header + 12 < height, qPrintable(where));
+        QVERIFY2(image.pixelColor(150, header - 2).value() > 200, qPrintable(where));
+        QVERIFY2(image.pixelColor(150, header + 2).value() < 100, qPrintable(where));
+        // The inner light border, one pixel in.
+        QVERIFY2(image.pixelColor(1, header + 10).value() > image.pixelColor(3, header + 10).value() + 40,
+                 qPrintable(where));
+        // Rounded corners: the corner pixel is not part of the straight border.
+        QVERIFY2(image.pixelColor(0, height - 1) != image.pixelColor(10, height - 1), qPrintable(where));
+    }
+
+    initTestCase();
+}
+
+void tst_DetailsWidget::controlsLayout()
+{
+    DetailsWidget w;
+    w.setSummaryText("summary");
+    auto contents = new QWidget;
+    contents->setMinimumHeight(30);
+    w.setWidget(contents);
+    auto tool = new RecordingPanel;
+    tool->setFixedSize(20, 10);
+    w.setToolWidget(tool);
+    auto grid = qobject_cast<QGridLayout *>(w.layout());
+    QVERIFY(grid);
+    grid->setColumnMinimumWidth(1, 100);
+    w.setState(DetailsWidget::Expanded);
+    w.resize(400, 200);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    const QRect buttonRect = button(w)->geometry();
+    QCOMPARE(buttonRect.right(), w.width() - 1);
+    QVERIFY(buttonRect.top() < summaryLabel(w)->geometry().bottom());
+    // The tool widget sits right-aligned between the summary and the button.
+    QCOMPARE(tool->geometry().right() + 1, buttonRect.left());
+    QVERIFY(tool->x() > summaryLabel(w)->geometry().right());
+    // The details run under all three columns.
+    QCOMPARE(contents->x(), 0);
+    QCOMPARE(contents->width(), w.width());
+    QVERIFY(contents->y() > buttonRect.bottom());
+}
+
+void tst_DetailsWidget::iconAndFont()
+{
+    DetailsWidget w;
+    QLabel *iconLabel = w.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly).at(0);
+    QCOMPARE(iconLabel->maximumWidth(), 0);
+
+    QPixmap pixmap(64, 64);
+    pixmap.fill(Qt::red);
+    w.setIcon(QIcon(pixmap));
+    const int size = w.style()->pixelMetric(QStyle::PM_ButtonIconSize, nullptr, &w);
+    QCOMPARE(iconLabel->maximumWidth(), size);
+    QVERIFY(iconLabel->pixmap());
+    QCOMPARE(iconLabel->pixmap()->size(), QSize(size, size));
+    QVERIFY(!checkBox(w)->icon().isNull());
+    w.setIcon(QIcon());
+    QCOMPARE(iconLabel->maximumWidth(), 0);
+
+    w.setSummaryFontBold(true);
+    QCOMPARE(summaryLabel(w)->font().weight(), 75);
+    QCOMPARE(checkBox(w)->font().weight(), 75);
+    w.setSummaryFontBold(false);
+    QCOMPARE(summaryLabel(w)->font().weight(), 50);
+    QCOMPARE(checkBox(w)->font().weight(), 50);
+}
+
+void tst_DetailsWidget::summaryLinks()
+{
+    DetailsWidget w;
+    QSignalSpy links(&w, &DetailsWidget::linkActivated);
+    emit summaryLabel(w)->linkActivated("target");
+    QCOMPARE(links.count(), 1);
+    QCOMPARE(links.at(0).at(0).toString(), QString("target"));
+}
+
+// A settings page in a scroll area gets its new height before the next event loop pass.
+void tst_DetailsWidget::scrollAreaFollowsAtOnce()
+{
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto page = new QWidget;
+    auto layout = new QVBoxLayout(page);
+    auto w = new DetailsWidget;
+    layout->addWidget(w);
+    auto contents = new QWidget;
+    contents->setMinimumHeight(600);
+    w->setWidget(contents);
+    area.setWidget(page);
+    area.resize(300, 200);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QCOMPARE(area.verticalScrollBar()->maximum(), 0);
+
+    w->setState(DetailsWidget::Expanded);
+    QVERIFY(page->height() >= 600);
+    QVERIFY(area.verticalScrollBar()->maximum() > 0);
 }
 
 QTEST_MAIN(tst_DetailsWidget)
