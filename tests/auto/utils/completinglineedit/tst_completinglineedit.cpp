@@ -18,6 +18,7 @@ private slots:
     void downOpensPopup_data();
     void downOpensPopup();
     void escapeClosesPopupFirst();
+    void shiftEscapeKeepsItsShortcut();
 };
 
 // A field in a window with an Escape shortcut, as in a dialog.
@@ -82,6 +83,22 @@ void tst_CompletingLineEdit::escapeClosesPopupFirst()
     // Without a popup Escape is the window's again.
     f.completer.popup()->hide();
     QTest::keyClick(f.edit, Qt::Key_Escape);
+    QCOMPARE(shortcutSpy.count(), 1);
+}
+
+// Only plain Escape is taken for the popup.
+void tst_CompletingLineEdit::shiftEscapeKeepsItsShortcut()
+{
+    Fixture f;
+    auto shiftEscape = new QAction(&f.window);
+    shiftEscape->setShortcut(Qt::SHIFT + Qt::Key_Escape);
+    f.window.addAction(shiftEscape);
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QSignalSpy shortcutSpy(shiftEscape, &QAction::triggered);
+
+    f.completer.complete();
+    QTRY_VERIFY(f.completer.popup()->isVisible());
+    QTest::keyClick(f.edit, Qt::Key_Escape, Qt::ShiftModifier);
     QCOMPARE(shortcutSpy.count(), 1);
 }
 
