@@ -7,6 +7,7 @@
 #include <core/editormanager/editormanager.h>
 #include <core/icore.h>
 #include <core/icorelistener.h>
+#include <core/imode.h>
 #include <core/idocument.h>
 #include <core/idocumentfactory.h>
 #include <core/mainwindow.h>
@@ -113,6 +114,8 @@ private slots:
     void exitWaitsForTheEventLoop();
     void openFiles_data();
     void openFiles();
+    void openFilesModeAndLine_data();
+    void openFilesModeAndLine();
     void closeSequence_data();
     void closeSequence();
 
@@ -569,6 +572,70 @@ void tst_MainWindow::openFiles()
 
     QCOMPARE(calls, opened);
     QCOMPARE(document ? document->filePath().toString().mid(root.size()) : QString(), result);
+}
+
+void tst_MainWindow::openFilesModeAndLine_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<bool>("withFactory");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("a factory's document switches to Edit")
+        << int(ICore::SwitchToEditMode) << true << "mode.txt" << "Edit" << "mode.txt";
+    QTest::newRow("no switch without the flag")
+        << 0 << true << "mode.txt" << "Other" << "mode.txt";
+    // Without a factory the editor manager opens it, in its own mode, and
+    // takes the line off.
+    QTest::newRow("line number in the name")
+        << int(ICore::LineNumbersInNames) << false << "line.txt:2" << "Edit" << "line.txt";
+}
+
+void tst_MainWindow::openFilesModeAndLine()
+{
+    QFETCH(int, flags);
+    QFETCH(bool, withFactory);
+    QFETCH(QString, name);
+    QFETCH(QString, mode);
+    QFETCH(QString, result);
+
+    IMode editMode;
+    editMode.setId("Edit");
+    editMode.setPriority(90);
+    editMode.setWidget(new QWidget);
+    IMode otherMode;
+    otherMode.setId("Other");
+    otherMode.setPriority(100);
+    otherMode.setWidget(new QWidget);
+    PluginManager::addObject(&editMode);
+    PluginManager::addObject(&otherMode);
+    ModeManager::activateMode("Other");
+
+    QVERIFY(!TestLib::writeEditorFile(QDir(m_dir.path()), result).isEmpty());
+    TestDocument document(m_dir.filePath(result));
+    IDocumentFactory factory;
+    factory.setMimeTypes({"text/plain"});
+    factory.setOpener([&](const QString &) -> IDocument * { return &document; });
+    TestLib::FakeEditorFactory editors;
+    PluginManager::addObject(withFactory ? static_cast<QObject *>(&factory) : &editors);
+
+    IDocument *opened = m_mainWindow->openFiles({name}, ICore::OpenFilesFlags(flags),
+                                                m_dir.path());
+    const QString openedName = opened ? opened->filePath().fileName() : QString();
+    const QString currentMode = ModeManager::currentMode()
+                                    ? ModeManager::currentMode()->id().toString()
+                                    : QString();
+
+    EditorManager::closeAllEditors(false);
+    PluginManager::removeObject(withFactory ? static_cast<QObject *>(&factory) : &editors);
+    PluginManager::removeObject(&otherMode);
+    PluginManager::removeObject(&editMode);
+    delete otherMode.widget();
+    delete editMode.widget();
+
+    QCOMPARE(openedName, result);
+    QCOMPARE(currentMode, mode);
 }
 
 void tst_MainWindow::closeSequence_data()
