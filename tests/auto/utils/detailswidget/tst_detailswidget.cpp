@@ -25,6 +25,19 @@ public:
     QList<qreal> fades;
 };
 
+// A black backdrop, so that the panel's translucent background can be measured.
+class BlackWindow : public QWidget
+{
+public:
+    BlackWindow()
+    {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, Qt::black);
+        setPalette(pal);
+        setAutoFillBackground(true);
+    }
+};
+
 class tst_DetailsWidget : public QObject
 {
     Q_OBJECT
@@ -310,11 +323,7 @@ void tst_DetailsWidget::flatBackground()
     const QColor background = flat->color(Theme::DetailsWidgetBackgroundColor);
     setGlobalTheme(flat);
 
-    QWidget window;
-    QPalette pal = window.palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    window.setPalette(pal);
-    window.setAutoFillBackground(true);
+    BlackWindow window;
     auto w = new DetailsWidget(&window);
     w->setSummaryText("summary");
     window.resize(300, 100);
@@ -342,11 +351,7 @@ void tst_DetailsWidget::defaultBackground()
     QCOMPARE(theme->widgetStyle(), Theme::StyleDefault);
     setGlobalTheme(theme);
 
-    QWidget window;
-    QPalette pal = window.palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    window.setPalette(pal);
-    window.setAutoFillBackground(true);
+    BlackWindow window;
     auto w = new DetailsWidget(&window);
     w->setSummaryText("summary");
     auto contents = new QWidget;
