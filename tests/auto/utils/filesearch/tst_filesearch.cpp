@@ -678,6 +678,28 @@ void tst_FileSearch::walkProgressShares()
     QVERIFY(it == files.end());
     QCOMPARE(files.currentProgress(), 1000);
 
+    // Walked first, the empty entry still adds nothing before the walk ends.
+    SubDirFileIterator emptyLast({only, QString()}, {"*"});
+    it = emptyLast.begin();
+    QCOMPARE(emptyLast.currentProgress(), 500);
+    ++it;
+    QVERIFY(it == emptyLast.end());
+    QCOMPARE(emptyLast.currentProgress(), 1000);
+
+    // A folder's own files carry the share it kept beside its subfolders.
+    QVERIFY(!write(dir.filePath(QLatin1String("top/sub/f.txt")), "x").isEmpty());
+    QVERIFY(!write(dir.filePath(QLatin1String("top/g.txt")), "x").isEmpty());
+    const QString top = dir.filePath(QLatin1String("top"));
+    SubDirFileIterator nested({top}, {"*"});
+    it = nested.begin();
+    QCOMPARE(it->filePath, top + QLatin1String("/sub/f.txt"));
+    QCOMPARE(nested.currentProgress(), 500);
+    ++it;
+    QCOMPARE(it->filePath, top + QLatin1String("/g.txt"));
+    QCOMPARE(nested.currentProgress(), 1000);
+    ++it;
+    QVERIFY(it == nested.end());
+
     // A folder that vanished still counts its share.
     SubDirFileIterator gone({dir.filePath(QLatin1String("gone")), only, only}, {"*"});
     it = gone.begin();
@@ -690,6 +712,9 @@ void tst_FileSearch::walkProgressShares()
 
     FileListIterator list({"x", "y"}, {nullptr, nullptr});
     QCOMPARE(walk(&list), QStringList({"x", "y"}));
+    QCOMPARE(list.currentProgress(), list.maxProgress());
+    // Progress never goes back when an earlier file is asked for again.
+    QCOMPARE(list.begin()->filePath, QString("x"));
     QCOMPARE(list.currentProgress(), list.maxProgress());
 }
 
@@ -990,6 +1015,8 @@ void tst_FileSearch::matchCaseReplacement_data()
     QTest::newRow("empty-found") << "" << "Bar" << "Bar";
     QTest::newRow("empty-replacement") << "Foo" << "" << "";
     QTest::newRow("replacement-is-prefix") << "Foobar" << "foo" << "Foo";
+    QTest::newRow("same-letters") << "Foo" << "foo" << "Foo";
+    QTest::newRow("same-letters-longer") << "fOo" << "FOOD" << "fOoD";
 }
 
 void tst_FileSearch::matchCaseReplacement()
