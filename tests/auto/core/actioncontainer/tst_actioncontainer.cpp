@@ -52,6 +52,14 @@ private slots:
     void burstCausesOneUpdate();
     void clearKeepsGroups();
     void deletedCommandLeavesMenu();
+    void deletedSubMenuLeavesParent();
+    void commandAddedTwiceLeavesOnDelete();
+    void usableItems_data();
+    void usableItems();
+    void clearDisconnectsAndUpdates();
+    void separatorIsGlobal();
+    void menuBarBehavior_data();
+    void menuBarBehavior();
 
 private:
     Command *command(const char *id, const char *context = "Ctx.A");
@@ -286,6 +294,130 @@ void tst_ActionContainer::deletedCommandLeavesMenu()
     QCOMPARE(texts(menu->menu()), QStringList({"A", "C"}));
     QCoreApplication::processEvents();
     QVERIFY(menu->menu()->menuAction()->isEnabled());
+}
+
+void tst_ActionContainer::deletedSubMenuLeavesParent()
+{
+    ActionContainer *menu = ActionManager::createMenu("Test.Menu");
+    ActionContainer *sub = ActionManager::createMenu("Test.Sub");
+    sub->addAction(command("Inner"));
+    menu->addMenu(sub, "Vortane.Group.Default.Three");
+    menu->addAction(command("Other", "Ctx.B"));
+    QCOMPARE(menu->menu()->actions().size(), 2);
+    delete sub;
+    QCOMPARE(texts(menu->menu()), QStringList("Other"));
+    // The gone sub-menu is neither an insertion point nor an item.
+    menu->addAction(command("A"), "Vortane.Group.Default.One");
+    QCOMPARE(texts(menu->menu()), QStringList({"A", "Other"}));
+    QCoreApplication::processEvents();
+    QVERIFY(menu->menu()->menuAction()->isEnabled());
+    ActionManager::setContext(Context(Id("Ctx.C")));
+    QCoreApplication::processEvents();
+    QVERIFY(!menu->menu()->menuAction()->isEnabled());
+    menu->clear();
+    QVERIFY(menu->menu()->actions().isEmpty());
+}
+
+void tst_ActionContainer::commandAddedTwiceLeavesOnDelete()
+{
+    ActionContainer *menu = ActionManager::createMenu("Test.Menu");
+    Command *b = command("B");
+    menu->addAction(b);
+    menu->addAction(b);
+    QAction *action = m_actions.takeLast();
+    ActionManager::unregisterAction(action, "B");
+    delete action;
+    menu->addAction(command("A"), "Vortane.Group.Default.One");
+    QCOMPARE(texts(menu->menu()), QStringList("A"));
+}
+
+enum MenuContents { Nothing, SubMenuWithActive, ActiveCommand };
+
+void tst_ActionContainer::usableItems_data()
+{
+    QTest::addColumn<int>("contents");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("nothing") << int(Nothing) << false;
+    QTest::newRow("sub-menu-with-active") << int(SubMenuWithActive) << true;
+    QTest::newRow("active-command") << int(ActiveCommand) << true;
+}
+
+void tst_ActionContainer::usableItems()
+{
+    QFETCH(int, contents);
+    QFETCH(bool, enabled);
+    ActionContainer *menu = ActionManager::createMenu("Test.Menu");
+    switch (contents) {
+    case SubMenuWithActive: {
+        ActionContainer *sub = ActionManager::createMenu("Test.Sub");
+        sub->addAction(command("Inner"));
+        menu->addMenu(sub);
+        break;
+    }
+    case ActiveCommand:
+        menu->addAction(command("A"));
+        break;
+    default:
+        break;
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(menu->menu()->menuAction()->isEnabled(), enabled);
+}
+
+void tst_ActionContainer::clearDisconnectsAndUpdates()
+{
+    CountingMenu menu("Test.Counting");
+    menu.addAction(command("A"));
+    QCoreApplication::processEvents();
+    QVERIFY(menu.menu()->menuAction()->isEnabled());
+    menu.clear();
+    QCoreApplication::processEvents();
+    QVERIFY(!menu.menu()->menuAction()->isEnabled());
+    menu.updates = 0;
+    ActionManager::setContext(Context(Id("Ctx.B")));
+    ActionManager::setContext(Context(Id("Ctx.A")));
+    QCoreApplication::processEvents();
+    QCOMPARE(menu.updates, 0);
+}
+
+void tst_ActionContainer::separatorIsGlobal()
+{
+    ActionContainer *menu = ActionManager::createMenu("Test.Menu");
+    Command *separator = menu->addSeparator();
+    ActionManager::setContext(Context(Id("Global Context")));
+    QVERIFY(separator->action()->isEnabled());
+    QVERIFY(!separator->isActive());
+}
+
+void tst_ActionContainer::menuBarBehavior_data()
+{
+    QTest::addColumn<int>("behavior");
+    QTest::addColumn<bool>("hiddenWhenEmpty");
+    QTest::addColumn<bool>("enabledWhenEmpty");
+    QTest::newRow("hide") << int(ActionContainer::Hide) << true << true;
+    QTest::newRow("disable") << int(ActionContainer::Disable) << false << false;
+}
+
+void tst_ActionContainer::menuBarBehavior()
+{
+    QFETCH(int, behavior);
+    QFETCH(bool, hiddenWhenEmpty);
+    QFETCH(bool, enabledWhenEmpty);
+    ActionContainer *bar = ActionManager::createMenuBar("Test.Bar");
+    std::unique_ptr<QMenuBar> owner(bar->menuBar());
+    owner->show();
+    bar->setOnAllDisabledBehavior(ActionContainer::OnAllDisabledBehavior(behavior));
+    Command *other = command("Other", "Ctx.B");
+    other->setAttribute(Command::CA_Hide);
+    bar->addAction(other);
+    QCoreApplication::processEvents();
+    QCOMPARE(owner->isHidden(), hiddenWhenEmpty);
+    QCOMPARE(owner->isEnabled(), enabledWhenEmpty);
+
+    ActionManager::setContext(Context(Id("Ctx.B")));
+    QCoreApplication::processEvents();
+    QVERIFY(!owner->isHidden());
+    QVERIFY(owner->isEnabled());
 }
 
 QTEST_MAIN(tst_ActionContainer)
