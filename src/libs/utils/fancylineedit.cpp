@@ -97,6 +97,8 @@ void FancyLineEdit::setButtonVisible(Side side, bool visible)
     d->m_iconbutton[side]->setVisible(visible);
     d->m_iconEnabled[side] = visible;
     updateMargins();
+    // The margin just changed; on a laid-out field no resize follows to place the button.
+    updateButtonPositions();
 }
 
 void FancyLineEdit::setButtonToolTip(Side side, const QString &tip)

@@ -98,6 +98,7 @@ private slots:
     void invalidReturnIsNotValidReturn();
     void buttonGeometry_data();
     void buttonGeometry();
+    void filterOnShownFieldSizesClearButton();
     void textMargins_data();
     void textMargins();
     void menuPlacement_data();
@@ -437,6 +438,21 @@ void tst_FancyLineEdit::buttonGeometry()
     QTRY_COMPARE(edit.width(), 300);
     QCOMPARE(edit.button(FancyLineEdit::Left)->geometry(), leftWider);
     QCOMPARE(edit.button(FancyLineEdit::Right)->geometry(), rightWider);
+}
+
+// The clear button gets its pixmap before it is made visible: on a field already
+// laid out it must still take the whole margin, not the 4 pixels of a hidden one.
+void tst_FancyLineEdit::filterOnShownFieldSizesClearButton()
+{
+    FancyLineEdit edit;
+    edit.resize(200, 30);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    edit.setFiltering(true);
+    IconButton *clear = edit.button(FancyLineEdit::Right);
+    const int margin = edit.textMargins().right();
+    QVERIFY(margin > 0);
+    QCOMPARE(clear->geometry(), QRect(edit.width() - margin - 4, 0, margin + 4, edit.height()));
 }
 
 void tst_FancyLineEdit::textMargins_data()
