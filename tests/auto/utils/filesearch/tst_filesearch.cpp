@@ -90,6 +90,7 @@ private slots:
 
     void treeSearch_data();
     void treeSearch();
+    void batchesKeepFileOrder();
     void resultsComeInBatches();
     void bigFilesAmongSmallOnes();
     void finalProgressText();
@@ -946,6 +947,35 @@ void tst_FileSearch::finalProgressText()
                 QTextDocument::FindFlags(), contents);
     QCOMPARE(collect(percent).size(), 1);
     QCOMPARE(percent.progressText(), QLatin1String("100%2: 1 occurrences found in 1 files."));
+}
+
+// Each file holds more hits than the one before, so a batch that has
+// already gathered files is joined to a longer one.
+void tst_FileSearch::batchesKeepFileOrder()
+{
+    QStringList paths;
+    QMap<QString, QString> contents;
+    FileSearchResultList expected;
+    for (int file = 0; file < 60; ++file) {
+        const QString path = m_dir.filePath(QString("open/%1.txt").arg(file));
+        paths << path;
+        QString text;
+        for (int line = 1; line <= file + 1; ++line) {
+            text += QLatin1String("needle\n");
+            FileSearchResult result;
+            result.fileName = path;
+            result.lineNumber = line;
+            result.lineText = QLatin1String("needle");
+            result.matchStart = 0;
+            result.matchLength = 6;
+            expected << result;
+        }
+        contents.insert(path, text);
+    }
+    const QList<QTextCodec *> encodings = QVector<QTextCodec *>(paths.size()).toList();
+    QCOMPARE(collect(searchFiles(QLatin1String("needle"), new FileListIterator(paths, encodings),
+                                 QTextDocument::FindFlags(), contents)),
+             expected);
 }
 
 void tst_FileSearch::cancel()
