@@ -7,6 +7,8 @@
 #include <core/outputwindow.h>
 
 #include <QAbstractButton>
+#include <QMenu>
+#include <QTabBar>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QStandardPaths>
@@ -117,6 +119,10 @@ private slots:
     void promptClosingAnotherTab();
     void confirmClose();
     void zoomFollowsFirstTab();
+    void buttonsFollowRunState();
+    void middleClickClosesPressedTab_data();
+    void middleClickClosesPressedTab();
+    void closeOtherTabsOfMovedTab();
 
 private:
     TestLib::FakeEditorEnvironment m_env;
@@ -334,6 +340,95 @@ void tst_AppOutputPane::zoomFollowsFirstTab()
     QCOMPARE(window(pane, 0)->fontZoom(), 2.f);
     startIn(pane, "second");
     QCOMPARE(window(pane, 1)->fontZoom(), 2.f);
+}
+
+// Re-run and stop follow whether the current tab's program runs, also inside
+// its started(); all-finished waits for the last program.
+void tst_AppOutputPane::buttonsFollowRunState()
+{
+    AppOutputPane pane;
+    QWidget *reRun = pane.toolBarWidgets().at(0);
+    // The pane's own stop action: the command's proxy follows it only once a context is set.
+    QAction *stop = nullptr;
+    for (QAction *action : pane.findChildren<QAction *>()) {
+        if (action->text() == "Stop")
+            stop = action;
+    }
+    QVERIFY(stop);
+    QSignalSpy allFinished(&pane, &AppOutputPane::allRunControlsFinished);
+    QVERIFY(!stop->isEnabled());
+
+    FakeRunControl *first = startIn(pane, "first");
+    QVERIFY(stop->isEnabled());
+    QVERIFY(!reRun->isEnabled());
+    FakeRunControl *second = startIn(pane, "second");
+
+    second->finish();
+    QTRY_VERIFY(reRun->isEnabled());
+    QVERIFY(!stop->isEnabled());
+    QCOMPARE(allFinished.count(), 0);
+
+    first->finish();
+    QTRY_COMPARE(allFinished.count(), 1);
+}
+
+void tst_AppOutputPane::middleClickClosesPressedTab_data()
+{
+    QTest::addColumn<int>("pressed");
+    QTest::addColumn<int>("released");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("same-tab") << 1 << 1 << QStringList{"first"};
+    QTest::newRow("other-tab") << 0 << 1 << QStringList({"first", "second"});
+}
+
+void tst_AppOutputPane::middleClickClosesPressedTab()
+{
+    QFETCH(int, pressed);
+    QFETCH(int, released);
+    QFETCH(QStringList, left);
+    AppOutputPane pane;
+    // Finished one by one; a finished tab would be reused by the next run.
+    FakeRunControl *first = startIn(pane, "first");
+    startIn(pane, "second")->finish();
+    first->finish();
+    QWidget *widget = pane.outputWidget(nullptr);
+    widget->resize(400, 200);
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget));
+    QTabBar *bar = widget->findChild<QTabWidget *>()->tabBar();
+    QTest::mousePress(bar, Qt::MiddleButton, {}, bar->tabRect(pressed).center());
+    QTest::mouseRelease(bar, Qt::MiddleButton, {}, bar->tabRect(released).center());
+    QCOMPARE(tabTitles(pane), left);
+}
+
+// "Close Other Tabs" keeps the tab the menu was opened on, by its place on the bar.
+void tst_AppOutputPane::closeOtherTabsOfMovedTab()
+{
+    AppOutputPane pane;
+    QList<FakeRunControl *> runs;
+    for (const QString &name : {"a", "b", "c"})
+        runs << startIn(pane, name);
+    for (FakeRunControl *rc : runs)
+        rc->finish();
+    auto tabs = qobject_cast<TabWidget *>(pane.outputWidget(nullptr)->findChild<QTabWidget *>());
+    QVERIFY(tabs);
+    tabs->tabBar()->moveTab(2, 0);
+    QCOMPARE(tabTitles(pane), QStringList({"c", "a", "b"}));
+
+    bool chosen = false;
+    QTimer chooser;
+    connect(&chooser, &QTimer::timeout, &pane, [&] {
+        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (chosen || !menu)
+            return;
+        chosen = true;
+        menu->setActiveAction(menu->actions().at(2));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    chooser.start(1);
+    emit tabs->contextMenuRequested(QPoint(1, 1), 1);
+    QVERIFY(chosen);
+    QCOMPARE(tabTitles(pane), QStringList{"a"});
 }
 
 QTEST_MAIN(tst_AppOutputPane)
