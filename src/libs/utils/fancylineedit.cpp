@@ -260,7 +260,11 @@ void FancyLineEdit::setInitialText(const QString &text)
         return;
     d->m_initialText = text;
     d->m_firstChange = true;
-    setText(text);
+    // The same text brings no text change, yet the state is now a different one.
+    if (this->text() == text)
+        validate();
+    else
+        setText(text);
 }
 
 QColor FancyLineEdit::errorColor() const

@@ -81,6 +81,7 @@ private slots:
 
     void firstTextChangeValidates();
     void initialTextIsNeitherValidNorError();
+    void initialTextEqualToShownText();
     void colorsRevalidate();
     void validChangedOnlyAcrossValid();
     void placeholderIsNoError();
@@ -158,6 +159,30 @@ void tst_FancyLineEdit::initialTextIsNeitherValidNorError()
     edit.setText("good");
     QVERIFY(edit.isValid());
     QCOMPARE(edit.errorMessage(), QString());
+}
+
+// Setting as initial text the text already shown changes no text, yet the
+// field now shows its initial text.
+void tst_FancyLineEdit::initialTextEqualToShownText()
+{
+    FancyLineEdit edit;
+    edit.setValidationFunction([](FancyLineEdit *e, QString *message) {
+        *message = "wrong";
+        return e->text() == "abc";
+    });
+    edit.setText("abc");
+    QVERIFY(edit.isValid());
+    QSignalSpy validSpy(&edit, &FancyLineEdit::validChanged);
+    edit.setInitialText("abc");
+    QVERIFY(!edit.isValid());
+    QCOMPARE(validSpy.count(), 1);
+    QCOMPARE(validSpy.at(0).at(0).toBool(), false);
+
+    edit.setText("x");
+    QCOMPARE(edit.toolTip(), QString("wrong"));
+    edit.setInitialText("x");
+    QCOMPARE(edit.toolTip(), QString());
+    QCOMPARE(textColor(edit), edit.okColor());
 }
 
 void tst_FancyLineEdit::colorsRevalidate()
