@@ -523,6 +523,7 @@ void tst_FancyLineEdit::menuPlacement_data()
     QTest::newRow("below") << false << false;
     QTest::newRow("above") << true << false;
     QTest::newRow("below-rtl") << false << true;
+    QTest::newRow("above-rtl") << true << true;
 }
 
 void tst_FancyLineEdit::menuPlacement()
