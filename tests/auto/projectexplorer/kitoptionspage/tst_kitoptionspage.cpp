@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -70,6 +71,14 @@ private slots:
     void fontMarksDirtyAndDefault();
     void autoDetectionMovesRow();
     void revealRegisteredKit();
+    void stickyRowsReadOnlyWhenAutoDetected_data();
+    void stickyRowsReadOnlyWhenAutoDetected();
+    void removedNewKitGoesAtOnce();
+    void groupIndexIsNoKit();
+    void applyWritesOnlyDirtyKits();
+    void defaultPassesOnExternalRemoval();
+    void autoDetectionResetKeepsPlace();
+    void warningIcons();
 
 private:
     void openPage();
@@ -324,6 +333,138 @@ void tst_KitOptionsPage::revealRegisteredKit()
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.first().data().toString(), QString("Other"));
     QVERIFY(button(m_widget, "Make Default")->isEnabled());
+}
+
+void tst_KitOptionsPage::stickyRowsReadOnlyWhenAutoDetected_data()
+{
+    QTest::addColumn<bool>("autoDetected");
+    QTest::newRow("auto-detected") << true;
+    QTest::newRow("manual") << false;
+}
+
+void tst_KitOptionsPage::stickyRowsReadOnlyWhenAutoDetected()
+{
+    QFETCH(bool, autoDetected);
+    Kit *kit = TestLib::KitEnvironment::addKit("Sticky", autoDetected);
+    kit->setSticky(SysRootKitInformation::id(), true);
+    openPage();
+    auto model = qobject_cast<KitModel *>(m_view->model());
+    KitManagerConfigWidget *editor = model->editorAt(rowOf("Sticky"));
+    QVERIFY(editor);
+    QLineEdit *sysRoot = nullptr;
+    for (QLineEdit *edit : editor->findChildren<QLineEdit *>()) {
+        if (!edit->actions().isEmpty())
+            sysRoot = edit;
+    }
+    QVERIFY(sysRoot);
+    QCOMPARE(sysRoot->isReadOnly(), autoDetected);
+}
+
+// A kit added on the page and removed again leaves nothing behind.
+void tst_KitOptionsPage::removedNewKitGoesAtOnce()
+{
+    openPage();
+    const int editors = m_widget->findChildren<KitManagerConfigWidget *>().size();
+    button(m_widget, "Add")->click();
+    QCOMPARE(m_widget->findChildren<KitManagerConfigWidget *>().size(), editors + 1);
+    select("Unnamed");
+    button(m_widget, "Remove")->click();
+    QCOMPARE(m_widget->findChildren<KitManagerConfigWidget *>().size(), editors);
+    m_page->apply();
+    QCOMPARE(kitNames(), QStringList("Desktop"));
+}
+
+void tst_KitOptionsPage::groupIndexIsNoKit()
+{
+    openPage();
+    auto model = qobject_cast<KitModel *>(m_view->model());
+    const QModelIndex manual = model->index(1, 0);
+    QVERIFY(!model->kitAt(manual));
+    QVERIFY(!model->editorAt(manual));
+    model->setDefaultKitAt(manual);
+    model->setDefaultKitAt(QModelIndex());
+    QCOMPARE(groupRows(model, 1), QStringList("Desktop (default)"));
+    select("Desktop (default)");
+    m_view->selectionModel()->select(manual, QItemSelectionModel::ClearAndSelect
+                                             | QItemSelectionModel::Rows);
+    QVERIFY(!button(m_widget, "Clone")->isEnabled());
+    QVERIFY(!button(m_widget, "Make Default")->isEnabled());
+}
+
+void tst_KitOptionsPage::applyWritesOnlyDirtyKits()
+{
+    Kit *other = TestLib::KitEnvironment::addKit("Other");
+    openPage();
+    auto model = qobject_cast<KitModel *>(m_view->model());
+    model->editorAt(rowOf("Other"))->findChild<QLineEdit *>("nameEdit")->setText("Renamed");
+
+    QSignalSpy updated(KitManager::instance(), &KitManager::kitUpdated);
+    m_page->apply();
+    QCOMPARE(updated.count(), 1);
+    QCOMPARE(*static_cast<Kit * const *>(updated.first().first().constData()), other);
+    QCOMPARE(other->displayName(), QString("Renamed"));
+}
+
+// The kit manager finds no valid kit to fall back on; the page passes the
+// marking to the next row itself.
+void tst_KitOptionsPage::defaultPassesOnExternalRemoval()
+{
+    TestLib::KitEnvironment::addKit("Other");
+    Kit *desktop = KitManager::defaultKit();
+    openPage();
+    KitManager::deregisterKit(desktop);
+    QCOMPARE(groupRows(m_view->model(), 1), QStringList("Other (default)"));
+}
+
+// The editor reloads a kit updated elsewhere; a row whose group stays the
+// same keeps its place.
+void tst_KitOptionsPage::autoDetectionResetKeepsPlace()
+{
+    Kit *b = TestLib::KitEnvironment::addKit("B");
+    TestLib::KitEnvironment::addKit("Z");
+    openPage();
+    auto model = qobject_cast<KitModel *>(m_view->model());
+    KitManagerConfigWidget *editor = model->editorAt(rowOf("B"));
+    editor->workingCopy()->setAutoDetected(true);
+    QSignalSpy changed(editor, &KitManagerConfigWidget::isAutoDetectedChanged);
+    b->setUnexpandedDisplayName("C");
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(groupRows(model, 0), QStringList());
+    QCOMPARE(groupRows(model, 1), QStringList({"C", "Desktop (default)", "Z"}));
+}
+
+// Valid kits with equal names share the warning icon; an invalid kit shows
+// another one, a valid kit with a unique name none.
+void tst_KitOptionsPage::warningIcons()
+{
+    auto compiler = new TestLib::TestToolChain("gcc");
+    QVERIFY(ToolChainManager::registerToolChain(compiler));
+    Kit *desktop = KitManager::defaultKit();
+    ToolChainKitInformation::setToolChain(desktop, compiler);
+    // New kits pick up the registered compiler when they are set up.
+    TestLib::KitEnvironment::addKit("Same");
+    TestLib::KitEnvironment::addKit("Same");
+    Kit *broken = TestLib::KitEnvironment::addKit("Broken");
+    ToolChainKitInformation::setToolChain(broken, nullptr);
+    QVERIFY(desktop->isValid() && !desktop->hasWarning());
+    QVERIFY(!broken->isValid());
+    openPage();
+
+    auto icon = [this](const QString &row) {
+        return rowOf(row).data(Qt::DecorationRole).value<QIcon>();
+    };
+    const QModelIndex manual = m_view->model()->index(1, 0);
+    const QIcon first = m_view->model()->index(2, 0, manual).data(Qt::DecorationRole)
+            .value<QIcon>();
+    const QIcon second = m_view->model()->index(3, 0, manual).data(Qt::DecorationRole)
+            .value<QIcon>();
+    QCOMPARE(groupRows(m_view->model(), 1),
+             QStringList({"Broken", "Desktop (default)", "Same", "Same"}));
+    QVERIFY(!first.isNull());
+    QCOMPARE(first.cacheKey(), second.cacheKey());
+    QVERIFY(icon("Desktop (default)").isNull());
+    QVERIFY(!icon("Broken").isNull());
+    QVERIFY(icon("Broken").cacheKey() != first.cacheKey());
 }
 
 QTEST_MAIN(tst_KitOptionsPage)
