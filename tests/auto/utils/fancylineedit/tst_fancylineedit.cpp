@@ -96,6 +96,9 @@ private slots:
     void filterOffKeepsButton();
     void buttonSignals();
     void returnOnFocusedButton();
+    void iconButtonPaintsItsPixmap_data();
+    void iconButtonPaintsItsPixmap();
+    void iconButtonSize();
     void invalidReturnIsNotValidReturn();
     void buttonGeometry_data();
     void buttonGeometry();
@@ -408,6 +411,49 @@ void tst_FancyLineEdit::returnOnFocusedButton()
 
     QTest::keyClick(&edit, Qt::Key_Return);
     QCOMPARE(validReturnSpy.count(), 1);
+}
+
+void tst_FancyLineEdit::iconButtonPaintsItsPixmap_data()
+{
+    QTest::addColumn<bool>("autoHide");
+    QTest::addColumn<float>("opacity");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("auto-hide-transparent") << true << 0.0f << false;
+    QTest::newRow("auto-hide-opaque") << true << 1.0f << true;
+    // Without auto-hide the opacity does not apply.
+    QTest::newRow("no-auto-hide") << false << 0.0f << true;
+}
+
+void tst_FancyLineEdit::iconButtonPaintsItsPixmap()
+{
+    QFETCH(bool, autoHide);
+    QFETCH(float, opacity);
+    QFETCH(bool, shown);
+
+    IconButton button;
+    button.setPixmap(pixmapOfSize(16));
+    button.setAutoHide(autoHide);
+    button.setIconOpacity(opacity);
+    button.resize(30, 30);
+    const QImage image = button.grab().toImage();
+    QCOMPARE(image.pixelColor(15, 15) == QColor(Qt::blue), shown);
+    // Centred: the corners stay free.
+    QVERIFY(image.pixelColor(2, 2) != QColor(Qt::blue));
+
+    // Not the text cursor of the field around it.
+    FancyLineEdit edit;
+    QCOMPARE(edit.cursor().shape(), Qt::IBeamCursor);
+    QCOMPARE(edit.button(FancyLineEdit::Left)->cursor().shape(), Qt::ArrowCursor);
+}
+
+void tst_FancyLineEdit::iconButtonSize()
+{
+    QPixmap pixmap = pixmapOfSize(32);
+    pixmap.setDevicePixelRatio(2);
+    IconButton button;
+    button.setPixmap(pixmap);
+    QCOMPARE(button.sizeHint(), QSize(16, 16));
 }
 
 void tst_FancyLineEdit::invalidReturnIsNotValidReturn()
