@@ -13,9 +13,11 @@
 #include <utils/theme.h>
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -56,6 +58,11 @@ private slots:
     void recordingStopsAfterFourKeys();
     void recordingDropsShiftOfSymbols();
     void clickEndsRecording();
+    void recordedKey_data();
+    void recordedKey();
+    void recordingSwallowsEvents();
+    void recordingAgainStartsEmpty();
+    void recordingTakesTheFocus();
     void commandsChangeOnlyOnApply();
     void resetOneAndAll();
     void commandListChangeDropsEdits();
@@ -278,6 +285,7 @@ void tst_ShortcutSettings::editedText_data()
     QTest::newRow("default-again") << "  Ctrl+K  " << "Ctrl+K" << "" << false;
     QTest::newRow("unknown-key") << "Ctrl+Nokey" << "Ctrl+K" << "Invalid key sequence." << false;
     QTest::newRow("cleared") << "" << "" << "" << true;
+    QTest::newRow("empty-key-in-list") << "Ctrl+A; ; Ctrl+B" << "Ctrl+K" << "Invalid key sequence." << false;
 }
 
 void tst_ShortcutSettings::editedText()
@@ -535,6 +543,120 @@ void tst_ShortcutSettings::clickEndsRecording()
     QVERIFY(record.isChecked());
     QTest::mouseClick(&record, Qt::LeftButton);
     QVERIFY(!record.isChecked());
+}
+
+void tst_ShortcutSettings::recordedKey_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("recorded"); // 0: nothing recorded
+
+    QTest::newRow("shift-letter") << int(Qt::Key_A) << int(Qt::ShiftModifier) << "A"
+                                  << int(Qt::SHIFT | Qt::Key_A);
+    QTest::newRow("shift-digit") << int(Qt::Key_1) << int(Qt::ShiftModifier) << "1"
+                                 << int(Qt::SHIFT | Qt::Key_1);
+    QTest::newRow("shift-space") << int(Qt::Key_Space) << int(Qt::ShiftModifier) << " "
+                                 << int(Qt::SHIFT | Qt::Key_Space);
+    QTest::newRow("shift-unprintable") << int(Qt::Key_Escape) << int(Qt::ShiftModifier)
+                                       << "\x1b" << int(Qt::SHIFT | Qt::Key_Escape);
+    QTest::newRow("shift-no-text") << int(Qt::Key_F2) << int(Qt::ShiftModifier) << ""
+                                   << int(Qt::SHIFT | Qt::Key_F2);
+    QTest::newRow("shift-symbol") << int(Qt::Key_Percent) << int(Qt::ShiftModifier) << "%"
+                                  << int(Qt::Key_Percent);
+    QTest::newRow("meta-key") << int(Qt::Key_M) << int(Qt::MetaModifier) << "m"
+                              << int(Qt::META | Qt::Key_M);
+    for (int modifier : {Qt::Key_Control, Qt::Key_Shift, Qt::Key_Meta, Qt::Key_Alt}) {
+        QTest::addRow("alone-%x", modifier) << modifier << int(Qt::NoModifier) << "" << 0;
+    }
+}
+
+void tst_ShortcutSettings::recordedKey()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(int, recorded);
+
+    ShortcutButton record;
+    QWidget target;
+    QSignalSpy spy(&record, &ShortcutButton::keySequenceChanged);
+    record.setChecked(true);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+    QApplication::sendEvent(&target, &press);
+    if (!recorded) {
+        QCOMPARE(spy.count(), 0);
+        return;
+    }
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.last().at(0).value<QKeySequence>(), QKeySequence(recorded));
+}
+
+// Counts what reaches a widget.
+class EventLog : public QWidget
+{
+public:
+    QList<QEvent::Type> types;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        types.append(e->type());
+        return QWidget::event(e);
+    }
+};
+
+void tst_ShortcutSettings::recordingSwallowsEvents()
+{
+    ShortcutButton record;
+    EventLog target;
+    record.setChecked(true);
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_K, Qt::ControlModifier, "k");
+    override.ignore();
+    QApplication::sendEvent(&target, &override);
+    QVERIFY(override.isAccepted()); // no shortcut may take the key
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_K, Qt::ControlModifier, "k");
+    QApplication::sendEvent(&target, &release);
+    QCloseEvent close;
+    QApplication::sendEvent(&target, &close);
+    QVERIFY(!target.types.contains(QEvent::ShortcutOverride));
+    QVERIFY(!target.types.contains(QEvent::KeyRelease));
+    QVERIFY(!target.types.contains(QEvent::Close));
+
+    record.setChecked(false);
+    QApplication::sendEvent(&target, &release);
+    QVERIFY(target.types.contains(QEvent::KeyRelease));
+}
+
+void tst_ShortcutSettings::recordingAgainStartsEmpty()
+{
+    ShortcutButton record;
+    QWidget target;
+    QSignalSpy spy(&record, &ShortcutButton::keySequenceChanged);
+    record.setChecked(true);
+    QTest::keyClick(&target, Qt::Key_A, Qt::AltModifier);
+    QTest::keyClick(&target, Qt::Key_B, Qt::AltModifier);
+    record.setChecked(false);
+    record.setChecked(true);
+    QTest::keyClick(&target, Qt::Key_C, Qt::AltModifier);
+    QCOMPARE(spy.count(), 3);
+    QCOMPARE(spy.last().at(0).value<QKeySequence>(), QKeySequence("Alt+C"));
+}
+
+void tst_ShortcutSettings::recordingTakesTheFocus()
+{
+    QWidget window;
+    auto edit = new QLineEdit(&window);
+    auto record = new ShortcutButton(&window);
+    record->move(0, 40);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QCOMPARE(QApplication::focusWidget(), edit);
+    record->setChecked(true);
+    QVERIFY(!edit->hasFocus());
+    record->setChecked(false);
 }
 
 void tst_ShortcutSettings::commandsChangeOnlyOnApply()
