@@ -2,6 +2,8 @@
 #include <core/icore.h>
 #include <core/iwelcomepage.h>
 #include <core/asynchronousmessagebox.h>
+#include <core/idocument.h>
+#include <core/idocumentfactory.h>
 #include <core/mainwindow.h>
 #include <core/settingsdatabase.h>
 
@@ -43,6 +45,10 @@ private slots:
     void asynchronousMessageBox();
     void welcomePageDefaults();
     void testsFinishedClosesWithFailureCount();
+    void raiseWindow_data();
+    void raiseWindow();
+    void openFilesPassesFlags_data();
+    void openFilesPassesFlags();
 
 private:
     QTemporaryDir m_dir;
@@ -111,6 +117,16 @@ void tst_ICore::saveSettingsWritesListenerValues()
     ICore::saveSettings();
     disconnect(connection);
     QCOMPARE(spy.count(), 1);
+
+    // On disk already: a new settings object on the same file would write
+    // the values out itself, as settings objects of one process share them.
+    const QList<QPair<QString, QByteArray>> files{{"config/user.ini", "User=1"},
+                                                  {"system/global.ini", "Global=2"}};
+    for (const auto &file : files) {
+        QFile disk(m_dir.filePath(file.first));
+        QVERIFY(disk.open(QIODevice::ReadOnly));
+        QVERIFY2(disk.readAll().contains(file.second), qPrintable(file.first));
+    }
 
     QSettings user(m_dir.filePath("config/user.ini"), QSettings::IniFormat);
     QCOMPARE(user.value("Listener/User").toInt(), 1);
@@ -236,6 +252,80 @@ void tst_ICore::testsFinishedClosesWithFailureCount()
     QTimer::singleShot(5000, &loop, [&loop] { loop.exit(-1); });
     QCOMPARE(loop.exec(), 3);
     QCOMPARE(spy.count(), 1);
+}
+
+void tst_ICore::raiseWindow_data()
+{
+    QTest::addColumn<bool>("mainWindow");
+    QTest::newRow("the minimised main window") << true;
+    QTest::newRow("another window, from a child") << false;
+}
+
+void tst_ICore::raiseWindow()
+{
+    QFETCH(bool, mainWindow);
+    QWidget other;
+    auto child = new QWidget(&other);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    m_mainWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_mainWindow.get()));
+    // The window to raise starts behind the other one, the main window minimised.
+    QWidget *expected = mainWindow ? static_cast<QWidget *>(m_mainWindow.get()) : &other;
+    QWidget *behind = mainWindow ? &other : static_cast<QWidget *>(m_mainWindow.get());
+    behind->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), behind);
+    if (mainWindow)
+        m_mainWindow->setWindowState(Qt::WindowMinimized);
+
+    ICore::raiseWindow(nullptr);
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activeWindow(), behind);
+    ICore::raiseWindow(mainWindow ? static_cast<QWidget *>(m_mainWindow.get()) : child);
+    QTRY_COMPARE(QApplication::activeWindow(), expected);
+    QVERIFY(!m_mainWindow->isMinimized());
+    m_mainWindow->hide();
+}
+
+class OpenedDocument : public IDocument
+{
+public:
+    bool save(QString *, const QString &, bool) override { return true; }
+    QString defaultPath() const override { return QString(); }
+    QString suggestedFileName() const override { return QString(); }
+    bool isModified() const override { return false; }
+    bool isSaveAsAllowed() const override { return false; }
+    bool reload(QString *, ReloadFlag, ChangeType) override { return true; }
+};
+
+void tst_ICore::openFilesPassesFlags_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QStringList>("opened");
+    QTest::newRow("every name, from the current folder")
+        << 0 << QStringList{"broken.txt", "fine.txt"};
+    QTest::newRow("stop on the first failure")
+        << int(ICore::StopOnFirstFailure) << QStringList{"broken.txt"};
+}
+
+void tst_ICore::openFilesPassesFlags()
+{
+    QFETCH(int, flags);
+    QFETCH(QStringList, opened);
+
+    const QString current = QDir::currentPath() + QLatin1Char('/');
+    QStringList calls;
+    OpenedDocument document;
+    IDocumentFactory factory;
+    factory.setMimeTypes({"text/plain"});
+    factory.setOpener([&](const QString &fileName) -> IDocument * {
+        calls.append(fileName.startsWith(current) ? fileName.mid(current.size()) : fileName);
+        return fileName.endsWith("broken.txt") ? nullptr : &document;
+    });
+    PluginManager::addObject(&factory);
+    ICore::openFiles({"broken.txt", "fine.txt"}, ICore::OpenFilesFlags(flags));
+    PluginManager::removeObject(&factory);
+    QCOMPARE(calls, opened);
 }
 
 QTEST_MAIN(tst_ICore)
