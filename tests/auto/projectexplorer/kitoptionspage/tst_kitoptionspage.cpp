@@ -79,6 +79,8 @@ private slots:
     void defaultPassesOnExternalRemoval();
     void autoDetectionResetKeepsPlace();
     void warningIcons();
+    void selectionShowsOneEditor();
+    void makeDefaultDisablesItself();
 
 private:
     void openPage();
@@ -465,6 +467,45 @@ void tst_KitOptionsPage::warningIcons()
     QVERIFY(icon("Desktop (default)").isNull());
     QVERIFY(!icon("Broken").isNull());
     QVERIFY(icon("Broken").cacheKey() != first.cacheKey());
+}
+
+void tst_KitOptionsPage::selectionShowsOneEditor()
+{
+    TestLib::KitEnvironment::addKit("Other");
+    openPage();
+    m_widget->show();
+    auto model = qobject_cast<KitModel *>(m_view->model());
+    KitManagerConfigWidget *desktop = model->editorAt(rowOf("Desktop (default)"));
+    KitManagerConfigWidget *other = model->editorAt(rowOf("Other"));
+    QVERIFY(!desktop->isVisible());
+    QVERIFY(!other->isVisible());
+
+    select("Desktop (default)");
+    QVERIFY(desktop->isVisible());
+    QVERIFY(!other->isVisible());
+    select("Other");
+    QVERIFY(!desktop->isVisible());
+    QVERIFY(other->isVisible());
+
+    // Two rows selected: no current kit, no editor.
+    m_view->selectionModel()->select(rowOf("Desktop (default)"),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(m_view->selectionModel()->selectedRows().size(), 2);
+    QVERIFY(!desktop->isVisible());
+    QVERIFY(!other->isVisible());
+    QVERIFY(!button(m_widget, "Clone")->isEnabled());
+    QVERIFY(!button(m_widget, "Remove")->isEnabled());
+}
+
+void tst_KitOptionsPage::makeDefaultDisablesItself()
+{
+    TestLib::KitEnvironment::addKit("Other");
+    openPage();
+    select("Other");
+    QVERIFY(button(m_widget, "Make Default")->isEnabled());
+    button(m_widget, "Make Default")->click();
+    QVERIFY(!button(m_widget, "Make Default")->isEnabled());
+    QCOMPARE(groupRows(m_view->model(), 1), QStringList({"Desktop", "Other (default)"}));
 }
 
 QTEST_MAIN(tst_KitOptionsPage)
