@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSpacerItem>
@@ -263,7 +264,8 @@ void RunSettingsWidget::addDeployConfiguration(QAction *action)
 
 void RunSettingsWidget::cloneRunConfiguration()
 {
-    RunConfiguration *activeRC = m_target->activeRunConfiguration();
+    // The dialogs below run an event loop in which the configuration may go.
+    QPointer<RunConfiguration> activeRC = m_target->activeRunConfiguration();
     if (!activeRC)
         return;
     IRunConfigurationFactory *factory = IRunConfigurationFactory::find(m_target, activeRC);
@@ -272,7 +274,7 @@ void RunSettingsWidget::cloneRunConfiguration()
 
     const QString name = uniqueRCName(QInputDialog::getText(this, tr("Clone Configuration"),
                                                             tr("New configuration name:")));
-    if (name.isEmpty())
+    if (name.isEmpty() || !activeRC)
         return;
 
     RunConfiguration *newRc = factory->clone(m_target, activeRC);
@@ -285,12 +287,13 @@ void RunSettingsWidget::cloneRunConfiguration()
 
 void RunSettingsWidget::removeRunConfiguration()
 {
-    RunConfiguration *rc = m_target->activeRunConfiguration();
+    QPointer<RunConfiguration> rc = m_target->activeRunConfiguration();
     if (!rc)
         return;
     if (!confirmRemoval(this, tr("Remove Run Configuration?"),
                         tr("Do you really want to delete the run configuration <b>%1</b>?")
-                                .arg(rc->displayName().toHtmlEscaped()))) {
+                                .arg(rc->displayName().toHtmlEscaped()))
+            || !rc) {
         return;
     }
 
@@ -314,7 +317,7 @@ void RunSettingsWidget::activeRunConfigurationChanged()
 
 void RunSettingsWidget::renameRunConfiguration()
 {
-    RunConfiguration *rc = m_target->activeRunConfiguration();
+    QPointer<RunConfiguration> rc = m_target->activeRunConfiguration();
     ORB_ASSERT(rc, return);
     bool ok = false;
     const QString answer = QInputDialog::getText(
@@ -322,7 +325,7 @@ void RunSettingsWidget::renameRunConfiguration()
                 tr("New name for run configuration <b>%1</b>:")
                         .arg(rc->displayName().toHtmlEscaped()),
                 QLineEdit::Normal, rc->displayName(), &ok);
-    if (!ok)
+    if (!ok || !rc)
         return;
     const QString name = uniqueRCName(answer);
     if (name.isEmpty())
@@ -357,7 +360,7 @@ void RunSettingsWidget::currentDeployConfigurationChanged(int index)
 
 void RunSettingsWidget::removeDeployConfiguration()
 {
-    DeployConfiguration *dc = m_target->activeDeployConfiguration();
+    QPointer<DeployConfiguration> dc = m_target->activeDeployConfiguration();
     if (!dc)
         return;
     const QString name = dc->displayName().toHtmlEscaped();
@@ -371,12 +374,16 @@ void RunSettingsWidget::removeDeployConfiguration()
                                 tr("Do Not Remove"), Qt::RichText)) {
             return;
         }
+        if (!dc)
+            return;
         BuildManager::cancel();
     } else if (!confirmRemoval(this, tr("Remove Deploy Configuration?"),
                                tr("Do you really want to delete deploy configuration <b>%1</b>?")
                                        .arg(name))) {
         return;
     }
+    if (!dc)
+        return;
 
     m_target->removeDeployConfiguration(dc);
     m_removeDeployToolButton->setEnabled(m_target->deployConfigurations().size() > 1);
@@ -389,7 +396,7 @@ void RunSettingsWidget::activeDeployConfigurationChanged()
 
 void RunSettingsWidget::renameDeployConfiguration()
 {
-    DeployConfiguration *dc = m_target->activeDeployConfiguration();
+    QPointer<DeployConfiguration> dc = m_target->activeDeployConfiguration();
     ORB_ASSERT(dc, return);
     bool ok = false;
     const QString answer = QInputDialog::getText(
@@ -397,7 +404,7 @@ void RunSettingsWidget::renameDeployConfiguration()
                 tr("New name for deploy configuration <b>%1</b>:")
                         .arg(dc->displayName().toHtmlEscaped()),
                 QLineEdit::Normal, dc->displayName(), &ok);
-    if (!ok)
+    if (!ok || !dc)
         return;
     const QString name = uniqueDCName(answer);
     if (name.isEmpty())

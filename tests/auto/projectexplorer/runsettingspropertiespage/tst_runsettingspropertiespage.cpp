@@ -19,6 +19,7 @@
 #include <utils/theme.h>
 
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -252,6 +253,8 @@ private slots:
     void removeDeploy_data();
     void removeDeploy();
     void screenshot();
+    void configurationGoneWhileAsking_data();
+    void configurationGoneWhileAsking();
 
 private:
     RunConfiguration *addRun(const QString &name);
@@ -635,6 +638,61 @@ void tst_RunSettingsPropertiesPage::screenshot()
             < top(panel.findChild<TestAspectWidget *>()));
     QVERIFY(!button(panel, "Remove")->isEnabled());
     QVERIFY(run->width() >= run->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 15);
+}
+
+void tst_RunSettingsPropertiesPage::configurationGoneWhileAsking_data()
+{
+    QTest::addColumn<bool>("deploy");
+    QTest::addColumn<QString>("buttonText");
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("rename-run") << false << "Rename..." << false;
+    QTest::newRow("remove-run") << false << "Remove" << false;
+    QTest::newRow("clone-run") << false << "Add" << true;
+    QTest::newRow("rename-deploy") << true << "Rename..." << false;
+    QTest::newRow("remove-deploy") << true << "Remove" << false;
+}
+
+// A dialog runs an event loop; the configuration it asks about may go
+// meanwhile (a project reparsed, closed), and then nothing is done to it.
+void tst_RunSettingsPropertiesPage::configurationGoneWhileAsking()
+{
+    QFETCH(bool, deploy);
+    QFETCH(QString, buttonText);
+    QFETCH(bool, fromMenu);
+    ProjectConfiguration *asked = deploy ? static_cast<ProjectConfiguration *>(addDeploy("asked"))
+                                         : addRun("asked");
+    ProjectConfiguration *other = deploy ? static_cast<ProjectConfiguration *>(addDeploy("other"))
+                                         : addRun("other");
+    RunSettingsWidget panel(m_target);
+    bool shown = false;
+    TestLib::onNextModalDialog([&](QDialog *dialog) {
+        shown = true;
+        if (deploy)
+            m_target->removeDeployConfiguration(static_cast<DeployConfiguration *>(asked));
+        else
+            m_target->removeRunConfiguration(static_cast<RunConfiguration *>(asked));
+        if (auto input = qobject_cast<QInputDialog *>(dialog))
+            input->setTextValue("renamed");
+        if (auto box = qobject_cast<QMessageBox *>(dialog))
+            box->button(QMessageBox::Yes)->click();
+        else
+            dialog->accept();
+    });
+    if (fromMenu)
+        menuAction(button(panel, buttonText)->menu(), "&Clone Selected")->trigger();
+    else
+        button(panel, buttonText, deploy)->click();
+    QVERIFY(shown);
+    QStringList names;
+    if (deploy) {
+        for (DeployConfiguration *dc : m_target->deployConfigurations())
+            names << dc->displayName();
+    } else {
+        for (RunConfiguration *rc : m_target->runConfigurations())
+            names << rc->displayName();
+    }
+    QCOMPARE(names, QStringList{"other"});
+    QCOMPARE(other->displayName(), QString("other"));
 }
 
 QTEST_MAIN(tst_RunSettingsPropertiesPage)
