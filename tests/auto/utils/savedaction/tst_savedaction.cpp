@@ -32,6 +32,10 @@ private slots:
     void checkBoxTextAndToolTip();
     void deferredApply();
     void immediateApply();
+    void immediateApplyKinds_data();
+    void immediateApplyKinds();
+    void nonCheckableGroupBox();
+    void setValueWithoutEmit();
     void pathListEditorOnlyThroughApply();
     void rebindAfterFinish();
     void toStringDescribes();
@@ -159,6 +163,12 @@ void tst_SavedAction::exclusiveGroup()
     QCOMPARE(b.value(), QVariant(true));
     QCOMPARE(c.value(), QVariant(false));
     QCOMPARE(spyA.count(), 1);
+
+    // Without exclusion the other members keep their values.
+    group.setExclusive(false);
+    c.trigger();
+    QCOMPARE(b.value(), QVariant(true));
+    QCOMPARE(c.value(), QVariant(true));
 }
 
 void tst_SavedAction::checkBoxTextAndToolTip()
@@ -216,6 +226,7 @@ void tst_SavedAction::deferredApply()
     QCOMPARE(lineEdit.text(), QString("line"));
     QCOMPARE(pathChooser.path(), QString("/tmp"));
     QCOMPARE(textEdit.toPlainText(), QString("text"));
+    QVERIFY(!groupBox.isChecked());
 
     QList<QSharedPointer<QSignalSpy>> spies;
     for (SavedAction *action : actions)
@@ -264,6 +275,78 @@ void tst_SavedAction::immediateApply()
     QCOMPARE(line.value(), QVariant("a"));
     emit lineEdit.editingFinished();
     QCOMPARE(line.value(), QVariant("b"));
+}
+
+void tst_SavedAction::immediateApplyKinds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("spin box") << "spin" << QVariant(5);
+    QTest::newRow("group box toggled") << "group" << QVariant(true);
+    QTest::newRow("text edit") << "text" << QVariant("typed");
+    QTest::newRow("path chooser edited") << "chooser-edit" << QVariant("/usr");
+    QTest::newRow("path chooser browsed") << "chooser-browse" << QVariant("/usr");
+}
+
+// Each kind passes its edit back through the signal it emits for a
+// programmatic change too.
+void tst_SavedAction::immediateApplyKinds()
+{
+    QFETCH(QString, kind);
+    QFETCH(QVariant, expected);
+    SavedAction action;
+    QSignalSpy spy(&action, &SavedAction::valueChanged);
+    if (kind == "spin") {
+        action.setValue(1);
+        QSpinBox spinBox;
+        action.connectWidget(&spinBox, ImmediateApply);
+        spinBox.setValue(5);
+    } else if (kind == "group") {
+        action.setValue(false);
+        QGroupBox groupBox;
+        groupBox.setCheckable(true);
+        action.connectWidget(&groupBox, ImmediateApply);
+        groupBox.setChecked(true);
+    } else if (kind == "text") {
+        action.setValue("old");
+        QTextEdit textEdit;
+        action.connectWidget(&textEdit, ImmediateApply);
+        textEdit.setPlainText("typed");
+    } else {
+        action.setValue("/tmp");
+        PathChooser chooser;
+        action.connectWidget(&chooser, ImmediateApply);
+        chooser.setPath("/usr");
+        QCOMPARE(action.value(), QVariant("/tmp"));
+        if (kind == "chooser-edit")
+            emit chooser.editingFinished();
+        else
+            emit chooser.browsingFinished();
+    }
+    QCOMPARE(action.value(), expected);
+    QCOMPARE(spy.count(), 2);
+}
+
+void tst_SavedAction::nonCheckableGroupBox()
+{
+    SavedAction action;
+    action.setToolTip("tip");
+    QGroupBox groupBox;
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^connectWidget to non-checkable group box "));
+    action.connectWidget(&groupBox);
+    QCOMPARE(groupBox.toolTip(), QString("tip"));
+}
+
+void tst_SavedAction::setValueWithoutEmit()
+{
+    SavedAction action;
+    action.setCheckable(true);
+    QSignalSpy spy(&action, &SavedAction::valueChanged);
+    action.setValue(true, false);
+    QCOMPARE(action.value(), QVariant(true));
+    QVERIFY(action.isChecked());
+    QCOMPARE(spy.count(), 0);
 }
 
 void tst_SavedAction::pathListEditorOnlyThroughApply()
