@@ -119,10 +119,12 @@ void HistoryCompleterPrivate::clearHistory()
 
 void HistoryCompleterPrivate::addEntry(const QString &str)
 {
+    // Without a key the construction stopped: there is nowhere to store.
+    const bool canStore = theSettings && !historyKey.isEmpty();
     const QString entry = str.trimmed();
     if (entry.isEmpty()) {
         isLastItemEmpty = true;
-        if (theSettings)
+        if (canStore)
             theSettings->setValue(historyKeyIsLastItemEmpty, true);
         return;
     }
@@ -132,7 +134,7 @@ void HistoryCompleterPrivate::addEntry(const QString &str)
     list = list.mid(0, maxLines - 1);
     endResetModel();
     isLastItemEmpty = false;
-    if (!theSettings)
+    if (!canStore)
         return;
     theSettings->setValue(historyKey, list);
     theSettings->setValue(historyKeyIsLastItemEmpty, false);

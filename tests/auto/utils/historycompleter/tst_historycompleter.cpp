@@ -28,6 +28,8 @@ private slots:
     void clearIconAtRowEnd();
     void popupListsAllEntries();
     void unknownKey();
+    void emptyKeyStoresNothing();
+    void entriesHaveNoChildren();
 
 private:
     static QStringList entries(const HistoryCompleter &completer);
@@ -247,6 +249,25 @@ void tst_HistoryCompleter::unknownKey()
     HistoryCompleter completer("never-written");
     QCOMPARE(completer.model()->rowCount(), 0);
     QCOMPARE(completer.lastItem(), QString());
+}
+
+void tst_HistoryCompleter::emptyKeyStoresNothing()
+{
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: \"!historyKey.isEmpty\\(\\)\""));
+    HistoryCompleter completer("");
+    completer.addEntry("x");
+    completer.addEntry(" ");
+    m_settings->sync();
+    QCOMPARE(m_settings->allKeys(), QStringList());
+}
+
+void tst_HistoryCompleter::entriesHaveNoChildren()
+{
+    HistoryCompleter completer("flat");
+    completer.addEntry("a");
+    const QAbstractItemModel *model = completer.model();
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->rowCount(model->index(0, 0)), 0);
 }
 
 QTEST_MAIN(tst_HistoryCompleter)
