@@ -429,8 +429,12 @@ bool AppOutputPane::isRunning() const
 
 bool AppOutputPane::confirmClose()
 {
-    for (const RunControlTab &tab : qAsConst(m_runControlTabs)) {
-        if (tab.runControl->isRunning() && !tab.runControl->promptToStop())
+    // Each prompt runs an event loop in which tabs may close.
+    QList<QPointer<RunControl>> runControls;
+    for (const RunControlTab &tab : qAsConst(m_runControlTabs))
+        runControls.append(tab.runControl);
+    for (const QPointer<RunControl> &rc : qAsConst(runControls)) {
+        if (rc && rc->isRunning() && !rc->promptToStop())
             return false;
     }
     return true;
@@ -501,8 +505,9 @@ void AppOutputPane::stopRunControl()
 {
     const int index = currentIndex();
     ORB_ASSERT(index != -1 && m_runControlTabs.at(index).runControl->isRunning(), return);
-    RunControl *rc = m_runControlTabs.at(index).runControl;
-    if (rc->isRunning() && optionallyPromptToStop(rc))
+    QPointer<RunControl> rc = m_runControlTabs.at(index).runControl;
+    // The prompt runs an event loop in which the tab may close.
+    if (rc->isRunning() && optionallyPromptToStop(rc) && rc && rc->isRunning())
         rc->stop();
 }
 

@@ -71,6 +71,22 @@ private:
 
 int FakeRunControl::deleted = 0;
 
+// Its prompt runs whatever the event loop of a real prompt might, then agrees.
+class PromptingRunControl : public FakeRunControl
+{
+public:
+    using FakeRunControl::FakeRunControl;
+    bool promptToStop(bool * = nullptr) const override
+    {
+        ++prompts;
+        if (duringPrompt)
+            duringPrompt();
+        return true;
+    }
+    std::function<void()> duringPrompt;
+    mutable int prompts = 0;
+};
+
 QStringList tabTitles(AppOutputPane &pane)
 {
     auto tabs = pane.outputWidget(nullptr)->findChild<QTabWidget *>();
@@ -123,6 +139,8 @@ private slots:
     void middleClickClosesPressedTab_data();
     void middleClickClosesPressedTab();
     void closeOtherTabsOfMovedTab();
+    void tabsClosedDuringPrompt_data();
+    void tabsClosedDuringPrompt();
 
 private:
     TestLib::FakeEditorEnvironment m_env;
@@ -429,6 +447,46 @@ void tst_AppOutputPane::closeOtherTabsOfMovedTab()
     emit tabs->contextMenuRequested(QPoint(1, 1), 1);
     QVERIFY(chosen);
     QCOMPARE(tabTitles(pane), QStringList{"a"});
+}
+
+void tst_AppOutputPane::tabsClosedDuringPrompt_data()
+{
+    QTest::addColumn<QString>("asker");
+    QTest::addColumn<int>("closedTab");
+    QTest::newRow("stop-button-own-tab") << "stop" << 0;
+    QTest::newRow("confirm-close-other-tab") << "confirm" << 1;
+    QTest::newRow("confirm-close-own-tab") << "confirm" << 0;
+}
+
+// A prompt runs an event loop in which tabs may close; the asker must not
+// touch a program or record that went meanwhile.
+void tst_AppOutputPane::tabsClosedDuringPrompt()
+{
+    QFETCH(QString, asker);
+    QFETCH(int, closedTab);
+    AppOutputPane pane;
+    auto first = new PromptingRunControl("first");
+    auto second = new PromptingRunControl("second");
+    for (FakeRunControl *rc : {first, second}) {
+        pane.createOutputWindow(rc);
+        rc->start();
+    }
+    pane.selectTab(first);
+    first->duringPrompt = [&] { pane.closeTab(closedTab, AppOutputPane::NoPrompt); };
+
+    if (asker == "stop") {
+        QAction *stop = nullptr;
+        for (QAction *action : pane.findChildren<QAction *>()) {
+            if (action->text() == "Stop")
+                stop = action;
+        }
+        QVERIFY(stop && stop->isEnabled());
+        stop->trigger();
+    } else {
+        QVERIFY(pane.confirmClose());
+    }
+    QCOMPARE(FakeRunControl::deleted, 1);
+    QCOMPARE(tabTitles(pane), QStringList{closedTab == 0 ? "second" : "first"});
 }
 
 QTEST_MAIN(tst_AppOutputPane)
