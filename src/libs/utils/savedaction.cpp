@@ -94,7 +94,7 @@ void SavedAction::writeSettings(QSettings *settings)
 void SavedAction::connectWidget(QWidget *widget, ApplyMode applyMode)
 {
     ORB_ASSERT(!m_widget,
-               qWarning() << "ALREADY CONNECTED: " << widget << m_widget << toString();
+               qWarning() << "ALREADY CONNECTED: " << widget << m_widget.data() << toString();
                return);
     m_widget = widget;
     const bool immediate = applyMode == ImmediateApply;

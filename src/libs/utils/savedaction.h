@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QList>
+#include <QPointer>
 #include <QVariant>
 
 QT_BEGIN_NAMESPACE
@@ -54,7 +55,8 @@ private:
     QString m_settingsKey;
     QString m_settingsGroup;
     QString m_dialogText;
-    QWidget *m_widget = nullptr;
+    // A page widget may go away without finish(); that ends the binding.
+    QPointer<QWidget> m_widget;
 };
 
 // The saved actions one settings page shows, applied and released together.

@@ -38,6 +38,7 @@ private slots:
     void setValueWithoutEmit();
     void pathListEditorOnlyThroughApply();
     void rebindAfterFinish();
+    void destroyedWidgetUnbinds();
     void toStringDescribes();
 
 private:
@@ -389,6 +390,30 @@ void tst_SavedAction::rebindAfterFinish()
     QWidget plain;
     action.disconnectWidget();
     action.connectWidget(&plain);
+}
+
+// A page widget that goes away without finish() leaves the action free for
+// the next page, and applying does not reach the dead widget.
+void tst_SavedAction::destroyedWidgetUnbinds()
+{
+    SavedAction action;
+    action.setValue(3);
+    SavedActionSet set;
+    auto first = new QSpinBox;
+    set.insert(&action, first);
+    delete first;
+    set.apply(nullptr);
+    QCOMPARE(action.value(), QVariant(3));
+
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &msg) { messages.append(msg); });
+    QSpinBox second;
+    action.connectWidget(&second);
+    qInstallMessageHandler(previous);
+    QCOMPARE(messages, QStringList());
+    QCOMPARE(second.value(), 3);
 }
 
 void tst_SavedAction::toStringDescribes()
