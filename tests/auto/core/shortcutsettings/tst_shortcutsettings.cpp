@@ -331,6 +331,7 @@ void tst_ShortcutSettings::conflicts_data()
     // actions are gone has none.
     QTest::newRow("global-and-registered-without") << global << QStringList() << true;
     QTest::newRow("global-and-none-left") << global << QStringList{"<gone>"} << false;
+    QTest::newRow("none-left-and-global") << QStringList{"<gone>"} << global << false;
 }
 
 void tst_ShortcutSettings::conflicts()
@@ -345,7 +346,10 @@ void tst_ShortcutSettings::conflicts()
             result.add(Id::fromString(name));
         return result;
     };
-    addCommand("Test.First", context(first), "Ctrl+J");
+    const QStringList gone{"<gone>"};
+    addCommand("Test.First", first == gone ? Context() : context(first), "Ctrl+J");
+    if (first == gone)
+        m_actions.back().reset();
     addCommand("Test.Second", second == QStringList{"<gone>"} ? Context() : context(second));
     if (second == QStringList{"<gone>"})
         m_actions.back().reset();
@@ -454,6 +458,8 @@ void tst_ShortcutSettings::filter()
     addCommand("Edit.Copy", Context("Global Context"), "Ctrl+C");
     addCommand("Edit.Paste", Context("Global Context"));
     addCommand("File.Open", Context("Global Context"), "Ctrl+O");
+    // Column 0 shows only "Copy"; the label must not give the id away.
+    ActionManager::command("Edit.Copy")->setDescription("Copy selection");
     m_widget = m_page->widget();
     filterEdit()->setText(filter);
 
