@@ -118,6 +118,9 @@ void tst_TnQmakeGen::golden_data()
     QTest::newRow("libs-win32")
         << "libs" << QByteArray("G.target_os = 'win32' G.target_toolchain = 'msvc'");
     QTest::newRow("libs-macos") << "libs" << QByteArray("G.target_os = 'macos'");
+    QTest::newRow("passon-linux") << "passon" << QByteArray("G.target_os = 'linux'");
+    QTest::newRow("passon-win32")
+        << "passon" << QByteArray("G.target_os = 'win32' G.target_toolchain = 'msvc'");
     QTest::newRow("generators")
         << "generators" << QByteArray("G.target_os = 'linux' G.rcc_path = G.root_build_dir .. '/tools'");
 }

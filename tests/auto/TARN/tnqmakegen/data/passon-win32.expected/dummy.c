@@ -1,0 +1,1 @@
+static int dummy() { return 0; }

@@ -1,0 +1,1 @@
+int o(void) { return 1; }

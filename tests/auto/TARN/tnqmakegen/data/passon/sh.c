@@ -1,0 +1,1 @@
+int sh(void) { return 1; }
