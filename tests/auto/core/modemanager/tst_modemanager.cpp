@@ -20,6 +20,7 @@
 #include <extensionsystem/pluginmanager.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLayout>
 #include <QLineEdit>
 #include <QSettings>
@@ -27,6 +28,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace Core;
 using namespace Core::Internal;
@@ -53,6 +55,7 @@ private slots:
     void selectorVisibility();
     void focusToCurrentMode();
     void contextFollowsMode();
+    void modeIsContextObject();
     void editModeLayout();
     void designModeStartsDisabled();
     void designEditorChoice_data();
@@ -329,6 +332,13 @@ void tst_ModeManager::disablingCurrentMode()
     ModeManager::activateMode("C");
     if (expected != "C")
         QCOMPARE(spy.count(), 0);
+
+    // Enabling modes again switches nothing, the current one included.
+    for (const QString &id : disabled)
+        ModeManager::mode(id.toLatin1().constData())->setEnabled(true);
+    c->setEnabled(true);
+    QCOMPARE(ModeManager::currentMode()->displayName(), expected);
+    QVERIFY(bar->isTabEnabled(2));
 }
 
 static int s_noSuchMode = 0;
@@ -360,6 +370,15 @@ void tst_ModeManager::unknownModeWarnsOnce()
     QCOMPARE(ModeManager::currentMode()->displayName(), QString("A"));
 }
 
+static int s_softAsserts = 0;
+
+static void countSoftAsserts(QtMsgType type, const QMessageLogContext &context, const QString &msg)
+{
+    if (msg.startsWith(QLatin1String("SOFT ASSERT")))
+        ++s_softAsserts;
+    s_previousHandler(type, context, msg);
+}
+
 void tst_ModeManager::commandActivatesMode()
 {
     addMode("A", 90);
@@ -367,8 +386,17 @@ void tst_ModeManager::commandActivatesMode()
     ActionManager::setContext(Context("Global Context"));
     ModeManager::activateMode("A");
 
+    // The command also brings the window of the modes to the front.
+    QWidget other;
+    m_modeStack->show();
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    other.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &other);
+
     ActionManager::command("Vortane.Mode.B")->action()->trigger();
     QCOMPARE(ModeManager::currentMode()->displayName(), QString("B"));
+    QTRY_COMPARE(QApplication::activeWindow(), m_modeStack);
 }
 
 void tst_ModeManager::removeMode()
@@ -390,7 +418,11 @@ void tst_ModeManager::removeMode()
     QCOMPARE(log.entries, (QStringList{"about A", "changed A from C"}));
 
     // A removed mode's switches no longer reach the manager.
+    s_softAsserts = 0;
+    s_previousHandler = qInstallMessageHandler(countSoftAsserts);
     b->setEnabled(false);
+    qInstallMessageHandler(s_previousHandler);
+    QCOMPARE(s_softAsserts, 0);
     QTest::ignoreMessage(QtDebugMsg, "Warning, no such mode: \"B\"");
     QCOMPARE(ModeManager::mode("B"), nullptr);
 }
@@ -470,6 +502,36 @@ void tst_ModeManager::contextFollowsMode()
     ModeManager::activateMode("B");
     QCOMPARE(current, (QStringList{"B.Context", "Global Context"}));
 
+}
+
+void tst_ModeManager::modeIsContextObject()
+{
+    useMainWindow();
+    IMode *a = addMode("A", 90);
+    addMode("B", 80);
+    auto edit = new QLineEdit(a->widget());
+    m_mainWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_mainWindow.data()));
+    m_mainWindow->activateWindow();
+    QTRY_VERIFY(m_mainWindow->isActiveWindow());
+    ModeManager::activateMode("A");
+    edit->setFocus();
+    QTRY_COMPARE(ICore::currentContextObject(), a);
+
+    // A removed mode's page no longer brings its context along.
+    ExtensionSystem::PluginManager::removeObject(a);
+    QVERIFY(ICore::currentContextObject() != a);
+    QWidget host;
+    auto layout = new QVBoxLayout(&host);
+    layout->addWidget(a->widget());
+    host.show();
+    host.activateWindow();
+    QTRY_VERIFY(host.isActiveWindow());
+    edit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    QVERIFY(ICore::currentContextObject() != a);
+    layout->removeWidget(a->widget());
+    a->widget()->setParent(nullptr);
 }
 
 void tst_ModeManager::editModeLayout()
