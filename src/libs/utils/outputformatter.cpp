@@ -4,6 +4,7 @@
 #include "theme.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCursor>
 
 namespace Utils {
@@ -11,7 +12,8 @@ namespace Utils {
 class OutputFormatterPrivate
 {
 public:
-    QPlainTextEdit *plainTextEdit = nullptr;
+    // The run control holding the formatter may outlive the output pane's editor.
+    QPointer<QPlainTextEdit> plainTextEdit;
     QTextCharFormat formats[NumberOfFormats];
     QFont font;
     QTextCursor cursor;

@@ -26,6 +26,7 @@ private slots:
     void ansiScopeUntilFlush();
     void clearLastLine();
     void withoutTextEdit();
+    void textEditDestroyed();
 
 private:
     QColor colorAt(int position) const;
@@ -224,6 +225,23 @@ void tst_OutputFormatter::withoutTextEdit()
     formatter.setPlainTextEdit(m_edit.data());
     formatter.appendMessage("shown", StandardOutput);
     QCOMPARE(m_edit->toPlainText(), QString("shown"));
+}
+
+// A formatter that outlives its editor writes nowhere.
+void tst_OutputFormatter::textEditDestroyed()
+{
+    OutputFormatter formatter;
+    auto edit = new QPlainTextEdit;
+    formatter.setPlainTextEdit(edit);
+    formatter.appendMessage("shown\r", StandardOutput);
+    delete edit;
+    QVERIFY(!formatter.plainTextEdit());
+    formatter.appendMessage("lost\n", StandardOutput);
+    formatter.clearLastLine();
+    formatter.setFont(QFont());
+    formatter.setPlainTextEdit(m_edit.data());
+    formatter.appendMessage("again", StandardOutput);
+    QCOMPARE(m_edit->toPlainText(), QString("again"));
 }
 
 QTEST_MAIN(tst_OutputFormatter)
