@@ -44,7 +44,8 @@ bool copyTree(const QString &from, const QString &to)
 // Compiles the project in src and generates into build; the setup chunk runs
 // in between with the globals as G. Returns the Lua error or an empty text.
 QByteArray generate(const QString &src, const QString &build, const QByteArray &setup,
-                    QByteArray *output)
+                    QByteArray *output, const QByteArray &after = QByteArray(),
+                    QByteArray *afterResult = nullptr)
 {
     lua_State *L = luaL_newstate();
     luaL_openlibs(L);
@@ -68,10 +69,17 @@ QByteArray generate(const QString &src, const QString &build, const QByteArray &
     parserOut.finish();
     if (error.isEmpty()) {
         CaptureFd genOut(stdout);
-        const char gen[] = "genQmake(root, selectProducts(root, nil, require 'builtins'))";
+        const char gen[] = "selected = selectProducts(root, nil, require 'builtins')\n"
+                           "genQmake(root, selected)";
         if (luaL_dostring(L, gen) != 0)
             error = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(no message)";
         *output = genOut.finish();
+    }
+    if (error.isEmpty() && !after.isEmpty()) {
+        if (luaL_dostring(L, after.constData()) != 0)
+            error = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(no message)";
+        else if (afterResult)
+            *afterResult = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(no result)";
     }
     lua_close(L);
     return error;
@@ -301,9 +309,34 @@ void tst_TnQmakeGen::librariesOnce()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(tarn);
     file.close();
+    // Outputs are computed once per product, however many paths reach it.
+    const QByteArray repeatedOutputs = R"(
+        local seen = {}
+        local function walk(inst)
+            if seen[inst] then return nil end
+            seen[inst] = true
+            local paths = {}
+            for _, e in ipairs(rawget(inst, '#out') or {}) do
+                if paths[e['#path']] then return e['#path'] end
+                paths[e['#path']] = true
+            end
+            for _, dep in ipairs(rawget(inst, 'deps') or {}) do
+                local repeated = walk(dep)
+                if repeated then return repeated end
+            end
+            return nil
+        end
+        for _, inst in ipairs(selected) do
+            local repeated = walk(inst)
+            if repeated then return repeated end
+        end
+        return '')";
     QByteArray output;
-    const QByteArray error = generate(src, build, "G.target_os = 'linux'", &output);
+    QByteArray repeated;
+    const QByteArray error = generate(src, build, "G.target_os = 'linux'", &output,
+                                      repeatedOutputs, &repeated);
     QVERIFY2(error.isEmpty(), error.constData());
+    QCOMPARE(repeated, QByteArray());
 
     QFile pro(build + QStringLiteral("/app/app.pro"));
     QVERIFY(pro.open(QIODevice::ReadOnly));
