@@ -112,10 +112,12 @@ QString Wizard::fieldValuesHtml()
         const QVariant value = values.value(key);
         const QString type = value.type() == QVariant::Map
                 ? QLatin1String("Object") : QString::fromLatin1(value.typeName());
-        result += QLatin1String("  <tr><td>") + key
+        // Values may be paths from a project; as markup an image tag in one
+        // would make the label read the file it names, a FIFO included.
+        result += QLatin1String("  <tr><td>") + key.toHtmlEscaped()
                 + QLatin1String("</td><td>") + type
-                + QLatin1String("</td><td>") + valueText(value)
-                + QLatin1String("</td><td>") + evaluatedText(value)
+                + QLatin1String("</td><td>") + valueText(value).toHtmlEscaped()
+                + QLatin1String("</td><td>") + evaluatedText(value).toHtmlEscaped()
                 + QLatin1String("</td></tr>\n");
     }
     result += QLatin1String("</table>");

@@ -63,6 +63,7 @@ private slots:
     void escapeShortcutOverride();
     void fieldValuesTable();
     void fieldValueTypes();
+    void fieldValuesShownAsText();
     void duplicateFieldNames();
 };
 
@@ -319,9 +320,9 @@ void tst_Wizard::fieldValuesTable()
     wizard.addPage(page);
     QCOMPARE(wizard.fieldValuesHtml(),
              heading
-             + "  <tr><td>A</td><td>QString</td><td><A></td><td><A></td></tr>\n"
-               "  <tr><td>a</td><td>QString</td><td><a></td><td><a></td></tr>\n"
-               "  <tr><td>b</td><td>QString</td><td><b></td><td><b></td></tr>\n"
+             + "  <tr><td>A</td><td>QString</td><td>&lt;A&gt;</td><td>&lt;A&gt;</td></tr>\n"
+               "  <tr><td>a</td><td>QString</td><td>&lt;a&gt;</td><td>&lt;a&gt;</td></tr>\n"
+               "  <tr><td>b</td><td>QString</td><td>&lt;b&gt;</td><td>&lt;b&gt;</td></tr>\n"
                "</table>");
 
     wizard.showFieldValues();
@@ -354,6 +355,46 @@ void tst_Wizard::fieldValueTypes()
              "  <tr><td>none</td><td></td><td></td><td></td></tr>\n"
              "  <tr><td>number</td><td>int</td><td>7</td><td>7</td></tr>\n"
              "</table>");
+}
+
+static qint64 bytesRead()
+{
+    QFile io("/proc/self/io");
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+// A path from a project may hold markup; the dialog shows it as text and
+// never loads what an image tag in it names.
+void tst_Wizard::fieldValuesShownAsText()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString bigFile = dir.filePath("big");
+    {
+        QFile file(bigFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(32 * 1024 * 1024));
+    }
+    const QString value = QString("/p/<img src=\"%1\">/&").arg(bigFile);
+    Wizard wizard;
+    auto page = new WizardPage;
+    page->registerNamedField("Path", new QLineEdit(value, page));
+    wizard.addPage(page);
+    const qint64 before = bytesRead();
+    QVERIFY(before >= 0);
+    wizard.showFieldValues();
+    auto dialog = wizard.findChild<QDialog *>();
+    QVERIFY(dialog);
+    auto label = dialog->findChild<QLabel *>("fieldValuesLabel");
+    label->grab();
+    QVERIFY(bytesRead() - before < 4 * 1024 * 1024);
+    QVERIFY(wizard.fieldValuesHtml().contains("<td>" + value.toHtmlEscaped() + "</td>"));
 }
 
 void tst_Wizard::duplicateFieldNames()
