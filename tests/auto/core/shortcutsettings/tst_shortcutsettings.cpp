@@ -69,6 +69,7 @@ private slots:
     void exportAndImport();
     void commandWithSeveralKeys();
     void failedExportShowsWarning();
+    void cancelledFileDialogsChangeNothing();
 
 private:
     Command *addCommand(const char *id, const Context &context, const QString &key = QString(),
@@ -233,7 +234,7 @@ void tst_ShortcutSettings::pageIdentity()
 void tst_ShortcutSettings::rowsOfConfigurableCommands()
 {
     addCommand("Edit.Copy", Context("Global Context"), "Ctrl+C", "Ctrl+C");
-    addCommand("Edit.Sub.Paste", Context("Global Context"));
+    addCommand("Edit.Sub.Paste", Context("Global Context"), "Ctrl+V");
     Command *fixed = addCommand("Edit.Fixed", Context("Global Context"));
     fixed->setAttribute(Command::CA_NonConfigurable);
     Command *separator = addCommand("Edit.Separator", Context("Global Context"));
@@ -255,6 +256,9 @@ void tst_ShortcutSettings::rowsOfConfigurableCommands()
     QCOMPARE(edit->child(0)->text(1), QString("Label of Edit.Copy"));
     QCOMPARE(edit->child(0)->text(2), QKeySequence("Ctrl+C").toString(QKeySequence::NativeText));
     QVERIFY(!edit->child(0)->font(0).italic());
+    QVERIFY(edit->child(1)->font(0).italic()); // no default, yet a key
+    QCOMPARE(warningLabel()->palette().color(QPalette::Active, QPalette::WindowText).rgba(),
+             kErrorColor);
     QCOMPARE(edit->child(1)->text(0), QString("Sub.Paste"));
     QVERIFY(!row("Edit.Fixed"));
     QVERIFY(!row("Edit.Separator"));
@@ -838,6 +842,26 @@ void tst_ShortcutSettings::failedExportShowsWarning()
     QCOMPARE(seen->windowTitle, QString("Export Keyboard Mapping Scheme"));
     QVERIFY2(seen->text.startsWith("Cannot write \"" + QDir::toNativeSeparators(file) + "\": "),
              qPrintable(seen->text));
+}
+
+void tst_ShortcutSettings::cancelledFileDialogsChangeNothing()
+{
+    addCommand("Edit.Copy", Context("Editor"), "Ctrl+C");
+    m_widget = m_page->widget();
+    DocumentManager::setFileDialogFunction(
+        [](DocumentManager::FileDialogKind, QWidget *, const QString &, const QString &,
+           const QString &, QString *) { return QStringList(); });
+    select("Edit.Copy");
+    shortcutEdit()->setText("Ctrl+Shift+C");
+
+    // Only a box that comes up while the button runs is pressed.
+    auto seen = TestLib::pressOnNextModalBox({"OK"}, 0);
+    button("Export...")->click();
+    QVERIFY(!seen->shown);
+    button("Import...")->click();
+    QCOMPARE(shortcutEdit()->text(), QString("Ctrl+Shift+C"));
+    auto item = qvariant_cast<ShortcutItem *>(row("Edit.Copy")->data(0, Qt::UserRole));
+    QCOMPARE(item->keySequences, QList{QKeySequence("Ctrl+Shift+C")});
 }
 
 QTEST_MAIN(tst_ShortcutSettings)
