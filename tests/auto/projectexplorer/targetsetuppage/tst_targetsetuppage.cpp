@@ -1,6 +1,8 @@
 #include <testlib/fakebuildfactory.h>
 #include <testlib/fakeproject.h>
 
+#include <projectexplorer/buildimporter.h>
+#include <projectexplorer/importwidget.h>
 #include <projectexplorer/sessionmanager.h>
 #include <projectexplorer/target.h>
 #include <projectexplorer/targetsetuppage.h>
@@ -13,6 +15,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -66,6 +71,34 @@ QCheckBox *setupBox(TargetSetupWidget *w, const QString &name)
     return nullptr;
 }
 
+// Records what the page asks of it; its builds are made by a function.
+class FakeImporter : public BuildImporter
+{
+public:
+    QList<BuildInfo *> importBuilds(const Utils::FileName &directory, bool quiet) override
+    {
+        log << "import " + directory.toString() + (quiet ? " quietly" : "");
+        return builds ? builds() : QList<BuildInfo *>();
+    }
+    QStringList candidateDirectories(const Utils::FileName &) override { return candidates; }
+    void makeKitPermanent(Kit *k) override { log << "keep " + k->displayName(); }
+    void forgetKit(Kit *k) override { log << "forget " + k->displayName(); }
+    using BuildImporter::setIsUpdating;
+
+    std::function<QList<BuildInfo *>()> builds;
+    QStringList candidates;
+    QStringList log;
+};
+
+QWidget *labelWithText(QWidget *page, const QString &start)
+{
+    for (QLabel *label : page->findChildren<QLabel *>()) {
+        if (label->text().startsWith(start))
+            return label;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // The target setup page with a Debug/Release factory, and its kit rows.
@@ -87,6 +120,15 @@ private slots:
     void uncheckingLastSetupUnchecksKit();
     void noSetupMeansNoCheckedKit();
     void issuesFollowBuildDirectory();
+    void noRowsShowsHint();
+    void selectAllFromNone();
+    void noRowsBeforeInitialize();
+    void headerEscapesName();
+    void noteText();
+    void completeFollowsSetups();
+    void secondAdditionKeepsOneRow();
+    void liveRowAboveImportArea();
+    void importedSetups();
 
 private:
     std::unique_ptr<TargetSetupPage> makePage(const TargetSetupPage::KitPredicate &preferred = {});
@@ -302,6 +344,183 @@ void tst_TargetSetupPage::issuesFollowBuildDirectory()
     debugDir->lineEdit()->setText("/tmp/good");
     QCOMPARE(issues->text(), QString());
     QVERIFY(issues->isHidden());
+}
+
+void tst_TargetSetupPage::noRowsShowsHint()
+{
+    std::unique_ptr<TargetSetupPage> page = makePage();
+    QWidget *noKits = labelWithText(page.get(), "<span");
+    QWidget *hint = labelWithText(page.get(), "Please add a kit");
+    QVERIFY(noKits);
+    QVERIFY(hint);
+    QVERIFY(noKits->isHidden());
+    QVERIFY(hint->isHidden());
+    QVERIFY(!allKitsBox(page.get())->isHidden());
+    page->setOptionsHintForced(true);
+    QVERIFY(!hint->isHidden());
+    page->setOptionsHintForced(false);
+    QVERIFY(hint->isHidden());
+
+    // Every kit refused: the page says so and offers the options.
+    allKitsBox(page.get())->setChecked(true);
+    m_environment->factory.refusedKits = QStringList("Desktop");
+    page->setProjectFilePath("/src/other/other.vortane");
+    QCOMPARE(rows(page.get()), QStringList());
+    QVERIFY(!noKits->isHidden());
+    QVERIFY(!hint->isHidden());
+    QVERIFY(allKitsBox(page.get())->isHidden());
+    QCOMPARE(allKitsBox(page.get())->checkState(), Qt::Unchecked);
+    QVERIFY(!page->isComplete());
+}
+
+void tst_TargetSetupPage::selectAllFromNone()
+{
+    TestLib::KitEnvironment::addKit("Other");
+    std::unique_ptr<TargetSetupPage> page = makePage();
+    QCheckBox *box = allKitsBox(page.get());
+    box->click();
+    box->click();
+    QCOMPARE(rows(page.get()), QStringList({"Desktop", "Other"}));
+    QCOMPARE(box->checkState(), Qt::Unchecked);
+    // The box's own next state is partly checked; it stands for all.
+    box->click();
+    QCOMPARE(rows(page.get()), QStringList({"Desktop*", "Other*"}));
+    QCOMPARE(allKitsBox(page.get())->checkState(), Qt::Checked);
+}
+
+// The owner configures the page first; rows come with initializePage().
+void tst_TargetSetupPage::noRowsBeforeInitialize()
+{
+    TargetSetupPage page;
+    page.setProjectFilePath(projectFile);
+    page.setProjectFilePath("/src/other/other.vortane");
+    QVERIFY(page.findChildren<TargetSetupWidget *>().isEmpty());
+    page.initializePage();
+    QCOMPARE(rows(&page), QStringList("Desktop*"));
+}
+
+void tst_TargetSetupPage::headerEscapesName()
+{
+    TargetSetupPage page;
+    page.setProjectFilePath("/src/a&b<i>.x.vortane");
+    QVERIFY(labelWithText(&page, "Vortane can use"));
+    QCOMPARE(static_cast<QLabel *>(labelWithText(&page, "Vortane can use"))->text(),
+             QString("Vortane can use the following kits for project <b>a&amp;b&lt;i&gt;</b>:"));
+}
+
+void tst_TargetSetupPage::noteText()
+{
+    TargetSetupPage page;
+    page.setNoteText("Some note");
+    QLabel *note = static_cast<QLabel *>(labelWithText(&page, "Some note"));
+    QVERIFY(note);
+    QVERIFY(!note->isHidden());
+    page.setNoteText(QString());
+    QVERIFY(note->isHidden());
+}
+
+void tst_TargetSetupPage::completeFollowsSetups()
+{
+    std::unique_ptr<TargetSetupPage> page = makePage();
+    QSignalSpy complete(page.get(), &QWizardPage::completeChanged);
+    TargetSetupWidget *w = row(page.get(), "Desktop");
+    setupBox(w, "Debug")->setChecked(false);
+    setupBox(w, "Release")->setChecked(false);
+    QVERIFY(!page->isComplete());
+    QVERIFY(!complete.isEmpty());
+    complete.clear();
+    setupBox(w, "Debug")->setChecked(true);
+    QVERIFY(page->isComplete());
+    QVERIFY(!complete.isEmpty());
+}
+
+void tst_TargetSetupPage::secondAdditionKeepsOneRow()
+{
+    std::unique_ptr<TargetSetupPage> page = makePage();
+    Kit *desktop = KitManager::defaultKit();
+    QVERIFY(QMetaObject::invokeMethod(page.get(), "handleKitAddition",
+                                      Q_ARG(ProjectExplorer::Kit *, desktop)));
+    QCOMPARE(page->findChildren<TargetSetupWidget *>().size(), 1);
+    QCOMPARE(rows(page.get()), QStringList("Desktop*"));
+}
+
+// A kit added later goes below the rows and above the import area.
+void tst_TargetSetupPage::liveRowAboveImportArea()
+{
+    std::unique_ptr<TargetSetupPage> page = makePage();
+    TestLib::KitEnvironment::addKit("AAA");
+    auto import = page->findChild<ImportWidget *>();
+    QVERIFY(import);
+    QVBoxLayout *layout = qobject_cast<QVBoxLayout *>(import->parentWidget()->layout());
+    QVERIFY(layout);
+    const int desktop = layout->indexOf(row(page.get(), "Desktop"));
+    const int added = layout->indexOf(row(page.get(), "AAA"));
+    QVERIFY(desktop >= 0);
+    QCOMPARE(added, desktop + 1);
+    QCOMPARE(layout->indexOf(import), added + 1);
+    QCOMPARE(rows(page.get()), QStringList({"AAA", "Desktop*"}));
+}
+
+// Found builds replace the offered set-ups of their kit, which gets checked.
+void tst_TargetSetupPage::importedSetups()
+{
+    Kit *other = TestLib::KitEnvironment::addKit("Other");
+    auto importer = new FakeImporter;
+    TestLib::FakeBuildFactory *factory = &m_environment->factory;
+    const Core::Id otherId = other->id();
+    importer->builds = [factory, otherId] {
+        auto found = new TestLib::FakeBuildInfo(factory);
+        found->displayName = "Found";
+        found->kitId = otherId;
+        found->buildDirectory = Utils::FileName::fromString("/build/found");
+        auto stray = new TestLib::FakeBuildInfo(factory);
+        stray->kitId = "No.Such.Kit";
+        return QList<BuildInfo *>({found, stray});
+    };
+    importer->candidates = QStringList("/candidate");
+
+    TargetSetupPage page;
+    page.setProjectFilePath(projectFile);
+    QVERIFY(page.findChild<ImportWidget *>()->isHidden());
+    page.setBuildImporter(importer);
+    QVERIFY(!page.findChild<ImportWidget *>()->isHidden());
+    page.initializePage();
+    QCOMPARE(importer->log, QStringList("import /candidate quietly"));
+
+    TargetSetupWidget *w = row(&page, "Other");
+    QVERIFY(w->isKitChecked());
+    QCOMPARE(w->checkedBuildInfos().size(), 1);
+    QCOMPARE(w->checkedBuildInfos().first()->displayName, QString("Found"));
+    QVERIFY(!setupBox(w, "Debug")->isChecked());
+    QVERIFY(!setupBox(w, "Release")->isChecked());
+    QVERIFY(setupBox(w, "Found")->isChecked());
+    QCOMPARE(w->findChildren<Utils::PathChooser *>().last()->isReadOnly(), true);
+    QCOMPARE(w->findChildren<Utils::PathChooser *>().first()->isReadOnly(), false);
+    QCOMPARE(rows(&page), QStringList({"Desktop", "Other*"}));
+
+    // Kits the importer itself registers get no row.
+    importer->setIsUpdating(true);
+    TestLib::KitEnvironment::addKit("Temporary");
+    importer->setIsUpdating(false);
+    QCOMPARE(rows(&page), QStringList({"Desktop", "Other*"}));
+
+    // The import area hands its directory to the importer.
+    importer->log.clear();
+    importer->builds = nullptr;
+    auto chooser = page.findChild<ImportWidget *>()->findChild<Utils::PathChooser *>();
+    chooser->lineEdit()->setText("/elsewhere");
+    for (QPushButton *b : page.findChild<ImportWidget *>()->findChildren<QPushButton *>()) {
+        if (b->text() == "Import")
+            b->click();
+    }
+    QCOMPARE(importer->log, QStringList("import /elsewhere"));
+
+    importer->log.clear();
+    TestLib::FakeProject project("app", {}, projectFile);
+    project.ownsTree = true;
+    QVERIFY(page.applyToProject(&project));
+    QCOMPARE(importer->log, QStringList("keep Other"));
+    QCOMPARE(project.targets().size(), 1);
 }
 
 QTEST_MAIN(tst_TargetSetupPage)
