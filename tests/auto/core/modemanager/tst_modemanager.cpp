@@ -57,6 +57,8 @@ private slots:
     void contextFollowsMode();
     void modeIsContextObject();
     void editModeLayout();
+    void editModeContexts();
+    void enabledSignal();
     void designModeStartsDisabled();
     void designEditorChoice_data();
     void designEditorChoice();
@@ -107,11 +109,13 @@ public:
     FakeDocument m_document;
 };
 
-// The design editors of the tests: "text/x-a" and "text/x-b" or "text/x-c".
+// The design editors of the tests: "text/x-a" and "text/x-b" or "text/x-c";
+// a later one serves "text/x-c" too, which goes to the first that serves it.
 static void registerDesignEditors(DesignMode &mode)
 {
     mode.registerDesignWidget(new QWidget, {"text/x-a"}, Context("A.Design"));
     mode.registerDesignWidget(new QWidget, {"text/x-b", "text/x-c"}, Context("B.Design"));
+    mode.registerDesignWidget(new QWidget, {"text/x-c"}, Context("C.Design"));
 }
 
 static QStringList names(const Context &context)
@@ -565,6 +569,48 @@ void tst_ModeManager::editModeLayout()
     auto editorArea = rightPaneSplitter->widget(0)->findChild<EditorManagerPlaceHolder *>();
     QVERIFY(editorArea);
     QCOMPARE(outer->focusProxy(), editorArea);
+    // The editors take the room the panes leave.
+    QCOMPARE(rightPaneSplitter->widget(0)->sizePolicy().horizontalStretch(), 1);
+    QCOMPARE(rightPaneSplitter->widget(1)->sizePolicy().horizontalStretch(), 0);
+    QCOMPARE(outer->widget(0)->sizePolicy().horizontalStretch(), 0);
+    QCOMPARE(outer->widget(1)->sizePolicy().horizontalStretch(), 1);
+}
+
+void tst_ModeManager::editModeContexts()
+{
+    const QStringList &current = *useMainWindow();
+    Q_INIT_RESOURCE(fancyactionbar);
+    // Deletes its own page, so it is not one of the fixture's modes.
+    QScopedPointer<EditMode> edit(new EditMode);
+    ExtensionSystem::PluginManager::addObject(edit.data());
+    auto outer = qobject_cast<QSplitter *>(edit->widget());
+    QVERIFY(outer);
+    auto field = new QLineEdit;
+    outer->addWidget(field);
+    m_mainWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_mainWindow.data()));
+    m_mainWindow->activateWindow();
+    QTRY_VERIFY(m_mainWindow->isActiveWindow());
+    ModeManager::activateMode("Edit");
+    field->setFocus();
+    // Anywhere in the mode the editor commands apply, before the mode's own.
+    QTRY_VERIFY(current.contains("Core.EditorManager"));
+    QVERIFY(current.indexOf("Core.EditorManager") < current.indexOf("Core.EditMode"));
+    ExtensionSystem::PluginManager::removeObject(edit.data());
+}
+
+void tst_ModeManager::enabledSignal()
+{
+    IMode mode;
+    QVERIFY(mode.isEnabled());
+    QSignalSpy spy(&mode, &IMode::enabledStateChanged);
+    mode.setEnabled(true);
+    mode.setEnabled(false);
+    mode.setEnabled(false);
+    mode.setProperty("enabled", true);
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(0).at(0).toBool(), false);
+    QCOMPARE(spy.at(1).at(0).toBool(), true);
 }
 
 void tst_ModeManager::designModeStartsDisabled()
@@ -646,6 +692,8 @@ void tst_ModeManager::designModeFollowsDocument()
 
 void tst_ModeManager::designModeGivesWayToEdit()
 {
+    // Edit is not the first enabled mode: the design mode picks it itself.
+    addMode("Other", 100);
     addMode("Edit", 90);
     DesignMode *design = addDesignMode();
     FakeEditor designable("text/x-a");
