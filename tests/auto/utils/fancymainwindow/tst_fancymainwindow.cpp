@@ -6,7 +6,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 using namespace Utils;
@@ -43,6 +45,15 @@ static QDockWidget *dock(const FancyMainWindow &window, const QString &name)
     return window.findChild<QDockWidget *>(name + "DockWidget");
 }
 
+// Runs the event loop until a timer started now, and due after the title bar's
+// hover delay, has fired: Qt fires due timers in the order they fall due.
+static void passHoverDelay()
+{
+    QEventLoop loop;
+    QTimer::singleShot(800, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 class tst_FancyMainWindow : public QObject
 {
     Q_OBJECT
@@ -51,11 +62,17 @@ private slots:
     void createDockFor();
     void titleBarCollapses();
     void titleBarOpensAfterHover();
+    void titleBarStaysClosed_data();
+    void titleBarStaysClosed();
+    void floatingTitleBarStaysOpen();
     void saveRestoreRoundTrip();
     void restoreDefaults();
     void floatingDocksFollowWindow();
+    void trackingRules();
     void dockMenu();
     void titleBarCloseButton();
+    void titleBarFloatButton();
+    void titleBarLayout();
     void resetLayoutSignal();
 };
 
@@ -123,13 +140,89 @@ void tst_FancyMainWindow::titleBarOpensAfterHover()
     QApplication::sendEvent(alpha, &enter);
     QMouseEvent move(QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(alpha->widget(), &move);
-    QTest::qWait(200);
+    // Not at once: only the delay opens it.
     QCOMPARE(titleBar->sizeHint().height(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(titleBar->sizeHint().height() > 0, 2000);
+    QTRY_VERIFY(titleBar->sizeHint().height() > 0);
 
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(alpha, &leave);
     QCOMPARE(titleBar->sizeHint().height(), 0);
+}
+
+void tst_FancyMainWindow::titleBarStaysClosed_data()
+{
+    QTest::addColumn<QString>("step");
+
+    QTest::newRow("below-the-strip") << "below";
+    QTest::newRow("right-of-the-view") << "right";
+    QTest::newRow("cursor-moved-away") << "away";
+    QTest::newRow("left-before-the-delay") << "leave";
+    QTest::newRow("moved-after-leaving") << "leave-then-move";
+    QTest::newRow("moved-while-auto-hide-off") << "auto-hide-off";
+}
+
+// Mouse moves that must not open a collapsed title bar.
+void tst_FancyMainWindow::titleBarStaysClosed()
+{
+    QFETCH(QString, step);
+
+    // A plain view: its own coordinates are those of the dock's inner widget, so that the
+    // platform's own mouse events for the cursor fall into the same place as ours.
+    FancyMainWindow window;
+    window.setCentralWidget(new QLabel("central"));
+    QWidget *view = new QWidget;
+    view->setObjectName("plain");
+    view->setWindowTitle("Plain");
+    view->setMinimumSize(100, 100);
+    QDockWidget *alpha = window.createDockFor(view);
+    window.addDockWidget(Qt::LeftDockWidgetArea, alpha);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget *titleBar = alpha->titleBarWidget();
+    const int strip = titleBar->findChildren<QAbstractButton *>().at(0)->height();
+    QPoint pos(5, 0);
+    if (step == "below")
+        pos.ry() = strip + 1;
+    else if (step == "right")
+        pos.rx() = view->width();
+    QCursor::setPos(view->mapToGlobal(pos));
+    if (QCursor::pos() != view->mapToGlobal(pos))
+        QSKIP("The platform does not move the cursor.");
+    QCoreApplication::processEvents();
+
+    QMenu menu;
+    window.fillDockMenu(&menu);
+    QAction *autoHide = menu.actions().at(menu.actions().size() - 3);
+    if (step == "auto-hide-off")
+        autoHide->setChecked(false);
+
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+    QMouseEvent move(QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(alpha, &enter);
+    if (step == "leave-then-move")
+        QApplication::sendEvent(alpha, &leave);
+    QApplication::sendEvent(view, &move);
+    if (step == "away")
+        QCursor::setPos(view->mapToGlobal(pos + QPoint(0, strip + 10)));
+    else if (step == "leave")
+        QApplication::sendEvent(alpha, &leave);
+    passHoverDelay();
+    autoHide->setChecked(true);
+    QCOMPARE(titleBar->sizeHint().height(), 0);
+}
+
+void tst_FancyMainWindow::floatingTitleBarStaysOpen()
+{
+    FancyMainWindow window;
+    QVERIFY(showPopulated(window));
+    QDockWidget *alpha = dock(window, "alpha");
+    alpha->setFloating(true);
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(alpha, &enter);
+    QApplication::sendEvent(alpha, &leave);
+    QVERIFY(alpha->titleBarWidget()->sizeHint().height() > 0);
 }
 
 void tst_FancyMainWindow::saveRestoreRoundTrip()
@@ -209,6 +302,35 @@ void tst_FancyMainWindow::floatingDocksFollowWindow()
     QCOMPARE(gamma->property("DockWidgetActiveState"), QVariant(false));
 }
 
+void tst_FancyMainWindow::trackingRules()
+{
+    FancyMainWindow window;
+    QVERIFY(showPopulated(window));
+    QDockWidget *alpha = dock(window, "alpha");
+    QDockWidget *beta = dock(window, "beta");
+
+    // Switching tracking off records nothing.
+    alpha->setProperty("DockWidgetActiveState", false);
+    window.setDockStateTracking(false);
+    QCOMPARE(alpha->property("DockWidgetActiveState"), QVariant(false));
+    window.setDockStateTracking(true);
+    QCOMPARE(alpha->property("DockWidgetActiveState"), QVariant(true));
+
+    // Only floating views follow the window; docked ones stay as they are.
+    alpha->setProperty("DockWidgetActiveState", false);
+    window.hide();
+    window.show();
+    QVERIFY(alpha->isVisible());
+
+    // While the window is hidden, nothing is recorded.
+    beta->setFloating(true);
+    beta->close();
+    QCOMPARE(beta->property("DockWidgetActiveState"), QVariant(false));
+    window.hide();
+    beta->show();
+    QCOMPARE(beta->property("DockWidgetActiveState"), QVariant(false));
+}
+
 void tst_FancyMainWindow::dockMenu()
 {
     FancyMainWindow window;
@@ -216,6 +338,8 @@ void tst_FancyMainWindow::dockMenu()
     QDockWidget *managed = window.createDockFor(makeView("toolbar", "Toolbar"));
     managed->setProperty("managed_dockwidget", "ManagedDockWidget");
     window.addDockWidget(Qt::TopDockWidgetArea, managed);
+    // A dock widget of some inner widget is not one of the window's views.
+    new QDockWidget("Nested", window.centralWidget());
 
     QMenu menu;
     window.fillDockMenu(&menu);
@@ -249,6 +373,46 @@ void tst_FancyMainWindow::titleBarCloseButton()
     QCOMPARE(beta->property("DockWidgetActiveState"), QVariant(false));
     buttons.at(0)->click();
     QVERIFY(dock(window, "alpha")->isVisible());
+}
+
+void tst_FancyMainWindow::titleBarFloatButton()
+{
+    FancyMainWindow window;
+    QVERIFY(showPopulated(window));
+    QDockWidget *beta = dock(window, "beta");
+    QVERIFY(!beta->isFloating());
+    beta->titleBarWidget()->findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly).at(0)->click();
+    QVERIFY(beta->isFloating());
+}
+
+void tst_FancyMainWindow::titleBarLayout()
+{
+    FancyMainWindow window;
+    QVERIFY(showPopulated(window));
+    QWidget *titleBar = dock(window, "alpha")->titleBarWidget();
+    auto label = titleBar->findChild<QLabel *>();
+    const QList<QAbstractButton *> buttons
+        = titleBar->findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(buttons.size(), 2);
+    for (QAbstractButton *button : buttons)
+        QVERIFY(button->isHidden());
+
+    QMenu menu;
+    window.fillDockMenu(&menu);
+    menu.actions().at(menu.actions().size() - 3)->setChecked(false);
+    QTRY_VERIFY(titleBar->height() > 0);
+    const int margin = titleBar->style()->pixelMetric(QStyle::PM_DockWidgetTitleBarButtonMargin);
+    const int iconSize = titleBar->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    for (QAbstractButton *button : buttons) {
+        QVERIFY(!button->isHidden());
+        const QSize icon = button->icon().actualSize(QSize(iconSize, iconSize));
+        const int side = 2 * margin + qMax(icon.width(), icon.height());
+        QCOMPARE(button->sizeHint(), QSize(side, side));
+    }
+    QCOMPARE(titleBar->sizeHint().height(), buttons.at(1)->sizeHint().height() + 2);
+    QCOMPARE(label->x(), 4);
+    QCOMPARE(buttons.at(1)->geometry().right(), titleBar->width() - 1);
+    QVERIFY(buttons.at(0)->x() < buttons.at(1)->x());
 }
 
 void tst_FancyMainWindow::resetLayoutSignal()
