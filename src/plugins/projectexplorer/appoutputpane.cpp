@@ -584,12 +584,15 @@ void AppOutputPane::enableButtons(const RunControl *rc, bool isRunning)
 
 void AppOutputPane::contextMenuRequested(const QPoint &pos, int index)
 {
-    const int tab = index != -1 ? index : m_tabWidget->currentIndex();
+    // The menu runs an event loop in which tabs may close or move: keep the page.
+    const QPointer<QWidget> page = m_tabWidget->widget(
+                index != -1 ? index : m_tabWidget->currentIndex());
     QMenu menu;
     menu.addAction(m_closeCurrentTabAction);
     menu.addAction(m_closeAllTabsAction);
     menu.addAction(m_closeOtherTabsAction);
     const QAction *action = menu.exec(m_tabWidget->mapToGlobal(pos));
+    const int tab = page ? m_tabWidget->indexOf(page) : -1;
     if (action == m_closeCurrentTabAction) {
         if (tab >= 0)
             closeTab(tab, WithPrompt);
@@ -597,7 +600,7 @@ void AppOutputPane::contextMenuRequested(const QPoint &pos, int index)
         closeAllTabs(WithPrompt);
     } else if (action == m_closeOtherTabsAction) {
         for (int t = m_tabWidget->count() - 1; t >= 0; --t) {
-            if (t != tab)
+            if (t < m_tabWidget->count() && m_tabWidget->widget(t) != page)
                 closeTab(t, WithPrompt);
         }
     }

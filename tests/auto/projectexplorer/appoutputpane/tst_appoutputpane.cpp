@@ -141,6 +141,9 @@ private slots:
     void closeOtherTabsOfMovedTab();
     void tabsClosedDuringPrompt_data();
     void tabsClosedDuringPrompt();
+    void tabClosedWhileMenuOpen_data();
+    void tabClosedWhileMenuOpen();
+    void closeOtherTabsWhilePromptClosesOne();
 
 private:
     TestLib::FakeEditorEnvironment m_env;
@@ -487,6 +490,84 @@ void tst_AppOutputPane::tabsClosedDuringPrompt()
     }
     QCOMPARE(FakeRunControl::deleted, 1);
     QCOMPARE(tabTitles(pane), QStringList{closedTab == 0 ? "second" : "first"});
+}
+
+void tst_AppOutputPane::tabClosedWhileMenuOpen_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("close-tab") << 0 << QStringList{"c"};
+    QTest::newRow("close-other-tabs") << 2 << QStringList{"b"};
+}
+
+// The menu runs an event loop; a tab that closes meanwhile must not make
+// the choice apply to a different tab.
+void tst_AppOutputPane::tabClosedWhileMenuOpen()
+{
+    QFETCH(int, choice);
+    QFETCH(QStringList, left);
+    AppOutputPane pane;
+    FakeRunControl *closing = startIn(pane, "a", RunControl::StopPending);
+    FakeRunControl *b = startIn(pane, "b");
+    FakeRunControl *c = startIn(pane, "c");
+    b->finish();
+    c->finish();
+    QVERIFY(!pane.closeTab(0, AppOutputPane::NoPrompt));  // closes once it finished
+    auto tabs = qobject_cast<TabWidget *>(pane.outputWidget(nullptr)->findChild<QTabWidget *>());
+
+    bool chosen = false;
+    QTimer chooser;
+    connect(&chooser, &QTimer::timeout, &pane, [&] {
+        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (chosen || !menu)
+            return;
+        if (closing) {
+            closing->finish();
+            closing = nullptr;
+            return;
+        }
+        if (tabs->count() != 2)
+            return;
+        chosen = true;
+        menu->setActiveAction(menu->actions().at(choice));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    chooser.start(1);
+    emit tabs->contextMenuRequested(QPoint(1, 1), 1);  // on "b"
+    QVERIFY(chosen);
+    QCOMPARE(tabTitles(pane), left);
+}
+
+// A prompt among the closes of "Close Other Tabs" closes a tab itself: the
+// tab the menu was opened on still stays.
+void tst_AppOutputPane::closeOtherTabsWhilePromptClosesOne()
+{
+    AppOutputPane pane;
+    startIn(pane, "p");
+    startIn(pane, "k");
+    auto q = new PromptingRunControl("q");
+    pane.createOutputWindow(q);
+    q->start();
+    q->duringPrompt = [&] { pane.closeTab(0, AppOutputPane::NoPrompt); };
+    auto tabs = qobject_cast<TabWidget *>(pane.outputWidget(nullptr)->findChild<QTabWidget *>());
+
+    bool chosen = false;
+    QTimer chooser;
+    connect(&chooser, &QTimer::timeout, &pane, [&] {
+        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (chosen || !menu)
+            return;
+        chosen = true;
+        menu->setActiveAction(menu->actions().at(2));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    chooser.start(1);
+    TestLib::DialogAnswerer answerer;  // "k" is never asked
+    emit tabs->contextMenuRequested(QPoint(1, 1), 1);  // on "k"
+    QVERIFY(chosen);
+    QCOMPARE(answerer.titles, QStringList());
+    QCOMPARE(q->prompts, 1);
+    QCOMPARE(tabTitles(pane), QStringList{"k"});
 }
 
 QTEST_MAIN(tst_AppOutputPane)
