@@ -70,6 +70,7 @@ private slots:
     void commandWithSeveralKeys();
     void failedExportShowsWarning();
     void cancelledFileDialogsChangeNothing();
+    void importMarksNewConflicts();
 
 private:
     Command *addCommand(const char *id, const Context &context, const QString &key = QString(),
@@ -862,6 +863,26 @@ void tst_ShortcutSettings::cancelledFileDialogsChangeNothing()
     QCOMPARE(shortcutEdit()->text(), QString("Ctrl+Shift+C"));
     auto item = qvariant_cast<ShortcutItem *>(row("Edit.Copy")->data(0, Qt::UserRole));
     QCOMPARE(item->keySequences, QList{QKeySequence("Ctrl+Shift+C")});
+}
+
+void tst_ShortcutSettings::importMarksNewConflicts()
+{
+    addCommand("Edit.First", Context("Editor"), "Ctrl+1", "Ctrl+1");
+    addCommand("Edit.Second", Context("Editor"), "Ctrl+2", "Ctrl+2");
+    m_widget = m_page->widget();
+    const QBrush normal = tree()->palette().windowText();
+    QCOMPARE(row("Edit.First")->foreground(2), normal);
+    const QString file = m_dir.filePath("clash.kms");
+    QFile scheme(file);
+    QVERIFY(scheme.open(QIODevice::WriteOnly));
+    scheme.write("<mapping><shortcut id=\"Edit.Second\"><key value=\"Ctrl+1\"/></shortcut>"
+                 "</mapping>");
+    scheme.close();
+    answerFileDialogs(file);
+    button("Import...")->click();
+    const QBrush error{QColor(kErrorColor)};
+    QCOMPARE(row("Edit.First")->foreground(2), error);
+    QCOMPARE(row("Edit.Second")->foreground(2), error);
 }
 
 QTEST_MAIN(tst_ShortcutSettings)
