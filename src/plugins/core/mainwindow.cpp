@@ -1026,8 +1026,10 @@ void MainWindow::readSettings()
         // The helper may adapt the colour; keep what it really uses.
         m_overrideColor = Utils::StyleHelper::baseColor();
     } else {
-        Utils::StyleHelper::setBaseColor(
-            value(kColorKey, QColor(kDefaultBaseColor)).value<QColor>());
+        // A stored value that is no colour would darken the shell for good:
+        // it would be written back on close.
+        const QColor stored = value(kColorKey, QColor(kDefaultBaseColor)).value<QColor>();
+        Utils::StyleHelper::setBaseColor(stored.isValid() ? stored : QColor(kDefaultBaseColor));
     }
     const bool modeSelectorVisible = value(kModeSelectorVisibleKey, true).toBool();
     ModeManager::setModeSelectorVisible(modeSelectorVisible);

@@ -75,6 +75,10 @@ void tst_MainWindowStart::startAndClose_data()
     QTest::newRow("unusable geometry")
         << QVariantMap{{"WindowGeometry", QByteArray("not a geometry")}} << QColor() << grey
         << true << QSize(1008, 700) << left << grey << true;
+    // A value that is no colour counts as none, and is not written back.
+    QTest::newRow("unusable colour")
+        << QVariantMap{{"Color", QString("no colour")}} << QColor() << grey << true
+        << QSize(1008, 700) << left << grey << true;
     // The colour in use is the override's, so the stored one is kept.
     QTest::newRow("override colour")
         << QVariantMap{{"Color", stored}} << QColor(Qt::red) << QColor(Qt::red) << true
