@@ -112,6 +112,38 @@ FakeRunControl *startIn(AppOutputPane &pane, const QString &name,
     return rc;
 }
 
+// Picks an entry of the next context menu, once ready() holds.
+class MenuChooser : public QObject
+{
+public:
+    explicit MenuChooser(int entry, const std::function<bool()> &ready = {})
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this, entry, ready] {
+            auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (chosen || !menu || (ready && !ready()))
+                return;
+            chosen = true;
+            menu->setActiveAction(menu->actions().at(entry));
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        m_timer.start(1);
+    }
+    bool chosen = false;
+
+private:
+    QTimer m_timer;
+};
+
+// The pane's own stop action: the command's proxy follows it only once a context is set.
+QAction *stopAction(AppOutputPane &pane)
+{
+    for (QAction *action : pane.findChildren<QAction *>()) {
+        if (action->text() == "Stop")
+            return action;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class tst_AppOutputPane : public QObject
@@ -369,12 +401,7 @@ void tst_AppOutputPane::buttonsFollowRunState()
 {
     AppOutputPane pane;
     QWidget *reRun = pane.toolBarWidgets().at(0);
-    // The pane's own stop action: the command's proxy follows it only once a context is set.
-    QAction *stop = nullptr;
-    for (QAction *action : pane.findChildren<QAction *>()) {
-        if (action->text() == "Stop")
-            stop = action;
-    }
+    QAction *stop = stopAction(pane);
     QVERIFY(stop);
     QSignalSpy allFinished(&pane, &AppOutputPane::allRunControlsFinished);
     QVERIFY(!stop->isEnabled());
@@ -436,19 +463,9 @@ void tst_AppOutputPane::closeOtherTabsOfMovedTab()
     tabs->tabBar()->moveTab(2, 0);
     QCOMPARE(tabTitles(pane), QStringList({"c", "a", "b"}));
 
-    bool chosen = false;
-    QTimer chooser;
-    connect(&chooser, &QTimer::timeout, &pane, [&] {
-        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (chosen || !menu)
-            return;
-        chosen = true;
-        menu->setActiveAction(menu->actions().at(2));
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
-    chooser.start(1);
+    MenuChooser chooser(2);
     emit tabs->contextMenuRequested(QPoint(1, 1), 1);
-    QVERIFY(chosen);
+    QVERIFY(chooser.chosen);
     QCOMPARE(tabTitles(pane), QStringList{"a"});
 }
 
@@ -478,11 +495,7 @@ void tst_AppOutputPane::tabsClosedDuringPrompt()
     first->duringPrompt = [&] { pane.closeTab(closedTab, AppOutputPane::NoPrompt); };
 
     if (asker == "stop") {
-        QAction *stop = nullptr;
-        for (QAction *action : pane.findChildren<QAction *>()) {
-            if (action->text() == "Stop")
-                stop = action;
-        }
+        QAction *stop = stopAction(pane);
         QVERIFY(stop && stop->isEnabled());
         stop->trigger();
     } else {
@@ -515,26 +528,16 @@ void tst_AppOutputPane::tabClosedWhileMenuOpen()
     QVERIFY(!pane.closeTab(0, AppOutputPane::NoPrompt));  // closes once it finished
     auto tabs = qobject_cast<TabWidget *>(pane.outputWidget(nullptr)->findChild<QTabWidget *>());
 
-    bool chosen = false;
-    QTimer chooser;
-    connect(&chooser, &QTimer::timeout, &pane, [&] {
-        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (chosen || !menu)
-            return;
+    MenuChooser chooser(choice, [&] {
         if (closing) {
             closing->finish();
             closing = nullptr;
-            return;
+            return false;
         }
-        if (tabs->count() != 2)
-            return;
-        chosen = true;
-        menu->setActiveAction(menu->actions().at(choice));
-        QTest::keyClick(menu, Qt::Key_Return);
+        return tabs->count() == 2;
     });
-    chooser.start(1);
     emit tabs->contextMenuRequested(QPoint(1, 1), 1);  // on "b"
-    QVERIFY(chosen);
+    QVERIFY(chooser.chosen);
     QCOMPARE(tabTitles(pane), left);
 }
 
@@ -551,20 +554,10 @@ void tst_AppOutputPane::closeOtherTabsWhilePromptClosesOne()
     q->duringPrompt = [&] { pane.closeTab(0, AppOutputPane::NoPrompt); };
     auto tabs = qobject_cast<TabWidget *>(pane.outputWidget(nullptr)->findChild<QTabWidget *>());
 
-    bool chosen = false;
-    QTimer chooser;
-    connect(&chooser, &QTimer::timeout, &pane, [&] {
-        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (chosen || !menu)
-            return;
-        chosen = true;
-        menu->setActiveAction(menu->actions().at(2));
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
-    chooser.start(1);
+    MenuChooser chooser(2);
     TestLib::DialogAnswerer answerer;  // "k" is never asked
     emit tabs->contextMenuRequested(QPoint(1, 1), 1);  // on "k"
-    QVERIFY(chosen);
+    QVERIFY(chooser.chosen);
     QCOMPARE(answerer.titles, QStringList());
     QCOMPARE(q->prompts, 1);
     QCOMPARE(tabTitles(pane), QStringList{"k"});
