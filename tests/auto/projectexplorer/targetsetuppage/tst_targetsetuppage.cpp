@@ -129,6 +129,12 @@ private slots:
     void secondAdditionKeepsOneRow();
     void liveRowAboveImportArea();
     void importedSetups();
+    void rowFollowsItsKit();
+    void kitCheckBoxCollapsesAndExpands();
+    void checkedFromOutsideIsSilent();
+    void secondImportAfterReset();
+    void noIssuesWithoutProject();
+    void importAreaStartsAboveProject();
 
 private:
     std::unique_ptr<TargetSetupPage> makePage(const TargetSetupPage::KitPredicate &preferred = {});
@@ -521,6 +527,121 @@ void tst_TargetSetupPage::importedSetups()
     QVERIFY(page.applyToProject(&project));
     QCOMPARE(importer->log, QStringList("keep Other"));
     QCOMPARE(project.targets().size(), 1);
+}
+
+void tst_TargetSetupPage::rowFollowsItsKit()
+{
+    Kit *other = TestLib::KitEnvironment::addKit("Other");
+    std::unique_ptr<TargetSetupPage> page = makePage();
+    TargetSetupWidget *w = row(page.get(), "Desktop");
+    auto details = w->findChild<Utils::DetailsWidget *>();
+    QCOMPARE(details->summaryText(), QString("Desktop"));
+    QVERIFY(!details->toolTip().isEmpty());
+
+    other->setUnexpandedDisplayName("Renamed");
+    QCOMPARE(details->summaryText(), QString("Desktop"));
+    KitManager::defaultKit()->setUnexpandedDisplayName("My Desktop");
+    QCOMPARE(details->summaryText(), QString("My Desktop"));
+}
+
+// The user's click on the kit's box: content enabled, panel opened only
+// when a set-up has issues to show.
+void tst_TargetSetupPage::kitCheckBoxCollapsesAndExpands()
+{
+    std::unique_ptr<TargetSetupPage> page = makePage();
+    TargetSetupWidget *w = row(page.get(), "Desktop");
+    auto details = w->findChild<Utils::DetailsWidget *>();
+    QCheckBox *kitBox = setupBox(w, "Desktop");
+    QVERIFY(kitBox);
+    QVERIFY(kitBox->isChecked());
+    QVERIFY(details->widget()->isEnabled());
+
+    QSignalSpy toggled(w, &TargetSetupWidget::selectedToggled);
+    w->expandDetails();
+    QCOMPARE(details->state(), Utils::DetailsWidget::Expanded);
+    kitBox->click();
+    QCOMPARE(details->state(), Utils::DetailsWidget::Collapsed);
+    QVERIFY(!details->widget()->isEnabled());
+    QCOMPARE(toggled.count(), 1);
+    QVERIFY(!page->isComplete());
+
+    kitBox->click();
+    QCOMPARE(details->state(), Utils::DetailsWidget::Collapsed);
+    QVERIFY(details->widget()->isEnabled());
+    QCOMPARE(toggled.count(), 2);
+
+    w->findChildren<Utils::PathChooser *>().first()->lineEdit()->setText("/tmp/bad");
+    kitBox->click();
+    kitBox->click();
+    QCOMPARE(details->state(), Utils::DetailsWidget::Expanded);
+}
+
+void tst_TargetSetupPage::checkedFromOutsideIsSilent()
+{
+    std::unique_ptr<TargetSetupPage> page = makePage();
+    TargetSetupWidget *w = row(page.get(), "Desktop");
+    auto details = w->findChild<Utils::DetailsWidget *>();
+    w->expandDetails();
+    QSignalSpy toggled(w, &TargetSetupWidget::selectedToggled);
+    w->setKitChecked(false);
+    QVERIFY(!details->isChecked());
+    QVERIFY(!details->widget()->isEnabled());
+    QCOMPARE(details->state(), Utils::DetailsWidget::Expanded);
+    w->setKitChecked(true);
+    QVERIFY(details->widget()->isEnabled());
+    QCOMPARE(toggled.count(), 0);
+}
+
+// Each fresh set of rows has its own first import.
+void tst_TargetSetupPage::secondImportAfterReset()
+{
+    std::unique_ptr<TargetSetupPage> page = makePage();
+    TargetSetupWidget *w = row(page.get(), "Desktop");
+    auto imported = [this] {
+        auto info = new TestLib::FakeBuildInfo(&m_environment->factory);
+        info->displayName = "Found";
+        info->kitId = KitManager::defaultKit()->id();
+        return info;
+    };
+    w->addSetupRow(imported(), true);
+    QCOMPARE(w->checkedBuildInfos().size(), 1);
+    w->setProjectFilePath(projectFile);
+    QCOMPARE(w->checkedBuildInfos().size(), 2);
+    w->addSetupRow(imported(), true);
+    QCOMPARE(w->checkedBuildInfos().size(), 1);
+    QCOMPARE(w->checkedBuildInfos().first()->displayName, QString("Found"));
+}
+
+void tst_TargetSetupPage::noIssuesWithoutProject()
+{
+    std::unique_ptr<TargetSetupPage> page = makePage();
+    TargetSetupWidget *w = row(page.get(), "Desktop");
+    w->setProjectFilePath(QString());
+    w->findChildren<Utils::PathChooser *>().first()->lineEdit()->setText("/tmp/bad");
+    for (QLabel *label : w->findChildren<QLabel *>())
+        QVERIFY2(!label->text().contains("bad"), qPrintable(label->text()));
+}
+
+void tst_TargetSetupPage::importAreaStartsAboveProject()
+{
+    std::unique_ptr<TargetSetupPage> page = makePage();
+    auto import = page->findChild<ImportWidget *>();
+    auto chooser = import->findChild<Utils::PathChooser *>();
+    QCOMPARE(chooser->lineEdit()->text(), QString("/src"));
+
+    QSignalSpy requested(import, &ImportWidget::importFrom);
+    chooser->lineEdit()->setText("/src/build");
+    QPushButton *importButton = nullptr;
+    for (QPushButton *b : import->findChildren<QPushButton *>()) {
+        if (b->text() == "Import")
+            importButton = b;
+    }
+    QVERIFY(importButton);
+    importButton->click();
+    QCOMPARE(requested.count(), 1);
+    QCOMPARE(requested.first().first().value<Utils::FileName>().toString(), QString("/src/build"));
+    // Back at the start for the next import.
+    QCOMPARE(chooser->lineEdit()->text(), QString("/src"));
 }
 
 QTEST_MAIN(tst_TargetSetupPage)
