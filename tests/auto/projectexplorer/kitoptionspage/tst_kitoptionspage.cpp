@@ -254,6 +254,9 @@ void tst_KitOptionsPage::cloneOfAutoDetectedIsManual()
     QVERIFY(clone);
     QVERIFY(!clone->isAutoDetected());
     QVERIFY(!clone->isSdkProvided());
+    // The editor shows the clone's name once notifications are unblocked.
+    QCOMPARE(model->editorAt(rowOf("Clone of Found"))->findChild<QLineEdit *>("nameEdit")->text(),
+             QString("Clone of Found"));
     // The clone is the selected row, and it can go.
     QVERIFY(button(m_widget, "Remove")->isEnabled());
 }
