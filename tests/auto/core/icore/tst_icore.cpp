@@ -44,11 +44,14 @@ private slots:
     void asynchronousMessageBox_data();
     void asynchronousMessageBox();
     void welcomePageDefaults();
-    void testsFinishedClosesWithFailureCount();
     void raiseWindow_data();
     void raiseWindow();
     void openFilesPassesFlags_data();
     void openFilesPassesFlags();
+    void optionsDialogOpensAtPage_data();
+    void optionsDialogOpensAtPage();
+    // Last: it ends the application's event loop.
+    void testsFinishedClosesWithFailureCount();
 
 private:
     QTemporaryDir m_dir;
@@ -326,6 +329,28 @@ void tst_ICore::openFilesPassesFlags()
     ICore::openFiles({"broken.txt", "fine.txt"}, ICore::OpenFilesFlags(flags));
     PluginManager::removeObject(&factory);
     QCOMPARE(calls, opened);
+}
+
+void tst_ICore::optionsDialogOpensAtPage_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("system") << "B.Core.System";
+    QTest::newRow("interface") << "A.Interface";
+}
+
+void tst_ICore::optionsDialogOpensAtPage()
+{
+    QFETCH(QString, page);
+    QSignalSpy requested(ICore::instance(), &ICore::optionsDialogRequested);
+    // The dialog remembers the page it showed when it closes.
+    QTimer::singleShot(0, [] {
+        auto dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->reject();
+    });
+    QVERIFY(!ICore::showOptionsDialog(Id::fromString(page)));
+    QCOMPARE(requested.count(), 1);
+    QCOMPARE(ICore::settings()->value("General/LastPreferencePage").toString(), page);
 }
 
 QTEST_MAIN(tst_ICore)
