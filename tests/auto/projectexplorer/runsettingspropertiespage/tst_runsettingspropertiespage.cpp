@@ -249,6 +249,7 @@ private slots:
     void choosersFollowAndSet();
     void aspectWidgets();
     void withoutDeployConfiguration();
+    void buttonsFollowTarget();
     void deployMenu();
     void removeDeploy_data();
     void removeDeploy();
@@ -284,7 +285,8 @@ void tst_RunSettingsPropertiesPage::initTestCase()
     m_runFactory.names = {{Core::Id("Test.Run.beta"), "beta"},
                           {Core::Id("Test.Run.Alpha"), "Alpha"}};
     m_otherRunFactory.names = {{Core::Id("Test.Run.alpha"), "alpha"},
-                               {Core::Id("Test.Run.Alp"), "Alp"}};
+                               {Core::Id("Test.Run.Alp"), "Alp"},
+                               {Core::Id("Test.Run.Zed"), "Zed"}};
     m_deployFactory.ids = {"Zeta", "Alpha", "Refused"};
     m_deployFactory.refused = {"Refused"};
     ExtensionSystem::PluginManager::addObject(&m_runFactory);
@@ -371,7 +373,7 @@ void tst_RunSettingsPropertiesPage::addMenu_data()
     QTest::addColumn<QStringList>("expected");
 
     // Sorted by code units across factories: case matters, a prefix comes first.
-    const QStringList created{"Alp", "Alpha", "alpha", "beta"};
+    const QStringList created{"Alp", "Alpha", "Zed", "alpha", "beta"};
     QTest::newRow("clone-first") << true << QStringList("&Clone Selected") + created;
     QTest::newRow("no-clone-without-active") << false << created;
 }
@@ -531,6 +533,26 @@ void tst_RunSettingsPropertiesPage::withoutDeployConfiguration()
     QVERIFY(!combo(panel, true)->isEnabled());
     QVERIFY(!panel.findChild<Internal::BuildStepListWidget *>());
     QVERIFY(button(panel, "Rename...")->isEnabled());
+}
+
+// Configurations added and removed elsewhere update the buttons.
+void tst_RunSettingsPropertiesPage::buttonsFollowTarget()
+{
+    RunConfiguration *run = addRun("app");
+    DeployConfiguration *deploy = addDeploy("Default");
+    RunSettingsWidget panel(m_target);
+    QVERIFY(!button(panel, "Remove", true)->isEnabled());
+    DeployConfiguration *second = addDeploy("Second");
+    QVERIFY(button(panel, "Remove", true)->isEnabled());
+
+    m_target->removeDeployConfiguration(second);
+    m_target->removeDeployConfiguration(deploy);
+    QVERIFY(!button(panel, "Rename...", true)->isEnabled());
+    QVERIFY(!panel.findChild<Internal::BuildStepListWidget *>());
+
+    m_target->removeRunConfiguration(run);
+    QVERIFY(!button(panel, "Rename...")->isEnabled());
+    QCOMPARE(shownSettings(panel), QString("0"));
 }
 
 void tst_RunSettingsPropertiesPage::deployMenu()
