@@ -11,6 +11,7 @@
 
 #include <core/icore.h>
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -57,12 +58,15 @@ private slots:
     void noLinkWithoutLinesOrPastTheLimit();
     void click_data();
     void click();
+    void showPositionCentresTheLines();
     void laterTaskOwnsSharedBlock();
     void clearForgetsLinks();
     void showOutputHandler();
     void wordWrapFollowsSetting();
     void zoomComesFromSettings();
     void buildProgressCounts();
+    void buildProgressLook_data();
+    void buildProgressLook();
 
 private:
     QPlainTextEdit *view() const { return m_env->outputView(); }
@@ -277,6 +281,21 @@ void tst_CompileOutputWindow::click()
     QCOMPARE(opened.count(), opens ? 1 : 0);
 }
 
+void tst_CompileOutputWindow::showPositionCentresTheLines()
+{
+    appendLines(100);
+    const Task task = compileTask("middle");
+    m_pane->registerPositionOf(task, 1, 0);
+    appendLines(100);
+    m_pane->showPositionOf(task);
+    QCOMPARE(view()->textCursor().selectedText(), QString("line 0"));
+
+    // Not merely scrolled into view at an edge: the lines sit in the middle.
+    const int height = view()->viewport()->height();
+    const int y = view()->cursorRect().center().y();
+    QVERIFY2(y > height / 4 && y < height * 3 / 4, qPrintable(QString::number(y)));
+}
+
 void tst_CompileOutputWindow::laterTaskOwnsSharedBlock()
 {
     m_pane->appendText("first\n", BuildStep::NormalOutput);
@@ -377,6 +396,59 @@ void tst_CompileOutputWindow::buildProgressCounts()
 
     TaskHub::clearTasks();
     QCOMPARE(shownTexts(), QStringList());
+}
+
+void tst_CompileOutputWindow::buildProgressLook_data()
+{
+    // Issues as "type:category" (e = error, w = warning), shown pairs as icon counts.
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<QStringList>("issues");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("none") << true << QStringList() << QStringList();
+    QTest::newRow("warnings-only") << false << QStringList({"w:Task.Category.Compile"})
+                                   << QStringList({"icon", "1"});
+    QTest::newRow("build-system-error")
+        << true << QStringList({"e:Task.Category.Buildsystem", "w:Task.Category.Buildsystem"})
+        << QStringList({"icon", "1", "icon", "1"});
+    QTest::newRow("all-categories")
+        << false
+        << QStringList({"e:Task.Category.Deploy", "e:Task.Category.Compile",
+                        "e:Task.Category.Buildsystem", "w:Task.Category.Deploy"})
+        << QStringList({"icon", "3", "icon", "1"});
+}
+
+void tst_CompileOutputWindow::buildProgressLook()
+{
+    QFETCH(bool, horizontal);
+    QFETCH(QStringList, issues);
+    QFETCH(QStringList, shown);
+    BuildProgress progress(m_env->taskPane, horizontal ? Qt::Horizontal : Qt::Vertical);
+    progress.show();
+    for (const QString &issue : issues) {
+        TaskHub::addTask(Task(issue.startsWith('e') ? Task::Error : Task::Warning, issue,
+                              Utils::FileName(), -1, Core::Id::fromString(issue.mid(2))));
+    }
+
+    auto content = progress.findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    auto layout = qobject_cast<QBoxLayout *>(content->layout());
+    QCOMPARE(layout->direction(), horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    QCOMPARE(layout->contentsMargins(), QMargins(8, 2, 0, 2));
+    QStringList texts;
+    for (QLabel *label : progress.findChildren<QLabel *>()) {
+        // A hidden pair is disabled too.
+        QCOMPARE(label->isEnabled(), label->isVisibleTo(content));
+        if (!label->isVisible())
+            continue;
+        if (label->pixmap(Qt::ReturnByValue).isNull()) {
+            texts << label->text();
+            QVERIFY(label->font().bold());
+            QCOMPARE(label->font().pointSizeF(), 7.5);
+        } else {
+            texts << "icon";
+        }
+    }
+    QCOMPARE(texts, shown);
+    TaskHub::clearTasks();
 }
 
 QTEST_MAIN(tst_CompileOutputWindow)
