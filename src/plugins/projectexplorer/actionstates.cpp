@@ -453,6 +453,8 @@ void ActionStates::updateSessionMenu()
     if (!menu)
         return;
     menu->clear();
+    // The group of the previous filling would stay behind with the menu.
+    qDeleteAll(menu->findChildren<QActionGroup *>(QString(), Qt::FindDirectChildrenOnly));
     auto group = new QActionGroup(menu);
     group->setExclusive(true);
     connect(group, &QActionGroup::triggered, this, [](QAction *action) {
@@ -462,7 +464,7 @@ void ActionStates::updateSessionMenu()
     });
     const QString active = SessionManager::activeSession();
     for (const QString &session : SessionManager::sessions()) {
-        QAction *action = group->addAction(session);
+        QAction *action = group->addAction(Utils::literalMenuText(session));
         action->setData(session);
         action->setCheckable(true);
         action->setChecked(session == active);

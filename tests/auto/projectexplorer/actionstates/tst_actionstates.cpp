@@ -20,6 +20,7 @@
 #include <projectexplorer/recentprojects.h>
 #include <projectexplorer/sessionmanager.h>
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -99,6 +100,14 @@ void takeSnapshot(const QString &situation)
         QMenu *menu = container->menu();
         snapshot.insert(QString("menu:") + id, {menu->isEnabled(), menu->menuAction()->isVisible(),
                                                 entries.join('|'), QString()});
+    }
+    // Every opening of the File menu refills the sessions menu; what the
+    // earlier fillings made must not pile up.
+    if (Core::ActionContainer *sessions
+            = Core::ActionManager::actionContainer("ProjectExplorer.Menu.Session")) {
+        const int groups = sessions->menu()->findChildren<QActionGroup *>().size();
+        snapshot.insert("groups:ProjectExplorer.Menu.Session",
+                        {true, true, QString::number(groups), QString()});
     }
     snapshots.insert(situation, snapshot);
 }
@@ -326,6 +335,10 @@ void walkSituations(const QString &folder)
     walkProjects(folder, kit);
     walkNodes(folder, SessionManager::projects().first());
 
+    // A session name is shown as written, not as a mnemonic.
+    SessionManager::createSession("R&D");
+    takeSnapshot("session with an ampersand");
+
     Internal::addToRecentProjects(folder + "/first.qws", "first");
     Internal::addToRecentProjects(folder + "/second.qws", "second");
     takeSnapshot("recent: sessions only");
@@ -531,6 +544,9 @@ void tst_ActionStates::states_data()
     row(s, "ProjectExplorer.AddNewFile", "enabled", true);
     row(s, "ProjectExplorer.AddNewSubproject", "enabled", true);
 
+    s = "session with an ampersand";
+    row(s, "menu:ProjectExplorer.Menu.Session", "text", "*default|R&&D");
+
     s = "recent: sessions only";
     row(s, recentMenu, "enabled", false);
     row(s, recentMenu, "text", QString());
@@ -545,6 +561,7 @@ void tst_ActionStates::states_data()
     row(s, unload, "enabled", false);
     row(s, unloadMenu, "visible", false);
     row(s, build, "toolTip", "No project loaded.");
+    row(s, "groups:ProjectExplorer.Menu.Session", "text", "1");
 }
 
 void tst_ActionStates::states()
