@@ -565,6 +565,17 @@ void tst_LldbEngine::programEnd()
     s.engine->feed(message);
     QTRY_VERIFY(s.states.contains(QLatin1String("InferiorShutdownOk")));
     QCOMPARE(s.engine->inferiorExitMessage(), end);
+    // A late result without a status keeps how the program ended on the
+    // status line.
+    s.engine->feed("result={token=\"99\"}");
+    QTRY_VERIFY(s.engine->logged(QString::number(ChannelOutput) + QLatin1String(":99^")));
+    QStringList status;
+    for (const QString &m : qAsConst(s.engine->messages)) {
+        if (m.startsWith(QString::number(ChannelStatusBar) + QLatin1Char(':')))
+            status << m.section(QLatin1Char(':'), 1);
+    }
+    if (!end.isEmpty())
+        QCOMPARE(status.value(status.size() - 1), end);
 }
 
 void tst_LldbEngine::detach()
