@@ -23,6 +23,22 @@ const char DEFAULT_ID[] = "ProjectExplorer.DefaultDeployConfiguration";
 const char STEP_A[] = "Test.Step.A";
 const char STEP_B[] = "Test.Step.B";
 
+class RuledProject : public TestLib::FakeProject
+{
+public:
+    RuledProject(bool supported, bool special)
+        : FakeProject("Ruled"), m_supported(supported), m_special(special)
+    {
+        ownsTree = true;
+    }
+    bool supportsKit(Kit *, QString * = nullptr) const override { return m_supported; }
+    bool requiresSpecialDeployment() const override { return m_special; }
+
+private:
+    bool m_supported;
+    bool m_special;
+};
+
 } // namespace
 
 class tst_DeployConfiguration : public QObject
@@ -38,6 +54,10 @@ private slots:
     void restoreProblems_data();
     void restoreProblems();
     void onlyDesktopKits();
+    void projectRules_data();
+    void projectRules();
+    void restoreNeedsStoredId();
+    void foreignIdsRefused();
     void firstAcceptingFactoryWins();
     void cloneDropsUncloneableSteps();
 
@@ -176,6 +196,58 @@ void tst_DeployConfiguration::onlyDesktopKits()
     QCOMPARE(m_factory->restore(&target, dc->toMap()), nullptr);
     QCOMPARE(m_factory->clone(&target, dc.get()), nullptr);
     delete kit;
+}
+
+void tst_DeployConfiguration::projectRules_data()
+{
+    QTest::addColumn<bool>("supported");
+    QTest::addColumn<bool>("special");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("plain") << true << false << true;
+    QTest::newRow("kit-unsupported") << false << false << false;
+    QTest::newRow("own-deployment") << true << true << false;
+}
+
+void tst_DeployConfiguration::projectRules()
+{
+    QFETCH(bool, supported);
+    QFETCH(bool, special);
+    QFETCH(bool, offered);
+    RuledProject project(supported, special);
+    Target target(&project, m_fixture->kit);
+    QCOMPARE(m_factory->availableCreationIds(&target).isEmpty(), !offered);
+    QCOMPARE(DeployConfigurationFactory::find(&target).contains(m_factory.get()), offered);
+    std::unique_ptr<DeployConfiguration> created(m_factory->create(&target, DEFAULT_ID));
+    QCOMPARE(bool(created), offered);
+}
+
+void tst_DeployConfiguration::restoreNeedsStoredId()
+{
+    const QVariantMap lists{{"ProjectExplorer.BuildConfiguration.BuildStepListCount", 1},
+                            {"ProjectExplorer.BuildConfiguration.BuildStepList.0",
+                             storedMap(Constants::BUILDSTEPS_DEPLOY)}};
+    // A stored list without names still gets the list's default name.
+    std::unique_ptr<DeployConfiguration> restored(
+        m_factory->restore(m_fixture->target, storedMap(DEFAULT_ID, lists)));
+    QVERIFY(restored);
+    QCOMPARE(restored->stepList()->displayName(), QString("Deploy"));
+
+    const std::unique_ptr<DeployConfiguration> dc = create(m_fixture->target);
+    QVERIFY(!dc->fromMap(lists));
+}
+
+void tst_DeployConfiguration::foreignIdsRefused()
+{
+    // Another factory's configuration, as a subclass would make it.
+    DefaultDeployConfiguration foreign(m_fixture->target, Core::Id("Test.OtherDeploy"));
+    QVERIFY(!m_factory->canClone(m_fixture->target, &foreign));
+    QCOMPARE(m_factory->clone(m_fixture->target, &foreign), nullptr);
+    QCOMPARE(DeployConfigurationFactory::find(m_fixture->target, &foreign), nullptr);
+
+    const QVariantMap map = foreign.toMap();
+    QVERIFY(!m_factory->canRestore(m_fixture->target, map));
+    QCOMPARE(m_factory->restore(m_fixture->target, map), nullptr);
+    QCOMPARE(DeployConfigurationFactory::find(m_fixture->target, map), nullptr);
 }
 
 void tst_DeployConfiguration::firstAcceptingFactoryWins()
