@@ -522,9 +522,16 @@ void TargetSettingsPanelWidget::updateTargetButtons()
 
     m_addMenu->clear();
     m_targetMenu->clear();
-    // The submenus are children of the target menu, which clear() keeps.
-    delete m_changeMenu;
-    delete m_copyMenu;
+    // The submenus are children of the target menu, which clear() keeps. A
+    // kit chosen in one of them gets here while that menu is still emitting:
+    // it goes once control is back in the event loop, out of the way until then.
+    for (QMenu *old : {m_changeMenu, m_copyMenu}) {
+        if (!old)
+            continue;
+        old->disconnect(this);
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
 
     if (m_importAction)
         m_addMenu->addAction(m_importAction);

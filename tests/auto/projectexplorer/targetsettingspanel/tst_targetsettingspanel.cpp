@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
@@ -118,6 +119,8 @@ private slots:
     void partialCopy_data();
     void partialCopy();
     void changeKit();
+    void kitChosenInItsMenu_data();
+    void kitChosenInItsMenu();
     void removeAsks_data();
     void removeAsks();
     void screenshot_data();
@@ -387,6 +390,40 @@ void tst_TargetSettingsPanel::changeKit()
     QVERIFY(!m_project->targets().contains(source));
     QCOMPARE(m_project->activeTarget()->displayName(), QString("b"));
     QCOMPARE(tabNames(&panel), QStringList({"Other", "b"}));
+}
+
+void tst_TargetSettingsPanel::kitChosenInItsMenu_data()
+{
+    QTest::addColumn<QString>("menuTitle");
+    QTest::addColumn<QStringList>("tabs");
+
+    QTest::newRow("change") << "Change Kit" << QStringList({"Other", "b"});
+    QTest::newRow("copy") << "Copy to Kit" << QStringList({"Other", "a", "b"});
+}
+
+// Choosing a kit rebuilds the menus; the menu whose signal is still running
+// must outlive it, or the menu's own code goes on in freed memory.
+void tst_TargetSettingsPanel::kitChosenInItsMenu()
+{
+    QFETCH(QString, menuTitle);
+    QFETCH(QStringList, tabs);
+
+    addTarget("a");
+    addTarget("Other");
+    TargetSettingsPanelWidget panel(m_project.get());
+    QMetaObject::invokeMethod(&panel, "menuShown", Q_ARG(int, 1));
+
+    QPointer<QMenu> menu = submenu(&panel, menuTitle);
+    QVERIFY(menu);
+    action(menu, "b")->trigger();
+    QVERIFY(menu);
+    QCOMPARE(tabNames(&panel), tabs);
+    // The rebuilt menu is the one offered now, without the kit just used.
+    QMenu *rebuilt = submenu(&panel, menuTitle);
+    QVERIFY(rebuilt && rebuilt != menu);
+    QVERIFY(!action(rebuilt, "b"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!menu);
 }
 
 void tst_TargetSettingsPanel::removeAsks_data()
