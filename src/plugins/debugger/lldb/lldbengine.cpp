@@ -537,13 +537,13 @@ void LldbEngine::handleResponse(const QByteArray &data)
     for (const GdbMi &item : all.children()) {
         const QByteArray name = item.name();
         if (name == "result") {
-            // Most results carry no status; an empty one would wipe the
-            // status line, and a late one how the program ended.
+            // An empty status clears the line too, but a reply arriving after
+            // the session ended leaves how the program ended on it.
             QString status = item["status"].toUtf8();
-            if (!status.isEmpty()) {
+            if (!status.isEmpty())
                 status[0] = status.at(0).toUpper();
+            if (state() != DebuggerFinished)
                 showStatusMessage(status);
-            }
             const int token = item["token"].toInt();
             showMessage(QString::fromLatin1("%1^").arg(token), ChannelOutput);
             if (!m_commandForToken.contains(token))

@@ -565,8 +565,9 @@ void tst_LldbEngine::programEnd()
     s.engine->feed(message);
     QTRY_VERIFY(s.states.contains(QLatin1String("InferiorShutdownOk")));
     QCOMPARE(s.engine->inferiorExitMessage(), end);
-    // A late result without a status keeps how the program ended on the
-    // status line.
+    // A reply arriving after the session ended keeps how the program ended
+    // on the status line.
+    QTRY_COMPARE(s.engine->state(), DebuggerFinished);
     s.engine->feed("result={token=\"99\"}");
     QTRY_VERIFY(s.engine->logged(QString::number(ChannelOutput) + QLatin1String(":99^")));
     QStringList status;
