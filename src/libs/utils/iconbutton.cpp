@@ -52,8 +52,11 @@ void IconButton::paintEvent(QPaintEvent *)
 void IconButton::keyPressEvent(QKeyEvent *ke)
 {
     QAbstractButton::keyPressEvent(ke);
-    if (!ke->modifiers() && (ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Return))
+    // Keypad Enter carries the keypad flag.
+    if (!(ke->modifiers() & ~Qt::KeypadModifier)
+        && (ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Return)) {
         click();
+    }
     // Keys never reach the field behind the button.
     ke->accept();
 }

@@ -48,7 +48,8 @@ bool OptionsPopup::eventFilter(QObject *obj, QEvent *ev)
     auto checkbox = qobject_cast<QCheckBox *>(obj);
     if (ev->type() == QEvent::KeyPress && checkbox) {
         auto ke = static_cast<QKeyEvent *>(ev);
-        if (!ke->modifiers() && (ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Return)) {
+        if (!(ke->modifiers() & ~Qt::KeypadModifier)
+            && (ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Return)) {
             checkbox->click();
             ev->accept();
             return true;

@@ -500,6 +500,11 @@ void tst_FindToolBar::popupReturnTogglesFlag()
     QVERIFY(commandAction("Find.CaseSensitive")->isChecked());
     findEdit()->setText("y");
     QVERIFY(find->lastFlags & FindCaseSensitive);
+    // Enter on the keypad carries the keypad flag.
+    QTest::keyClick(caseSensitive, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(!caseSensitive->isChecked());
+    QTest::keyClick(caseSensitive, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(caseSensitive->isChecked());
 
     // Switching regular expressions on greys out preserve case.
     QCheckBox *preserveCase = boxes.last();

@@ -408,6 +408,10 @@ void tst_FancyLineEdit::returnOnFocusedButton()
     QTest::keyClick(edit.button(FancyLineEdit::Left), Qt::Key_Return);
     QCOMPARE(leftSpy.count(), 1);
     QCOMPARE(returnSpy.count(), 0);
+    // Enter on the keypad carries the keypad flag.
+    QTest::keyClick(edit.button(FancyLineEdit::Left), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(leftSpy.count(), 2);
+    QCOMPARE(returnSpy.count(), 0);
 
     QTest::keyClick(&edit, Qt::Key_Return);
     QCOMPARE(validReturnSpy.count(), 1);
