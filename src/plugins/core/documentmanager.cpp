@@ -943,7 +943,7 @@ static QString existingFolder(const QString &folder)
 }
 
 QStringList DocumentManager::getOpenFileNames(const QString &filters, const QString &pathIn,
-                                              QString *selectedFilter)
+                                              QString *selectedFilter, const QString &title)
 {
     if (!d)
         return QStringList();
@@ -955,8 +955,9 @@ QStringList DocumentManager::getOpenFileNames(const QString &filters, const QStr
         if (path.isEmpty() && d->m_useProjectsDirectory)
             path = existingFolder(d->m_projectsDirectory);
     }
-    const QStringList files = runFileDialog(OpenFilesDialog, tr("Open File"), path, filters,
-                                            selectedFilter);
+    const QStringList files = runFileDialog(OpenFilesDialog,
+                                            title.isEmpty() ? tr("Open File") : title, path,
+                                            filters, selectedFilter);
     if (!files.isEmpty())
         d->m_lastVisitedDirectory = QFileInfo(files.first()).absolutePath();
     return files;

@@ -96,7 +96,8 @@ public:
     static QString lastVisitedDirectory();
     static void setDefaultLocationForNewFiles(const QString &location);
     static QStringList getOpenFileNames(const QString &filters, const QString &pathIn = QString(),
-                                        QString *selectedFilter = nullptr);
+                                        QString *selectedFilter = nullptr,
+                                        const QString &title = QString());
     static QString getSaveFileName(const QString &title, const QString &pathIn,
                                    const QString &filter = QString(),
                                    QString *selectedFilter = nullptr);

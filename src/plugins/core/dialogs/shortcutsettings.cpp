@@ -414,8 +414,8 @@ void ShortcutSettingsWidget::exportMappings()
 
 void ShortcutSettingsWidget::importMappings()
 {
-    const QStringList fileNames = DocumentManager::getOpenFileNames(schemeFilter(),
-                                                                    schemesPath());
+    const QStringList fileNames = DocumentManager::getOpenFileNames(
+        schemeFilter(), schemesPath(), nullptr, tr("Import Keyboard Mapping Scheme"));
     if (fileNames.isEmpty())
         return;
     const QMap<QString, QList<QKeySequence>> mapping

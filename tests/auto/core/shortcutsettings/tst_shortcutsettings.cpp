@@ -764,7 +764,7 @@ void tst_ShortcutSettings::exportAndImport()
     select("Edit.Paste");
     button("Import...")->click();
     QCOMPARE(m_dialogs.size(), 2);
-    QCOMPARE(m_dialogs.last().mid(1), (QStringList{schemes, filter}));
+    QCOMPARE(m_dialogs.last(), (QStringList{"Import Keyboard Mapping Scheme", schemes, filter}));
     QCOMPARE(shortcutEdit()->text(), QString("Ctrl+Shift+V"));
     QVERIFY(row("Edit.Copy")->text(2).isEmpty());
     QVERIFY(row("Edit.Copy")->font(2).bold());
