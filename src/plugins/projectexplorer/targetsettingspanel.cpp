@@ -276,6 +276,15 @@ void TargetSettingsPanelWidget::removedTarget(Target *target)
         return;
     m_targets.removeAt(index);
     m_selector->removeTarget(index);
+    // Still shown only when it was the last one; its panels must not outlive
+    // it, and the selector's current tab goes with it, so that a kit added
+    // later is shown afresh.
+    if (target == m_shownTarget) {
+        m_shownTarget = nullptr;
+        if (m_targets.isEmpty())
+            m_selector->setCurrentIndex(-1);
+        currentTargetChanged(-1, -1);
+    }
     updateTargetButtons();
 }
 

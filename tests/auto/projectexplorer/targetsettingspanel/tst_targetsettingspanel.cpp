@@ -111,6 +111,7 @@ private slots:
     void cleanup();
 
     void noKit();
+    void lastKitRemoved();
     void tabsInNameOrder();
     void insertBeforeShownKeepsPanels();
     void subButtonsReusePanels();
@@ -211,6 +212,30 @@ void tst_TargetSettingsPanel::noKit()
     QCOMPARE(label->text(), QString("No kit defined in this project."));
     QCOMPARE(tabNames(&panel), QStringList());
     QCOMPARE(TargetSettingsPanelWidget::lastSubIndex(), -1);
+}
+
+// No other target becomes current then; the panels of the removed one must go.
+void tst_TargetSettingsPanel::lastKitRemoved()
+{
+    Target *target = addTarget("a");
+    TargetSettingsPanelWidget panel(m_project.get());
+    auto stack = panel.findChild<QStackedWidget *>();
+    QVERIFY(qobject_cast<PanelsWidget *>(stack->currentWidget()));
+
+    m_project->removeTarget(target);
+    QCOMPARE(tabNames(&panel), QStringList());
+    QCOMPARE(panel.findChildren<PanelsWidget *>().size(), 0);
+    auto label = stack->currentWidget()->findChild<QLabel *>();
+    QVERIFY(label);
+    QCOMPARE(label->text(), QString("No kit defined in this project."));
+
+    // A kit added again gets panels of its own.
+    Target *again = addTarget("b");
+    QCOMPARE(m_project->activeTarget(), again);
+    QCOMPARE(panel.findChildren<PanelsWidget *>().size(), 2);
+    QVERIFY(qobject_cast<PanelsWidget *>(stack->currentWidget()));
+    panel.resize(800, 600);
+    panel.grab();
 }
 
 void tst_TargetSettingsPanel::tabsInNameOrder()
