@@ -236,26 +236,45 @@ QString expandRegExpReplacement(const QString &replaceText, const QStringList &c
     return result;
 }
 
+// The length in UTF-16 units of the character at i: letters outside the
+// basic plane take two.
+static int charLength(const QString &text, int i)
+{
+    return i + 1 < text.size() && text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate()
+            ? 2 : 1;
+}
+
+static uint charAt(const QString &text, int i)
+{
+    return charLength(text, i) == 2 ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+                                    : uint(text.at(i).unicode());
+}
+
 static QString matchCaseOfPart(const QString &original, const QString &replacement)
 {
     if (original.isEmpty() || replacement.isEmpty())
         return replacement;
     bool restHasUpper = false;
     bool restHasLower = false;
-    for (int i = 1; i < original.size(); ++i) {
-        restHasUpper = restHasUpper || original.at(i).isUpper();
-        restHasLower = restHasLower || original.at(i).isLower();
+    for (int i = charLength(original, 0); i < original.size(); i += charLength(original, i)) {
+        restHasUpper = restHasUpper || QChar::isUpper(charAt(original, i));
+        restHasLower = restHasLower || QChar::isLower(charAt(original, i));
     }
+    const uint first = charAt(original, 0);
     if (!restHasUpper) {
         QString result = replacement.toLower();
-        if (original.at(0).isUpper())
-            result.replace(0, 1, result.at(0).toUpper());
+        if (QChar::isUpper(first)) {
+            const int length = charLength(result, 0);
+            result.replace(0, length, result.left(length).toUpper());
+        }
         return result;
     }
     if (!restHasLower) {
         QString result = replacement.toUpper();
-        if (original.at(0).isLower())
-            result.replace(0, 1, result.at(0).toLower());
+        if (QChar::isLower(first)) {
+            const int length = charLength(result, 0);
+            result.replace(0, length, result.left(length).toLower());
+        }
         return result;
     }
     return replacement;
@@ -271,6 +290,9 @@ QString matchCaseReplacement(const QString &originalText, const QString &replace
            && originalText.at(prefix).toLower() == replaceText.at(prefix).toLower()) {
         ++prefix;
     }
+    // Never between the two halves of one character.
+    if (prefix > 0 && originalText.at(prefix - 1).isHighSurrogate())
+        --prefix;
     const int remaining = shorter - prefix;
     int suffix = 0;
     while (suffix < remaining
@@ -278,6 +300,8 @@ QString matchCaseReplacement(const QString &originalText, const QString &replace
               == replaceText.at(replaceText.size() - 1 - suffix).toLower()) {
         ++suffix;
     }
+    if (suffix > 0 && originalText.at(originalText.size() - suffix).isLowSurrogate())
+        --suffix;
     const QString originalMiddle = originalText.mid(prefix, originalText.size() - prefix - suffix);
     const QString replaceMiddle = replaceText.mid(prefix, replaceText.size() - prefix - suffix);
     return originalText.left(prefix) + matchCaseOfPart(originalMiddle, replaceMiddle)

@@ -1047,6 +1047,18 @@ void tst_FileSearch::matchCaseReplacement_data()
     QTest::newRow("replacement-is-prefix") << "Foobar" << "foo" << "Foo";
     QTest::newRow("same-letters") << "Foo" << "foo" << "Foo";
     QTest::newRow("same-letters-longer") << "fOo" << "FOOD" << "fOoD";
+    // A first letter outside the basic plane.
+    QTest::newRow("capitalised-supplementary")
+            << QString::fromUtf8("\xf0\x90\x90\x80" "bc") << "xyz" << "Xyz";
+    QTest::newRow("upper-but-first-supplementary")
+            << QString::fromUtf8("\xf0\x90\x90\xa8" "BC") << "xyz" << "xYZ";
+    QTest::newRow("supplementary-replacement")
+            << "Foo" << QString::fromUtf8("\xf0\x90\x90\xa8" "ar")
+            << QString::fromUtf8("\xf0\x90\x90\x80" "ar");
+    QTest::newRow("differing-low-halves")
+            << QString::fromUtf8("\xf0\x90\x90\x80" "X")
+            << QString::fromUtf8("\xf0\x90\x90\xa8" "y")
+            << QString::fromUtf8("\xf0\x90\x90\x80" "Y");
 }
 
 void tst_FileSearch::matchCaseReplacement()
