@@ -12,10 +12,13 @@
 #include <utils/theme.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -45,7 +48,10 @@ struct TestPanels
         auto factory = new PanelFactory;
         factory->setPriority(priority);
         factory->setDisplayName(name);
-        factory->setSupportsFunction(supports);
+        factory->setSupportsFunction([this, supports](Project *project) {
+            ++asked;
+            return supports(project);
+        });
         factory->setWidgetFunction([this, name, makesWidget](Project *project) -> QWidget * {
             if (!makesWidget)
                 return nullptr;
@@ -58,6 +64,7 @@ struct TestPanels
     }
 
     int created = 0;
+    int asked = 0;
 };
 
 QStringList tabNames(const DoubleTabWidget *tabs)
@@ -90,6 +97,8 @@ private slots:
     void lastTargetRemoved_data();
     void lastTargetRemoved();
     void otherProjectLosesLastTarget();
+    void panelTakesFocus_data();
+    void panelTakesFocus();
     void hidingThePanel_data();
     void hidingThePanel();
     void modeFollowsSession();
@@ -354,8 +363,10 @@ void tst_ProjectWindow::lastTargetRemoved()
     QVERIFY(targetsPanel);
     m_tabs->setCurrentIndex(0, shownSubIndex);
 
-    // A target is left: nothing changes.
+    // A target is left: nothing changes, and the panels are not asked again.
+    const int asked = m_panels->asked;
     p->removeTarget(p->targets().first());
+    QCOMPARE(m_panels->asked, asked);
     QVERIFY(targetsPanel);
     QCOMPARE(m_tabs->subTabs(0), QStringList({"Always", "Targets", "Empty"}));
 
@@ -392,6 +403,42 @@ void tst_ProjectWindow::otherProjectLosesLastTarget()
     m_tabs->setCurrentIndex(1);
     QCOMPARE(m_tabs->currentSubIndex(), 0);
     QCOMPARE(shownPanelName(), QString("b/Always"));
+}
+
+void tst_ProjectWindow::panelTakesFocus_data()
+{
+    QTest::addColumn<bool>("windowHasFocus");
+
+    QTest::newRow("window-focused") << true;
+    QTest::newRow("elsewhere-focused") << false;
+}
+
+// The chosen panel takes the focus only from the window itself.
+void tst_ProjectWindow::panelTakesFocus()
+{
+    QFETCH(bool, windowHasFocus);
+
+    QWidget top;
+    auto layout = new QVBoxLayout(&top);
+    auto other = new QLineEdit;
+    layout->addWidget(other);
+    layout->addWidget(m_window.get());
+    // The window is the fixture's; give it back before top goes.
+    const auto giveBack = qScopeGuard([this] { m_window->setParent(nullptr); });
+    top.show();
+    QApplication::setActiveWindow(&top);
+    QVERIFY(QTest::qWaitForWindowActive(&top));
+
+    open("a");
+    open("b");
+    if (windowHasFocus)
+        m_window->setFocus();
+    else
+        other->setFocus();
+    m_tabs->setCurrentIndex(1);
+    QCOMPARE(shownPanelName(), QString("b/Always"));
+    QCOMPARE(shownPanel()->hasFocus(), windowHasFocus);
+    QCOMPARE(other->hasFocus(), !windowHasFocus);
 }
 
 void tst_ProjectWindow::hidingThePanel_data()
