@@ -14,6 +14,7 @@
 #include <utils/theme.h>
 
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -33,12 +34,29 @@ namespace {
 class SummaryWidget : public BuildStepConfigWidget
 {
 public:
-    explicit SummaryWidget(const QString &summary) : m_summary(summary) {}
+    explicit SummaryWidget(const QString &summary, bool shows = true)
+        : m_summary(summary), m_shows(shows)
+    {}
     QString summaryText() const override { return m_summary; }
+    QString additionalSummaryText() const override { return m_additional; }
     QString displayName() const override { return m_summary; }
+    bool showWidget() const override { return m_shows; }
+
+    void setSummary(const QString &summary)
+    {
+        m_summary = summary;
+        emit updateSummary();
+    }
+    void setAdditionalSummary(const QString &summary)
+    {
+        m_additional = summary;
+        emit updateAdditionalSummary();
+    }
 
 private:
     QString m_summary;
+    QString m_additional;
+    bool m_shows;
 };
 
 // A step whose widget shows its id as the summary.
@@ -52,12 +70,23 @@ public:
     void run(QFutureInterface<bool> &fi) override { fi.reportResult(true); }
     BuildStepConfigWidget *createConfigWidget() override
     {
-        return new SummaryWidget(id().toString());
+        auto widget = new SummaryWidget(id().toString(), !id().toString().startsWith("Bare"));
+        if (id().toString().startsWith("Extra"))
+            widget->setAdditionalSummary("of " + id().toString());
+        return widget;
     }
     bool immutable() const override { return m_immutable; }
 
 private:
     bool m_immutable;
+};
+
+// Offers one id and creates nothing.
+class EmptyStepFactory : public TestLib::FakeBuildStepFactory
+{
+public:
+    EmptyStepFactory() : FakeBuildStepFactory({Core::Id("Nothing")}) {}
+    BuildStep *create(BuildStepList *, Core::Id) override { return nullptr; }
 };
 
 // Offers its ids under their names; its steps' ids carry its mark.
@@ -100,6 +129,11 @@ private slots:
     void toolButtonsHaveImages();
     void removingQueuedStepFails();
     void addMenuSortsAndDeduplicates();
+    void boxFollowsRows();
+    void summariesFollowWidgets();
+    void widgetlessStepsOnlySummarise();
+    void previousListIsLeft();
+    void factoryCreatingNothing();
 
 private:
     BuildStepList *list(const char *id) const { return m_bc->stepList(id); }
@@ -242,6 +276,11 @@ void tst_BuildStepsPage::disableKeepsButtonShown()
     QVERIFY(tool->disableButton()->isChecked());
     step->setEnabled(true);
     QVERIFY(!tool->disableButton()->isChecked());
+
+    // A step already disabled when the page is made.
+    step->setEnabled(false);
+    BuildStepsPage later(m_bc, Constants::BUILDSTEPS_BUILD);
+    QVERIFY(later.listWidget()->toolWidgets().first()->disableButton()->isChecked());
 }
 
 void tst_BuildStepsPage::toolButtonsHaveImages()
@@ -302,6 +341,122 @@ void tst_BuildStepsPage::addMenuSortsAndDeduplicates()
                              static_cast<QObject *>(&other)}) {
         ExtensionSystem::PluginManager::removeObject(factory);
     }
+}
+
+// The panels in the editor's box, as their summaries, then what follows them.
+static QStringList boxOrder(const BuildStepListWidget *widget)
+{
+    QStringList result;
+    QLayout *box = widget->layout();
+    for (int i = 0; i < box->count(); ++i) {
+        QWidget *item = box->itemAt(i)->widget();
+        if (auto details = qobject_cast<Utils::DetailsWidget *>(item))
+            result << details->summaryText();
+        else if (item == widget->noStepsLabel())
+            result << "label";
+        else
+            result << "add";
+    }
+    return result;
+}
+
+void tst_BuildStepsPage::boxFollowsRows()
+{
+    BuildStepList *bsl = list(Constants::BUILDSTEPS_BUILD);
+    append(bsl, "A");
+    append(bsl, "B");
+    BuildStepsPage page(m_bc, Constants::BUILDSTEPS_BUILD);
+    BuildStepListWidget *widget = page.listWidget();
+    QCOMPARE(boxOrder(widget), QStringList({"A", "B", "label", "add"}));
+    QVERIFY(!widget->noStepsLabel()->isVisibleTo(&page));
+
+    widget->toolWidgets().at(0)->downButton()->click();
+    QCOMPARE(boxOrder(widget), QStringList({"B", "A", "label", "add"}));
+
+    // A step other code puts first gets its row first, opened.
+    bsl->insertStep(0, new PageStep(bsl, Core::Id("C")));
+    QCOMPARE(boxOrder(widget), QStringList({"C", "B", "A", "label", "add"}));
+    QCOMPARE(summaries(widget), QStringList({"C", "B", "A"}));
+    QCOMPARE(widget->detailsWidgets().at(0)->state(), Utils::DetailsWidget::Expanded);
+    QCOMPARE(widget->detailsWidgets().at(1)->state(), Utils::DetailsWidget::Collapsed);
+    // The mappers were rebuilt: the old first row now answers for position 1.
+    widget->toolWidgets().at(1)->removeButton()->click();
+    QCOMPARE(TestLib::stepIds(bsl), QStringList({"C", "A"}));
+
+    QVERIFY(!widget->noStepsLabel()->isVisibleTo(&page));
+    bsl->removeStep(0);
+    QVERIFY(!widget->noStepsLabel()->isVisibleTo(&page));
+    bsl->removeStep(0);
+    QVERIFY(widget->noStepsLabel()->isVisibleTo(&page));
+    QCOMPARE(boxOrder(widget), QStringList({"label", "add"}));
+}
+
+void tst_BuildStepsPage::summariesFollowWidgets()
+{
+    BuildStepList *bsl = list(Constants::BUILDSTEPS_BUILD);
+    append(bsl, "A");
+    append(bsl, "B");
+    append(bsl, "Extra");
+    BuildStepsPage page(m_bc, Constants::BUILDSTEPS_BUILD);
+    const QList<Utils::DetailsWidget *> panels = page.listWidget()->detailsWidgets();
+    QCOMPARE(panels.at(2)->additionalSummaryText(), QString("of Extra"));
+    auto second = panels.at(1)->findChild<SummaryWidget *>();
+    second->setSummary("B changed");
+    second->setAdditionalSummary("more of B");
+    QCOMPARE(panels.at(0)->summaryText(), QString("A"));
+    QCOMPARE(panels.at(0)->additionalSummaryText(), QString());
+    QCOMPARE(panels.at(1)->summaryText(), QString("B changed"));
+    QCOMPARE(panels.at(1)->additionalSummaryText(), QString("more of B"));
+
+    // The enabled flag of the second step reaches the second strip only.
+    bsl->at(1)->setEnabled(false);
+    const QList<ToolWidget *> tools = page.listWidget()->toolWidgets();
+    QVERIFY(!tools.at(0)->disableButton()->isChecked());
+    QVERIFY(tools.at(1)->disableButton()->isChecked());
+}
+
+void tst_BuildStepsPage::widgetlessStepsOnlySummarise()
+{
+    BuildStepList *bsl = list(Constants::BUILDSTEPS_BUILD);
+    append(bsl, "Bare.A");
+    BuildStepsPage page(m_bc, Constants::BUILDSTEPS_BUILD);
+    append(bsl, "Bare.B");
+    for (Utils::DetailsWidget *panel : page.listWidget()->detailsWidgets())
+        QCOMPARE(panel->state(), Utils::DetailsWidget::OnlySummary);
+}
+
+void tst_BuildStepsPage::previousListIsLeft()
+{
+    BuildStepList *clean = list(Constants::BUILDSTEPS_CLEAN);
+    append(clean, "Old");
+    BuildStepsPage page(m_bc, Constants::BUILDSTEPS_CLEAN);
+    BuildStepListWidget *widget = page.listWidget();
+    widget->attachStepList(list(Constants::BUILDSTEPS_BUILD));
+    append(list(Constants::BUILDSTEPS_BUILD), "New");
+
+    append(clean, "Old2");
+    clean->removeStep(0);
+    QCOMPARE(summaries(widget), QStringList({"New"}));
+
+    // Attaching the shown list again keeps its rows.
+    Utils::DetailsWidget *panel = widget->detailsWidgets().first();
+    widget->attachStepList(list(Constants::BUILDSTEPS_BUILD));
+    QCOMPARE(widget->detailsWidgets(), QList<Utils::DetailsWidget *>({panel}));
+}
+
+void tst_BuildStepsPage::factoryCreatingNothing()
+{
+    EmptyStepFactory factory;
+    ExtensionSystem::PluginManager::addObject(&factory);
+    BuildStepsPage page(m_bc, Constants::BUILDSTEPS_BUILD);
+    QMenu *menu = page.listWidget()->addButton()->menu();
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QCOMPARE(menu->actions().size(), 1);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^SOFT ASSERT: \"newStep\""));
+    menu->actions().first()->trigger();
+    QCOMPARE(list(Constants::BUILDSTEPS_BUILD)->count(), 0);
+    QVERIFY(page.listWidget()->detailsWidgets().isEmpty());
+    ExtensionSystem::PluginManager::removeObject(&factory);
 }
 
 QTEST_MAIN(tst_BuildStepsPage)
