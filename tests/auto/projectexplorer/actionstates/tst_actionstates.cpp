@@ -63,10 +63,13 @@ const char *const commandIds[] = {
     "ProjectExplorer.SelectTargetQuick", "ProjectExplorer.RemoveFile",
     "ProjectExplorer.DeleteFile", "ProjectExplorer.RenameFile", "ProjectExplorer.RunContextMenu",
     "ProjectExplorer.AddNewFile", "ProjectExplorer.AddNewSubproject",
-    "ProjectExplorer.RemoveProject"};
+    "ProjectExplorer.RemoveProject", "ProjectExplorer.AddExistingFiles",
+    "ProjectExplorer.AddExistingDirectory", "ProjectExplorer.ShowInGraphicalShell",
+    "ProjectExplorer.OpenTerminalHere", "ProjectExplorer.SearchOnFileSystem"};
 
 const char *const menuIds[] = {"ProjectExplorer.Menu.Unload", "ProjectExplorer.Menu.Recent",
-                               "ProjectExplorer.Menu.Session", "Project.RunMenu"};
+                               "ProjectExplorer.Menu.Session", "Project.RunMenu",
+                               "Project.Menu.File.OpenWith"};
 
 void takeSnapshot(const QString &situation)
 {
@@ -131,6 +134,8 @@ public:
             actions << RemoveFile;
         if (name.startsWith("erase") || name.startsWith("both"))
             actions << EraseFile << Rename;
+        if (name.startsWith("hidden"))
+            actions << RemoveFile << EraseFile << HideFileActions << HidePathActions;
         return actions;
     }
 };
@@ -144,7 +149,11 @@ public:
     {}
     QList<ProjectAction> supportedActions(Node *) const override
     {
-        return {AddNewFile, AddSubProject, RemoveSubProject};
+        QList<ProjectAction> actions = {AddNewFile, AddSubProject, RemoveSubProject,
+                                        AddExistingFile, AddExistingDirectory};
+        if (path().fileName().startsWith("hidden"))
+            actions << HideFolderActions;
+        return actions;
     }
     QList<RunConfiguration *> runConfigurations() const override { return m_runConfigurations; }
 
@@ -180,11 +189,14 @@ bool makeCurrent(Node *node)
     return waitFor([node] { return ProjectTree::currentNode() == node; });
 }
 
+// Until the walk allows building again.
+bool buildAllowed = false;
+
 class DisabledBuildConfiguration : public TestLib::FakeBuildConfiguration
 {
 public:
     using FakeBuildConfiguration::FakeBuildConfiguration;
-    bool isEnabled() const override { return false; }
+    bool isEnabled() const override { return buildAllowed; }
     QString disabledReason() const override { return "No compiler."; }
 };
 
@@ -269,6 +281,12 @@ void walkProjects(const QString &folder, Kit *kit)
     takeSnapshot("no deploy before run");
     settings.deployBeforeRun = true;
     ProjectExplorerPlugin::updateProjectExplorerSettings(settings);
+
+    buildAllowed = true;
+    emit c->activeTarget()->activeBuildConfiguration()->enabledChanged();
+    takeSnapshot("build allowed again");
+    buildAllowed = false;
+    emit c->activeTarget()->activeBuildConfiguration()->enabledChanged();
 }
 
 // The tree's commands for files and sub-projects of the project, each node
@@ -278,7 +296,7 @@ void walkNodes(const QString &folder, Project *a)
     // The matrix of removing and erasing, each file current in turn.
     auto matrix = new MatrixFolder(Utils::FileName::fromString(folder + "/matrix"));
     QList<FileNode *> files;
-    for (const QString &name : {"remove", "erase", "neither", "both"}) {
+    for (const QString &name : {"remove", "erase", "neither", "both", "hidden"}) {
         const QString path = folder + "/matrix/" + name + ".txt";
         files << new FileNode(Utils::FileName::fromString(path), UnknownFileType, false);
     }
@@ -297,6 +315,12 @@ void walkNodes(const QString &folder, Project *a)
                                   {new TestLib::FakeRunConfiguration(target, "first"),
                                    new TestLib::FakeRunConfiguration(target, "second")});
     a->rootProjectNode()->addProjectNodes({one, two});
+    auto hidden = new SubProjectNode(folder + "/hidden.txt", {});
+    a->rootProjectNode()->addProjectNodes({hidden});
+    if (makeCurrent(hidden))
+        takeSnapshot("sub-project, folder actions hidden");
+    if (makeCurrent(a->rootProjectNode()))
+        takeSnapshot("root project");
     if (makeCurrent(one))
         takeSnapshot("sub-project, one run configuration");
     if (makeCurrent(two)) {
@@ -400,6 +424,7 @@ void tst_ActionStates::states_data()
     const QString recentMenu = "menu:ProjectExplorer.Menu.Recent";
 
     QString s = "no project";
+    row(s, "ProjectExplorer.RunWithoutDeploy", "enabled", false);
     row(s, unload, "visible", true);
     row(s, unload, "enabled", false);
     row(s, unload, "text", "Close Project");
@@ -496,10 +521,23 @@ void tst_ActionStates::states_data()
 
     s = "no deploy before run";
     row(s, "ProjectExplorer.RunWithoutDeploy", "visible", false);
+    // The project says so itself; nothing else changed.
+    s = "build allowed again";
+    row(s, build, "enabled", true);
+    // Without a reason the tool tip is the action's text.
+    row(s, build, "toolTip", "Build Project \"<C&D>\"");
 
     const QString removeFile = "ProjectExplorer.RemoveFile";
     const QString deleteFile = "ProjectExplorer.DeleteFile";
     s = "file: remove";
+    // The tree's entries follow the current project A, the others the startup project.
+    row(s, "ProjectExplorer.SetStartup", "text", "Set \"A\" as Active Project");
+    row(s, build, "text", "Build Project \"<C&&D>\"");
+    row(s, "ProjectExplorer.BuildCM", "toolTip", "Build Without Dependencies");
+    row(s, "ProjectExplorer.ShowInGraphicalShell", "visible", true);
+    row(s, "ProjectExplorer.OpenTerminalHere", "visible", true);
+    row(s, "ProjectExplorer.SearchOnFileSystem", "visible", true);
+    row(s, "menu:Project.Menu.File.OpenWith", "entry", "Plain Text Editor");
     row(s, removeFile, "visible", true);
     row(s, removeFile, "enabled", true);
     row(s, deleteFile, "visible", false);
@@ -519,6 +557,13 @@ void tst_ActionStates::states_data()
     row(s, deleteFile, "visible", true);
     row(s, deleteFile, "enabled", true);
 
+    s = "file: hidden";
+    row(s, removeFile, "visible", false);
+    row(s, deleteFile, "visible", false);
+    row(s, "ProjectExplorer.ShowInGraphicalShell", "visible", false);
+    row(s, "ProjectExplorer.OpenTerminalHere", "visible", false);
+    row(s, "ProjectExplorer.SearchOnFileSystem", "visible", false);
+
     const QString runContextMenu = "ProjectExplorer.RunContextMenu";
     const QString runMenu = "menu:Project.RunMenu";
     s = "file: both";
@@ -528,7 +573,19 @@ void tst_ActionStates::states_data()
     row(s, runContextMenu, "visible", true);
     row(s, runContextMenu, "data", "solo");
     row(s, runMenu, "visible", false);
+    s = "sub-project, folder actions hidden";
+    for (const char *id : {"ProjectExplorer.AddNewFile", "ProjectExplorer.AddNewSubproject",
+                           "ProjectExplorer.RemoveProject", "ProjectExplorer.AddExistingFiles",
+                           "ProjectExplorer.AddExistingDirectory"}) {
+        row(s, id, "visible", false);
+    }
+    row(s, runContextMenu, "visible", false);
+    s = "root project";
+    row(s, runContextMenu, "visible", true);
+    row(s, runContextMenu, "data", QString());
     s = "sub-project, two run configurations";
+    row(s, "ProjectExplorer.AddExistingFiles", "visible", true);
+    row(s, "ProjectExplorer.AddExistingFiles", "enabled", true);
     row(s, runContextMenu, "visible", false);
     row(s, runMenu, "visible", true);
     row(s, runMenu, "text", "Run first|Run second");
@@ -583,6 +640,8 @@ void tst_ActionStates::states()
         QCOMPARE(look.text, expected.toString());
     else if (property == "data")
         QCOMPARE(look.data, expected.toString());
+    else if (property == "entry")
+        QVERIFY2(look.text.split('|').contains(expected.toString()), qPrintable(look.text));
     else
         QCOMPARE(look.toolTip, expected.toString());
 }
