@@ -6,10 +6,12 @@
 #include <projectexplorer/devicesupport/deviceusedportsgatherer.h>
 #include <projectexplorer/devicesupport/localprocesslist.h>
 
+#include <utils/environment.h>
 #include <utils/portlist.h>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -75,6 +77,10 @@ private slots:
     void idsOutsideOneProcessRefused();
     void killByPathSparesTheIde();
     void deviceProcessInterrupt();
+    void deviceProcessForwards();
+    void deviceProcessStartFailure();
+    void deviceProcessStops_data();
+    void deviceProcessStops();
 
     void listing();
     void deletedExecutable();
@@ -96,6 +102,7 @@ private:
 void tst_DeviceProcessList::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    qRegisterMetaType<QProcess::ProcessError>();
     QVERIFY(m_dir.isValid());
     m_sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
     QVERIFY(!m_sleep.isEmpty());
@@ -325,6 +332,92 @@ void tst_DeviceProcessList::deviceProcessInterrupt()
     QCOMPARE(process.readAllStandardOutput(), QByteArray("SIGINT\n"));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
+}
+
+// Environment, working directory and standard input reach the program; its
+// output, error output and exit code come back.
+void tst_DeviceProcessList::deviceProcessForwards()
+{
+    DesktopDeviceProcess process(m_device);
+    Utils::Environment env = Utils::Environment::systemEnvironment();
+    env.set(QStringLiteral("VORTANE_PROBE"), QStringLiteral("probe"));
+    process.setEnvironment(env);
+    QCOMPARE(process.environment().value(QStringLiteral("VORTANE_PROBE")), QStringLiteral("probe"));
+    process.setWorkingDirectory(m_dir.path());
+
+    QSignalSpy started(&process, &DeviceProcess::started);
+    QSignalSpy finished(&process, &DeviceProcess::finished);
+    QSignalSpy error(&process, &DeviceProcess::error);
+    QSignalSpy errorOutput(&process, &DeviceProcess::readyReadStandardError);
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("read line; echo \"$line $VORTANE_PROBE\"; "
+                                                        "pwd -P; echo oops >&2; exit 3")});
+    QVERIFY(started.wait(5000));
+    QCOMPARE(process.write("hi\n"), qint64(3));
+    QVERIFY(finished.wait(5000));
+
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(error.count(), 0);
+    QVERIFY(errorOutput.count() >= 1);
+    const QString dir = QFileInfo(m_dir.path()).canonicalFilePath();
+    QCOMPARE(QString::fromLocal8Bit(process.readAllStandardOutput()),
+             QStringLiteral("hi probe\n") + dir + QLatin1Char('\n'));
+    QCOMPARE(process.readAllStandardError(), QByteArray("oops\n"));
+    QCOMPARE(process.state(), QProcess::NotRunning);
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 3);
+}
+
+void tst_DeviceProcessList::deviceProcessStartFailure()
+{
+    DesktopDeviceProcess process(m_device);
+    QSignalSpy error(&process, &DeviceProcess::error);
+    QSignalSpy started(&process, &DeviceProcess::started);
+    process.start(m_dir.filePath(QStringLiteral("no-such-program")), {});
+    QVERIFY(error.wait(5000));
+    QCOMPARE(error.count(), 1);
+    QCOMPARE(error.at(0).at(0).value<QProcess::ProcessError>(), QProcess::FailedToStart);
+    QCOMPARE(started.count(), 0);
+    QVERIFY(!process.errorString().isEmpty());
+}
+
+void tst_DeviceProcessList::deviceProcessStops_data()
+{
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<QProcess::ExitStatus>("status");
+    QTest::addColumn<QByteArray>("output");
+    // Terminating asks politely: the program may answer and exit by itself.
+    QTest::newRow("terminate") << false << QProcess::NormalExit << QByteArray("term\n");
+    QTest::newRow("kill") << true << QProcess::CrashExit << QByteArray();
+}
+
+// A second start while the program runs is refused and leaves the first run alone.
+void tst_DeviceProcessList::deviceProcessStops()
+{
+    QFETCH(bool, force);
+    QFETCH(QProcess::ExitStatus, status);
+    QFETCH(QByteArray, output);
+    DesktopDeviceProcess process(m_device);
+    QSignalSpy started(&process, &DeviceProcess::started);
+    QSignalSpy finished(&process, &DeviceProcess::finished);
+    QSignalSpy ready(&process, &DeviceProcess::readyReadStandardOutput);
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("trap 'kill $!; echo term; exit 5' TERM; "
+                                                        "sleep 300 & echo ready; wait")});
+    QVERIFY(ready.wait(5000));
+    QCOMPARE(process.readAllStandardOutput(), QByteArray("ready\n"));
+    process.start(m_sleep, {QStringLiteral("300")});
+    QCOMPARE(process.state(), QProcess::Running);
+
+    if (force)
+        process.kill();
+    else
+        process.terminate();
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(process.exitStatus(), status);
+    QCOMPARE(process.readAllStandardOutput(), output);
 }
 
 void tst_DeviceProcessList::listing()
