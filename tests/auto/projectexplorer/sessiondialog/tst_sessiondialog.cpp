@@ -6,6 +6,7 @@
 #include <core/icore.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -145,6 +146,10 @@ private slots:
     void fontsAndButtons();
     void createAndSwitch();
     void renameAndDeleteClearSelection();
+    void switchingCloses_data();
+    void switchingCloses();
+    void autoLoadSession_data();
+    void autoLoadSession();
 
 private:
     TestLib::FakeEditorEnvironment m_env;
@@ -319,6 +324,7 @@ void tst_SessionDialog::renameAndDeleteClearSelection()
     {
         ModalSteps steps({typeAndPress("job", "OK")});
         click(dialog, "btRename");
+        QCOMPARE(steps.titles, QStringList{"Rename Session"});
     }
     QCOMPARE(listed(dialog), QStringList({"default", "job", "old"}));
     QCOMPARE(current(dialog), QString("<none>"));
@@ -332,6 +338,55 @@ void tst_SessionDialog::renameAndDeleteClearSelection()
     }
     QCOMPARE(listed(dialog), QStringList({"default", "job"}));
     QCOMPARE(enabledButtons(dialog), QString());
+    QVERIFY(dialog.findChild<QListWidget *>("sessionList")->item(0)->font().italic());
+}
+
+void tst_SessionDialog::switchingCloses_data()
+{
+    QTest::addColumn<bool>("byClone");
+    QTest::addColumn<QString>("active");
+
+    QTest::newRow("double-click") << false << "work";
+    QTest::newRow("clone-switch-to") << true << "work (2)";
+}
+
+void tst_SessionDialog::switchingCloses()
+{
+    QFETCH(bool, byClone);
+    QFETCH(QString, active);
+    QVERIFY(SessionManager::createSession("work"));
+    SessionDialog dialog;
+    dialog.show();
+    select(dialog, "work");
+    auto list = dialog.findChild<QListWidget *>("sessionList");
+    if (byClone) {
+        ModalSteps steps({typeAndPress("work (2)", "Switch To")});
+        click(dialog, "btClone");
+    } else {
+        emit list->itemDoubleClicked(list->currentItem());
+    }
+    QCOMPARE(SessionManager::activeSession(), active);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(list->findItems(active, Qt::MatchExactly).value(0)->font().weight(),
+             int(QFont::Bold));
+}
+
+void tst_SessionDialog::autoLoadSession_data()
+{
+    QTest::addColumn<bool>("autoLoad");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+}
+
+void tst_SessionDialog::autoLoadSession()
+{
+    QFETCH(bool, autoLoad);
+    SessionDialog dialog;
+    auto box = dialog.findChild<QCheckBox *>("autoLoadCheckBox");
+    dialog.setAutoLoadSession(autoLoad);
+    QCOMPARE(box->isChecked(), autoLoad);
+    box->click();
+    QCOMPARE(dialog.autoLoadSession(), !autoLoad);
 }
 
 QTEST_MAIN(tst_SessionDialog)
