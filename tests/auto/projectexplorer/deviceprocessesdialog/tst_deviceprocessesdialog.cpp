@@ -10,10 +10,12 @@
 #include <utils/fancylineedit.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
@@ -99,6 +101,7 @@ private slots:
     void nothingSelected();
     void kitChooserFollowsMode();
     void acceptOnActivation();
+    void messageArea();
     void killRefreshes();
     void killOfEndedProcess();
 
@@ -253,6 +256,10 @@ void tst_DeviceProcessesDialog::nothingSelected()
     QVERIFY(!button(&dialog, "&Kill Process")->isEnabled());
     QVERIFY(!button(&dialog, "&Attach")->isEnabled());
     QVERIFY(button(&dialog, "&Update List")->isEnabled());
+    // A caller that offers a choice also offers to decline it.
+    auto box = dialog.findChild<QDialogButtonBox *>();
+    QVERIFY(box->button(QDialogButtonBox::Cancel));
+    QCOMPARE(box->buttonRole(button(&dialog, "&Attach")), QDialogButtonBox::AcceptRole);
 }
 
 // A given device hides the kit chooser; all devices show it and list the
@@ -288,6 +295,25 @@ void tst_DeviceProcessesDialog::acceptOnActivation()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.currentProcess().pid, 11);
     QCOMPARE(dialog.currentProcess().cmdLine, QStringLiteral("b"));
+}
+
+// The message area shows only once a caller logs to it, and shows the lines
+// as text.
+void tst_DeviceProcessesDialog::messageArea()
+{
+    DeviceProcessesDialog dialog;
+    dialog.setDevice(IDevice::ConstPtr(new FixedDevice({item(10, "a")})));
+    auto view = dialog.findChild<QTreeView *>();
+    QTRY_COMPARE(view->model()->rowCount(), 1);
+    auto messages = dialog.findChild<QTextBrowser *>();
+    QVERIFY(messages->isHidden());
+
+    dialog.logMessage(QStringLiteral("<b>attached</b>"));
+    dialog.logMessage(QStringLiteral("done"));
+    m_view = view;
+    select(0);
+    QVERIFY(!messages->isHidden());
+    QCOMPARE(messages->toPlainText(), QStringLiteral("<b>attached</b>\ndone"));
 }
 
 void tst_DeviceProcessesDialog::killRefreshes()

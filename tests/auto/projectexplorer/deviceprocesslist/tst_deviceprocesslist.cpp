@@ -84,6 +84,7 @@ private slots:
 
     void listing();
     void deletedExecutable();
+    void updateReplacesRows();
     void listKill_data();
     void listKill();
     void nextFreePort_data();
@@ -479,6 +480,25 @@ void tst_DeviceProcessList::deletedExecutable()
     const QList<DeviceProcessItem> found = itemsWithPath(path);
     QCOMPARE(found.size(), 1);
     QCOMPARE(qint64(found.front().pid), processes.front()->processId());
+}
+
+// A second update takes the old rows away before the new ones come, so views
+// never see rows twice.
+void tst_DeviceProcessList::updateReplacesRows()
+{
+    LocalProcessList list(m_device);
+    QVERIFY(listedRow(list, QCoreApplication::applicationPid()) >= 0);
+    const int before = list.rowCount();
+    QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
+
+    QVERIFY(listedRow(list, QCoreApplication::applicationPid()) >= 0);
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.at(0).at(1).toInt(), 0);
+    QCOMPARE(removed.at(0).at(2).toInt(), before - 1);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted.at(0).at(1).toInt(), 0);
+    QCOMPARE(inserted.at(0).at(2).toInt(), list.rowCount() - 1);
 }
 
 void tst_DeviceProcessList::listKill_data()
