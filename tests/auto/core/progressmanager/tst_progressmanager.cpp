@@ -67,6 +67,8 @@ private slots:
     void eviction();
     void newTaskRemovesFinishedOfItsType();
     void removedTaskTakesOlderFinishedWithIt();
+    void newTaskRemovesEndedNewestOfItsType_data();
+    void newTaskRemovesEndedNewestOfItsType();
     void summaryProgress_data();
     void summaryProgress();
     void summaryHiddenWhenAllDone_data();
@@ -76,6 +78,7 @@ private slots:
     void replacedStatusBarWidget();
     void statusBarClick_data();
     void statusBarClick();
+    void hoverShowsDetails();
 
 private:
     void createManager();
@@ -319,6 +322,37 @@ void tst_ProgressManager::removedTaskTakesOlderFinishedWithIt()
     QCOMPARE(m_manager->taskList(), (QList<FutureProgress *>{middleWidget, otherWidget}));
 }
 
+void tst_ProgressManager::newTaskRemovesEndedNewestOfItsType_data()
+{
+    QTest::addColumn<bool>("canceledStillRunning");
+
+    QTest::newRow("finished") << false;
+    // Canceled by type while the worker has not finished yet.
+    QTest::newRow("canceled-unfinished") << true;
+}
+
+void tst_ProgressManager::newTaskRemovesEndedNewestOfItsType()
+{
+    QFETCH(bool, canceledStillRunning);
+
+    createManager();
+    Task ended;
+    Task other;
+    addTask(ended, "Find.Task.Search", ProgressManager::KeepWhenFinished);
+    FutureProgress *otherWidget = addTask(other, "CppTools.Task.Index");
+    if (canceledStillRunning) {
+        ProgressManager::cancelTasks("Find.Task.Search");
+        QVERIFY(!ended.future().isFinished());
+    } else {
+        ended.finish();
+        QTRY_COMPARE(m_manager->runningTaskCount(), 1);
+    }
+
+    Task next;
+    FutureProgress *nextWidget = addTask(next, "Find.Task.Search");
+    QCOMPARE(m_manager->taskList(), (QList<FutureProgress *>{otherWidget, nextWidget}));
+}
+
 void tst_ProgressManager::summaryProgress_data()
 {
     QTest::addColumn<QList<int>>("progress"); // min, max, value per task
@@ -500,6 +534,32 @@ void tst_ProgressManager::statusBarClick()
     QTest::mouseClick(statusBarWidget, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     QTRY_COMPARE(olderClicked.count(), 1);
     QCOMPARE(newerClicked.count(), 1);
+}
+
+void tst_ProgressManager::hoverShowsDetails()
+{
+    createManager();
+    Task task;
+    addTask(task, "Find.Task.Search");
+    QWidget *statusBarWidget = m_manager->statusBarWidget();
+    ProgressView *view = m_manager->progressView();
+    QVERIFY(view->isHidden());
+
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(statusBarWidget, &enter);
+    QVERIFY(!view->isHidden());
+
+    // The mouse travels from the status bar into the view: it stays open.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(statusBarWidget, &leave);
+    QEvent enterView(QEvent::Enter);
+    QCoreApplication::sendEvent(view, &enterView);
+    QTest::qWait(400);
+    QVERIFY(!view->isHidden());
+
+    QEvent leaveView(QEvent::Leave);
+    QCoreApplication::sendEvent(view, &leaveView);
+    QTRY_VERIFY(view->isHidden());
 }
 
 QTEST_MAIN(tst_ProgressManager)
