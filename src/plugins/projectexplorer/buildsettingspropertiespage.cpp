@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -106,6 +107,7 @@ BuildSettingsWidget::~BuildSettingsWidget()
 {
     removeSubWidgets();
     qDeleteAll(m_builds);
+    qDeleteAll(m_retiredBuilds);
 }
 
 void BuildSettingsWidget::addConfigurationFromSetup(BuildInfo *info)
@@ -113,28 +115,46 @@ void BuildSettingsWidget::addConfigurationFromSetup(BuildInfo *info)
     const QString originalDisplayName = info->displayName;
 
     if (info->displayName.isEmpty()) {
+        // The prompt runs its own event loop: the menu may be rebuilt meanwhile
+        // (the chosen description is kept) or the panel deleted (with it).
+        const QPointer<BuildSettingsWidget> self(this);
+        m_keepBuilds = true;
         bool ok = false;
-        info->displayName = QInputDialog::getText(Core::ICore::mainWindow(),
-                                                  tr("New Configuration"),
-                                                  tr("New configuration name:"),
-                                                  QLineEdit::Normal, QString(), &ok).trimmed();
-        if (!ok || info->displayName.isEmpty())
+        const QString name = QInputDialog::getText(Core::ICore::mainWindow(),
+                                                   tr("New Configuration"),
+                                                   tr("New configuration name:"),
+                                                   QLineEdit::Normal, QString(), &ok).trimmed();
+        if (!self)
             return;
+        m_keepBuilds = false;
+        info->displayName = name;
+        if (!ok || name.isEmpty()) {
+            deleteRetiredBuilds();
+            return;
+        }
     }
 
-    BuildConfiguration *bc = info->factory()->create(m_target, info);
-    if (!bc)
-        return;
+    if (BuildConfiguration *bc = info->factory()->create(m_target, info)) {
+        m_target->addBuildConfiguration(bc);
+        SessionManager::setActiveBuildConfiguration(m_target, bc, SetActive::Cascade);
+        info->displayName = originalDisplayName;
+    }
+    deleteRetiredBuilds();
+}
 
-    m_target->addBuildConfiguration(bc);
-    SessionManager::setActiveBuildConfiguration(m_target, bc, SetActive::Cascade);
-    info->displayName = originalDisplayName;
+void BuildSettingsWidget::deleteRetiredBuilds()
+{
+    qDeleteAll(m_retiredBuilds);
+    m_retiredBuilds.clear();
 }
 
 void BuildSettingsWidget::updateAddButtonMenu()
 {
     m_addButtonMenu->clear();
-    qDeleteAll(m_builds);
+    if (m_keepBuilds)
+        m_retiredBuilds += m_builds;
+    else
+        qDeleteAll(m_builds);
     m_builds.clear();
 
     if (m_target->activeBuildConfiguration()) {
@@ -222,13 +242,18 @@ void BuildSettingsWidget::cloneConfiguration()
     if (!factory)
         return;
 
-    const QString name = makeDistinctName(
-                QInputDialog::getText(this, tr("Clone Configuration"),
-                                      tr("New configuration name:")));
+    // The prompt runs its own event loop: the source or the panel may go away.
+    const QPointer<BuildConfiguration> source(m_buildConfiguration);
+    const QPointer<BuildSettingsWidget> self(this);
+    const QString answer = QInputDialog::getText(this, tr("Clone Configuration"),
+                                                 tr("New configuration name:"));
+    if (!self || !source)
+        return;
+    const QString name = makeDistinctName(answer, source);
     if (name.isEmpty())
         return;
 
-    BuildConfiguration *bc = factory->clone(m_target, m_buildConfiguration);
+    BuildConfiguration *bc = factory->clone(m_target, source);
     if (!bc)
         return;
 
@@ -247,6 +272,11 @@ void BuildSettingsWidget::deleteConfiguration(BuildConfiguration *deleteConfigur
     if (!deleteConfiguration || m_target->buildConfigurations().size() <= 1)
         return;
 
+    // The boxes run their own event loops: the configuration or the panel may
+    // go away meanwhile.
+    const QPointer<BuildConfiguration> toDelete(deleteConfiguration);
+    const QPointer<BuildSettingsWidget> self(this);
+
     const QString plainName = deleteConfiguration->displayName();
     const QString name = plainName.toHtmlEscaped();
     if (BuildManager::isBuilding(deleteConfiguration)) {
@@ -261,38 +291,46 @@ void BuildSettingsWidget::deleteConfiguration(BuildConfiguration *deleteConfigur
         }
         BuildManager::cancel();
     } else {
-        QMessageBox msgBox(QMessageBox::Question, tr("Remove Build Configuration?"),
-                           tr("Do you really want to delete build configuration <b>%1</b>?")
-                                   .arg(name),
-                           QMessageBox::Yes | QMessageBox::No, this);
-        msgBox.setDefaultButton(QMessageBox::No);
-        msgBox.setEscapeButton(QMessageBox::No);
-        if (msgBox.exec() == QMessageBox::No)
+        // Made on the heap: deleting the panel deletes it as a child.
+        const QPointer<QMessageBox> msgBox = new QMessageBox(
+                    QMessageBox::Question, tr("Remove Build Configuration?"),
+                    tr("Do you really want to delete build configuration <b>%1</b>?").arg(name),
+                    QMessageBox::Yes | QMessageBox::No, this);
+        msgBox->setDefaultButton(QMessageBox::No);
+        msgBox->setEscapeButton(QMessageBox::No);
+        const int answer = msgBox->exec();
+        delete msgBox;
+        if (answer != QMessageBox::Yes)
             return;
     }
 
-    m_target->removeBuildConfiguration(deleteConfiguration);
+    if (!self || !toDelete)
+        return;
+    m_target->removeBuildConfiguration(toDelete);
 }
 
 void BuildSettingsWidget::renameConfiguration()
 {
     ORB_ASSERT(m_buildConfiguration, return);
+    // The prompt runs its own event loop: what it names may change meanwhile.
+    const QPointer<BuildConfiguration> bc(m_buildConfiguration);
     bool ok = false;
     QString name = QInputDialog::getText(
                 this, tr("Rename..."),
                 tr("New name for build configuration <b>%1</b>:")
-                        .arg(m_buildConfiguration->displayName().toHtmlEscaped()),
-                QLineEdit::Normal, m_buildConfiguration->displayName(), &ok);
-    if (!ok)
+                        .arg(bc->displayName().toHtmlEscaped()),
+                QLineEdit::Normal, bc->displayName(), &ok);
+    if (!ok || !bc)
         return;
 
-    name = makeDistinctName(name);
+    name = makeDistinctName(name, bc);
     if (name.isEmpty())
         return;
-    m_buildConfiguration->setDisplayName(name);
+    bc->setDisplayName(name);
 }
 
-QString BuildSettingsWidget::makeDistinctName(const QString &name) const
+QString BuildSettingsWidget::makeDistinctName(const QString &name,
+                                              const BuildConfiguration *own) const
 {
     const QString result = name.trimmed();
     if (result.isEmpty())
@@ -300,7 +338,7 @@ QString BuildSettingsWidget::makeDistinctName(const QString &name) const
 
     QStringList usedNames;
     for (BuildConfiguration *bc : m_target->buildConfigurations()) {
-        if (bc != m_buildConfiguration)
+        if (bc != own)
             usedNames << bc->displayName();
     }
     return Project::makeUnique(result, usedNames);

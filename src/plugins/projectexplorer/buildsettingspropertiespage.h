@@ -44,8 +44,10 @@ private:
     void appendSubWidget(NamedWidget *widget);
     void removeSubWidgets();
     void addConfigurationFromSetup(BuildInfo *info);
-    QString makeDistinctName(const QString &name) const;
+    // Distinct among the target's configurations other than own.
+    QString makeDistinctName(const QString &name, const BuildConfiguration *own) const;
     void deleteConfiguration(BuildConfiguration *toDelete);
+    void deleteRetiredBuilds();
 
     Target *m_target;
     BuildConfiguration *m_buildConfiguration = nullptr;
@@ -60,6 +62,10 @@ private:
     QList<NamedWidget *> m_subWidgets;
     QList<QLabel *> m_labels;
     QList<BuildInfo *> m_builds;
+    // Menu descriptions replaced while a set-up's name prompt runs; the chosen
+    // one must outlive the prompt.
+    QList<BuildInfo *> m_retiredBuilds;
+    bool m_keepBuilds = false;
 };
 
 } // namespace Internal

@@ -21,6 +21,8 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -56,10 +58,19 @@ public:
 
 // Answers the next text prompt with `text`, or cancels it when `text` is null;
 // `label` receives the prompt's label.
-void answerNextPrompt(const QString &text, QString *label = nullptr)
+void answerNextPrompt(const QString &text, QString *label = nullptr,
+                      const std::function<void()> &meanwhile = {})
 {
-    TestLib::onNextModalDialog([text, label](QDialog *dialog) {
-        auto input = qobject_cast<QInputDialog *>(dialog);
+    TestLib::onNextModalDialog([text, label, meanwhile](QDialog *shown) {
+        // What other code does while the prompt runs its own event loop.
+        const QPointer<QDialog> dialog(shown);
+        if (meanwhile)
+            meanwhile();
+        if (!dialog)
+            return;
+        if (auto box = qobject_cast<QMessageBox *>(dialog.data()))
+            return box->button(QMessageBox::Yes)->click();
+        auto input = qobject_cast<QInputDialog *>(dialog.data());
         if (label && input)
             *label = input->labelText();
         if (!input || text.isNull())
@@ -93,6 +104,8 @@ private slots:
     void contentOfActiveConfiguration();
     void rename_data();
     void rename();
+    void changesWhilePrompting_data();
+    void changesWhilePrompting();
     void removeNeedsTwo();
     void addFromSetup();
     void cloneMenuNeedsActiveConfiguration();
@@ -217,6 +230,74 @@ void tst_BuildSettingsPropertiesPage::rename()
     QCOMPARE(debug->displayName(), expected);
     QCOMPARE(panel.findChild<QComboBox *>()->currentText(), expected);
     QCOMPARE(rebuilt.size(), 0);
+}
+
+void tst_BuildSettingsPropertiesPage::changesWhilePrompting_data()
+{
+    QTest::addColumn<QString>("action"); // the panel's button or menu entry
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QStringList>("expected"); // the configurations afterwards, active last
+
+    // The rename and the clone act on the configuration the prompt was about, or not at all.
+    QTest::newRow("rename-other-activated")
+        << "Rename..." << "activate-release" << QStringList({"New", "Release", "Release"});
+    QTest::newRow("rename-shown-removed")
+        << "Rename..." << "remove-debug" << QStringList({"Release", "Release"});
+    QTest::newRow("rename-all-removed") << "Rename..." << "remove-all" << QStringList({""});
+    QTest::newRow("clone-shown-removed")
+        << "&Clone Selected" << "remove-debug" << QStringList({"Release", "Release"});
+    QTest::newRow("clone-all-removed") << "&Clone Selected" << "remove-all" << QStringList({""});
+    // The menu is rebuilt under the prompt: the chosen set-up still serves.
+    QTest::newRow("setup-menu-rebuilt")
+        << "Custom Build" << "kit-changed" << QStringList({"Debug", "Release", "New", "New"});
+    QTest::newRow("setup-panel-deleted")
+        << "Custom Build" << "delete-panel" << QStringList({"Debug", "Release", "Debug"});
+    QTest::newRow("remove-panel-deleted")
+        << "Remove" << "delete-panel" << QStringList({"Debug", "Release", "Debug"});
+    QTest::newRow("remove-confirmed") << "Remove" << "" << QStringList({"Release", "Release"});
+}
+
+void tst_BuildSettingsPropertiesPage::changesWhilePrompting()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, meanwhile);
+    QFETCH(QStringList, expected);
+    BuildConfiguration *debug = add("Debug");
+    BuildConfiguration *release = add("Release");
+    QPointer<BuildSettingsWidget> panel = new BuildSettingsWidget(m_target);
+
+    answerNextPrompt("New", nullptr, [&] {
+        if (meanwhile == "activate-release") {
+            m_target->setActiveBuildConfiguration(release);
+        } else if (meanwhile == "remove-debug") {
+            m_target->removeBuildConfiguration(debug);
+        } else if (meanwhile == "remove-all") {
+            m_target->removeBuildConfiguration(debug);
+            m_target->removeBuildConfiguration(release);
+        } else if (meanwhile == "kit-changed") {
+            emit m_target->kitChanged();
+        } else if (meanwhile == "delete-panel") {
+            delete panel;
+        }
+    });
+    if (action.endsWith("Build") || action.startsWith('&')) {
+        for (QAction *entry : button(*panel, "Add")->menu()->actions()) {
+            if (entry->text() == action) {
+                entry->trigger();
+                break;
+            }
+        }
+    } else {
+        button(*panel, action)->click();
+    }
+
+    QStringList names;
+    for (BuildConfiguration *bc : m_target->buildConfigurations())
+        names << bc->displayName();
+    BuildConfiguration *active = m_target->activeBuildConfiguration();
+    names << (active ? active->displayName() : QString());
+    QCOMPARE(names, expected);
+    delete panel;
 }
 
 void tst_BuildSettingsPropertiesPage::removeNeedsTwo()
