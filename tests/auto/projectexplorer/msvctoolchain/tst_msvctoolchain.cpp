@@ -118,6 +118,8 @@ private slots:
     void failedCapture_data();
     void failedCapture();
     void dumpAloneIsNotReported();
+    void reportedOutsideDump_data();
+    void reportedOutsideDump();
     void unsafeArgumentRunsNothing();
     void missingBatchFileRunsNothing();
     void delayedReferences_data();
@@ -125,6 +127,7 @@ private slots:
     void headerPathsFromInclude();
 
     void macroProbe();
+    void macroProbeSource();
     void macroCacheIsPerFlagListAndBounded();
     void makeCommand_data();
     void makeCommand();
@@ -138,9 +141,18 @@ private slots:
     void equality();
     void hostPlatforms_data();
     void hostPlatforms();
+    void hostPlatformLists_data();
+    void hostPlatformLists();
+    void platformTable_data();
+    void platformTable();
+    void vsFlavors_data();
+    void vsFlavors();
+    void vsWhereOutput_data();
+    void vsWhereOutput();
     void sdkFlavors_data();
     void sdkFlavors();
     void detectFromVsWhere();
+    void detectFromRegistryBothLayouts();
     void vsWhereObjectFallsBackToRegistry();
     void detectSdksDefaultFirst();
     void knownToolChainIsReused();
@@ -225,10 +237,12 @@ void tst_MsvcToolChain::generatedBatch()
     QFETCH(QString, args);
     QFETCH(QByteArray, callLine);
 
-    setCaptureOutput(crlf({marker, "A=1", marker}));
+    setCaptureOutput(crlf({marker, "A=1", "NOVALUE=", "B=x=y", marker}));
     QMap<QString, QString> pairs;
     QVERIFY(AbstractMsvcToolChain::generateEnvironmentSettings(baseEnvironment(), batchFile,
                                                                args, pairs));
+    // A variable printed without a value is not taken.
+    QCOMPARE(pairs, (QMap<QString, QString>{{"A", "1"}, {"B", "x=y"}}));
 
     const QList<QStringList> runs = runsOf(m_cmd);
     QCOMPARE(runs.size(), 1);
@@ -363,6 +377,32 @@ void tst_MsvcToolChain::dumpAloneIsNotReported()
     QCOMPARE(log.warnings(), QStringList());
 }
 
+void tst_MsvcToolChain::reportedOutsideDump_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<bool>("reported");
+
+    QTest::newRow("unknown-before") << crlf({"Unknown platform", marker, "A=1", marker}) << true;
+    QTest::newRow("error-after") << crlf({marker, "A=1", marker, "Error in script"}) << true;
+    QTest::newRow("lower-case-words") << crlf({"unknown error", marker, "A=1", marker}) << false;
+    QTest::newRow("quiet") << crlf({"Active code page: 65001", marker, "A=1", marker}) << false;
+}
+
+void tst_MsvcToolChain::reportedOutsideDump()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(bool, reported);
+
+    setCaptureOutput(output);
+    auto tc = chainWithBatchFile();
+    TestLib::MessageLog log;
+    // Reporting is a warning only: the variables are still read.
+    QCOMPARE(tc->readEnvironmentSetting(baseEnvironment()).value("A"), QString("1"));
+    QCOMPARE(log.warnings().size(), reported ? 1 : 0);
+    if (reported)
+        QVERIFY(log.warnings().at(0).contains("' reports:\n"));
+}
+
 void tst_MsvcToolChain::unsafeArgumentRunsNothing()
 {
     setCaptureOutput(crlf({marker, "A=1", marker}));
@@ -419,6 +459,13 @@ void tst_MsvcToolChain::headerPathsFromInclude()
         HeaderPath("C:\\a", HeaderPath::GlobalHeaderPath), HeaderPath("", HeaderPath::GlobalHeaderPath),
         HeaderPath("C:\\b", HeaderPath::GlobalHeaderPath), HeaderPath("", HeaderPath::GlobalHeaderPath)};
     QCOMPARE(tc->systemHeaderPaths({}, Utils::FileName()), expected);
+
+    // Computed once per object, even after another base environment was captured.
+    setCaptureOutput(crlf({marker, "INCLUDE=C:\\other", marker}));
+    Utils::Environment other = baseEnvironment({"SOMETHING=else"});
+    tc->addToEnvironment(other);
+    QCOMPARE(other.value("INCLUDE"), QString("C:\\other"));
+    QCOMPARE(tc->systemHeaderPaths({}, Utils::FileName()), expected);
 }
 
 void tst_MsvcToolChain::macroProbe()
@@ -440,6 +487,20 @@ void tst_MsvcToolChain::macroProbe()
     QCOMPARE(runs.at(0).mid(0, 2), QStringList({"/O2", "/EP"}));
     QVERIFY(QFileInfo(runs.at(0).at(2)).fileName().startsWith("envtest"));
     QVERIFY(runs.at(0).at(2).endsWith(".cpp"));
+}
+
+void tst_MsvcToolChain::macroProbeSource()
+{
+    const QByteArray source = msvcMacroProbeSource();
+    QVERIFY(source.startsWith("#define __PPOUT__(x) V##x=x\n\n#if defined(_ATL_VER)\n"
+                              "__PPOUT__(_ATL_VER)\n#endif\n#if defined(_CHAR_UNSIGNED)\n"));
+    QVERIFY(source.endsWith("#if defined(__TIMESTAMP__)\n__PPOUT__(__TIMESTAMP__)\n#endif\n"
+                            "\nvoid main(){}\n\n"));
+    QCOMPARE(source.count("#if defined("), 46);
+    QCOMPARE(source.count("#endif\n"), 46);
+    QCOMPARE(source.count("__PPOUT__("), 47);
+    QVERIFY(source.contains("#if defined(_MSC_VER)\n__PPOUT__(_MSC_VER)\n#endif\n"
+                            "#if defined(__MSVC_RUNTIME_CHECKS)\n"));
 }
 
 void tst_MsvcToolChain::macroCacheIsPerFlagListAndBounded()
@@ -640,6 +701,13 @@ void tst_MsvcToolChain::equality()
     QVERIFY(!(a == otherArg));
     QVERIFY(a.isValid());
     QVERIFY(!MsvcToolChain("A", msvc2019x64, m_dir->filePath("none.bat"), "x86").isValid());
+    const QString notExecutable = m_dir->filePath("plain.bat");
+    QVERIFY(writeFile(notExecutable, "rem\r\n"));
+    QVERIFY(!MsvcToolChain("A", msvc2019x64, notExecutable, "x86").isValid());
+    QVERIFY(!MsvcToolChain("A", msvc2019x64, m_dir->path(), "x86").isValid());
+    MsvcToolChain otherBatch("A", msvc2019x64, m_dir->filePath("VC/other.bat"), "amd64",
+                             ToolChain::AutoDetection);
+    QVERIFY(!(a == otherBatch));
     QCOMPARE(a.typeDisplayName(), QString("MSVC"));
 }
 
@@ -667,6 +735,163 @@ void tst_MsvcToolChain::hostPlatforms()
     QFETCH(MsvcToolChain::Platform, platform);
     QFETCH(bool, supported);
     QCOMPARE(hostSupportsPlatform(platform, host), supported);
+}
+
+void tst_MsvcToolChain::hostPlatformLists_data()
+{
+    QTest::addColumn<Utils::HostOsInfo::HostArchitecture>("host");
+    QTest::addColumn<QStringList>("supported");
+
+    using H = Utils::HostOsInfo;
+    const QStringList x86 = {"x86", "x86_amd64", "x86_ia64", "x86_arm", "x86_arm64"};
+    QTest::newRow("x86") << H::HostArchitectureX86 << x86;
+    QTest::newRow("amd64") << H::HostArchitectureAMD64
+                           << QStringList({"x86", "amd64", "x86_amd64", "x86_ia64", "x86_arm",
+                                           "amd64_arm", "amd64_x86", "x86_arm64", "amd64_arm64"});
+    QTest::newRow("itanium") << H::HostArchitectureItanium << QStringList("ia64");
+    QTest::newRow("arm") << H::HostArchitectureArm << QStringList("arm");
+    QTest::newRow("unknown") << H::HostArchitectureUnknown << QStringList();
+}
+
+// Over every platform, in the order of the enumeration.
+void tst_MsvcToolChain::hostPlatformLists()
+{
+    QFETCH(Utils::HostOsInfo::HostArchitecture, host);
+    QFETCH(QStringList, supported);
+    QStringList found;
+    for (int p = MsvcToolChain::x86; p <= MsvcToolChain::arm64_amd64; ++p) {
+        if (hostSupportsPlatform(MsvcToolChain::Platform(p), host))
+            found << MsvcToolChain::platformName(MsvcToolChain::Platform(p));
+    }
+    QCOMPARE(found, supported);
+}
+
+void tst_MsvcToolChain::platformTable_data()
+{
+    QTest::addColumn<MsvcToolChain::Platform>("platform");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("oldLayout");
+    QTest::addColumn<QString>("abi");
+
+    using P = MsvcToolChain;
+    const struct { P::Platform platform; const char *name, *oldLayout, *abi; } rows[] = {
+        {P::x86, "x86", "/bin/vcvars32.bat", "x86-windows-msvc2015-pe-32bit"},
+        {P::amd64, "amd64", "/bin/amd64/vcvars64.bat", "x86-windows-msvc2015-pe-64bit"},
+        {P::x86_amd64, "x86_amd64", "/bin/x86_amd64/vcvarsx86_amd64.bat", "x86-windows-msvc2015-pe-64bit"},
+        {P::ia64, "ia64", "/bin/ia64/vcvars64.bat", "itanium-windows-msvc2015-pe-64bit"},
+        {P::x86_ia64, "x86_ia64", "/bin/x86_ia64/vcvarsx86_ia64.bat", "itanium-windows-msvc2015-pe-64bit"},
+        {P::arm, "arm", "/bin/arm/vcvarsarm.bat", "arm-windows-msvc2015-pe-32bit"},
+        {P::x86_arm, "x86_arm", "/bin/x86_arm/vcvarsx86_arm.bat", "arm-windows-msvc2015-pe-32bit"},
+        {P::amd64_arm, "amd64_arm", "/bin/amd64_arm/vcvarsamd64_arm.bat", "arm-windows-msvc2015-pe-32bit"},
+        {P::amd64_x86, "amd64_x86", "/bin/amd64_x86/vcvarsamd64_x86.bat", "x86-windows-msvc2015-pe-32bit"},
+        {P::x86_arm64, "x86_arm64", "/bin/x86_arm64/vcvarsx86_arm64.bat", "arm-windows-msvc2015-pe-64bit"},
+        {P::amd64_arm64, "amd64_arm64", "/bin/amd64_arm64/vcvarsamd64_arm64.bat", "arm-windows-msvc2015-pe-64bit"},
+        {P::arm64, "arm64", "/bin/arm64/vcvarsarm64.bat", "arm-windows-msvc2015-pe-64bit"},
+        {P::arm64_x86, "arm64_x86", "/bin/arm64_x86/vcvarsarm64_x86.bat", "x86-windows-msvc2015-pe-32bit"},
+        {P::arm64_amd64, "arm64_amd64", "/bin/arm64_amd64/vcvarsarm64_amd64.bat", "x86-windows-msvc2015-pe-64bit"},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.name) << row.platform << row.name << row.oldLayout << row.abi;
+    QTest::newRow("outside-table") << P::Platform(42) << "" << "/" << "unknown-windows-msvc2015-pe-unknown";
+}
+
+void tst_MsvcToolChain::platformTable()
+{
+    QFETCH(MsvcToolChain::Platform, platform);
+    QFETCH(QString, name);
+    QFETCH(QString, oldLayout);
+    QFETCH(QString, abi);
+
+    QCOMPARE(MsvcToolChain::platformName(platform), name);
+    QCOMPARE(vcVarsBatFor("C:/vs/VC", platform, false), "C:/vs/VC" + oldLayout);
+    const QString batchFile = oldLayout.mid(oldLayout.lastIndexOf('/'));
+    QCOMPARE(vcVarsBatFor("C:/vs/VC/Auxiliary/Build", platform, true),
+             "C:/vs/VC/Auxiliary/Build" + batchFile);
+    TestLib::MessageLog log;
+    QCOMPARE(findAbiOfMsvc(MsvcToolChain::VS, platform, "14.0").toString(), abi);
+    QCOMPARE(log.warnings().size(), name.isEmpty() ? 1 : 0);
+}
+
+void tst_MsvcToolChain::vsFlavors_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<Abi::OSFlavor>("flavor");
+
+    QTest::newRow("17") << "17.0" << Abi::WindowsMsvc2022Flavor;
+    QTest::newRow("16") << "16.0" << Abi::WindowsMsvc2019Flavor;
+    QTest::newRow("15") << "15.0" << Abi::WindowsMsvc2017Flavor;
+    QTest::newRow("14") << "14.0" << Abi::WindowsMsvc2015Flavor;
+    QTest::newRow("12") << "12.0" << Abi::WindowsMsvc2013Flavor;
+    QTest::newRow("11") << "11.0" << Abi::WindowsMsvc2012Flavor;
+    QTest::newRow("10") << "10.0" << Abi::WindowsMsvc2010Flavor;
+    QTest::newRow("9") << "9.0" << Abi::WindowsMsvc2008Flavor;
+    QTest::newRow("8") << "8.0" << Abi::WindowsMsvc2005Flavor;
+    // The SDK renaming is for SDK keys only.
+    QTest::newRow("v7.1-stays") << "v7.1" << Abi::WindowsMsvc2005Flavor;
+    QTest::newRow("6.1-stays") << "6.1" << Abi::WindowsMsvc2005Flavor;
+}
+
+void tst_MsvcToolChain::vsFlavors()
+{
+    QFETCH(QString, version);
+    QFETCH(Abi::OSFlavor, flavor);
+    QCOMPARE(findAbiOfMsvc(MsvcToolChain::VS, MsvcToolChain::x86, version),
+             Abi(Abi::X86Architecture, Abi::WindowsOS, flavor, Abi::PEFormat, 32));
+}
+
+void tst_MsvcToolChain::vsWhereOutput_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<int>("found");
+
+    // "@VS@" stands for a complete installation of version 16; ' for ".
+    QTest::newRow("not-json") << QByteArray("no json") << QStringList("Could not parse json document from vswhere output.") << 0;
+    QTest::newRow("empty-output") << QByteArray() << QStringList("Could not parse json document from vswhere output.") << 0;
+    QTest::newRow("empty-array") << QByteArray("[]") << QStringList("Could not detect any versions from vswhere output.") << 0;
+    QTest::newRow("not-objects") << QByteArray("[1, {}, @VS@]")
+                                 << QStringList({"Could not obtain object from vswhere version",
+                                                 "Could not obtain object from vswhere version"}) << 1;
+    QTest::newRow("no-version") << QByteArray("[{'installationPath': '@PATH@'}, @VS@]")
+                                << QStringList("Could not obtain VS version from json output") << 1;
+    QTest::newRow("version-without-dot-or-number") << QByteArray(
+            "[{'installationPath': '@PATH@', 'installationVersion': '16'},"
+            " {'installationPath': '@PATH@', 'installationVersion': 'x.1'},"
+            " {'installationPath': '@PATH@', 'installationVersion': '0.1'}]")
+            << QStringList() << 0;
+    QTest::newRow("version-before-path") << QByteArray("[{'installationVersion': 'x.1'}]")
+                                         << QStringList() << 0;
+    QTest::newRow("in-order") << QByteArray("[@VS@, @VS@]") << QStringList() << 2;
+    QTest::newRow("no-setup-script") << QByteArray("[{'installationPath': '@PATH@/none', 'installationVersion': '16.0'}, @VS@]")
+                                     << QStringList("Unable to find MSVC setup script @PATH@/none/VC/Auxiliary/Build in version 16")
+                                     << 1;
+}
+
+void tst_MsvcToolChain::vsWhereOutput()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(QStringList, warnings);
+    QFETCH(int, found);
+
+    const QString vs = m_dir->filePath("vs");
+    QVERIFY(writeFile(vs + "/VC/Auxiliary/Build/vcvarsall.bat", "rem\r\n", true));
+    output.replace("@VS@", "{'installationPath': '@PATH@', 'installationVersion': '16.2'}");
+    output.replace('\'', '"');
+    output.replace("@PATH@", vs.toUtf8());
+    for (QString &warning : warnings)
+        warning.replace("@PATH@/none/VC/Auxiliary/Build", QDir::toNativeSeparators(vs + "/none/VC/Auxiliary/Build"));
+
+    TestLib::MessageLog log;
+    const QList<VisualStudioInstallation> installations = parseVsWhereOutput(output);
+    QCOMPARE(log.warnings(), warnings);
+    QCOMPARE(installations.size(), found);
+    for (const VisualStudioInstallation &i : installations) {
+        QCOMPARE(i.vsName, QString("16.0"));
+        QCOMPARE(i.version, 16);
+        QCOMPARE(i.path, vs);
+        QCOMPARE(i.vcVarsPath, vs + "/VC/Auxiliary/Build");
+        QCOMPARE(i.vcVarsAll, vs + "/VC/Auxiliary/Build/vcvarsall.bat");
+    }
 }
 
 void tst_MsvcToolChain::sdkFlavors_data()
@@ -706,6 +931,14 @@ void tst_MsvcToolChain::detectFromVsWhere()
                         " {\"installationVersion\": \"17.0\"},\r\n"
                         " {\"installationPath\": \"/x\", \"installationVersion\": \"nodot\"}\r\n]\r\n"));
     EnvironmentValue programFilesEnv("ProgramFiles(x86)", programFiles.toLocal8Bit());
+    // The registry is asked only when the locator finds nothing.
+    const QString vs2015 = m_dir->filePath("vs2015");
+    QVERIFY(writeFile(vs2015 + "/VC/vcvarsall.bat", "rem\r\n", true));
+    QVERIFY(writeFile(vs2015 + "/VC/bin/amd64/vcvars64.bat", "rem\r\n", true));
+    InMemoryRegistry registry;
+    registry.setValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Microsoft\\VisualStudio\\SxS\\VS7",
+                      "14.0", vs2015);
+    WindowsRegistry::setInstanceForTesting(&registry);
     // Here the argument string goes through the shell, whose "*" must match nothing.
     const QString cwd = QDir::currentPath();
     const QString empty = m_dir->filePath("empty");
@@ -728,6 +961,57 @@ void tst_MsvcToolChain::detectFromVsWhere()
     QCOMPARE(log.warnings(), QStringList("Could not obtain VS installation path from json output"));
     QCOMPARE(runsOf(vswhere), QList<QStringList>(
                  {{"-products", "*", "-prerelease", "-legacy", "-format", "json", "-utf8"}}));
+}
+
+void tst_MsvcToolChain::detectFromRegistryBothLayouts()
+{
+    if (Utils::HostOsInfo::hostArchitecture() != Utils::HostOsInfo::HostArchitectureAMD64)
+        QSKIP("The amd64 platforms are offered on AMD64 hosts only.");
+
+    // Version 14 keeps its batch files in per-platform bin folders, 15 and later beside
+    // vcvarsall; a batch file where the other layout would have it proves nothing.
+    const QString vs14 = m_dir->filePath("vs14");
+    for (const char *file : {"vcvarsall.bat", "bin/vcvars32.bat", "bin/amd64/vcvars64.bat",
+                             "bin/x86_amd64/vcvarsx86_amd64.bat", "bin/amd64_x86/vcvarsamd64_x86.bat",
+                             "bin/x86_arm/vcvarsx86_arm.bat", "bin/ia64/vcvars64.bat",
+                             "vcvarsamd64_arm.bat"}) {
+        QVERIFY(writeFile(vs14 + "/VC/" + file, "rem\r\n", true));
+    }
+    const QString vs15 = m_dir->filePath("vs15");
+    for (const char *file : {"vcvarsall.bat", "vcvars64.bat", "vcvarsamd64_arm64.bat",
+                             "bin/vcvars32.bat"}) {
+        QVERIFY(writeFile(vs15 + "/VC/Auxiliary/Build/" + file, "rem\r\n", true));
+    }
+    InMemoryRegistry registry;
+    const QString vs7 = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Microsoft\\VisualStudio\\SxS\\VS7";
+    registry.setValue(vs7, "14.0", QDir::toNativeSeparators(vs14).replace('/', '\\') + '\\');
+    registry.setValue(vs7, "15.0", vs15);
+    // A value name without a "." is no version.
+    registry.setValue(vs7, "14", vs14);
+    WindowsRegistry::setInstanceForTesting(&registry);
+    EnvironmentValue programFilesEnv("ProgramFiles(x86)", m_dir->filePath("pf").toLocal8Bit());
+
+    TestLib::MessageLog log;
+    MsvcToolChainFactory factory;
+    const QList<ToolChain *> found = factory.autoDetect({});
+    QStringList shown;
+    for (ToolChain *tc : found) {
+        auto msvc = static_cast<MsvcToolChain *>(tc);
+        shown << tc->displayName() + '|' + msvc->varsBat() + '|' + msvc->varsBatArg() + '|'
+                 + tc->targetAbi().toString();
+    }
+    qDeleteAll(found);
+    QCOMPARE(log.warnings(), QStringList());
+    const QString all14 = vs14 + "/VC/vcvarsall.bat";
+    const QString all15 = vs15 + "/VC/Auxiliary/Build/vcvarsall.bat";
+    QCOMPARE(shown, QStringList({
+        "Microsoft Visual C++ Compiler 14.0 (x86)|" + all14 + "|x86|x86-windows-msvc2015-pe-32bit",
+        "Microsoft Visual C++ Compiler 14.0 (amd64_x86)|" + all14 + "|amd64_x86|x86-windows-msvc2015-pe-32bit",
+        "Microsoft Visual C++ Compiler 14.0 (amd64)|" + all14 + "|amd64|x86-windows-msvc2015-pe-64bit",
+        "Microsoft Visual C++ Compiler 14.0 (x86_amd64)|" + all14 + "|x86_amd64|x86-windows-msvc2015-pe-64bit",
+        "Microsoft Visual C++ Compiler 14.0 (x86_arm)|" + all14 + "|x86_arm|arm-windows-msvc2015-pe-32bit",
+        "Microsoft Visual C++ Compiler 15.0 (amd64)|" + all15 + "|amd64|x86-windows-unknown-pe-64bit",
+        "Microsoft Visual C++ Compiler 15.0 (amd64_arm64)|" + all15 + "|amd64_arm64|arm-windows-unknown-pe-64bit"}));
 }
 
 void tst_MsvcToolChain::vsWhereObjectFallsBackToRegistry()
@@ -772,10 +1056,15 @@ void tst_MsvcToolChain::detectSdksDefaultFirst()
     registry.setValue(sdks, "v7.1/InstallationFolder", sdk71);
     registry.setValue(sdks, "v8.0/ProductName", "SDK 8.0");
     registry.setValue(sdks, "v8.0/InstallationFolder", noBin);
+    registry.setValue(sdks, "v6.0A/ProductName", "SDK without folder");
     WindowsRegistry::setInstanceForTesting(&registry);
 
+    // A key without a folder must not find the "bin" of the working folder.
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(sdk70);
     MsvcToolChainFactory factory;
     QList<ToolChain *> found = factory.autoDetect({});
+    QDir::setCurrent(cwd);
     QStringList shown;
     for (ToolChain *tc : found) {
         auto msvc = static_cast<MsvcToolChain *>(tc);
