@@ -8,7 +8,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -18,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <iterator>
 #include <memory>
 
 using namespace ProjectExplorer;
@@ -51,6 +54,34 @@ ProjectExplorerSettings flipped()
     return pes;
 }
 
+// Each switch: its field, the check box that shows it and its stored key.
+using Flag = bool ProjectExplorerSettings::*;
+const struct { const char *name; Flag flag; const char *box; const char *key; } switchTable[] = {
+    {"build-before-deploy", &ProjectExplorerSettings::buildBeforeDeploy,
+     "buildProjectBeforeDeployCheckBox", "BuildBeforeDeploy"},
+    {"deploy-before-run", &ProjectExplorerSettings::deployBeforeRun,
+     "deployProjectBeforeRunCheckBox", "DeployBeforeRun"},
+    {"save-before-build", &ProjectExplorerSettings::saveBeforeBuild, "saveAllFilesCheckBox",
+     "SaveBeforeBuild"},
+    {"compile-output", &ProjectExplorerSettings::showCompilerOutput, "showCompileOutputCheckBox",
+     "ShowCompilerOutput"},
+    {"run-output", &ProjectExplorerSettings::showRunOutput, "showRunOutputCheckBox",
+     "ShowRunOutput"},
+    {"debug-output", &ProjectExplorerSettings::showDebugOutput, "showDebugOutputCheckBox",
+     "ShowDebugOutput"},
+    {"clean-output", &ProjectExplorerSettings::cleanOldAppOutput, "cleanOldAppOutputCheckBox",
+     "CleanOldAppOutput"},
+    {"merge-output", &ProjectExplorerSettings::mergeStdErrAndStdOut,
+     "mergeStdErrAndStdOutCheckBox", "MergeStdErrAndStdOut"},
+    {"wrap-output", &ProjectExplorerSettings::wrapAppOutput, "wrapAppOutputCheckBox",
+     "WrapAppOutput"},
+    {"jom", &ProjectExplorerSettings::useJom, "jomCheckbox", "UseJom"},
+    {"prompt-to-stop", &ProjectExplorerSettings::promptToStopRunControl,
+     "promptToStopRunControlCheckBox", "PromptToStopRunControl"},
+    {"restore-session", &ProjectExplorerSettings::autoRestoreLastSession, nullptr,
+     "AutoRestoreLastSession"},
+};
+
 template <typename W>
 W *child(QWidget *widget, const char *name)
 {
@@ -72,6 +103,9 @@ private slots:
 
     void roundTrip_data();
     void roundTrip();
+    void switches_data();
+    void switches();
+    void pageAndForm();
     void unchangedApplyEmitsNothing();
     void resetButton_data();
     void resetButton();
@@ -132,6 +166,64 @@ void tst_ProjectExplorerSettingsPage::roundTrip()
     widget.setSettings(record);
     QVERIFY(widget.settings() == record);
     QCOMPARE(widget.settings().environmentId, record.environmentId);
+}
+
+void tst_ProjectExplorerSettingsPage::switches_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(switchTable)); ++i)
+        QTest::newRow(switchTable[i].name) << i;
+}
+
+// One field flipped at a time: its own box shows it and hands it back, and the
+// stored key carries it across a restart.
+void tst_ProjectExplorerSettingsPage::switches()
+{
+    QFETCH(int, index);
+    const auto &s = switchTable[index];
+    ProjectExplorerSettings pes;
+    pes.*s.flag = !(pes.*s.flag);
+
+    if (s.box) {
+        ProjectExplorerSettingsWidget widget;
+        widget.setSettings(pes);
+        auto box = child<QCheckBox>(&widget, s.box);
+        QCOMPARE(box->isChecked(), pes.*s.flag);
+        QVERIFY(widget.settings() == pes);
+        box->click();
+        QCOMPARE(widget.settings().*s.flag, !(pes.*s.flag));
+    }
+
+    QSettings settings(m_dir.filePath(QString("switch-%1.ini").arg(s.name)),
+                       QSettings::IniFormat);
+    settings.setValue(QString("ProjectExplorer/Settings/%1").arg(s.key), pes.*s.flag);
+    QCOMPARE(readProjectExplorerSettings(&settings).*s.flag, pes.*s.flag);
+    settings.clear();
+    writeProjectExplorerSettings(pes, &settings);
+    QCOMPARE(settings.value(QString("ProjectExplorer/Settings/%1").arg(s.key)).toBool(),
+             pes.*s.flag);
+    ProjectExplorerSettings other = pes;
+    other.*s.flag = !(other.*s.flag);
+    QVERIFY(other != pes);
+}
+
+void tst_ProjectExplorerSettingsPage::pageAndForm()
+{
+    QCOMPARE(m_page->id(), Core::Id("A.ProjectExplorer.ProjectExplorer"));
+    QCOMPARE(m_page->displayName(), QString("General"));
+    QCOMPARE(m_page->category(), Core::Id("K.ProjectExplorer"));
+    QCOMPARE(m_page->displayCategory(), QString("Build & Run"));
+
+    QPointer<QWidget> widget = pageWidget();
+    QCOMPARE(m_page->widget(), widget.data());
+    QVERIFY(child<QCheckBox>(widget, "jomCheckbox")->isVisibleTo(widget));
+    QVERIFY(child<QLabel>(widget, "jomLabel")->isVisibleTo(widget));
+    // Variables can be put into the build directory template.
+    QVERIFY(child<QLineEdit>(widget, "buildDirectoryEdit")
+                ->property("Vortane.VariableSupport").value<QWidget *>());
+
+    m_page->finish();
+    QVERIFY(!widget);
 }
 
 void tst_ProjectExplorerSettingsPage::unchangedApplyEmitsNothing()
