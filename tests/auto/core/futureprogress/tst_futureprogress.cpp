@@ -6,6 +6,9 @@
 #include <utils/theme.h>
 
 #include <QFutureInterface>
+#include <QMetaEnum>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
@@ -51,6 +54,9 @@ private slots:
     void fadeAfterInput();
     void keepAlwaysAfterFinish_data();
     void keepAlwaysAfterFinish();
+    void policyAfterFinish_data();
+    void policyAfterFinish();
+    void restartClearsError();
     void replacedWidgetsAreDeleted();
     void clicks_data();
     void clicks();
@@ -60,6 +66,9 @@ private slots:
     void barSizeHint();
     void cancelButtonShown_data();
     void cancelButtonShown();
+    void barFill_data();
+    void barFill();
+    void cancelButtonFollowsHover();
 
     void viewOrderAndPlace();
 };
@@ -102,6 +111,7 @@ void tst_FutureProgress::finishStates()
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(progress.hasError(), error);
     QCOMPARE(errorChanged.count(), error ? 1 : 0);
+    QVERIFY(progress.findChild<ProgressBar *>()->isFinished());
     QCOMPARE(progress.toolTip(), QString("<b>Indexing</b><br>4 of 10 files"));
     QVERIFY(!progress.isFading());
 }
@@ -255,6 +265,69 @@ void tst_FutureProgress::keepAlwaysAfterFinish()
     QCOMPARE(removeMe.count(), fades ? 1 : 0);
 }
 
+void tst_FutureProgress::policyAfterFinish_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<QList<int>>("delays");
+
+    QTest::newRow("keep-always-to-fade") << int(FutureProgress::KeepAlways)
+        << int(FutureProgress::FadeWhenFinished) << QList<int>({1000});
+    QTest::newRow("keep-always-to-keep-until-input") << int(FutureProgress::KeepAlways)
+        << int(FutureProgress::KeepUntilUserInput) << QList<int>({8000});
+    // A fade once scheduled is not scheduled again.
+    QTest::newRow("fade-to-keep-until-input") << int(FutureProgress::FadeWhenFinished)
+        << int(FutureProgress::KeepUntilUserInput) << QList<int>({1000});
+}
+
+void tst_FutureProgress::policyAfterFinish()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QFETCH(QList<int>, delays);
+
+    FadeTimers timers;
+    Task task;
+    FutureProgress progress;
+    progress.setFinishPolicy(FutureProgress::FinishPolicy(before));
+    progress.setFuture(task.future());
+    QSignalSpy finished(&progress, &FutureProgress::finished);
+    task.finish(false);
+    QTRY_COMPARE(finished.count(), 1);
+
+    progress.setFinishPolicy(FutureProgress::FinishPolicy(after));
+    sendUserInput();
+    QCOMPARE(timers.delays(), delays);
+}
+
+void tst_FutureProgress::restartClearsError()
+{
+    FutureProgress progress;
+    QSignalSpy finished(&progress, &FutureProgress::finished);
+    {
+        Task canceled;
+        progress.setFinishPolicy(FutureProgress::KeepAlways);
+        progress.setFuture(canceled.future());
+        canceled.finish(true);
+        QTRY_COMPARE(finished.count(), 1);
+        QVERIFY(progress.hasError());
+        // The same future again is no new task.
+        progress.setFuture(canceled.future());
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.count(), 1);
+    }
+
+    Task next;
+    next.fi().setProgressRange(10, 20);
+    next.fi().setProgressValue(15);
+    progress.setFuture(next.future());
+    auto bar = progress.findChild<ProgressBar *>();
+    QTRY_COMPARE(bar->value(), 15);
+    QVERIFY(!progress.hasError());
+    QCOMPARE(bar->minimum(), 10);
+    QCOMPARE(bar->maximum(), 20);
+}
+
 void tst_FutureProgress::replacedWidgetsAreDeleted()
 {
     FutureProgress progress;
@@ -285,10 +358,17 @@ void tst_FutureProgress::clicks_data()
     QTest::addColumn<bool>("onCancelButton");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("cancels");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("emitsClicked");
 
-    QTest::newRow("cancel-button") << true << int(Qt::NoModifier) << true;
-    QTest::newRow("cancel-button-with-shift") << true << int(Qt::ShiftModifier) << false;
-    QTest::newRow("outside-cancel-button") << false << int(Qt::NoModifier) << false;
+    QTest::newRow("cancel-button") << true << int(Qt::NoModifier) << true
+                                   << int(Qt::LeftButton) << false;
+    QTest::newRow("cancel-button-with-shift") << true << int(Qt::ShiftModifier) << false
+                                              << int(Qt::LeftButton) << true;
+    QTest::newRow("outside-cancel-button") << false << int(Qt::NoModifier) << false
+                                           << int(Qt::LeftButton) << true;
+    QTest::newRow("right-button") << false << int(Qt::NoModifier) << false
+                                  << int(Qt::RightButton) << false;
 }
 
 void tst_FutureProgress::clicks()
@@ -296,6 +376,8 @@ void tst_FutureProgress::clicks()
     QFETCH(bool, onCancelButton);
     QFETCH(int, modifiers);
     QFETCH(bool, cancels);
+    QFETCH(int, button);
+    QFETCH(bool, emitsClicked);
 
     Task task;
     FutureProgress progress;
@@ -314,9 +396,9 @@ void tst_FutureProgress::clicks()
 
     QSignalSpy clicked(&progress, &FutureProgress::clicked);
     const QPoint pos = onCancelButton ? bar->cancelRect().center() : QPoint(10, 5);
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::KeyboardModifiers(modifiers), pos);
+    QTest::mouseClick(bar, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers), pos);
     QCOMPARE(task.future().isCanceled(), cancels);
-    QCOMPARE(clicked.count(), cancels ? 0 : 1);
+    QCOMPARE(clicked.count(), emitsClicked ? 1 : 0);
 }
 
 void tst_FutureProgress::barValueRules()
@@ -413,6 +495,103 @@ void tst_FutureProgress::cancelButtonShown()
     QSignalSpy clicked(&bar, &ProgressBar::clicked);
     QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, bar.cancelRect().center());
     QCOMPARE(clicked.count(), 1);
+}
+
+static const QRgb normalFill = 0xff00ff00;
+static const QRgb finishedFill = 0xff0000ff;
+static const QRgb errorFill = 0xffff0000;
+
+// A flat theme with a plain colour per bar state, so that a pixel tells the fill.
+static Utils::Theme *flatBarTheme(const QString &fileName)
+{
+    QSettings ini(fileName, QSettings::IniFormat);
+    ini.setValue("Style/WidgetStyle", "StyleFlat");
+    const QMetaEnum colors = QMetaEnum::fromType<Utils::Theme::Color>();
+    for (int i = 0; i < colors.keyCount(); ++i)
+        ini.setValue(QString("Colors/") + colors.key(i), "ff808080");
+    ini.setValue("Colors/ProgressBarColorNormal", QString::number(normalFill, 16));
+    ini.setValue("Colors/ProgressBarColorFinished", QString::number(finishedFill, 16));
+    ini.setValue("Colors/ProgressBarColorError", QString::number(errorFill, 16));
+    const QMetaEnum flags = QMetaEnum::fromType<Utils::Theme::Flag>();
+    for (int i = 0; i < flags.keyCount(); ++i)
+        ini.setValue(QString("Flags/") + flags.key(i), false);
+    ini.sync();
+    auto theme = new Utils::Theme("flat-bar");
+    theme->readSettings(ini);
+    return theme;
+}
+
+void tst_FutureProgress::barFill_data()
+{
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<bool>("error");
+    QTest::addColumn<int>("fillRight"); // first pixel column past the fill, 7 when none
+    QTest::addColumn<QRgb>("colour");
+
+    // Bar 200 wide without title: the fill area starts at x 7 and is 185 wide.
+    QTest::newRow("half") << 0 << 100 << 50 << false << false << 100 << normalFill;
+    QTest::newRow("offset-range") << 10 << 20 << 15 << false << false << 100 << normalFill;
+    QTest::newRow("empty") << 0 << 100 << 0 << false << false << 7 << normalFill;
+    QTest::newRow("empty-range") << 5 << 5 << 5 << false << false << 7 << normalFill;
+    QTest::newRow("finished") << 0 << 100 << 20 << true << false << 192 << finishedFill;
+    QTest::newRow("error-at-least-10") << 0 << 100 << 0 << false << true << 17 << errorFill;
+    QTest::newRow("canceled-finished") << 0 << 100 << 50 << true << true << 192 << errorFill;
+}
+
+void tst_FutureProgress::barFill()
+{
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(int, value);
+    QFETCH(bool, finished);
+    QFETCH(bool, error);
+    QFETCH(int, fillRight);
+    QFETCH(QRgb, colour);
+
+    QTemporaryDir dir;
+    Utils::setGlobalTheme(flatBarTheme(dir.filePath("flat.ini")));
+    ProgressBar bar;
+    bar.setTitleVisible(false);
+    bar.setSeparatorVisible(false);
+    bar.setCancelEnabled(false);
+    bar.resize(200, bar.sizeHint().height());
+    bar.setRange(minimum, maximum);
+    bar.setValue(value);
+    bar.setFinished(finished);
+    bar.setError(error);
+    const QImage image = bar.grab().toImage();
+    Utils::setGlobalTheme(new Utils::Theme("test"));
+
+    // Sample the middle row, clear of the outline drawn along the fill's edges.
+    const int y = 9;
+    QVector<int> filled;
+    for (int x = 8; x < 191; ++x) {
+        if (image.pixel(x, y) == colour)
+            filled.append(x);
+    }
+    if (fillRight == 7) {
+        QVERIFY(filled.isEmpty());
+        return;
+    }
+    QVERIFY(!filled.isEmpty());
+    QCOMPARE(filled.first(), 8);
+    QCOMPARE(filled.last(), fillRight - 2);
+    QCOMPARE(filled.size(), fillRight - 2 - 8 + 1);
+}
+
+void tst_FutureProgress::cancelButtonFollowsHover()
+{
+    ProgressBar bar;
+    QCOMPARE(bar.cancelButtonFader(), 0.0f);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(&bar, &enter);
+    QCOMPARE(bar.cancelButtonFader(), 1.0f);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&bar, &leave);
+    QCOMPARE(bar.cancelButtonFader(), 0.0f);
 }
 
 void tst_FutureProgress::viewOrderAndPlace()
