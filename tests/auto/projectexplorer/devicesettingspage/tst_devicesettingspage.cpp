@@ -4,6 +4,7 @@
 #include <projectexplorer/devicesupport/devicesettingspage.h>
 #include <projectexplorer/devicesupport/devicetestdialog.h>
 #include <projectexplorer/devicesupport/idevicefactory.h>
+#include <projectexplorer/devicesupport/localprocesslist.h>
 
 #include <testlib/deviceenvironment.h>
 #include <testlib/modalbox.h>
@@ -13,7 +14,10 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -53,6 +57,51 @@ IDevice::ConstPtr device(const QString &name, IDevice::Origin origin = IDevice::
     d->setDeviceState(state);
     return IDevice::ConstPtr(d);
 }
+
+// A test device with a process list and two actions; an action records what
+// it saw and disconnects the device.
+class ToolDevice : public TestDevice
+{
+public:
+    ToolDevice(const QString &name, Core::Id id, Origin origin, TesterMaker tester)
+        : TestDevice(name, id, origin, Hardware, tester)
+    {
+    }
+
+    QList<Core::Id> actionIds() const override { return {"Tool.Reset", "Tool.Flash"}; }
+    QString displayNameForActionId(Core::Id id) const override
+    {
+        return id == "Tool.Reset" ? QStringLiteral("Reset") : QStringLiteral("Flash");
+    }
+    void executeAction(Core::Id id, QWidget *) override
+    {
+        actions << id.toString() + QLatin1Char(':') + displayName();
+        setDeviceState(StateDisconnected);
+    }
+    bool canCreateProcessModel() const override { return true; }
+    DeviceProcessList *createProcessListModel(QObject *parent) const override
+    {
+        return new Internal::LocalProcessList(sharedFromThis(), parent);
+    }
+    Ptr clone() const override { return Ptr(new ToolDevice(*this)); }
+
+    static QStringList actions;
+};
+
+QStringList ToolDevice::actions;
+
+// Offers "Tool Board" and creates whatever device it was given.
+class ToolFactory : public IDeviceFactory
+{
+public:
+    QString displayNameForId(Core::Id) const override { return QStringLiteral("Tool Board"); }
+    QList<Core::Id> availableCreationIds() const override { return {"Test.ToolBoard"}; }
+    IDevice::Ptr create(Core::Id) const override { return next; }
+    bool canRestore(const QVariantMap &) const override { return false; }
+    IDevice::Ptr restore(const QVariantMap &) const override { return {}; }
+
+    IDevice::Ptr next;
+};
 
 template <typename T>
 T *child(QWidget *parent, const QString &text)
@@ -96,9 +145,18 @@ private slots:
     void defaultAndButtons();
     void editsAfterApplyWaitForTheNextApply();
     void testDialogStopsOnlyARunningTest();
+    void details_data();
+    void details();
+    void deviceButtonsAndActions();
+    void addedDeviceWithTesterIsTested();
+    void addingTheShownIdShowsTheNewDevice();
 
 private:
     QWidget *pageWidget() { return m_page->widget(); }
+    // Chooses the entry of that text in the next device type dialog.
+    static void chooseDeviceType(const QString &text);
+    // The texts of the button column from top to bottom; "-" the line, "|" the stretch.
+    QStringList buttonColumn();
     QComboBox *combo() { return pageWidget()->findChild<QComboBox *>(); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -109,6 +167,8 @@ private:
 
 void tst_DeviceSettingsPage::init()
 {
+    // The state icons.
+    Q_INIT_RESOURCE(projectexplorer);
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
     m_environment.reset(new TestLib::DeviceEnvironment(m_dir->path()));
@@ -226,6 +286,7 @@ void tst_DeviceSettingsPage::storedIndex_data()
     QTest::addColumn<int>("shown");
     QTest::newRow("beyond the list") << 7 << 0;
     QTest::newRow("none") << -1 << 0;
+    QTest::newRow("just past the list") << 3 << 0;
     QTest::newRow("last") << 2 << 2;
 }
 
@@ -334,6 +395,152 @@ void tst_DeviceSettingsPage::testDialogStopsOnlyARunningTest()
     QVERIFY(child<QPushButton>(&done, "Close"));
     done.reject();
     QCOMPARE(TestTester::stopped, 1);
+}
+
+void tst_DeviceSettingsPage::chooseDeviceType(const QString &text)
+{
+    TestLib::onNextModalDialog([text](QDialog *dialog) {
+        auto list = dialog->findChild<QListWidget *>();
+        const QList<QListWidgetItem *> items = list->findItems(text, Qt::MatchExactly);
+        if (!items.isEmpty())
+            list->setCurrentItem(items.front());
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+}
+
+QStringList tst_DeviceSettingsPage::buttonColumn()
+{
+    QLayout *column = pageWidget()->layout()->itemAt(1)->layout();
+    QStringList texts;
+    for (int i = 0; i < column->count(); ++i) {
+        QLayoutItem *item = column->itemAt(i);
+        if (auto button = qobject_cast<QPushButton *>(item->widget()))
+            texts << button->text();
+        else if (qobject_cast<QFrame *>(item->widget()))
+            texts << QStringLiteral("-");
+        else if (item->spacerItem())
+            texts << QStringLiteral("|");
+    }
+    return texts;
+}
+
+void tst_DeviceSettingsPage::details_data()
+{
+    QTest::addColumn<int>("origin");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("autoDetected");
+    QTest::addColumn<bool>("icon");
+    QTest::newRow("manual, unknown") << int(IDevice::ManuallyAdded) << int(IDevice::StateUnknown)
+                                     << "No" << false;
+    QTest::newRow("auto, ready") << int(IDevice::AutoDetected) << int(IDevice::StateReadyToUse)
+                                 << "Yes (id is \"Board\")" << true;
+    QTest::newRow("manual, disconnected") << int(IDevice::ManuallyAdded)
+                                          << int(IDevice::StateDisconnected) << "No" << true;
+}
+
+void tst_DeviceSettingsPage::details()
+{
+    QFETCH(int, origin);
+    QFETCH(int, state);
+    QFETCH(QString, autoDetected);
+    QFETCH(bool, icon);
+    const IDevice::ConstPtr board = device("Board", IDevice::Origin(origin),
+                                           IDevice::DeviceState(state));
+    m_manager->addDevice(board);
+    auto form = qobject_cast<QFormLayout *>(child<QGroupBox>(pageWidget(), "General")->layout());
+    QVERIFY(form);
+    auto field = [form](int row) {
+        return qobject_cast<QLabel *>(form->itemAt(row, QFormLayout::FieldRole)->widget());
+    };
+    QLayout *stateRow = form->itemAt(3, QFormLayout::FieldRole)->layout();
+    auto stateIcon = qobject_cast<QLabel *>(stateRow->itemAt(0)->widget());
+    auto stateText = qobject_cast<QLabel *>(stateRow->itemAt(1)->widget());
+
+    QCOMPARE(field(1)->text(), QString("Test"));
+    QCOMPARE(field(2)->text(), autoDetected);
+    QCOMPARE(!stateIcon->isHidden(), icon);
+    QCOMPARE(stateIcon->pixmap() && !stateIcon->pixmap()->isNull(), icon);
+    QCOMPARE(stateText->text(), board->deviceStateToString());
+}
+
+// The device's own buttons go below the line in a fixed order; an action sees
+// the name typed so far and the page shows what the action changed.
+void tst_DeviceSettingsPage::deviceButtonsAndActions()
+{
+    ToolDevice::actions.clear();
+    m_manager->addDevice(IDevice::ConstPtr(new ToolDevice("Tool", "Tool", IDevice::AutoDetected,
+                                                          &TestTester::make)));
+    m_manager->addDevice(device("Plain"));
+    QWidget *w = pageWidget();
+    QCOMPARE(buttonColumn(), QStringList({"&Add...", "&Remove", "Set As Default", "-", "Test",
+                                          "Show Running Processes...", "Reset", "Flash", "|"}));
+    combo()->setCurrentIndex(1);
+    QCOMPARE(buttonColumn(), QStringList({"&Add...", "&Remove", "Set As Default", "-", "|"}));
+    combo()->setCurrentIndex(0);
+    QPushButton *remove = child<QPushButton>(w, "&Remove");
+    QVERIFY(!remove->isEnabled());
+
+    QLineEdit *name = w->findChild<QLineEdit *>();
+    name->setText("Typed");
+    child<QPushButton>(w, "Flash")->click();
+    QCOMPARE(ToolDevice::actions, QStringList({"Tool.Flash:Typed"}));
+    QVERIFY(remove->isEnabled());
+    QCOMPARE(buttonColumn().count(), 9);
+
+    name->setText("Listed");
+    // Shared: the watch outlives a failed test.
+    auto seen = QSharedPointer<QStringList>::create();
+    TestLib::onNextModalDialog([seen](QDialog *dialog) {
+        *seen << dialog->windowTitle();
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Close)->click();
+    });
+    child<QPushButton>(w, "Show Running Processes...")->click();
+    QCOMPARE(*seen, QStringList({"List of Processes"}));
+    QCOMPARE(combo()->itemText(0), QString("Listed (default for Test)"));
+    QCOMPARE(deviceNames(), QStringList({"Tool", "Plain"}));
+}
+
+void tst_DeviceSettingsPage::addedDeviceWithTesterIsTested()
+{
+    ToolFactory factory;
+    factory.next = IDevice::Ptr(new ToolDevice("Tested", "Tested", IDevice::ManuallyAdded,
+                                               &TestTester::make));
+    ExtensionSystem::PluginManager::addObject(&factory);
+    QWidget *w = pageWidget();
+    chooseDeviceType("Tool Board");
+    auto seen = QSharedPointer<QStringList>::create();
+    QTimer::singleShot(0, [seen] {
+        TestLib::onNextModalDialog([seen](QDialog *dialog) {
+            *seen << dialog->windowTitle();
+            dialog->reject();
+        });
+    });
+    child<QPushButton>(w, "&Add...")->click();
+    ExtensionSystem::PluginManager::removeObject(&factory);
+
+    QCOMPARE(combo()->currentText(), QString("Tested (default for Test)"));
+    QCOMPARE(*seen, QStringList({"Device Test"}));
+    QCOMPARE(TestTester::started, 1);
+    QCOMPARE(TestTester::stopped, 1);
+}
+
+// A device that takes the place of the shown one is shown at once.
+void tst_DeviceSettingsPage::addingTheShownIdShowsTheNewDevice()
+{
+    m_manager->addDevice(device("Board"));
+    ToolFactory factory;
+    factory.next = IDevice::Ptr(new ToolDevice("Board Mk2", "Board", IDevice::AutoDetected,
+                                               nullptr));
+    ExtensionSystem::PluginManager::addObject(&factory);
+    QWidget *w = pageWidget();
+    QVERIFY(!child<QPushButton>(w, "Reset"));
+    chooseDeviceType("Tool Board");
+    child<QPushButton>(w, "&Add...")->click();
+    ExtensionSystem::PluginManager::removeObject(&factory);
+
+    QCOMPARE(combo()->count(), 1);
+    QCOMPARE(w->findChild<QLineEdit *>()->text(), QString("Board Mk2"));
+    QVERIFY(child<QPushButton>(w, "Reset"));
 }
 
 QTEST_MAIN(tst_DeviceSettingsPage)
