@@ -1,9 +1,12 @@
 #include <core/fancytabwidget.h>
 
+#include <utils/styledbar.h>
 #include <utils/stylehelper.h>
 #include <utils/theme.h>
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMetaEnum>
 #include <QMouseEvent>
@@ -11,8 +14,11 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStackedLayout>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
 
 using namespace Core::Internal;
 
@@ -35,6 +41,13 @@ private slots:
     void removeTabTakesPage();
     void textColourFollowsState_data();
     void textColourFollowsState();
+    void hoverHighlight_data();
+    void hoverHighlight();
+    void disabledTabIconIsGreyedAndFaded();
+    void toolTipOfHoveredTab_data();
+    void toolTipOfHoveredTab();
+    void selectionColumn();
+    void colourStripNeedsShift();
 
 private:
     QTemporaryDir m_dir;
@@ -293,8 +306,9 @@ void tst_FancyTabWidget::removeTabTakesPage()
     QCOMPARE(widget.findChild<FancyTabBar *>()->tabText(0), QString("One"));
 }
 
-// A flat theme: black everywhere but the four tab text colours.
-static Utils::Theme *textColourTheme(const QString &fileName)
+// A flat theme: black everywhere but the four tab text colours and the extra roles given.
+static Utils::Theme *textColourTheme(const QString &fileName,
+                                     const QMap<QString, QString> &extraColours = {})
 {
     {
         QSettings ini(fileName, QSettings::IniFormat);
@@ -310,7 +324,8 @@ static Utils::Theme *textColourTheme(const QString &fileName)
             {"FancyTabWidgetDisabledUnselectedTextColor", "ffffff00"}};
         for (int i = 0; i < roles.keyCount(); ++i) {
             const QString key = QLatin1String(roles.key(i));
-            ini.setValue("Colors/" + key, textColours.value(key, "ff000000"));
+            ini.setValue("Colors/" + key,
+                         textColours.value(key, extraColours.value(key, "ff000000")));
         }
     }
     QSettings ini(fileName, QSettings::IniFormat);
@@ -360,6 +375,174 @@ void tst_FancyTabWidget::textColourFollowsState()
         if (other != colour)
             QVERIFY(!textColours.contains(other));
     }
+}
+
+void tst_FancyTabWidget::hoverHighlight_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<int>("fader");
+    QTest::addColumn<int>("grey"); // at the tab's top left, on the black theme
+
+    QTest::newRow("hovered") << true << false << 40 << 255;
+    QTest::newRow("half-faded") << true << false << 20 << 127;
+    QTest::newRow("not-hovered") << true << false << 0 << 0;
+    QTest::newRow("disabled-hovered") << false << false << 40 << 0;
+    QTest::newRow("selected-hovered") << true << true << 40 << 0;
+}
+
+void tst_FancyTabWidget::hoverHighlight()
+{
+    QFETCH(bool, enabled);
+    QFETCH(bool, selected);
+    QFETCH(int, fader);
+    QFETCH(int, grey);
+
+    QVERIFY(m_dir.isValid());
+    Utils::setGlobalTheme(textColourTheme(m_dir.filePath("hover.orbelintheme"),
+                                          {{"BackgroundColorHover", "ffffffff"}}));
+    FancyTabBar bar;
+    addEnabledTabs(bar, 2);
+    bar.setCurrentIndex(selected ? 0 : 1);
+    bar.setTabEnabled(0, enabled);
+    bar.resize(bar.sizeHint());
+    bar.findChildren<FancyTab *>().first()->setProperty("fader", float(fader));
+
+    const QImage image = bar.grab().toImage();
+    Utils::setGlobalTheme(nullptr);
+    const QColor corner = image.pixelColor(bar.tabRect(0).topLeft() + QPoint(3, 3));
+    QVERIFY2(qAbs(corner.red() - grey) <= 1 && corner.red() == corner.green()
+                 && corner.green() == corner.blue(),
+             qPrintable(corner.name()));
+}
+
+void tst_FancyTabWidget::disabledTabIconIsGreyedAndFaded()
+{
+    QVERIFY(m_dir.isValid());
+    Utils::setGlobalTheme(textColourTheme(m_dir.filePath("icon.orbelintheme")));
+    FancyTabBar bar;
+    addEnabledTabs(bar, 2, redIcon());
+    bar.setCurrentIndex(0);
+    bar.resize(bar.sizeHint());
+    const QPoint iconCentre = bar.tabRect(0).center() - QPoint(0, 8);
+    const QColor enabledPixel = bar.grab().toImage().pixelColor(iconCentre);
+    bar.setTabEnabled(0, false);
+    const QColor disabledPixel = bar.grab().toImage().pixelColor(iconCentre);
+
+    // The same icon drawn greyed at full strength on black.
+    QImage reference(64, 64, QImage::Format_ARGB32_Premultiplied);
+    reference.fill(Qt::black);
+    {
+        QPainter painter(&reference);
+        Utils::StyleHelper::drawIconWithShadow(redIcon(), reference.rect(), &painter,
+                                               QIcon::Disabled, 3, QColor(0, 0, 0, 130),
+                                               QPoint(1, -2));
+    }
+    Utils::setGlobalTheme(nullptr);
+    const QColor greyed = reference.pixelColor(31, 31);
+
+    QCOMPARE(enabledPixel, QColor(Qt::red));
+    QVERIFY2(greyed.red() == greyed.green() && greyed.red() > 40, qPrintable(greyed.name()));
+    QVERIFY2(qAbs(disabledPixel.red() - qRound(greyed.red() * 0.7)) <= 2
+                 && disabledPixel.green() == disabledPixel.red(),
+             qPrintable(disabledPixel.name() + ' ' + greyed.name()));
+}
+
+void tst_FancyTabWidget::toolTipOfHoveredTab_data()
+{
+    QTest::addColumn<int>("hovered"); // -1: the mouse below the tabs
+    QTest::addColumn<bool>("consumed");
+
+    QTest::newRow("tab-with-tip") << 0 << true;
+    QTest::newRow("tab-without-tip") << 1 << false;
+    QTest::newRow("no-tab") << -1 << false;
+}
+
+void tst_FancyTabWidget::toolTipOfHoveredTab()
+{
+    QFETCH(int, hovered);
+    QFETCH(bool, consumed);
+
+    FancyTabBar bar;
+    addEnabledTabs(bar, 2);
+    bar.setTabToolTip(0, "Edit <b>files</b>");
+    bar.resize(bar.tabSizeHint().width(), bar.sizeHint().height() + 50);
+    bar.show();
+    QToolTip::hideText();
+    const QPoint pos = hovered < 0 ? QPoint(5, bar.height() - 5) : bar.tabRect(hovered).center();
+    sendMouse(&bar, QEvent::MouseMove, pos);
+
+    QHelpEvent help(QEvent::ToolTip, pos, bar.mapToGlobal(pos));
+    QApplication::sendEvent(&bar, &help);
+    QCOMPARE(help.isAccepted(), consumed);
+    QCOMPARE(QToolTip::text(), consumed ? bar.tabToolTip(0) : QString());
+    QToolTip::hideText();
+}
+
+void tst_FancyTabWidget::selectionColumn()
+{
+    FancyTabWidget widget;
+    widget.insertTab(0, new QLabel("page"), QIcon(), "Edit");
+    auto corner = new QLabel("corner");
+    widget.addCornerWidget(corner);
+    widget.resize(600, 400);
+    widget.show();
+    auto bar = widget.findChild<FancyTabBar *>();
+
+    // The corner widget sits in the left column, under the tabs.
+    QVERIFY(corner->isVisible());
+    QVERIFY(corner->mapTo(&widget, QPoint()).y() >= bar->mapTo(&widget, QPoint()).y() + bar->height());
+    QVERIFY(corner->mapTo(&widget, QPoint()).x() < bar->width());
+
+    widget.setSelectionWidgetVisible(false);
+    QVERIFY(!bar->isVisible());
+    QVERIFY(!corner->isVisible());
+    QVERIFY(widget.statusBar()->isVisible());
+    widget.setSelectionWidgetVisible(true);
+    QVERIFY(bar->isVisible());
+    QVERIFY(corner->isVisible());
+}
+
+void tst_FancyTabWidget::colourStripNeedsShift()
+{
+    FancyTabWidget widget;
+    QWidget *strip = nullptr;
+    for (QWidget *child : widget.findChild<Utils::StyledBar *>()->findChildren<QWidget *>()) {
+        if (dynamic_cast<FancyColorButton *>(child))
+            strip = child;
+    }
+    QVERIFY(strip);
+
+    const QColor before = Utils::StyleHelper::requestedBaseColor();
+    const QColor initial(0x65, 0x43, 0x21);
+    Utils::StyleHelper::setBaseColor(initial);
+    const QColor chosen(0x12, 0x34, 0x56);
+    QList<QRgb> offered;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto dialog = qobject_cast<QColorDialog *>(top); dialog && dialog->isVisible()) {
+                offered << dialog->currentColor().rgb();
+                dialog->setCurrentColor(chosen);
+                dialog->accept();
+            }
+        }
+    });
+    answer.start(10);
+
+    auto press = [strip](Qt::KeyboardModifiers modifiers) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPoint(2, 2), strip->mapToGlobal(QPoint(2, 2)),
+                          Qt::LeftButton, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(strip, &event);
+    };
+    press(Qt::NoModifier);
+    QVERIFY(offered.isEmpty());
+    QCOMPARE(Utils::StyleHelper::requestedBaseColor().rgb(), initial.rgb());
+
+    press(Qt::ShiftModifier);
+    QCOMPARE(offered, QList<QRgb>{initial.rgb()});
+    QCOMPARE(Utils::StyleHelper::requestedBaseColor().rgb(), chosen.rgb());
+    Utils::StyleHelper::setBaseColor(before);
 }
 
 QTEST_MAIN(tst_FancyTabWidget)
