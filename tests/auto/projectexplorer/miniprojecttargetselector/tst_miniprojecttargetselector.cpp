@@ -9,6 +9,7 @@
 #include <projectexplorer/sessionmanager.h>
 #include <projectexplorer/sysrootkitinformation.h>
 #include <projectexplorer/target.h>
+#include <projectexplorer/targetselectordelegate.h>
 
 #include <extensionsystem/pluginmanager.h>
 #include <testlib/fakebuildfactory.h>
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QSettings>
@@ -50,6 +52,19 @@ QStringList shownColumns(MiniProjectTargetSelector *selector)
     for (int i = 0; i < lists.size(); ++i) {
         if (!lists.at(i)->isHidden())
             result << titles.at(i);
+    }
+    return result;
+}
+
+// The titles of the shown title bars, in column order.
+QStringList shownTitles(MiniProjectTargetSelector *selector)
+{
+    static const QStringList titles = {"Project", "Kit", "Build", "Deploy", "Run"};
+    QStringList result;
+    for (QWidget *bar : selector->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        auto label = bar->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!bar->isHidden() && label && titles.contains(label->text()))
+            result << label->text();
     }
     return result;
 }
@@ -98,6 +113,19 @@ private slots:
     void actionTexts();
     void unconfiguredProjectLinksToProjectsMode();
     void toolTipOnlyWhileElided();
+    void elidedWithinTheRowMargins_data();
+    void elidedWithinTheRowMargins();
+    void preferredWidthFollowsEntries();
+    void startupProjectCurrentWhenMade();
+    void kitListFollowsTargets();
+    void activeConfigurationMirrored();
+    void arrowsMoveBetweenColumns();
+    void summaryLinesKeptForUnconfigured_data();
+    void summaryLinesKeptForUnconfigured();
+    void escapeIsNoShortcut();
+    void kitAreaShowsTheShownTargetsKit();
+    void openPopupGrowsButNeverNarrows();
+    void pressOutsideIsNotReplayed();
     void kitAreaFollowsMutableValues();
     void quickSwitchHidesAfterRelease_data();
     void quickSwitchHidesAfterRelease();
@@ -250,6 +278,7 @@ void tst_MiniProjectTargetSelector::columnsShowWhereAnyProjectHasAChoice()
 
     QCOMPARE(SessionManager::startupProject(), first);
     QCOMPARE(shownColumns(selector.get()), columns);
+    QCOMPARE(shownTitles(selector.get()), columns);
     QCOMPARE(summaryLabel(selector.get())->text(), summary);
 }
 
@@ -563,6 +592,259 @@ void tst_MiniProjectTargetSelector::toolTipOnlyWhileElided()
     list.resize(list.fontMetrics().horizontalAdvance(longName) + 40, 200);
     list.grab();
     QCOMPARE(longItem->toolTip(), QString());
+}
+
+void tst_MiniProjectTargetSelector::elidedWithinTheRowMargins_data()
+{
+    QTest::addColumn<int>("room");
+    QTest::addColumn<bool>("elided");
+
+    // Six pixels stay free at either side of the text.
+    QTest::newRow("twelve-more-fits") << 12 << false;
+    QTest::newRow("eleven-more-elides") << 11 << true;
+}
+
+void tst_MiniProjectTargetSelector::elidedWithinTheRowMargins()
+{
+    QFETCH(int, room);
+    QFETCH(bool, elided);
+
+    GenericListWidget list;
+    list.addItem("a name of some width");
+    QStyleOptionViewItem option;
+    option.font = list.font();
+    option.palette = list.palette();
+    option.rect = QRect(0, 0, QFontMetrics(option.font).horizontalAdvance("a name of some width")
+                        + room, 30);
+    QImage image(option.rect.size(), QImage::Format_ARGB32);
+    QPainter painter(&image);
+    list.itemDelegate()->paint(&painter, option, list.model()->index(0, 0));
+    QCOMPARE(list.item(0)->toolTip().isEmpty(), !elided);
+    // Every row is 30 pixels high, whatever the text.
+    QCOMPARE(list.itemDelegate()->sizeHint(option, list.model()->index(0, 0)).height(), 30);
+}
+
+// The preferred width is the widest text plus the room around it, and it
+// shrinks with the entries.
+void tst_MiniProjectTargetSelector::preferredWidthFollowsEntries()
+{
+    Project *project = addProject("p");
+    Target *target = addTarget(project, "a", {"a much longer build configuration", "short"});
+    ProjectConfiguration *wide = target->buildConfigurations().at(0);
+    ProjectConfiguration *narrow = target->buildConfigurations().at(1);
+
+    GenericListWidget list;
+    const int padding = 2 * list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list)
+            + list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list) + 10;
+    QCOMPARE(list.entryPadding(), padding);
+    const auto widthOf = [&list, padding](ProjectConfiguration *pc) {
+        return list.fontMetrics().horizontalAdvance(pc->displayName()) + padding;
+    };
+    list.setConfigurations({wide, narrow}, narrow);
+    QCOMPARE(list.preferredWidth(), widthOf(wide));
+    list.removeConfiguration(wide);
+    QCOMPARE(list.preferredWidth(), widthOf(narrow));
+    list.setConfigurations({wide}, wide);
+    QCOMPARE(list.preferredWidth(), widthOf(wide));
+    list.setConfigurations({narrow}, narrow);
+    QCOMPARE(list.preferredWidth(), widthOf(narrow));
+    list.setConfigurations({}, nullptr);
+    QCOMPARE(list.preferredWidth(), 0);
+
+    // Likewise for the projects, measured by the texts they show.
+    auto selector = createSelector();
+    addProject("a project with a long name");
+    auto projects = selector->findChild<ProjectListWidget *>();
+    const int wideProject = projects->fontMetrics().horizontalAdvance("a project with a long name")
+            + padding;
+    QCOMPARE(projects->preferredWidth(), wideProject);
+    SessionManager::removeProject(SessionManager::projects().last());
+    QCOMPARE(projects->preferredWidth(), projects->fontMetrics().horizontalAdvance("p") + padding);
+}
+
+void tst_MiniProjectTargetSelector::startupProjectCurrentWhenMade()
+{
+    addProject("a");
+    Project *b = addProject("b");
+    addProject("c");
+    SessionManager::setStartupProject(b);
+    auto selector = createSelector();
+    auto list = selector->findChild<ProjectListWidget *>();
+    QCOMPARE(rowTexts(list), QStringList({"a", "b", "c"}));
+    QCOMPARE(list->currentRow(), 1);
+}
+
+void tst_MiniProjectTargetSelector::kitListFollowsTargets()
+{
+    auto selector = createSelector();
+    Project *project = addProject("p");
+    addTarget(project, "b");
+    SessionManager::setStartupProject(project);
+    Project *other = addProject("other");
+    addTarget(other, "a");
+    auto kits = selector->findChildren<GenericListWidget *>().first();
+    QCOMPARE(rowTexts(kits), QStringList({"b"}));
+
+    Target *added = addTarget(project, "a");
+    QCOMPARE(rowTexts(kits), QStringList({"a", "b"}));
+    QCOMPARE(kits->currentRow(), 1);
+    project->removeTarget(added);
+    QCOMPARE(rowTexts(kits), QStringList({"b"}));
+}
+
+// A change made elsewhere moves the current row; it is no choice of the user.
+void tst_MiniProjectTargetSelector::activeConfigurationMirrored()
+{
+    auto selector = createSelector();
+    Project *project = addProject("p");
+    Target *target = addTarget(project, "a", {"Debug", "Release"}, 2);
+    SessionManager::setStartupProject(project);
+    const QList<GenericListWidget *> lists = selector->findChildren<GenericListWidget *>();
+    GenericListWidget *builds = lists.at(1);
+    GenericListWidget *runs = lists.at(3);
+    QSignalSpy buildChoices(builds, &GenericListWidget::changeActiveProjectConfiguration);
+    QSignalSpy runChoices(runs, &GenericListWidget::changeActiveProjectConfiguration);
+
+    target->setActiveBuildConfiguration(target->buildConfigurations().at(1));
+    QCOMPARE(builds->currentItem()->text(), QString("Release"));
+    target->setActiveRunConfiguration(target->runConfigurations().at(1));
+    QCOMPARE(runs->currentItem()->data(Qt::UserRole).value<ProjectConfiguration *>(),
+             target->runConfigurations().at(1));
+    QCOMPARE(buildChoices.count(), 0);
+    QCOMPARE(runChoices.count(), 0);
+    QCOMPARE(m_projectAction.property("subtitle").toString(), QString("Release"));
+}
+
+void tst_MiniProjectTargetSelector::arrowsMoveBetweenColumns()
+{
+    auto selector = createSelector();
+    Project *project = addProject("p");
+    addTarget(project, "a", {"Debug", "Release"}, 2);
+    addTarget(project, "b");
+    SessionManager::setStartupProject(project);
+    const QList<GenericListWidget *> lists = selector->findChildren<GenericListWidget *>();
+    GenericListWidget *kits = lists.at(0);
+    GenericListWidget *builds = lists.at(1);
+    GenericListWidget *runs = lists.at(3);
+    QCOMPARE(shownColumns(selector.get()), QStringList({"Kit", "Build", "Run"}));
+    selector->show();
+    QCOMPARE(selector->focusWidget(), kits);
+
+    QTest::keyClick(kits, Qt::Key_Right);
+    QCOMPARE(selector->focusWidget(), builds);
+    QTest::keyClick(builds, Qt::Key_Right);
+    QCOMPARE(selector->focusWidget(), runs);
+    QTest::keyClick(runs, Qt::Key_Left);
+    QCOMPARE(selector->focusWidget(), builds);
+    // Other keys keep their meaning: Down chooses the next row.
+    QTest::keyClick(builds, Qt::Key_Down);
+    QCOMPARE(project->activeTarget()->activeBuildConfiguration()->displayName(),
+             QString("Release"));
+}
+
+void tst_MiniProjectTargetSelector::summaryLinesKeptForUnconfigured_data()
+{
+    QTest::addColumn<bool>("unconfiguredOpen");
+    QTest::addColumn<int>("lines");
+
+    // Project, Kit and Build are shown: Deploy and Run take two lines.
+    QTest::newRow("configured") << false << 2;
+    QTest::newRow("unconfigured-open") << true << 3;
+}
+
+void tst_MiniProjectTargetSelector::summaryLinesKeptForUnconfigured()
+{
+    QFETCH(bool, unconfiguredOpen);
+    QFETCH(int, lines);
+
+    class UnconfiguredProject : public TestLib::FakeProject
+    {
+    public:
+        using FakeProject::FakeProject;
+        bool requiresConfiguration() const override { return true; }
+    };
+
+    auto selector = createSelector();
+    Project *project = addProject("p");
+    addTarget(project, "a", {"Debug", "Release"});
+    addTarget(project, "b");
+    SessionManager::setStartupProject(project);
+    if (unconfiguredOpen)
+        SessionManager::addProject(new UnconfiguredProject("raw", {}, m_dir.filePath("raw.pro")));
+    else
+        addProject("q");
+    QCOMPARE(shownColumns(selector.get()), QStringList({"Project", "Kit", "Build"}));
+
+    selector->show();
+    QLabel *summary = summaryLabel(selector.get());
+    QCOMPARE(summary->height(), lines * summary->fontMetrics().height() + 2 * summary->margin());
+}
+
+// Escape must reach the popup as a key press rather than some shortcut.
+void tst_MiniProjectTargetSelector::escapeIsNoShortcut()
+{
+    auto selector = createSelector();
+    QKeyEvent escape(QEvent::ShortcutOverride, Qt::Key_Escape, Qt::NoModifier);
+    escape.ignore();
+    QVERIFY(QApplication::sendEvent(selector.get(), &escape));
+    QVERIFY(escape.isAccepted());
+    QKeyEvent other(QEvent::ShortcutOverride, Qt::Key_A, Qt::NoModifier);
+    other.ignore();
+    QApplication::sendEvent(selector.get(), &other);
+    QVERIFY(!other.isAccepted());
+}
+
+void tst_MiniProjectTargetSelector::kitAreaShowsTheShownTargetsKit()
+{
+    kit("b")->setMutable(SysRootKitInformation::id(), true);
+    auto selector = createSelector();
+    Project *project = addProject("p");
+    addTarget(project, "a");
+    Target *withEditor = addTarget(project, "b");
+    SessionManager::setStartupProject(project);
+    auto area = selector->findChild<KitAreaWidget *>();
+    QVERIFY(area->isHidden());
+
+    project->setActiveTarget(withEditor);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!area->isHidden());
+    QCOMPARE(area->findChildren<QLabel *>().size(), 1);
+}
+
+// Laid out afresh when shown; while open it follows its contents, but only
+// ever wider.
+void tst_MiniProjectTargetSelector::openPopupGrowsButNeverNarrows()
+{
+    auto selector = createSelector();
+    Project *project = addProject("p");
+    Target *target = addTarget(project, "a", {"Debug", "Release"});
+    SessionManager::setStartupProject(project);
+    selector->show();
+    const int shownWidth = selector->width();
+
+    BuildConfiguration *debug = target->buildConfigurations().first();
+    debug->setDisplayName(QString(200, QLatin1Char('w')));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int wideWidth = selector->width();
+    QVERIFY2(wideWidth > shownWidth, qPrintable(QString::number(wideWidth)));
+
+    debug->setDisplayName("Debug");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(selector->width(), wideWidth);
+    selector->hide();
+    selector->show();
+    QCOMPARE(selector->width(), shownWidth);
+}
+
+// A press outside closes the popup; replayed, it would reopen it through the
+// project button.
+void tst_MiniProjectTargetSelector::pressOutsideIsNotReplayed()
+{
+    auto selector = createSelector();
+    selector->show();
+    QVERIFY(!selector->testAttribute(Qt::WA_NoMouseReplay));
+    QTest::mousePress(selector.get(), Qt::LeftButton, Qt::NoModifier, QPoint(-10, -10));
+    QVERIFY(selector->testAttribute(Qt::WA_NoMouseReplay));
 }
 
 void tst_MiniProjectTargetSelector::kitAreaFollowsMutableValues()

@@ -43,6 +43,21 @@ QPixmapButton *changeButton(TargetSelector *selector)
     return selector->findChild<QPixmapButton *>();
 }
 
+// What the button paints itself, without any background.
+QImage painted(QWidget *button)
+{
+    QImage image(button->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    button->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+QImage picture(const QString &name)
+{
+    return QImage(":/projectexplorer/images/" + name)
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 } // namespace
 
 class tst_TargetSelector : public QObject
@@ -55,6 +70,10 @@ private slots:
     void tabWidth();
     void click_data();
     void click();
+    void hitEdges_data();
+    void hitEdges();
+    void visibleTabs_data();
+    void visibleTabs();
     void currentIndexFollowsInsertAndRemove();
     void setCurrentIndexGuards();
     void toolTipOnlyOverName();
@@ -139,6 +158,81 @@ void tst_TargetSelector::click()
         QCOMPARE(spy.last(), QVariantList({expectedIndex, expectedSub}));
 }
 
+// Offsets from the tab's own rules: tab i starts at 31 + i * (w + 1), its
+// lower part (y >= 26) is Build up to the middle and Run after it.
+void tst_TargetSelector::hitEdges_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("xInTab");  // -1: the middle pixel, -2: the one after it
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("expectedIndex");
+    QTest::addColumn<int>("expectedSub");
+
+    QTest::newRow("first-pixel") << 0 << 0 << 10 << 0 << 0;
+    QTest::newRow("left-of-first-tab") << 0 << -3 << 10 << 2 << 0;
+    QTest::newRow("middle-is-build") << 1 << -1 << 30 << 1 << 0;
+    QTest::newRow("after-middle-is-run") << 1 << -2 << 30 << 1 << 1;
+    QTest::newRow("y-25-upper-part") << 1 << -2 << 25 << 1 << 0;
+    QTest::newRow("y-26-lower-part") << 1 << -2 << 26 << 1 << 1;
+}
+
+void tst_TargetSelector::hitEdges()
+{
+    QFETCH(int, tab);
+    QFETCH(int, xInTab);
+    QFETCH(int, y);
+    QFETCH(int, expectedIndex);
+    QFETCH(int, expectedSub);
+
+    std::unique_ptr<TargetSelector> selector(selectorWith({"one", "two", "three"}));
+    selector->setCurrentIndex(2);
+    const int w = selector->targetWidth();
+    const int left = 31 + tab * (w + 1);
+    int x = left + xInTab;
+    if (xInTab == -1)
+        x = left + 1 + w / 2;
+    else if (xInTab == -2)
+        x = left + 2 + w / 2;
+    else if (xInTab == -3)
+        x = left - 1;
+    press(selector.get(), x, y);
+    QCOMPARE(selector->currentIndex(), expectedIndex);
+    QCOMPARE(selector->currentSubIndex(), expectedSub);
+}
+
+void tst_TargetSelector::visibleTabs_data()
+{
+    QTest::addColumn<int>("extra");  // pixels beyond the room for two tabs
+    QTest::addColumn<bool>("secondShown");
+
+    QTest::newRow("room-for-two") << 0 << true;
+    QTest::newRow("one-pixel-short") << -1 << false;
+}
+
+// The scroll buttons' 59 pixels are no room for tabs; where the second tab
+// has no room, the right scroll button stands.
+void tst_TargetSelector::visibleTabs()
+{
+    QFETCH(int, extra);
+    QFETCH(bool, secondShown);
+
+    std::unique_ptr<TargetSelector> selector(selectorWith({"a", "b", "c"}));
+    const int w = selector->targetWidth();
+    selector->resize(59 + 2 * (w + 1) + extra, 44);
+    selector->setCurrentIndex(0);
+    QSignalSpy spy(selector.get(), &TargetSelector::currentChanged);
+    press(selector.get(), 31 + w + 1 + 2, 10);
+    QCOMPARE(spy.count(), secondShown ? 1 : 0);
+
+    // With the start moved on, the left scroll button takes 28 pixels.
+    if (!secondShown) {
+        press(selector.get(), 28, 10);
+        QCOMPARE(spy.count(), 0);
+        press(selector.get(), 40, 10);
+        QCOMPARE(selector->currentIndex(), 0);
+    }
+}
+
 void tst_TargetSelector::currentIndexFollowsInsertAndRemove()
 {
     std::unique_ptr<TargetSelector> selector(selectorWith({"a", "b", "c"}));
@@ -219,6 +313,8 @@ void tst_TargetSelector::changeButtonFrozenWhileMenuOpen()
     QTest::mouseMove(selector.get(), QPoint(40, 10));
     QTRY_VERIFY(button->isVisible());
     QCOMPARE(button->pos(), QPoint(29 + w - 16, 3));
+    // Over the current tab the button shows its first picture, else its second.
+    QCOMPARE(painted(button), picture("targetchangebutton2.png"));
 
     QSignalSpy shown(selector.get(), &TargetSelector::menuShown);
     emit button->pressed();
@@ -230,6 +326,7 @@ void tst_TargetSelector::changeButtonFrozenWhileMenuOpen()
 
     emit menu.aboutToHide();
     QCOMPARE(button->pos(), QPoint(29 + (w + 1) + w - 16, 3));
+    QCOMPARE(painted(button), picture("targetchangebutton.png"));
 
     // A menu given up is no longer followed.
     selector->setTargetMenu(nullptr);
@@ -285,6 +382,14 @@ void tst_TargetSelector::settingsWidgetRelaysAndSwapsCentralWidget()
     QVERIFY(addButton);
     widget.setAddButtonEnabled(false);
     QVERIFY(!addButton->isEnabled());
+    QMenu addMenu;
+    widget.setAddButtonMenu(&addMenu);
+    QCOMPARE(addButton->menu(), &addMenu);
+
+    // The change button's press reaches the widget's owner with the tab.
+    QSignalSpy menuShown(&widget, &TargetSettingsWidget::menuShown);
+    emit changeButton(widget.findChild<TargetSelector *>())->pressed();
+    QCOMPARE(menuShown.count(), 1);
 
     QWidget first;
     QWidget second;
