@@ -163,6 +163,9 @@ public:
             new ProjectExplorer::DeviceTypeKitInformation);
         ProjectExplorer::KitManager::registerKitInformation(
             new ProjectExplorer::EnvironmentKitInformation);
+        // Kits load once per process unless told otherwise; each fixture
+        // starts from a fresh kit manager.
+        ProjectExplorer::Internal::resetKitLoadingForTesting();
         ProjectExplorer::KitManager::restoreKits();
         m_buildManager = std::make_unique<ProjectExplorer::BuildManager>();
 

@@ -193,6 +193,8 @@ void tst_ProcessStep::initTestCase()
 void tst_ProcessStep::init()
 {
     m_fixture = std::make_unique<TestLib::TargetFixture>(m_dir.path());
+    // Each test's fixture, not only the first, registers its kit.
+    QCOMPARE(KitManager::find(Core::Id("Test.Kit")), m_fixture->kit);
     m_bc = new TestLib::FakeBuildConfiguration(m_fixture->target,
                                                Core::Id("Test.BuildConfiguration"));
     m_bc->setBuildDirectory(Utils::FileName::fromString(m_dir.path() + "/build"));
