@@ -28,15 +28,30 @@ class FakeProjectNode : public ProjectNode
 public:
     using ProjectNode::ProjectNode;
 
-    QList<ProjectAction> supportedActions(Node *) const override { return {AddNewFile}; }
+    QList<ProjectAction> supportedActions(Node *) const override
+    {
+        return {AddNewFile, AddSubProject};
+    }
     bool addFiles(const QStringList &filePaths, QStringList *) override
     {
         added += filePaths;
         return accepts;
     }
+    bool acceptsSubProject(const QString &proFilePath) const override
+    {
+        offeredSubProjects += proFilePath;
+        return true;
+    }
+    bool addSubProjects(const QStringList &proFilePaths) override
+    {
+        addedSubProjects += proFilePaths;
+        return accepts;
+    }
 
     bool accepts = true;
     QStringList added;
+    QStringList addedSubProjects;
+    mutable QStringList offeredSubProjects;
 };
 
 class NodeProject : public Project
@@ -97,9 +112,14 @@ private slots:
     void versionControlFailure();
     void applyCodeStyle_data();
     void applyCodeStyle();
+    void subProject_data();
+    void subProject();
+    void contextNode_data();
+    void contextNode();
 
 private:
     void showPage(bool withContextNode);
+    void showPage(const Core::IWizardFactory *wizard, const QVariantMap &values);
 
     TestLib::FakeEditorEnvironment m_env;
     std::unique_ptr<SessionManager> m_session;
@@ -142,14 +162,20 @@ void tst_ProjectFileWizardExtension::cleanup()
 
 void tst_ProjectFileWizardExtension::showPage(bool withContextNode)
 {
-    const QList<QWizardPage *> pages = m_extension->extensionPages(&m_factory);
-    QCOMPARE(pages.size(), 1);
-    m_page.reset(pages.first());
     QVariantMap values;
     if (withContextNode) {
         values.insert(QLatin1String("ProjectExplorer.PreferredProjectNode"),
                       QVariant::fromValue(static_cast<Node *>(m_project->root())));
     }
+    showPage(&m_factory, values);
+}
+
+void tst_ProjectFileWizardExtension::showPage(const Core::IWizardFactory *wizard,
+                                              const QVariantMap &values)
+{
+    const QList<QWizardPage *> pages = m_extension->extensionPages(wizard);
+    QCOMPARE(pages.size(), 1);
+    m_page.reset(pages.first());
     m_extension->firstExtensionPageShown(m_files, values);
 }
 
@@ -256,6 +282,81 @@ void tst_ProjectFileWizardExtension::applyCodeStyle()
     showPage(false);
     m_extension->applyCodeStyle(&file);
     QCOMPARE(file.contents(), expected);
+}
+
+void tst_ProjectFileWizardExtension::subProject_data()
+{
+    QTest::addColumn<bool>("accepts");
+
+    QTest::newRow("added: opened in an editor, not as a project") << true;
+    QTest::newRow("refused") << false;
+}
+
+// A project wizard adds the generated project file, the first one marked to
+// be opened as a project, to the chosen project.
+void tst_ProjectFileWizardExtension::subProject()
+{
+    QFETCH(bool, accepts);
+
+    FileWizardFactory projectWizard;
+    projectWizard.setWizardKind(Core::IWizardFactory::ProjectWizard);
+    Core::GeneratedFile readme = generated(m_env.dir.filePath("sub/README"), "x\n");
+    readme.setAttributes(Core::GeneratedFile::OpenEditorAttribute);
+    Core::GeneratedFile subPro = generated(m_env.dir.filePath("sub/sub.pro"), "x\n");
+    subPro.setAttributes(Core::GeneratedFile::OpenProjectAttribute);
+    Core::GeneratedFile otherPro = generated(m_env.dir.filePath("sub/other.pro"), "x\n");
+    otherPro.setAttributes(Core::GeneratedFile::OpenProjectAttribute);
+    m_files = {readme, subPro, otherPro};
+    m_project->root()->accepts = accepts;
+    showPage(&projectWizard, {});
+    QCOMPARE(m_project->root()->offeredSubProjects, QStringList(subPro.path()));
+
+    bool removeOpenProject = !accepts;
+    QString error;
+    QCOMPARE(m_extension->processFiles(m_files, &removeOpenProject, &error), accepts);
+    QCOMPARE(removeOpenProject, accepts);
+    QCOMPARE(m_project->root()->addedSubProjects, QStringList(subPro.path()));
+    QVERIFY(m_project->root()->added.isEmpty());
+    QCOMPARE(error, accepts ? QString()
+                            : QString("Failed to add subproject \"%1\"\nto project \"%2\".")
+                                      .arg(subPro.path(), QDir::toNativeSeparators(
+                                                              m_project->root()->path().toString())));
+}
+
+void tst_ProjectFileWizardExtension::contextNode_data()
+{
+    QTest::addColumn<bool>("nodeValue");
+    QTest::addColumn<bool>("otherTakesFiles");
+
+    QTest::newRow("node the wizard was started from") << true << true;
+    QTest::newRow("value that is no node") << false << false;
+}
+
+// The node the wizard was started from wins over the project of the files'
+// directory; anything else under that key counts as no node.
+void tst_ProjectFileWizardExtension::contextNode()
+{
+    QFETCH(bool, nodeValue);
+    QFETCH(bool, otherTakesFiles);
+
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    auto other = new NodeProject(elsewhere.filePath("other.pro"));
+    SessionManager::addProject(other);
+    QVariantMap values;
+    values.insert(QLatin1String("ProjectExplorer.PreferredProjectNode"),
+                  nodeValue ? QVariant::fromValue(static_cast<Node *>(other->root()))
+                            : QVariant(42));
+    showPage(&m_factory, values);
+
+    bool removeOpenProject = true;
+    QString error;
+    QVERIFY(m_extension->processFiles(m_files, &removeOpenProject, &error));
+    const QStringList paths = {m_files.at(0).path(), m_files.at(1).path()};
+    QCOMPARE(other->root()->added, otherTakesFiles ? paths : QStringList());
+    QCOMPARE(m_project->root()->added, otherTakesFiles ? QStringList() : paths);
+    m_page.reset();
+    SessionManager::removeProject(other);
 }
 
 QTEST_MAIN(tst_ProjectFileWizardExtension)
