@@ -26,6 +26,23 @@ public:
     QWidget *createConfigurationWidget() override { return nullptr; }
 };
 
+class UnconfiguredProject : public TestLib::FakeProject
+{
+public:
+    using FakeProject::FakeProject;
+    bool isUnconfigured() const override { return true; }
+};
+
+// A step that cannot start, so the build manager refuses its list.
+class RefusingStep : public BuildStep
+{
+public:
+    explicit RefusingStep(BuildStepList *list) : BuildStep(list, Core::Id("Test.Refusing")) {}
+    bool init() override { return false; }
+    void run(QFutureInterface<bool> &fi) override { fi.reportResult(false); }
+    BuildStepConfigWidget *createConfigWidget() override { return nullptr; }
+};
+
 // A program of the project, shown in the Application Output pane.
 TestLib::FakeRunControl *startProgram(const CommandsProject &project, int stopDelayMs = -1)
 {
@@ -52,6 +69,9 @@ private slots:
     void emptyCleanList();
     void nothingCollectedStillSaves();
     void unconfiguredProjectIsSkipped();
+    void refusedListsQueueNothing();
+    void finishedProgramKeepsItsTab();
+    void deploySteps();
     void stopBeforeBuild_data();
     void stopBeforeBuild();
     void waitForPendingStop_data();
@@ -116,6 +136,37 @@ void tst_BuildCommands::buildOrder_data()
                                  << QStringList({"Deploy B", "Deploy A"});
     QTest::newRow("deploy-alone") << QByteArray("ProjectExplorer.DeployProjectOnly") << true
                                   << QStringList({"Build A", "Deploy A"});
+    const QStringList all = {"C", "B", "A"};
+    const auto each = [](const QString &list, const QStringList &names) {
+        QStringList lines;
+        for (const QString &name : names)
+            lines << list + ' ' + name;
+        return lines;
+    };
+    QTest::newRow("build-all") << QByteArray("ProjectExplorer.BuildSession") << true
+                               << each("Build", all);
+    QTest::newRow("clean-all") << QByteArray("ProjectExplorer.CleanSession") << true
+                               << each("Clean", all);
+    QTest::newRow("clean-alone") << QByteArray("ProjectExplorer.CleanProjectOnly") << true
+                                 << QStringList({"Clean A"});
+    QTest::newRow("deploy-all") << QByteArray("ProjectExplorer.DeploySession") << true
+                                << each("Build", all) + each("Deploy", all);
+    // Without a current node the tree's project is the startup project.
+    QTest::newRow("context-build") << QByteArray("ProjectExplorer.BuildDependenciesCM") << true
+                                   << QStringList({"Build B", "Build A"});
+    QTest::newRow("context-build-alone") << QByteArray("ProjectExplorer.BuildCM") << true
+                                         << QStringList({"Build A"});
+    QTest::newRow("context-rebuild") << QByteArray("ProjectExplorer.RebuildDependenciesCM")
+                                     << true << rebuild;
+    QTest::newRow("context-rebuild-alone") << QByteArray("ProjectExplorer.RebuildCM") << true
+                                           << QStringList({"Clean A", "Build A"});
+    QTest::newRow("context-clean") << QByteArray("ProjectExplorer.CleanDependenciesCM") << true
+                                   << QStringList({"Clean B", "Clean A"});
+    QTest::newRow("context-clean-alone") << QByteArray("ProjectExplorer.CleanCM") << true
+                                         << QStringList({"Clean A"});
+    // The tree's Deploy leaves the dependencies out.
+    QTest::newRow("context-deploy") << QByteArray("ProjectExplorer.DeployCM") << true
+                                    << QStringList({"Build A", "Deploy A"});
 }
 
 void tst_BuildCommands::buildOrder()
@@ -172,12 +223,6 @@ void tst_BuildCommands::nothingCollectedStillSaves()
 
 void tst_BuildCommands::unconfiguredProjectIsSkipped()
 {
-    class UnconfiguredProject : public TestLib::FakeProject
-    {
-    public:
-        using FakeProject::FakeProject;
-        bool isUnconfigured() const override { return true; }
-    };
     auto unconfigured = new UnconfiguredProject("U", {}, m_dir.filePath("U.testproj"));
     SessionManager::addProject(unconfigured);
     const CommandsProject a = m_env->addProject("A");
@@ -187,6 +232,50 @@ void tst_BuildCommands::unconfiguredProjectIsSkipped()
     QCOMPARE(m_env->logLines(), QStringList({"Build A"}));
     QVERIFY2(m_env->outputLines().contains("T: The project U is not configured, skipping it."),
              qPrintable(m_env->outputLines().join('\n')));
+}
+
+void tst_BuildCommands::refusedListsQueueNothing()
+{
+    const CommandsProject a = m_env->addProject("A");
+    BuildStepList *build = a.configuration->stepList("ProjectExplorer.BuildSteps.Build");
+    build->insertStep(0, new RefusingStep(build));
+    QCOMPARE(queue({a.project}, {"ProjectExplorer.BuildSteps.Build"}), -1);
+    QVERIFY(!BuildManager::isBuilding());
+    QVERIFY(m_env->logLines().isEmpty());
+}
+
+// A program that has ended is not stopped again, and there is nothing to ask.
+void tst_BuildCommands::finishedProgramKeepsItsTab()
+{
+    CommandsEnvironment::changeSettings([](ProjectExplorerSettings &settings) {
+        settings.stopBeforeBuild = ProjectExplorerSettings::StopAll;
+        settings.promptToStopRunControl = true;
+    });
+    const CommandsProject a = m_env->addProject("A");
+    TestLib::FakeRunControl *program = startProgram(a);
+    program->finish();
+
+    TestLib::DialogAnswerer answerer({"Yes"});
+    QCOMPARE(queue({a.project}, {"ProjectExplorer.BuildSteps.Build"}), 1);
+    QVERIFY(CommandsEnvironment::waitForBuild());
+    QCOMPARE(program->stops, 0);
+    QCOMPARE(answerer.titles, QStringList());
+}
+
+void tst_BuildCommands::deploySteps()
+{
+    const CommandsProject b = m_env->addProject("B");
+    const CommandsProject a = m_env->addProject("A");
+    QVERIFY(SessionManager::addDependency(a.project, b.project));
+    QVERIFY(projectsHaveDeploySteps(a.project));
+    QVERIFY(projectsHaveDeploySteps(nullptr));
+    // An empty list deploys nothing; the dependency's list still counts for A.
+    a.deployConfiguration->stepList()->removeStep(0);
+    QVERIFY(projectsHaveDeploySteps(a.project));
+    b.deployConfiguration->stepList()->removeStep(0);
+    QVERIFY(!projectsHaveDeploySteps(a.project));
+    QVERIFY(!projectsHaveDeploySteps(nullptr));
+    QVERIFY(projectsHaveBuildConfiguration(a.project));
 }
 
 void tst_BuildCommands::stopBeforeBuild_data()
@@ -311,6 +400,8 @@ void tst_BuildCommands::projectBuildState_data()
     QTest::newRow("no-build-settings") << "no-configuration" << false
                                        << "Project has no build settings.";
     QTest::newRow("building") << "building" << false << "Currently building the active project.";
+    QTest::newRow("unconfigured") << "unconfigured" << false
+                                  << "The project &lt;U&gt; is not configured.";
     QTest::newRow("dependency-disabled")
             << "disabled" << false
             << "Building \"&lt;B&amp;&gt;\" is disabled: off<br>"
@@ -329,6 +420,10 @@ void tst_BuildCommands::projectBuildState()
         auto bare = new TestLib::FakeProject("Bare", {}, m_dir.filePath("Bare.testproj"));
         SessionManager::addProject(bare);
         project = bare;
+    } else if (situation == "unconfigured") {
+        auto unconfigured = new UnconfiguredProject("<U>", {}, m_dir.filePath("U.testproj"));
+        SessionManager::addProject(unconfigured);
+        project = unconfigured;
     } else if (situation != "none") {
         const CommandsProject b = m_env->addProject("<B&>");
         const CommandsProject a = m_env->addProject("A");
