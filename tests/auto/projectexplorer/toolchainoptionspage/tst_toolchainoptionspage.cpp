@@ -3,6 +3,7 @@
 #include <testlib/toolchaineditors.h>
 
 #include <projectexplorer/gcctoolchain.h>
+#include <projectexplorer/msvctoolchain.h>
 #include <projectexplorer/toolchainmanager.h>
 #include <projectexplorer/toolchainoptionspage.h>
 
@@ -36,6 +37,15 @@ bool haveGxx()
     return fi.isFile() && fi.isExecutable();
 }
 
+// An editable chain whose validity a test can change.
+class FlipToolChain : public TestLib::EditableToolChain
+{
+public:
+    using EditableToolChain::EditableToolChain;
+    bool isValid() const override { return valid; }
+    bool valid = true;
+};
+
 } // namespace
 
 // The Compilers page: edits stay in the page until apply().
@@ -57,6 +67,11 @@ private slots:
     void branchRowHidesDetails();
     void followsTheManager();
     void finishDropsPendingWork();
+    void editsReachRegisteredManualChains();
+    void removalsComeBeforeAdditions();
+    void severalDuplicatesInOneBox();
+    void buttonsFollowTheCurrentChain_data();
+    void buttonsFollowTheCurrentChain();
 
 private:
     void openPage();
@@ -67,6 +82,7 @@ private:
 
     QTemporaryDir m_dir;
     std::unique_ptr<TestLib::KitEnvironment> m_environment;
+    std::unique_ptr<MsvcToolChainFactory> m_msvcFactory;
     std::unique_ptr<GccToolChainFactory> m_gccFactory;
     std::unique_ptr<ClangToolChainFactory> m_clangFactory;
     std::unique_ptr<ToolChainOptionsPage> m_page;
@@ -80,8 +96,11 @@ void tst_ToolChainOptionsPage::initTestCase()
     qRegisterMetaType<ToolChain *>("ProjectExplorer::ToolChain*");
     QVERIFY(m_dir.isValid());
     m_environment.reset(new TestLib::KitEnvironment(m_dir.path()));
+    m_msvcFactory.reset(new MsvcToolChainFactory);
     m_gccFactory.reset(new GccToolChainFactory);
     m_clangFactory.reset(new ClangToolChainFactory);
+    // In the plugin's order; MSVC chains cannot be made by hand.
+    ExtensionSystem::PluginManager::addObject(m_msvcFactory.get());
     ExtensionSystem::PluginManager::addObject(m_gccFactory.get());
     ExtensionSystem::PluginManager::addObject(m_clangFactory.get());
 }
@@ -90,6 +109,7 @@ void tst_ToolChainOptionsPage::cleanupTestCase()
 {
     ExtensionSystem::PluginManager::removeObject(m_clangFactory.get());
     ExtensionSystem::PluginManager::removeObject(m_gccFactory.get());
+    ExtensionSystem::PluginManager::removeObject(m_msvcFactory.get());
     m_environment.reset();
 }
 
@@ -321,6 +341,119 @@ void tst_ToolChainOptionsPage::finishDropsPendingWork()
     openPage();
     QCOMPARE(m_view->model()->rowCount(branch(1)), 1);
     QVERIFY(!row(1, 0).data(Qt::FontRole).value<QFont>().bold());
+}
+
+void tst_ToolChainOptionsPage::editsReachRegisteredManualChains()
+{
+    auto mine = new TestLib::EditableToolChain("Mine");
+    auto detected = new TestLib::EditableToolChain("Detected");
+    detected->setDetection(ToolChain::AutoDetection);
+    QVERIFY(ToolChainManager::registerToolChain(mine));
+    QVERIFY(ToolChainManager::registerToolChain(detected));
+    openPage();
+    auto details = m_widget->findChild<Utils::DetailsWidget *>("toolChainDetails");
+
+    // An auto-detected chain's editor only shows it.
+    m_view->setCurrentIndex(row(0, 0));
+    auto detectedName = TestLib::formField<QLineEdit>(details, "Name:");
+    QVERIFY(detectedName);
+    QVERIFY(!detectedName->isEnabled());
+
+    m_view->setCurrentIndex(row(1, 0));
+    QVERIFY(!detectedName->isVisible());
+    auto name = TestLib::formField<QLineEdit>(details, "Name:");
+    QVERIFY(name && name != detectedName && name->isEnabled());
+    name->setText("Renamed");
+    QVERIFY(row(1, 0).data(Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(mine->displayName(), QString("Mine"));
+
+    QSignalSpy updated(ToolChainManager::instance(), &ToolChainManager::toolChainUpdated);
+    m_page->apply();
+    QCOMPARE(mine->displayName(), QString("Renamed"));
+    QCOMPARE(updated.count(), 1);
+    QVERIFY(!row(1, 0).data(Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(row(1, 0).data().toString(), QString("Renamed"));
+}
+
+// A clone equals its original: registered only once the original is gone.
+void tst_ToolChainOptionsPage::removalsComeBeforeAdditions()
+{
+    auto mine = new TestLib::EditableToolChain("Mine");
+    QVERIFY(ToolChainManager::registerToolChain(mine));
+    openPage();
+    m_view->setCurrentIndex(row(1, 0));
+    button("cloneButton")->click();
+    m_view->setCurrentIndex(row(1, 0));
+    button("removeButton")->click();
+    QCOMPARE(m_view->model()->rowCount(branch(1)), 1);
+
+    TestLib::DialogAnswerer answerer({"OK"});
+    m_page->apply();
+    QCOMPARE(answerer.titles, QStringList());
+    QCOMPARE(ToolChainManager::toolChains().size(), 1);
+    QCOMPARE(ToolChainManager::toolChains().first()->displayName(), QString("Clone of Mine"));
+    QCOMPARE(m_view->model()->rowCount(branch(1)), 1);
+    QCOMPARE(row(1, 0).data().toString(), QString("Clone of Mine"));
+}
+
+void tst_ToolChainOptionsPage::severalDuplicatesInOneBox()
+{
+    auto mine = new TestLib::EditableToolChain("Mine");
+    QVERIFY(ToolChainManager::registerToolChain(mine));
+    openPage();
+    auto details = m_widget->findChild<Utils::DetailsWidget *>("toolChainDetails");
+    for (int i = 0; i < 2; ++i) {
+        m_view->setCurrentIndex(row(1, 0));
+        button("cloneButton")->click();
+    }
+    TestLib::formField<QLineEdit>(details, "Name:")->setText("b&c");
+    QCOMPARE(m_view->model()->rowCount(branch(1)), 3);
+
+    TestLib::DialogAnswerer answerer({"OK"});
+    m_page->apply();
+    QCOMPARE(ToolChainManager::toolChains(), QList<ToolChain *>({mine}));
+    QCOMPARE(answerer.titles, QStringList("Duplicate Compilers Detected"));
+    QCOMPARE(answerer.texts, QStringList("The following compilers were already configured:<br>"
+                                         "&nbsp;Clone of Mine,<br>&nbsp;b&amp;c<br>"
+                                         "They were not configured again."));
+    QCOMPARE(m_view->model()->rowCount(branch(1)), 1);
+}
+
+void tst_ToolChainOptionsPage::buttonsFollowTheCurrentChain_data()
+{
+    QTest::addColumn<int>("detection");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<bool>("canClone");
+    QTest::addColumn<bool>("canRemove");
+
+    QTest::newRow("manual") << int(ToolChain::ManualDetection) << true << true << true;
+    QTest::newRow("detected-now") << int(ToolChain::AutoDetection) << true << true << false;
+    // Read back as detected from the user's file: the user may remove it.
+    QTest::newRow("detected-from-settings") << int(ToolChain::AutoDetectionFromSettings) << true
+                                            << true << true;
+    QTest::newRow("invalid-not-cloned") << int(ToolChain::ManualDetection) << false << false << true;
+}
+
+void tst_ToolChainOptionsPage::buttonsFollowTheCurrentChain()
+{
+    QFETCH(int, detection);
+    QFETCH(bool, valid);
+    QFETCH(bool, canClone);
+    QFETCH(bool, canRemove);
+
+    auto tc = new FlipToolChain("Chain");
+    tc->setDetection(ToolChain::Detection(detection));
+    tc->valid = valid;
+    QVERIFY(ToolChainManager::registerToolChain(tc));
+    openPage();
+    m_view->setCurrentIndex(row(detection == ToolChain::ManualDetection ? 1 : 0, 0));
+    QCOMPARE(button("cloneButton")->isEnabled(), canClone);
+    QCOMPARE(button("removeButton")->isEnabled(), canRemove);
+
+    // The manager's news of a changed chain updates the buttons.
+    tc->valid = !valid;
+    ToolChainManager::notifyAboutUpdate(tc);
+    QCOMPARE(button("cloneButton")->isEnabled(), !valid);
 }
 
 QTEST_MAIN(tst_ToolChainOptionsPage)
