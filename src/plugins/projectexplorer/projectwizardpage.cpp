@@ -341,10 +341,27 @@ void ProjectWizardPage::buildProjectTree(Node *context, const QStringList &paths
     setSubProjectMode(action == AddSubProject);
 }
 
+static bool holdsNode(const FolderNode *folder, const FolderNode *node)
+{
+    if (folder == node)
+        return true;
+    const QList<FolderNode *> subFolders = folder->subFolderNodes();
+    return std::any_of(subFolders.cbegin(), subFolders.cend(),
+                       [node](const FolderNode *sub) { return holdsNode(sub, node); });
+}
+
+// A project re-read while the wizard is open replaces its nodes; a node that
+// left the project tree since the tree was built is no choice any more.
 FolderNode *ProjectWizardPage::currentNode() const
 {
-    return static_cast<FolderNode *>(
+    auto node = static_cast<FolderNode *>(
             m_projectComboBox->currentData(Qt::UserRole).value<void *>());
+    if (!node)
+        return nullptr;
+    const QList<ProjectNode *> projects = SessionManager::sessionNode()->projectNodes();
+    const bool inTree = std::any_of(projects.cbegin(), projects.cend(),
+                                    [node](const ProjectNode *p) { return holdsNode(p, node); });
+    return inTree ? node : nullptr;
 }
 
 void ProjectWizardPage::setModel(Utils::TreeModel *model)

@@ -79,6 +79,8 @@ private slots:
     void bestNode_data();
     void bestNode();
     void treeShape();
+    void projectGoneMeanwhile_data();
+    void projectGoneMeanwhile();
     void nothingToChoose();
     void implicitAdd();
     void subProjectTargets_data();
@@ -299,6 +301,40 @@ void tst_ProjectWizardPage::bestNode()
     QVERIFY(child<QLabel>("additionalInfo")->isHidden());
     QCOMPARE(child<QLabel>("projectLabel")->text(), QString("Add to &project:"));
     QVERIFY(!changed.isEmpty());
+}
+
+void tst_ProjectWizardPage::projectGoneMeanwhile_data()
+{
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("the chosen one") << "outer" << QString();
+    QTest::newRow("another one") << "other" << "outer";
+    QTest::newRow("the chosen sub-project") << "inner" << QString();
+}
+
+// A project re-read while the wizard is open replaces its nodes; the page
+// must not hand out one that is gone.
+void tst_ProjectWizardPage::projectGoneMeanwhile()
+{
+    QFETCH(QString, removed);
+    QFETCH(QString, expected);
+
+    TargetNode *outer = project("outer/outer.pro");
+    outer->addProjectNodes({project("outer/inner/inner.pro")});
+    addToSession({outer, project("other/other.pro")});
+    buildTree({removed == "inner" ? "outer/inner/new.cpp" : "outer/new.cpp"});
+    QCOMPARE(m_page->currentNode(),
+             static_cast<FolderNode *>(m_nodes.value(removed == "inner" ? "inner" : "outer")));
+
+    if (removed == "inner") {
+        outer->removeProjectNodes({m_nodes.value("inner")});
+    } else {
+        ProjectNode *gone = m_nodes.value(removed);
+        m_topLevel.removeOne(gone);
+        SessionManager::sessionNode()->removeProjectNodes({gone});
+    }
+    QCOMPARE(m_page->currentNode(), static_cast<FolderNode *>(m_nodes.value(expected)));
 }
 
 void tst_ProjectWizardPage::treeShape()
