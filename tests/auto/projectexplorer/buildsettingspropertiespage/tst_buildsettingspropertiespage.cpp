@@ -1,6 +1,7 @@
 #include <projectexplorer/buildconfiguration.h>
 #include <projectexplorer/buildenvironmentwidget.h>
 #include <projectexplorer/buildinfo.h>
+#include <projectexplorer/buildmanager.h>
 #include <projectexplorer/buildsettingspropertiespage.h>
 #include <projectexplorer/buildsteplist.h>
 #include <projectexplorer/buildstepspage.h>
@@ -42,6 +43,7 @@ class SetupFactory : public TestLib::FakeBuildFactory
 public:
     QList<BuildInfo *> availableBuilds(const Target *) const override
     {
+        ++buildsAsked;
         auto named = new BuildInfo(const_cast<SetupFactory *>(this));
         named->displayName = QLatin1String("Profile");
         named->typeName = QLatin1String("Profile Build");
@@ -54,6 +56,8 @@ public:
     {
         return new TestLib::FakeBuildConfiguration(parent, product->displayName());
     }
+
+    mutable int buildsAsked = 0;
 };
 
 // Answers the next text prompt with `text`, or cancels it when `text` is null;
@@ -102,11 +106,13 @@ private slots:
 
     void noBuildSettingsWithoutFactory();
     void contentOfActiveConfiguration();
+    void headingsFollowWidgets();
     void rename_data();
     void rename();
     void changesWhilePrompting_data();
     void changesWhilePrompting();
     void removeNeedsTwo();
+    void removeWhileBuilding();
     void addFromSetup();
     void cloneMenuNeedsActiveConfiguration();
     void chooserActivates();
@@ -184,6 +190,9 @@ void tst_BuildSettingsPropertiesPage::noBuildSettingsWithoutFactory()
     add("Debug");
     BuildSettingsWidget panel(m_target);
     QCOMPARE(headings(panel), QStringList({"No build settings available"}));
+    QLabel *label = panel.findChild<QLabel *>();
+    QCOMPARE(label->font().pointSizeF(), QLabel().font().pointSizeF() * 1.2);
+    QVERIFY(!label->font().bold());
     QVERIFY(!panel.findChild<QComboBox *>());
     ExtensionSystem::PluginManager::addObject(&m_factory);
 }
@@ -195,6 +204,28 @@ void tst_BuildSettingsPropertiesPage::contentOfActiveConfiguration()
     QCOMPARE(headings(panel), QStringList({"Edit build configuration:", "Build Steps",
                                            "Clean Steps", "Build Environment"}));
     QCOMPARE(panel.findChild<QComboBox *>()->currentText(), QString("Debug"));
+}
+
+void tst_BuildSettingsPropertiesPage::headingsFollowWidgets()
+{
+    add("Debug");
+    BuildSettingsWidget panel(m_target);
+    const qreal baseSize = QLabel().font().pointSizeF();
+    const QList<QLabel *> labels = panel.findChildren<QLabel *>(QString(),
+                                                                Qt::FindDirectChildrenOnly);
+    QCOMPARE(labels.size(), 4);
+    QVERIFY(!labels.first()->font().bold());
+    for (QLabel *heading : labels.mid(1)) {
+        QVERIFY2(heading->font().bold(), qPrintable(heading->text()));
+        QCOMPARE(heading->font().pointSizeF(), baseSize * 1.2);
+        QCOMPARE(heading->contentsMargins(), QMargins(0, 10, 0, 0));
+    }
+    auto page = panel.findChild<Internal::BuildStepsPage *>();
+    QCOMPARE(page->contentsMargins(), QMargins(0, 10, 0, 0));
+    // A widget's new name becomes its heading.
+    page->setDisplayName("Renamed Steps");
+    QCOMPARE(headings(panel), QStringList({"Edit build configuration:", "Renamed Steps",
+                                           "Clean Steps", "Build Environment"}));
 }
 
 void tst_BuildSettingsPropertiesPage::rename_data()
@@ -237,24 +268,33 @@ void tst_BuildSettingsPropertiesPage::changesWhilePrompting_data()
     QTest::addColumn<QString>("action"); // the panel's button or menu entry
     QTest::addColumn<QString>("meanwhile");
     QTest::addColumn<QStringList>("expected"); // the configurations afterwards, active last
+    QTest::addColumn<QString>("answer");
 
     // The rename and the clone act on the configuration the prompt was about, or not at all.
     QTest::newRow("rename-other-activated")
-        << "Rename..." << "activate-release" << QStringList({"New", "Release", "Release"});
+        << "Rename..." << "activate-release" << QStringList({"New", "Release", "Release"})
+        << "New";
+    QTest::newRow("rename-own-name-other-activated")
+        << "Rename..." << "activate-release" << QStringList({"Debug", "Release", "Release"})
+        << "Debug";
     QTest::newRow("rename-shown-removed")
-        << "Rename..." << "remove-debug" << QStringList({"Release", "Release"});
-    QTest::newRow("rename-all-removed") << "Rename..." << "remove-all" << QStringList({""});
+        << "Rename..." << "remove-debug" << QStringList({"Release", "Release"}) << "New";
+    QTest::newRow("rename-all-removed")
+        << "Rename..." << "remove-all" << QStringList({""}) << "New";
     QTest::newRow("clone-shown-removed")
-        << "&Clone Selected" << "remove-debug" << QStringList({"Release", "Release"});
-    QTest::newRow("clone-all-removed") << "&Clone Selected" << "remove-all" << QStringList({""});
+        << "&Clone Selected" << "remove-debug" << QStringList({"Release", "Release"}) << "New";
+    QTest::newRow("clone-all-removed")
+        << "&Clone Selected" << "remove-all" << QStringList({""}) << "New";
     // The menu is rebuilt under the prompt: the chosen set-up still serves.
     QTest::newRow("setup-menu-rebuilt")
-        << "Custom Build" << "kit-changed" << QStringList({"Debug", "Release", "New", "New"});
+        << "Custom Build" << "kit-changed" << QStringList({"Debug", "Release", "New", "New"})
+        << "New";
     QTest::newRow("setup-panel-deleted")
-        << "Custom Build" << "delete-panel" << QStringList({"Debug", "Release", "Debug"});
+        << "Custom Build" << "delete-panel" << QStringList({"Debug", "Release", "Debug"}) << "New";
     QTest::newRow("remove-panel-deleted")
-        << "Remove" << "delete-panel" << QStringList({"Debug", "Release", "Debug"});
-    QTest::newRow("remove-confirmed") << "Remove" << "" << QStringList({"Release", "Release"});
+        << "Remove" << "delete-panel" << QStringList({"Debug", "Release", "Debug"}) << "New";
+    QTest::newRow("remove-confirmed")
+        << "Remove" << "" << QStringList({"Release", "Release"}) << "New";
 }
 
 void tst_BuildSettingsPropertiesPage::changesWhilePrompting()
@@ -262,11 +302,12 @@ void tst_BuildSettingsPropertiesPage::changesWhilePrompting()
     QFETCH(QString, action);
     QFETCH(QString, meanwhile);
     QFETCH(QStringList, expected);
+    QFETCH(QString, answer);
     BuildConfiguration *debug = add("Debug");
     BuildConfiguration *release = add("Release");
     QPointer<BuildSettingsWidget> panel = new BuildSettingsWidget(m_target);
 
-    answerNextPrompt("New", nullptr, [&] {
+    answerNextPrompt(answer, nullptr, [&] {
         if (meanwhile == "activate-release") {
             m_target->setActiveBuildConfiguration(release);
         } else if (meanwhile == "remove-debug") {
@@ -325,6 +366,47 @@ void tst_BuildSettingsPropertiesPage::removeNeedsTwo()
     QCOMPARE(two.findChild<QComboBox *>()->currentText(), QString("Release"));
 }
 
+void tst_BuildSettingsPropertiesPage::removeWhileBuilding()
+{
+    BuildConfiguration *debug = add("Debug<1>");
+    add("Release");
+    BuildSettingsWidget panel(m_target);
+    BuildManager::incrementActiveBuildSteps(debug);
+
+    auto seen = TestLib::pressOnNextModalBox({"Do Not Remove"});
+    button(panel, "Remove")->click();
+    QCOMPARE(seen->windowTitle, QString("Remove Build Configuration Debug<1>?"));
+    QCOMPARE(seen->text,
+             QString("The build configuration <b>Debug&lt;1&gt;</b> is currently being built."));
+    // The box helper drops every '&', the escaped one too.
+    QCOMPARE(seen->buttons, QStringList({"Cancel Build  Remove Build Configuration",
+                                         "Do Not Remove"}));
+    QCOMPARE(m_target->buildConfigurations().size(), 2);
+
+    QString informative;
+    TestLib::onNextModalDialog([&informative](QDialog *dialog) {
+        auto box = qobject_cast<QMessageBox *>(dialog);
+        informative = box->informativeText();
+        box->escapeButton()->click();
+    });
+    button(panel, "Remove")->click();
+    QCOMPARE(informative, QString("Do you want to cancel the build process and remove the "
+                                  "Build Configuration anyway?"));
+
+    // Nothing runs here to cancel: the target still refuses while it counts as built.
+    seen = TestLib::pressOnNextModalBox({"Cancel Build && Remove Build Configuration"});
+    button(panel, "Remove")->click();
+    QVERIFY(seen->shown);
+    QCOMPARE(seen->missingButton, QString());
+    QCOMPARE(m_target->buildConfigurations().size(), 2);
+
+    BuildManager::decrementActiveBuildSteps(debug);
+    seen = TestLib::pressOnNextModalBox({"Yes"});
+    button(panel, "Remove")->click();
+    QCOMPARE(seen->windowTitle, QString("Remove Build Configuration?"));
+    QCOMPARE(m_target->buildConfigurations().size(), 1);
+}
+
 void tst_BuildSettingsPropertiesPage::addFromSetup()
 {
     add("Debug");
@@ -347,6 +429,16 @@ void tst_BuildSettingsPropertiesPage::addFromSetup()
     menu->actions().at(2)->trigger();
     QCOMPARE(m_target->activeBuildConfiguration()->displayName(), QString("Mine"));
     QCOMPARE(panel.findChild<QComboBox *>()->currentText(), QString("Mine"));
+    // The set-up is unnamed again: the next use asks anew.
+    answerNextPrompt("Yours");
+    menu->actions().at(2)->trigger();
+    QCOMPARE(m_target->activeBuildConfiguration()->displayName(), QString("Yours"));
+
+    // The menu follows the kit.
+    const int asked = m_factory.buildsAsked;
+    emit m_target->kitChanged();
+    QCOMPARE(m_factory.buildsAsked, asked + 1);
+    QCOMPARE(menu->actions().size(), 3);
 
     // Cloning under the source's name: the target makes it distinct.
     answerNextPrompt("Mine");
@@ -359,6 +451,11 @@ void tst_BuildSettingsPropertiesPage::cloneMenuNeedsActiveConfiguration()
     BuildSettingsWidget panel(m_target);
     QCOMPARE(button(panel, "Add")->menu()->actions().size(), 2);
     QVERIFY(!button(panel, "Rename...")->isEnabled());
+
+    // A panel made without a configuration keeps showing none.
+    m_target->setActiveBuildConfiguration(add("Debug"));
+    QCOMPARE(m_target->activeBuildConfiguration()->displayName(), QString("Debug"));
+    QCOMPARE(headings(panel), QStringList({"Edit build configuration:"}));
 }
 
 void tst_BuildSettingsPropertiesPage::chooserActivates()
