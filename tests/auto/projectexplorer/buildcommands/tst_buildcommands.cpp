@@ -5,6 +5,9 @@
 #include <projectexplorer/waitforstopdialog.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -68,6 +71,8 @@ private slots:
     void buildOrder();
     void emptyCleanList();
     void nothingCollectedStillSaves();
+    void askToSave_data();
+    void askToSave();
     void unconfiguredProjectIsSkipped();
     void refusedListsQueueNothing();
     void finishedProgramKeepsItsTab();
@@ -219,6 +224,74 @@ void tst_BuildCommands::nothingCollectedStillSaves()
     QVERIFY(!document.isModified());
     QVERIFY(!BuildManager::isBuilding());
     Core::DocumentManager::removeDocument(&document);
+}
+
+void tst_BuildCommands::askToSave_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("tick");
+    QTest::addColumn<int>("queued");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("alwaysSave");
+
+    QTest::newRow("save") << "save" << false << 1 << true << false;
+    QTest::newRow("save-always") << "save" << true << 1 << true << true;
+    // What the user chose not to save does not stop the build.
+    QTest::newRow("do-not-save") << "discard" << false << 1 << false << false;
+    QTest::newRow("cancel") << "cancel" << false << -1 << false << false;
+    // A cancelled save does not look at the check box.
+    QTest::newRow("cancel-ticked") << "cancel" << true << -1 << false << false;
+}
+
+void tst_BuildCommands::askToSave()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, tick);
+    QFETCH(int, queued);
+    QFETCH(bool, saved);
+    QFETCH(bool, alwaysSave);
+
+    TestLib::FakeDocument document;
+    document.setFilePath(Utils::FileName::fromString(m_dir.filePath("asked.txt")));
+    document.contents = "saved";
+    document.setModified(true);
+    Core::DocumentManager::addDocument(&document, false);
+    const CommandsProject a = m_env->addProject("A");
+
+    QStringList checkBoxes;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, [&] {
+        auto dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog->property("seen").toBool())
+            return;
+        dialog->setProperty("seen", true);
+        for (QCheckBox *box : dialog->findChildren<QCheckBox *>()) {
+            checkBoxes << box->text();
+            box->setChecked(tick);
+        }
+        auto buttons = dialog->findChild<QDialogButtonBox *>();
+        if (answer == "save" && buttons) {
+            buttons->button(QDialogButtonBox::Save)->click();
+        } else if (answer == "discard" && buttons) {
+            for (QAbstractButton *button : buttons->buttons()) {
+                if (button->text() == "Do not Save")
+                    button->click();
+            }
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    watcher.start(5);
+    const int result = queue({a.project}, {"ProjectExplorer.BuildSteps.Build"});
+    watcher.stop();
+    Core::DocumentManager::removeDocument(&document);
+
+    QCOMPARE(checkBoxes, QStringList({"Always save files before build"}));
+    QCOMPARE(result, queued);
+    QCOMPARE(!document.isModified(), saved);
+    QCOMPARE(ProjectExplorerPlugin::projectExplorerSettings().saveBeforeBuild, alwaysSave);
+    QVERIFY(CommandsEnvironment::waitForBuild());
+    QCOMPARE(m_env->logLines(), queued > 0 ? QStringList({"Build A"}) : QStringList());
 }
 
 void tst_BuildCommands::unconfiguredProjectIsSkipped()
