@@ -147,6 +147,11 @@ void tst_ToolChainOptionsPage::add(const QString &factoryName)
 
 void tst_ToolChainOptionsPage::branchesAndFactories()
 {
+    QCOMPARE(m_page->id().toString(), QString("M.ProjectExplorer.ToolChainOptions"));
+    QCOMPARE(m_page->displayName(), QString("Compilers"));
+    QCOMPARE(m_page->category().toString(), QString("K.ProjectExplorer"));
+    QCOMPARE(m_page->displayCategory(), QString("Build & Run"));
+
     auto found = new TestLib::TestToolChain("Found");
     QVERIFY(ToolChainManager::registerToolChain(found));
     openPage();
