@@ -1,3 +1,4 @@
+#include <projectexplorer/editorconfiguration.h>
 #include <projectexplorer/project.h>
 #include <projectexplorer/projectfilewizardextension.h>
 #include <projectexplorer/projectnode.h>
@@ -8,6 +9,8 @@
 #include <testlib/fakeproject.h>
 #include <testlib/fakeversioncontrol.h>
 
+#include <texteditor/icodestylepreferences.h>
+#include <texteditor/tabsettings.h>
 #include <texteditor/texteditorsettings.h>
 
 #include <core/iwizardfactory.h>
@@ -112,6 +115,8 @@ private slots:
     void versionControlFailure();
     void applyCodeStyle_data();
     void applyCodeStyle();
+    void chosenProjectsCodeStyle_data();
+    void chosenProjectsCodeStyle();
     void subProject_data();
     void subProject();
     void contextNode_data();
@@ -282,6 +287,36 @@ void tst_ProjectFileWizardExtension::applyCodeStyle()
     showPage(false);
     m_extension->applyCodeStyle(&file);
     QCOMPARE(file.contents(), expected);
+}
+
+void tst_ProjectFileWizardExtension::chosenProjectsCodeStyle_data()
+{
+    QTest::addColumn<bool>("inProject");
+
+    QTest::newRow("project chosen: its own tab settings") << true;
+    QTest::newRow("no project: the global ones") << false;
+}
+
+void tst_ProjectFileWizardExtension::chosenProjectsCodeStyle()
+{
+    QFETCH(bool, inProject);
+
+    TextEditor::TabSettings own;
+    own.setTabSize(3);
+    m_project->editorConfiguration()->setUseGlobalSettings(false);
+    m_project->editorConfiguration()->codeStyle()->setTabSettings(own);
+    const int globalTab = TextEditor::TextEditorSettings::codeStyle()->currentTabSettings().tabSize;
+    QVERIFY(globalTab != own.tabSize);
+
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString path = (inProject ? m_env.dir.path() : elsewhere.path()) + "/c.wizardext";
+    m_files = {generated(path, QString())};
+    showPage(false);
+    Core::GeneratedFile file = generated(path, "\tint a;\nint b;\n");
+    m_extension->applyCodeStyle(&file);
+    const int column = inProject ? own.tabSize : globalTab;
+    QCOMPARE(file.contents(), "\tint a;\n" + QString(column, ' ') + "int b;\n");
 }
 
 void tst_ProjectFileWizardExtension::subProject_data()
