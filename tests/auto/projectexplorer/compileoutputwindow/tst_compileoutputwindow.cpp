@@ -10,8 +10,11 @@
 #include <testlib/marktheme.h>
 
 #include <core/icore.h>
+#include <texteditor/behaviorsettingspage.h>
+#include <texteditor/texteditorsettings.h>
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -67,6 +70,8 @@ private slots:
     void buildProgressCounts();
     void buildProgressLook_data();
     void buildProgressLook();
+    // Last: it makes a second pane with the text editor settings present.
+    void zoomFollowsBehaviourSetting();
 
 private:
     QPlainTextEdit *view() const { return m_env->outputView(); }
@@ -449,6 +454,41 @@ void tst_CompileOutputWindow::buildProgressLook()
     }
     QCOMPARE(texts, shown);
     TaskHub::clearTasks();
+}
+
+void tst_CompileOutputWindow::zoomFollowsBehaviourSetting()
+{
+    QObject owner;
+    new TextEditor::TextEditorSettings(&owner);
+    CompileOutputWindow pane(nullptr);
+    using TextEditor::BehaviorSettingsPage;
+    auto page = ExtensionSystem::PluginManager::objectsOfType<BehaviorSettingsPage>().value(0);
+    QVERIFY(page);
+    auto zooming = page->widget()->findChild<QCheckBox *>("scrollWheelZooming");
+    QVERIFY(zooming);
+    const QList<QWidget *> tools = pane.toolBarWidgets();
+    QWidget *view = pane.outputWidget(nullptr);
+    const auto ctrlWheel = [view] {
+        QWheelEvent wheel(QPointF(10, 10), view->mapToGlobal(QPoint(10, 10)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
+        const qreal before = view->font().pointSizeF();
+        QCoreApplication::sendEvent(qobject_cast<QPlainTextEdit *>(view)->viewport(), &wheel);
+        return view->font().pointSizeF() - before;
+    };
+
+    zooming->setChecked(false);
+    page->apply();
+    QVERIFY(!tools.at(1)->isEnabled());
+    QVERIFY(!tools.at(2)->isEnabled());
+    QCOMPARE(ctrlWheel(), 0.0);
+
+    zooming->setChecked(true);
+    page->apply();
+    QVERIFY(tools.at(1)->isEnabled());
+    QVERIFY(tools.at(2)->isEnabled());
+    QCOMPARE(ctrlWheel(), 1.0);
+    page->finish();
 }
 
 QTEST_MAIN(tst_CompileOutputWindow)
