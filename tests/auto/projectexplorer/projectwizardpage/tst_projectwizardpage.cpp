@@ -79,6 +79,8 @@ private slots:
     void bestNode_data();
     void bestNode();
     void treeShape();
+    void tiesAndPrefixes_data();
+    void tiesAndPrefixes();
     void projectGoneMeanwhile_data();
     void projectGoneMeanwhile();
     void nothingToChoose();
@@ -126,7 +128,7 @@ void tst_ProjectWizardPage::initTestCase()
     m_pluginManager.reset(new ExtensionSystem::PluginManager);
     m_session.reset(new SessionManager);
     // Node directories are found on the disk.
-    for (const char *dir : {"outer/inner/src", "outer/src", "same", "zero", "other", "plain", "x"})
+    for (const char *dir : {"outer/inner/src", "outer/src", "same", "zero", "other", "plain", "x", "out"})
         QVERIFY(QDir(m_dir.path()).mkpath(QLatin1String(dir)));
 }
 
@@ -335,6 +337,40 @@ void tst_ProjectWizardPage::projectGoneMeanwhile()
         SessionManager::sessionNode()->removeProjectNodes({gone});
     }
     QCOMPARE(m_page->currentNode(), static_cast<FolderNode *>(m_nodes.value(expected)));
+}
+
+void tst_ProjectWizardPage::tiesAndPrefixes_data()
+{
+    QTest::addColumn<QStringList>("projects");  // "directory/name.pro:priority", in session order
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("higher priority first keeps it")
+            << QStringList({"same/high.pro:110", "same/low.pro:100"}) << "same" << "high";
+    QTest::newRow("equal priority: the first")
+            << QStringList({"same/low.pro:100", "same/high.pro:100"}) << "same" << "low";
+    QTest::newRow("a name prefix is no ancestor")
+            << QStringList({"out/out.pro:100"}) << "outer" << "<None>";
+}
+
+void tst_ProjectWizardPage::tiesAndPrefixes()
+{
+    QFETCH(QStringList, projects);
+    QFETCH(QString, directory);
+    QFETCH(QString, expected);
+
+    QList<ProjectNode *> nodes;
+    for (const QString &spec : projects) {
+        TargetNode *node = project(spec.section(':', 0, 0));
+        node->priority = spec.section(':', 1).toInt();
+        nodes << node;
+    }
+    addToSession(nodes);
+    buildTree({directory + "/new.cpp"});
+    TargetNode *expectedNode = m_nodes.value(expected);
+    QCOMPARE(child<Utils::TreeViewComboBox>("projectComboBox")->currentText(),
+             expectedNode ? expectedNode->displayName() : expected);
+    QCOMPARE(m_page->currentNode(), static_cast<FolderNode *>(expectedNode));
 }
 
 void tst_ProjectWizardPage::treeShape()
