@@ -121,6 +121,8 @@ private slots:
     void reportedOutsideDump_data();
     void reportedOutsideDump();
     void unsafeArgumentRunsNothing();
+    void commandInterpreter_data();
+    void commandInterpreter();
     void missingBatchFileRunsNothing();
     void delayedReferences_data();
     void delayedReferences();
@@ -416,6 +418,50 @@ void tst_MsvcToolChain::unsafeArgumentRunsNothing()
     QVERIFY(runsOf(m_cmd).isEmpty());
     QCOMPARE(log.warnings().size(), 1);
     QVERIFY(log.warnings().at(0).contains("'amd64 & calc'"));
+}
+
+void tst_MsvcToolChain::commandInterpreter_data()
+{
+    QTest::addColumn<QString>("comSpec");
+    QTest::addColumn<bool>("cmdInPath");
+    QTest::addColumn<bool>("captured");
+
+    QTest::newRow("comspec") << "@CMD@" << true << true;
+    QTest::newRow("cmd-in-path-without-comspec") << QString() << true << true;
+    QTest::newRow("comspec-missing") << "@DIR@/none" << true << false;
+    QTest::newRow("neither") << QString() << false << false;
+}
+
+void tst_MsvcToolChain::commandInterpreter()
+{
+    QFETCH(QString, comSpec);
+    QFETCH(bool, cmdInPath);
+    QFETCH(bool, captured);
+
+    const QString bin = m_dir->filePath("path");
+    const QString cmdExe = writeFakeProgram(bin + "/cmd.exe", 0, QString());
+    QVERIFY(writeFile(cmdExe + ".out", crlf({marker, "FROM=path", marker})));
+    setCaptureOutput(crlf({marker, "FROM=comspec", marker}));
+    comSpec.replace("@CMD@", m_cmd).replace("@DIR@", m_dir->path());
+    m_comSpec.reset();
+    m_comSpec.reset(new EnvironmentValue("COMSPEC", comSpec.isNull() ? QByteArray()
+                                                                     : comSpec.toLocal8Bit()));
+    // The interpreter is looked for in the base environment, not in this process's.
+    Utils::Environment env = baseEnvironment();
+    env.set("PATH", (cmdInPath ? bin + ':' : QString()) + "/usr/bin:/bin");
+
+    TestLib::MessageLog log;
+    QMap<QString, QString> pairs;
+    QCOMPARE(AbstractMsvcToolChain::generateEnvironmentSettings(env, m_batch, "x86", pairs),
+             captured);
+    if (captured) {
+        QCOMPARE(pairs.value("FROM"), QString(comSpec.isNull() ? "path" : "comspec"));
+        QCOMPARE(log.warnings(), QStringList());
+    } else {
+        QCOMPARE(log.warnings().size(), 1);
+        QVERIFY2(log.warnings().at(0).contains("Unable to run '" + m_batch + "': "),
+                 qPrintable(log.warnings().at(0)));
+    }
 }
 
 void tst_MsvcToolChain::missingBatchFileRunsNothing()
