@@ -1,4 +1,5 @@
 #include <projectexplorer/editorconfiguration.h>
+#include <projectexplorer/foldernode.h>
 #include <projectexplorer/project.h>
 #include <projectexplorer/projectfilewizardextension.h>
 #include <projectexplorer/projectnode.h>
@@ -55,6 +56,22 @@ public:
     QStringList added;
     QStringList addedSubProjects;
     mutable QStringList offeredSubProjects;
+};
+
+// A folder that takes files, as some build systems' folders do.
+class FakeFolderNode : public FolderNode
+{
+public:
+    using FolderNode::FolderNode;
+
+    QList<ProjectAction> supportedActions(Node *) const override { return {AddNewFile}; }
+    bool addFiles(const QStringList &filePaths, QStringList *) override
+    {
+        added += filePaths;
+        return true;
+    }
+
+    QStringList added;
 };
 
 class NodeProject : public Project
@@ -119,6 +136,7 @@ private slots:
     void chosenProjectsCodeStyle();
     void subProject_data();
     void subProject();
+    void chosenNodeRemovedMeanwhile();
     void contextNode_data();
     void contextNode();
 
@@ -356,6 +374,29 @@ void tst_ProjectFileWizardExtension::subProject()
                             : QString("Failed to add subproject \"%1\"\nto project \"%2\".")
                                       .arg(subPro.path(), QDir::toNativeSeparators(
                                                               m_project->root()->path().toString())));
+}
+
+// The tree may be rebuilt while the wizard is open (its project file changed
+// on disk): a chosen folder that has gone is not used.
+void tst_ProjectFileWizardExtension::chosenNodeRemovedMeanwhile()
+{
+    auto folder = new FakeFolderNode(Utils::FileName::fromString(m_env.dir.filePath("src")));
+    m_project->root()->addFolderNodes({folder});
+    m_files = {generated(m_env.dir.filePath("src/a.wizardext"), "int a;\n    int b;\n")};
+    QVariantMap values;
+    values.insert(QLatin1String("ProjectExplorer.PreferredProjectNode"),
+                  QVariant::fromValue(static_cast<Node *>(folder)));
+    showPage(&m_factory, values);
+    m_project->root()->removeFolderNodes({folder});
+
+    Core::GeneratedFile file = m_files.first();
+    m_extension->applyCodeStyle(&file);
+    QCOMPARE(file.contents(), QString("int a;\nint b;\n"));
+    bool removeOpenProject = true;
+    QString error;
+    QVERIFY(m_extension->processFiles(m_files, &removeOpenProject, &error));
+    QVERIFY(!removeOpenProject);
+    QVERIFY(m_project->root()->added.isEmpty());
 }
 
 void tst_ProjectFileWizardExtension::contextNode_data()
