@@ -93,6 +93,12 @@ BuildSettingsWidget::BuildSettingsWidget(Target *target)
     connect(m_buildConfigurationComboBox,
             static_cast<void (QComboBox::*)(int)>(&QComboBox::currentIndexChanged),
             this, &BuildSettingsWidget::currentIndexChanged);
+    // The chooser moves off a removed row by itself; which configuration
+    // becomes active then is the target's choice.
+    connect(m_buildConfigurationModel, &QAbstractItemModel::rowsAboutToBeRemoved,
+            this, [this] { m_chooserLosingRow = true; });
+    connect(m_buildConfigurationModel, &QAbstractItemModel::rowsRemoved,
+            this, [this] { m_chooserLosingRow = false; });
     connect(m_removeButton, &QAbstractButton::clicked,
             this, static_cast<void (BuildSettingsWidget::*)()>(
                 &BuildSettingsWidget::deleteConfiguration));
@@ -219,6 +225,8 @@ void BuildSettingsWidget::updateBuildSettings()
 
 void BuildSettingsWidget::currentIndexChanged(int index)
 {
+    if (m_chooserLosingRow)
+        return;
     BuildConfiguration *bc = m_buildConfigurationModel->configurationAt(index);
     SessionManager::setActiveBuildConfiguration(m_target, bc, SetActive::Cascade);
 }

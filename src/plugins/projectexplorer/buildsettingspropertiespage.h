@@ -66,6 +66,7 @@ private:
     // one must outlive the prompt.
     QList<BuildInfo *> m_retiredBuilds;
     bool m_keepBuilds = false;
+    bool m_chooserLosingRow = false;
 };
 
 } // namespace Internal

@@ -113,6 +113,7 @@ private slots:
     void changesWhilePrompting();
     void removeNeedsTwo();
     void removeWhileBuilding();
+    void removedActiveGivesWayToFirst();
     void addFromSetup();
     void cloneMenuNeedsActiveConfiguration();
     void chooserActivates();
@@ -364,6 +365,20 @@ void tst_BuildSettingsPropertiesPage::removeNeedsTwo()
     QCOMPARE(m_target->buildConfigurations().size(), 1);
     QVERIFY(!m_target->buildConfigurations().contains(debug));
     QCOMPARE(two.findChild<QComboBox *>()->currentText(), QString("Release"));
+}
+
+void tst_BuildSettingsPropertiesPage::removedActiveGivesWayToFirst()
+{
+    BuildConfiguration *first = add("A");
+    m_target->setActiveBuildConfiguration(add("B"));
+    add("C");
+    BuildSettingsWidget panel(m_target);
+    auto seen = TestLib::pressOnNextModalBox({"Yes"});
+    button(panel, "Remove")->click();
+    QVERIFY(seen->shown);
+    // The target's choice, not whichever row the chooser moved to.
+    QCOMPARE(m_target->activeBuildConfiguration(), first);
+    QCOMPARE(panel.findChild<QComboBox *>()->currentText(), QString("A"));
 }
 
 void tst_BuildSettingsPropertiesPage::removeWhileBuilding()
