@@ -280,12 +280,15 @@ void tst_MsvcToolChain::capturedEnvironment()
                            "ProgramFiles(x86)=C:\\Program Files (x86)",
                            "Lower=value with = sign",
                            "Unset=!NOT_THERE_AT_ALL!",
+                           "AAA=captured",
+                           "BBB=!AAA!",
                            "",
                            "no equals sign",
                            marker,
                            "trailing"}));
     auto tc = chainWithBatchFile();
-    const Utils::Environment base = baseEnvironment({"EMPTY=kept", "ORIGINALPATH=/old"});
+    const Utils::Environment base = baseEnvironment({"EMPTY=kept", "ORIGINALPATH=/old",
+                                                     "AAA=base"});
 
     TestLib::MessageLog log;
     const Utils::Environment result = tc->readEnvironmentSetting(base);
@@ -299,6 +302,9 @@ void tst_MsvcToolChain::capturedEnvironment()
     QCOMPARE(result.value("EMPTY"), QString("kept"));
     QCOMPARE(result.value("Lower"), QString("value with = sign"));
     QVERIFY(!result.hasKey("Unset"));
+    // References read the base environment, not what the capture set before them.
+    QCOMPARE(result.value("AAA"), QString("captured"));
+    QCOMPARE(result.value("BBB"), QString("base"));
     QVERIFY(!result.hasKey("ProgramFiles(x86)"));
     QCOMPARE(result.value("HOME"), base.value("HOME"));
 
