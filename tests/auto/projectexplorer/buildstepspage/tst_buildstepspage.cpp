@@ -294,6 +294,11 @@ void tst_BuildStepsPage::toolButtonsHaveImages()
         QCOMPARE(button->size(), QSize(20, 26));
     }
     QCOMPARE(tool->removeButton()->toolTip(), QString("Remove Item"));
+    QCOMPARE(tool->disableButton()->toolTip(), QString("Disable"));
+    QCOMPARE(tool->upButton()->toolTip(), QString("Move Up"));
+    QCOMPARE(tool->downButton()->toolTip(), QString("Move Down"));
+    QVERIFY(tool->disableButton()->isCheckable());
+    QVERIFY(tool->upButton()->autoRaise());
 }
 
 void tst_BuildStepsPage::removingQueuedStepFails()
