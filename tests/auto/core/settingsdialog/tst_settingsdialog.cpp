@@ -35,6 +35,9 @@ namespace {
 
 using WidgetFactory = std::function<QWidget *()>;
 
+// The titles of the pages in the order their finish() ran.
+QStringList finishedTitles;
+
 QWidget *labelWidget(const QString &text)
 {
     auto widget = new QWidget;
@@ -68,6 +71,7 @@ public:
     void finish() override
     {
         ++finishCount;
+        finishedTitles.append(displayName());
         delete m_widget;
     }
 
@@ -83,16 +87,16 @@ private:
 class TestProvider : public IOptionsPageProvider
 {
 public:
-    TestProvider()
+    explicit TestProvider(Id category = "D.Lazy")
     {
-        setCategory("D.Lazy");
+        setCategory(category);
         setDisplayCategory("Deferred");
     }
 
     QList<IOptionsPage *> pages() const override
     {
         ++pagesCalls;
-        auto page = new TestPage("D.Page", "D.Lazy", "Lazy", QString(),
+        auto page = new TestPage("D.Page", category(), "Lazy", QString(),
                                  [] { return labelWidget("Made late"); });
         created.reset(page);
         return {page};
@@ -196,6 +200,10 @@ private slots:
     void duplicatePageId();
     void providerPages();
     void tallPageScrollsVertically();
+    void pageOrderAcrossCategories();
+    void filterByAnyPagesDisplayCategory();
+    void providerPagesSortedInAndFetchedLate();
+    void largePageAsksForAtMostTheLimit();
 
 private:
     TestPage *addPage(Id id, Id category, const QString &title, const QString &displayCategory,
@@ -219,6 +227,7 @@ void tst_SettingsDialog::initTestCase()
 void tst_SettingsDialog::init()
 {
     settings()->clear();
+    finishedTitles.clear();
 }
 
 void tst_SettingsDialog::cleanup()
@@ -377,6 +386,9 @@ void tst_SettingsDialog::filter_data()
     QTest::newRow("current-category-removed")
         << "A.One" << "other" << QStringList{"Other"} << "Other"
         << QStringList{"Three"} << "Three";
+    QTest::newRow("nothing-selected-before")
+        << "X.Unknown" << "other" << QStringList{"Other"} << "Other"
+        << QStringList{"Three"} << "Three";
     QTest::newRow("everything-removed")
         << "A.One" << "nowhere" << QStringList() << QString()
         << QStringList() << QString();
@@ -417,6 +429,12 @@ void tst_SettingsDialog::closing_data()
         << true << QStringList{"filter:quux", "ok"} << true << QStringList{"One", "Four"};
     QTest::newRow("cancel") << true << QStringList{"tab:Two", "cancel"} << false << QStringList();
     QTest::newRow("window-closed") << true << QStringList{"close"} << false << QStringList();
+    QTest::newRow("ok-twice")
+        << true << QStringList{"tab:Two", "ok", "ok"} << true << QStringList{"One", "Two"};
+    QTest::newRow("cancel-then-ok")
+        << true << QStringList{"tab:Two", "cancel", "ok"} << false << QStringList();
+    QTest::newRow("ok-then-cancel")
+        << true << QStringList{"ok", "cancel"} << true << QStringList{"One"};
     QTest::newRow("no-pages-ok") << false << QStringList{"ok"} << true << QStringList();
     QTest::newRow("no-pages-cancel") << false << QStringList{"cancel"} << false << QStringList();
 }
@@ -587,6 +605,83 @@ void tst_SettingsDialog::tallPageScrollsVertically()
     QVERIFY(!area->horizontalScrollBar()->isVisible());
     QCOMPARE(area->widget()->height(), area->widget()->minimumSizeHint().height());
     QCOMPARE(area->widget()->width(), area->viewport()->width());
+}
+
+void tst_SettingsDialog::pageOrderAcrossCategories()
+{
+    // Added against page order; "a.First" precedes "B.Second" ignoring case,
+    // while the later category's page id precedes the others.
+    addPage("Z.Page", "a.First", "First Z", "First", "y");
+    addPage("B.Page", "a.First", "First B", "Also first", "z");
+    addPage("A.Page", "B.Second", "Second A", "Second", "x");
+
+    bool rowsHighEnough = false;
+    QIcon icon;
+    runWith(SettingsDialog::dialogFor(nullptr, "Z.Page"), [&](const DialogView &view) {
+        // The first page in page order names the category.
+        QCOMPARE(view.categories(), QStringList({"Also first", "Second"}));
+        rowsHighEnough = view.list->sizeHintForRow(0) >= 32;
+        icon = view.list->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>();
+        view.press(QDialogButtonBox::Cancel);
+    });
+    QVERIFY(rowsHighEnough);
+    QVERIFY(!icon.isNull());
+    QVERIFY(icon.availableSizes().contains(QSize(24, 24)));
+    QCOMPARE(finishedTitles, QStringList({"First B", "First Z", "Second A"}));
+}
+
+void tst_SettingsDialog::filterByAnyPagesDisplayCategory()
+{
+    addPage("A.One", "A.Env", "One", "Environment", "first");
+    addPage("B.Two", "A.Env", "Two", "Locations", "second");
+    addPage("C.Three", "B.Other", "Three", "Other", "third");
+
+    std::unique_ptr<SettingsDialog> dialog(SettingsDialog::dialogFor(nullptr, "C.Three"));
+    const DialogView view(dialog.get());
+    view.filter->setText("locations");
+    QCOMPARE(view.categories(), QStringList{"Environment"});
+    QCOMPARE(view.header->text(), QString("Environment"));
+}
+
+void tst_SettingsDialog::providerPagesSortedInAndFetchedLate()
+{
+    addStandardPages();
+    auto provider = new TestProvider("0.Early");
+    m_pooled.emplace_back(provider);
+    PluginManager::addObject(provider);
+    addPage("Z.Eager", "0.Early", "Eager", "Early", "eager");
+
+    std::unique_ptr<SettingsDialog> dialog(SettingsDialog::dialogFor(nullptr, "C.Three"));
+    const DialogView view(dialog.get());
+    QCOMPARE(view.categories(), QStringList({"Early", "Environment", "Other"}));
+    // Found without building the provider's category listed before it.
+    QCOMPARE(view.header->text(), QString("Other"));
+    QCOMPARE(provider->pagesCalls, 0);
+
+    SettingsDialog::dialogFor(nullptr, "D.Page");
+    QCOMPARE(provider->pagesCalls, 1);
+    QCOMPARE(view.header->text(), QString("Early"));
+    QCOMPARE(view.tabTitles(), QStringList({"Lazy", "Eager"}));
+    QCOMPARE(view.currentTab(), QString("Lazy"));
+}
+
+void tst_SettingsDialog::largePageAsksForAtMostTheLimit()
+{
+    auto page = new TestPage("A.Large", "A.Env", "Large", "Environment", [] {
+        auto widget = new QWidget;
+        auto layout = new QVBoxLayout(widget);
+        auto large = new QWidget;
+        large->setMinimumSize(2000, 2000);
+        layout->addWidget(large);
+        return widget;
+    });
+    m_pooled.emplace_back(page);
+    PluginManager::addObject(page);
+
+    std::unique_ptr<SettingsDialog> dialog(SettingsDialog::dialogFor(nullptr, "A.Large"));
+    auto area = dialog->findChild<QScrollArea *>();
+    QVERIFY(area);
+    QCOMPARE(area->minimumSizeHint(), QSize(810, 450));
 }
 
 QTEST_MAIN(tst_SettingsDialog)
