@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -91,6 +92,12 @@ private slots:
     void restoreSettings_data();
     void restoreSettings();
     void restoreSplitterState();
+    void unknownViewDropsSplitterState_data();
+    void unknownViewDropsSplitterState();
+    void fallbackViewIsProjects_data();
+    void fallbackViewIsProjects();
+    void restoreAppliesWidthToCurrentHolder();
+    void insertAtTopMovesCloseIcons();
     void saveSettingsRoundTrip();
     void noFactories();
     void factoriesSortedByPriority();
@@ -103,6 +110,8 @@ private slots:
     void closeLastSubWidgetHidesPane();
     void closeSubWidgets();
     void activateSubWidget();
+    void activateRaisesWindow_data();
+    void activateRaisesWindow();
     void followsModeBeforeSwitch();
 
 private:
@@ -240,6 +249,9 @@ void tst_NavigationWidget::restoreSettings_data()
     QTest::newRow("narrow")
         << QByteArray("[Navigation]\nVersion=2\nViews=Projects\nWidth=10\n")
         << QStringList{"Projects"} << QList<int>() << true << 40;
+    QTest::newRow("width-40-kept")
+        << QByteArray("[Navigation]\nVersion=2\nViews=Projects\nWidth=40\n")
+        << QStringList{"Projects"} << QList<int>() << true << 40;
 }
 
 void tst_NavigationWidget::restoreSettings()
@@ -284,6 +296,112 @@ void tst_NavigationWidget::restoreSplitterState()
     QCOMPARE(shownViews(), (QStringList{"Open Documents", "Projects"}));
     QCOMPARE(m_pane->sizes(), (QList<int>{300, 468}));
     QCOMPARE(settings()->value("Navigation/Version"), QVariant(2));
+}
+
+void tst_NavigationWidget::unknownViewDropsSplitterState_data()
+{
+    QTest::addColumn<QStringList>("views");
+    QTest::addColumn<bool>("stateApplied");
+
+    QTest::newRow("all-known") << QStringList{"Outline", "Projects"} << true;
+    QTest::newRow("unknown-between") << QStringList{"Outline", "Nowhere", "Projects"} << false;
+}
+
+// A saved layout belongs to the list of views it was saved with.
+void tst_NavigationWidget::unknownViewDropsSplitterState()
+{
+    QFETCH(QStringList, views);
+    QFETCH(bool, stateApplied);
+
+    MiniSplitter layout(Qt::Vertical);
+    layout.addWidget(new QLabel("a"));
+    layout.addWidget(new QLabel("b"));
+    layout.resize(240, paneHeight);
+    layout.setSizes({300, 468});
+    {
+        QSettings written(m_dir.filePath("navigation.ini"), QSettings::IniFormat);
+        written.setValue("Navigation/Version", 2);
+        written.setValue("Navigation/Views", views);
+        written.setValue("Navigation/VerticalPosition", layout.saveState());
+    }
+    QFile file(m_dir.filePath("navigation.ini"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    setUpPane(file.readAll());
+
+    QCOMPARE(shownViews(), (QStringList{"Outline", "Projects"}));
+    const QList<int> sizes = m_pane->sizes();
+    if (stateApplied) {
+        QCOMPARE(sizes, (QList<int>{300, 468}));
+    } else {
+        // 512 for each listed view but the last; the two shown ones split evenly.
+        QCOMPARE(sizes.size(), 2);
+        QCOMPARE(sizes.at(0), sizes.at(1));
+    }
+}
+
+void tst_NavigationWidget::fallbackViewIsProjects_data()
+{
+    QTest::addColumn<int>("projectsPriority"); // -1: no "Projects" factory
+    QTest::addColumn<QString>("view");
+
+    QTest::newRow("projects-first") << 100 << "Projects";
+    QTest::newRow("projects-not-first") << 650 << "Projects";
+    QTest::newRow("no-projects") << -1 << "Open Documents";
+}
+
+void tst_NavigationWidget::fallbackViewIsProjects()
+{
+    QFETCH(int, projectsPriority);
+    QFETCH(QString, view);
+
+    for (TestFactory *factory : qAsConst(m_factories)) {
+        if (factory->id() != "Projects")
+            continue;
+        if (projectsPriority < 0) {
+            m_factories.removeOne(factory);
+            delete factory;
+        } else {
+            factory->setPriority(projectsPriority);
+        }
+        break;
+    }
+    setUpPane("[Navigation]\nVersion=2\nViews=Nowhere\n");
+    QCOMPARE(shownViews(), QStringList{view});
+}
+
+void tst_NavigationWidget::restoreAppliesWidthToCurrentHolder()
+{
+    MiniSplitter *editSplitter = ModeFixture::editingPage();
+    IMode *edit = m_modes->addMode("Test.Edit", 90, editSplitter);
+    auto editHolder = new NavigationWidgetPlaceHolder(edit);
+    editSplitter->insertWidget(0, editHolder);
+    editSplitter->setStretchFactor(0, 0);
+    m_modes->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_modes->window()));
+
+    m_pane->show();
+    m_pane->resize(123, paneHeight);
+    // Before the restore the width is not tracked.
+    QCOMPARE(m_pane->storedWidth(), 0);
+    m_pane->hide();
+
+    m_modes->activate("Test.Edit");
+    QCOMPARE(NavigationWidgetPlaceHolder::current(), editHolder);
+    setUpPane("[Navigation]\nVersion=2\nViews=Projects\nWidth=310\n");
+    QTRY_COMPARE(editSplitter->sizes().at(0), 310);
+    QCOMPARE(m_pane->storedWidth(), 310);
+}
+
+void tst_NavigationWidget::insertAtTopMovesCloseIcons()
+{
+    setUpPane("[Navigation]\nVersion=2\nViews=Outline\n");
+    QVERIFY(hasIcon(button(subWidget(0), "Close"), closeLeft));
+
+    m_pane->insertSubWidget(0, m_pane->factoryRow("Projects"));
+    QCOMPARE(shownViews(), (QStringList{"Projects", "Outline"}));
+    QCOMPARE(positions(), (QList<int>{0, 1}));
+    QVERIFY(hasIcon(button(subWidget(0), "Close"), closeTop));
+    QVERIFY(hasIcon(button(subWidget(1), "Close"), closeBottom));
 }
 
 void tst_NavigationWidget::saveSettingsRoundTrip()
@@ -530,6 +648,41 @@ void tst_NavigationWidget::activateSubWidget()
     QCOMPARE(shownViews(), (QStringList{"Bookmarks", "Outline"}));
     layout->removeWidget(m_pane.get());
     m_pane->setParent(nullptr);
+}
+
+void tst_NavigationWidget::activateRaisesWindow_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<int>("index"); // the sub-widget that shows it afterwards
+
+    QTest::newRow("already-shown") << "Outline" << 1;
+    QTest::newRow("switched-in") << "Bookmarks" << 0;
+}
+
+void tst_NavigationWidget::activateRaisesWindow()
+{
+    QFETCH(QString, view);
+    QFETCH(int, index);
+
+    setUpPane("[Navigation]\nVersion=2\nViews=Projects, Outline\n");
+    QWidget window;
+    auto layout = new QVBoxLayout(&window);
+    layout->addWidget(m_pane.get());
+    // The pane is the fixture's; a failing check must not let the window delete it.
+    const auto release = qScopeGuard([this, layout] {
+        layout->removeWidget(m_pane.get());
+        m_pane->setParent(nullptr);
+    });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QLineEdit other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+
+    QWidget *shown = m_pane->activateSubWidget(Id::fromString(view));
+    QCOMPARE(shown, subWidget(index)->widget());
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
 }
 
 void tst_NavigationWidget::followsModeBeforeSwitch()
