@@ -192,6 +192,8 @@ void BuildSettingsWidget::appendSubWidget(NamedWidget *widget)
     widget->setContentsMargins(0, 10, 0, 0);
 
     auto label = new QLabel(this);
+    // Names may come from the configuration's stored data.
+    label->setTextFormat(Qt::PlainText);
     label->setText(widget->displayName());
     connect(widget, &NamedWidget::displayNameChanged, label, &QLabel::setText);
     scaleFont(label, true);

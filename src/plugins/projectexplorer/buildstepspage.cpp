@@ -385,6 +385,8 @@ void BuildStepListWidget::buildControls()
 
     m_noStepsLabel = new QLabel(tr("No Build Steps"), this);
     m_noStepsLabel->setContentsMargins(0, 0, 0, 0);
+    // It carries the list's name, which a user file may hold.
+    m_noStepsLabel->setTextFormat(Qt::PlainText);
     m_vbox->addWidget(m_noStepsLabel);
 
     auto hboxLayout = new QHBoxLayout;

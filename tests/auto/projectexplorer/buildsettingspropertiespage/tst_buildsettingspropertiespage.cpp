@@ -227,6 +227,13 @@ void tst_BuildSettingsPropertiesPage::headingsFollowWidgets()
     page->setDisplayName("Renamed Steps");
     QCOMPARE(headings(panel), QStringList({"Edit build configuration:", "Renamed Steps",
                                            "Clean Steps", "Build Environment"}));
+    // Shown as written.
+    page->setDisplayName("<b>Odd</b>");
+    QLabel written("<b>Odd</b>");
+    written.setFont(labels.at(1)->font());
+    written.setContentsMargins(labels.at(1)->contentsMargins());
+    written.setTextFormat(Qt::PlainText);
+    QCOMPARE(labels.at(1)->sizeHint(), written.sizeHint());
 }
 
 void tst_BuildSettingsPropertiesPage::rename_data()

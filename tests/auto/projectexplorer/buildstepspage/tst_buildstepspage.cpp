@@ -204,6 +204,14 @@ void tst_BuildStepsPage::emptyListTexts()
     QCOMPARE(widget->noStepsLabel()->text(), QString("No Build Steps"));
     QCOMPARE(widget->addButton()->text(), QString("Add Build Step"));
     QVERIFY(widget->detailsWidgets().isEmpty());
+    // A list name from a user file is shown as written, markup and all.
+    list(Constants::BUILDSTEPS_CLEAN)->setDisplayName("<b>Odd</b>");
+    widget->attachStepList(list(Constants::BUILDSTEPS_CLEAN));
+    QLabel written("No <b>Odd</b> Steps");
+    written.setFont(widget->noStepsLabel()->font());
+    written.setTextFormat(Qt::PlainText);
+    QCOMPARE(widget->noStepsLabel()->text(), written.text());
+    QCOMPARE(widget->noStepsLabel()->sizeHint(), written.sizeHint());
 }
 
 void tst_BuildStepsPage::buttonStates_data()
