@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStatusTipEvent>
+#include <QToolTip>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
@@ -52,7 +54,8 @@ public:
     {
         if (!canClone(parent, product))
             return nullptr;
-        return new TestLib::FakeRunConfiguration(parent, product->displayName());
+        // Named apart from the original: the panel gives the copy its name.
+        return new TestLib::FakeRunConfiguration(parent, "clone");
     }
 
 private:
@@ -116,6 +119,7 @@ private slots:
     void insertBeforeShownKeepsPanels();
     void subButtonsReusePanels();
     void menusFollowKitUse();
+    void refusedKitShowsWhy();
     void copyWhereEverythingFails();
     void partialCopy_data();
     void partialCopy();
@@ -333,6 +337,48 @@ void tst_TargetSettingsPanel::menusFollowKitUse()
     }
 }
 
+// A kit the project cannot use is offered disabled, its status tip giving the
+// reason, and the tip shows as a tool tip at the menu.
+void tst_TargetSettingsPanel::refusedKitShowsWhy()
+{
+    class RefusingProject : public TestLib::FakeProject
+    {
+    public:
+        using FakeProject::FakeProject;
+        bool supportsKit(Kit *k, QString *errorMessage) const override
+        {
+            if (k->displayName() != "B")
+                return true;
+            if (errorMessage)
+                *errorMessage = "No <i>B</i> here. ";
+            return false;
+        }
+    };
+
+    RefusingProject project("R", QStringList(), "/work/R.pro");
+    project.ownsTree = true;
+    TargetSettingsPanelWidget panel(&project);
+    QMenu *addMenu = nullptr;
+    for (QPushButton *button : panel.findChildren<QPushButton *>()) {
+        if (button->text() == "Add Kit")
+            addMenu = button->menu();
+    }
+    QVERIFY(addMenu);
+    QAction *refused = action(addMenu, "B");
+    QAction *accepted = action(addMenu, "b");
+    QVERIFY(refused && accepted);
+    QVERIFY(!refused->isEnabled());
+    QVERIFY(accepted->isEnabled());
+    QCOMPARE(refused->statusTip(), "<html><body>No <i>B</i> here. " + kit("B")->toHtml());
+    QVERIFY(!action(submenu(&panel, "Change Kit"), "B")->isEnabled());
+
+    addMenu->setActiveAction(accepted);
+    QStatusTipEvent tip(accepted->statusTip());
+    QVERIFY(QApplication::sendEvent(&panel, &tip));
+    QCOMPARE(QToolTip::text(), accepted->statusTip());
+    QToolTip::hideText();
+}
+
 void tst_TargetSettingsPanel::copyWhereEverythingFails()
 {
     // A target without deploy configurations: none of them can be copied.
@@ -366,7 +412,9 @@ void tst_TargetSettingsPanel::partialCopy()
 
     Target *source = addTarget("a");
     source->addRunConfiguration(new TestLib::FakeRunConfiguration(source, "bad one"));
-    source->addRunConfiguration(new TestLib::FakeRunConfiguration(source, "tool"));
+    auto tool = new TestLib::FakeRunConfiguration(source, "tool");
+    source->addRunConfiguration(tool);
+    source->setActiveRunConfiguration(tool);
     TargetSettingsPanelWidget panel(m_project.get());
     QMetaObject::invokeMethod(&panel, "menuShown", Q_ARG(int, 0));
 
@@ -398,6 +446,9 @@ void tst_TargetSettingsPanel::partialCopy()
         for (RunConfiguration *rc : m_project->targets().last()->runConfigurations())
             names << rc->displayName();
         QCOMPARE(names, QStringList({"app", "tool"}));
+        // The copy of the active one is active.
+        QCOMPARE(m_project->targets().last()->activeRunConfiguration()->displayName(),
+                 QString("tool"));
     }
 }
 
