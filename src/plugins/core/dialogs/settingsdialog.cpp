@@ -581,6 +581,8 @@ void SettingsDialog::accept()
         return;
     m_finished = true;
     detachTabSignals();
+    // Set first: a caller asking again from inside apply() gets this result.
+    m_applied = true;
     applyVisitedPages();
     for (IOptionsPage *page : m_pages)
         page->finish();
@@ -612,6 +614,10 @@ void SettingsDialog::done(int result)
 bool SettingsDialog::runModal()
 {
     if (m_running) {
+        // Closing already (a page's apply() or finish() asked again): the
+        // buttons no longer end the dialog, so waiting would never end.
+        if (m_finished)
+            return m_applied;
         auto loop = new QEventLoop(this);
         m_eventLoops.append(loop);
         loop->exec();

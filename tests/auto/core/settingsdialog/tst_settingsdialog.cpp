@@ -67,7 +67,12 @@ public:
         }
         return m_widget;
     }
-    void apply() override { ++applyCount; }
+    void apply() override
+    {
+        ++applyCount;
+        if (applyHook)
+            applyHook();
+    }
     void finish() override
     {
         ++finishCount;
@@ -75,6 +80,7 @@ public:
         delete m_widget;
     }
 
+    std::function<void()> applyHook;
     int widgetCalls = 0;
     int applyCount = 0;
     int finishCount = 0;
@@ -197,6 +203,7 @@ private slots:
     void reopensAtLastPage();
     void reopensAtLastSize();
     void secondRequestWhileRunning();
+    void requestWhileClosing();
     void duplicatePageId();
     void providerPages();
     void tallPageScrollsVertically();
@@ -541,6 +548,41 @@ void tst_SettingsDialog::secondRequestWhileRunning()
     QVERIFY(firstResult);
     QVERIFY(secondResult);
     QCOMPARE(m_pages.value("Three")->applyCount, 1);
+}
+
+// A page's apply() may run a message box whose button asks for the settings
+// again; the dialog is closing then, and the request must not wait for a
+// close that its buttons can no longer bring.
+void tst_SettingsDialog::requestWhileClosing()
+{
+    addStandardPages();
+    SettingsDialog *dialog = SettingsDialog::dialogFor(nullptr, "A.One");
+    QPointer<SettingsDialog> guard(dialog);
+    bool nestedReturned = false;
+    bool nestedResult = false;
+    bool stuck = false;
+    m_pages.value("One")->applyHook = [&] {
+        QTimer::singleShot(0, dialog, [dialog] { DialogView(dialog).press(QDialogButtonBox::Cancel); });
+        QTimer::singleShot(0, dialog, [&] {
+            if (!nestedReturned) {
+                stuck = true;
+                dialog->done(QDialog::Rejected);
+            }
+        });
+        nestedResult = SettingsDialog::dialogFor(nullptr, "C.Three")->runModal();
+        nestedReturned = true;
+    };
+    const bool result = runWith(dialog, [](const DialogView &view) {
+        view.press(QDialogButtonBox::Ok);
+    });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!guard);
+    QVERIFY(!stuck);
+    QVERIFY(nestedReturned);
+    QVERIFY(nestedResult);
+    QVERIFY(result);
+    QCOMPARE(m_pages.value("One")->applyCount, 1);
+    QCOMPARE(m_pages.value("One")->finishCount, 1);
 }
 
 void tst_SettingsDialog::duplicatePageId()
