@@ -112,8 +112,9 @@ unsigned int CompileOutputTextEdit::taskIdAt(const QPoint &pos) const
 
 void CompileOutputTextEdit::mouseMoveEvent(QMouseEvent *ev)
 {
-    viewport()->setCursor(taskIdAt(ev->pos()) ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    // The base view sets the cursor for its own links; a task's line is a link too.
     Core::OutputWindow::mouseMoveEvent(ev);
+    viewport()->setCursor(taskIdAt(ev->pos()) ? Qt::PointingHandCursor : Qt::IBeamCursor);
 }
 
 void CompileOutputTextEdit::mousePressEvent(QMouseEvent *ev)

@@ -62,6 +62,7 @@ private slots:
     void click_data();
     void click();
     void showPositionCentresTheLines();
+    void hoverShowsLinks();
     void laterTaskOwnsSharedBlock();
     void clearForgetsLinks();
     void showOutputHandler();
@@ -299,6 +300,24 @@ void tst_CompileOutputWindow::showPositionCentresTheLines()
     const int height = view()->viewport()->height();
     const int y = view()->cursorRect().center().y();
     QVERIFY2(y > height / 4 && y < height * 3 / 4, qPrintable(QString::number(y)));
+}
+
+void tst_CompileOutputWindow::hoverShowsLinks()
+{
+    printLinkedLine("hovered");
+    QVERIFY(view()->hasMouseTracking());
+    const auto cursorOver = [this](int block) {
+        QMouseEvent move(QEvent::MouseMove, pointOfBlock(block), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(view()->viewport(), &move);
+        return view()->viewport()->cursor().shape();
+    };
+    QCOMPARE(cursorOver(1), Qt::PointingHandCursor);
+    QCOMPARE(cursorOver(2), Qt::IBeamCursor);
+    QCOMPARE(cursorOver(1), Qt::PointingHandCursor);
+    m_pane->clearContents();
+    m_pane->appendText("first\nsecond\n", BuildStep::NormalOutput);
+    QCOMPARE(cursorOver(1), Qt::IBeamCursor);
 }
 
 void tst_CompileOutputWindow::laterTaskOwnsSharedBlock()
