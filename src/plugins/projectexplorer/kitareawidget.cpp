@@ -18,8 +18,10 @@ KitAreaWidget::KitAreaWidget(QWidget *parent)
 {
     m_layout->setContentsMargins(3, 3, 3, 3);
     setAutoFillBackground(true);
-    if (KitManager *manager = KitManager::instance())
+    if (KitManager *manager = KitManager::instance()) {
         connect(manager, &KitManager::kitUpdated, this, &KitAreaWidget::updateKit);
+        connect(manager, &KitManager::kitRemoved, this, &KitAreaWidget::removeKit);
+    }
 }
 
 KitAreaWidget::~KitAreaWidget()
@@ -34,9 +36,7 @@ void KitAreaWidget::setKit(Kit *k)
     if (!k)
         return;
 
-    for (QLabel *label : qAsConst(m_labels))
-        label->deleteLater();
-    m_labels.clear();
+    dropLabels();
 
     int row = 0;
     for (KitInformation *ki : KitManager::kitInformation()) {
@@ -61,6 +61,24 @@ void KitAreaWidget::setKit(Kit *k)
     }
     m_kit = k;
     setHidden(m_widgets.isEmpty());
+}
+
+void KitAreaWidget::dropLabels()
+{
+    for (QLabel *label : qAsConst(m_labels))
+        label->deleteLater();
+    m_labels.clear();
+}
+
+// A target that is being built outlives its kit; the editors must not.
+void KitAreaWidget::removeKit(Kit *k)
+{
+    if (!m_kit || m_kit != k)
+        return;
+    setKit(nullptr);
+    dropLabels();
+    m_kit = nullptr;
+    hide();
 }
 
 void KitAreaWidget::updateKit(Kit *k)

@@ -31,8 +31,11 @@ public slots:
 
 private slots:
     void updateKit(ProjectExplorer::Kit *k);
+    void removeKit(ProjectExplorer::Kit *k);
 
 private:
+    void dropLabels();
+
     QGridLayout *m_layout;
     Kit *m_kit = nullptr;
     QList<KitConfigWidget *> m_widgets;

@@ -16,6 +16,7 @@
 #include <testlib/fakeproject.h>
 #include <testlib/fakerunconfiguration.h>
 
+#include <utils/pathchooser.h>
 #include <utils/theme.h>
 
 #include <QAction>
@@ -124,6 +125,7 @@ private slots:
     void summaryLinesKeptForUnconfigured();
     void escapeIsNoShortcut();
     void kitAreaShowsTheShownTargetsKit();
+    void kitAreaDropsARemovedKit();
     void openPopupGrowsButNeverNarrows();
     void pressOutsideIsNotReplayed();
     void kitAreaFollowsMutableValues();
@@ -809,6 +811,28 @@ void tst_MiniProjectTargetSelector::kitAreaShowsTheShownTargetsKit()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!area->isHidden());
     QCOMPARE(area->findChildren<QLabel *>().size(), 1);
+}
+
+// A target that builds keeps going without its kit; the editors of the
+// removed kit must go with it.
+void tst_MiniProjectTargetSelector::kitAreaDropsARemovedKit()
+{
+    Kit *k = kit("b");
+    k->setMutable(SysRootKitInformation::id(), true);
+    QWidget popup;
+    auto area = new KitAreaWidget(&popup);
+    area->setKit(k);
+    QCOMPARE(area->findChildren<QLabel *>().size(), 1);
+    QVERIFY(!area->isHidden());
+
+    KitManager::deregisterKit(k);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(area->findChildren<QLabel *>().size(), 0);
+    QCOMPARE(area->findChildren<Utils::PathChooser *>().size(), 0);
+    QVERIFY(area->isHidden());
+    // Another kit's change does not reach for the removed one.
+    kit("a")->setMutable(SysRootKitInformation::id(), true);
+    QVERIFY(area->isHidden());
 }
 
 // Laid out afresh when shown; while open it follows its contents, but only
