@@ -88,6 +88,12 @@ private slots:
     void activateItem_data();
     void activateItem();
     void deletesItems();
+    void foreignDefaultItemIgnored();
+    void emptyViewsShowFirstSortedTitle();
+    void givenBackItemsListedSorted();
+    void makeAvailableTwiceChangesNothing();
+    void readsVisibilityAndWidth_data();
+    void readsVisibilityAndWidth();
 
 private:
     void makeSideBar(const QStringList &defaultVisible = {"z.contents", "m.index"});
@@ -350,11 +356,16 @@ void tst_SideBar::setCurrentItemKeepsOneOwner_data()
     QTest::addColumn<int>("widget");
     QTest::addColumn<QString>("id");
     QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("comboText"); // of that sub-widget afterwards
 
-    QTest::newRow("item-shown-elsewhere") << 1 << "z.contents" << QStringList{"z.contents", "m.index"};
-    QTest::newRow("own-item-again") << 0 << "z.contents" << QStringList{"z.contents", "m.index"};
-    QTest::newRow("unknown-id") << 0 << "nosuch" << QStringList{"z.contents", "m.index"};
-    QTest::newRow("available-item") << 1 << "a.search" << QStringList{"z.contents", "a.search"};
+    QTest::newRow("item-shown-elsewhere") << 1 << "z.contents" << QStringList{"z.contents", "m.index"}
+                                          << "Index";
+    QTest::newRow("own-item-again") << 0 << "z.contents" << QStringList{"z.contents", "m.index"}
+                                    << "Contents";
+    QTest::newRow("unknown-id") << 0 << "nosuch" << QStringList{"z.contents", "m.index"}
+                                << "Contents";
+    QTest::newRow("available-item") << 1 << "a.search" << QStringList{"z.contents", "a.search"}
+                                    << "Search";
 }
 
 void tst_SideBar::setCurrentItemKeepsOneOwner()
@@ -363,11 +374,18 @@ void tst_SideBar::setCurrentItemKeepsOneOwner()
     QFETCH(QString, id);
     QFETCH(QStringList, shown);
 
+    QFETCH(QString, comboText);
+
     makeSideBar();
     restore({});
-    subWidgets().at(widget)->setCurrentItem(id);
+    SideBarWidget *subWidget = subWidgets().at(widget);
+    // A change made by code is no choice of the user's.
+    QSignalSpy chosen(subWidget, &SideBarWidget::currentWidgetChanged);
+    subWidget->setCurrentItem(id);
 
     QCOMPARE(shownIds(), shown);
+    QCOMPARE(subWidget->findChild<QComboBox *>()->currentText(), comboText);
+    QCOMPARE(chosen.count(), 0);
     QCOMPARE(ownershipProblem(), QString());
 }
 
@@ -497,10 +515,14 @@ void tst_SideBar::activateItem_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<bool>("focused");
+    QTest::addColumn<QStringList>("combos");
 
-    QTest::newRow("shown-by-second") << "m.index" << QStringList{"z.contents", "m.index"} << true;
-    QTest::newRow("not-shown") << "a.search" << QStringList{"a.search", "m.index"} << true;
-    QTest::newRow("unknown") << "nosuch" << QStringList{"z.contents", "m.index"} << false;
+    QTest::newRow("shown-by-second") << "m.index" << QStringList{"z.contents", "m.index"} << true
+                                     << QStringList{"Contents|Search", "Index|Search"};
+    QTest::newRow("not-shown") << "a.search" << QStringList{"a.search", "m.index"} << true
+                               << QStringList{"Contents|Search", "Contents|Index"};
+    QTest::newRow("unknown") << "nosuch" << QStringList{"z.contents", "m.index"} << false
+                             << QStringList{"Contents|Search", "Index|Search"};
 }
 
 void tst_SideBar::activateItem()
@@ -508,6 +530,7 @@ void tst_SideBar::activateItem()
     QFETCH(QString, id);
     QFETCH(QStringList, shown);
     QFETCH(bool, focused);
+    QFETCH(QStringList, combos);
 
     makeSideBar();
     restore({});
@@ -522,6 +545,10 @@ void tst_SideBar::activateItem()
     QCOMPARE(shownIds(), shown);
     if (focused)
         QTRY_COMPARE(QApplication::focusWidget()->objectName(), id);
+    QStringList actualCombos;
+    for (SideBarWidget *widget : subWidgets())
+        actualCombos.append(comboTitles(widget).join('|'));
+    QCOMPARE(actualCombos, combos);
     QCOMPARE(ownershipProblem(), QString());
 }
 
@@ -538,6 +565,95 @@ void tst_SideBar::deletesItems()
 
     for (const QPointer<QObject> &object : objects)
         QVERIFY(!object);
+}
+
+void tst_SideBar::foreignDefaultItemIgnored()
+{
+    TestItem foreign("b.foreign", "Bookmarks", 0);
+    QList<SideBarItem *> items;
+    for (int i = 0; i < itemIds.size(); ++i) {
+        m_items.append(new TestItem(itemIds.at(i), itemTitles.at(i), 0));
+        items.append(m_items.last());
+    }
+    m_sideBar.reset(new SideBar(items, {&foreign, m_items.at(2)}));
+    restore({});
+
+    QCOMPARE(shownIds(), QStringList{"a.search"});
+    QCOMPARE(ownershipProblem(), QString());
+}
+
+void tst_SideBar::emptyViewsShowFirstSortedTitle()
+{
+    // Item order differs from title order.
+    QList<SideBarItem *> items;
+    for (int i : {2, 1, 0}) {
+        m_items.append(new TestItem(itemIds.at(i), itemTitles.at(i), 0));
+        items.append(m_items.last());
+    }
+    m_sideBar.reset(new SideBar(items, {}));
+    restore({{"Views", QStringList()}});
+
+    QCOMPARE(shownIds(), QStringList{"z.contents"});
+    QCOMPARE(ownershipProblem(), QString());
+}
+
+void tst_SideBar::givenBackItemsListedSorted()
+{
+    makeSideBar();
+    restore({{"Views", QStringList{"m.index", "z.contents"}}});
+    QCOMPARE(m_sideBar->availableItemTitles(), QStringList{"Search"});
+
+    m_sideBar->closeAllWidgets();
+    // Ids in the order they came back, titles sorted.
+    QCOMPARE(m_sideBar->availableItemIds(), (QStringList{"a.search", "m.index", "z.contents"}));
+    QCOMPARE(m_sideBar->availableItemTitles(), (QStringList{"Contents", "Index", "Search"}));
+}
+
+void tst_SideBar::makeAvailableTwiceChangesNothing()
+{
+    makeSideBar();
+    restore({{"Views", QStringList{"m.index"}}});
+    QSignalSpy changed(m_sideBar.get(), &SideBar::availableItemsChanged);
+    TestItem foreign("b.foreign", "Bookmarks", 0);
+
+    m_sideBar->makeItemAvailable(m_items.at(0));
+    m_sideBar->makeItemAvailable(&foreign);
+    m_sideBar->makeItemAvailable(nullptr);
+
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(m_sideBar->availableItemIds(), (QStringList{"z.contents", "a.search"}));
+    QCOMPARE(m_sideBar->availableItemTitles(), (QStringList{"Contents", "Search"}));
+    QCOMPARE(ownershipProblem(), QString());
+}
+
+void tst_SideBar::readsVisibilityAndWidth_data()
+{
+    QTest::addColumn<QVariantMap>("values");
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<int>("width");
+
+    QTest::newRow("no-keys") << QVariantMap() << false << 200;
+    QTest::newRow("hidden-narrow") << QVariantMap{{"Visible", false}, {"Width", 120}} << true << 120;
+    QTest::newRow("visible-wide") << QVariantMap{{"Visible", true}, {"Width", 333}} << false << 333;
+}
+
+void tst_SideBar::readsVisibilityAndWidth()
+{
+    QFETCH(QVariantMap, values);
+    QFETCH(bool, hidden);
+    QFETCH(int, width);
+
+    QWidget parent;
+    makeSideBar();
+    m_sideBar->setParent(&parent);
+    m_sideBar->resize(200, 400);
+    restore(values);
+    const bool isHidden = m_sideBar->isHidden();
+    const QSize size = m_sideBar->size();
+    m_sideBar->setParent(nullptr);
+
+    QCOMPARE(isHidden, hidden);
+    QCOMPARE(size, QSize(width, 400));
 }
 
 QTEST_MAIN(tst_SideBar)
