@@ -118,13 +118,25 @@ BuildSettingsWidget::~BuildSettingsWidget()
 
 void BuildSettingsWidget::addConfigurationFromSetup(BuildInfo *info)
 {
+    // The prompt runs its own event loop and adding reaches other code: the
+    // menu may be rebuilt meanwhile (the chosen description is kept until the
+    // end) or the panel deleted (and the description with it).
+    const QPointer<BuildSettingsWidget> self(this);
+    m_keepBuilds = true;
+    addConfigurationFromKeptSetup(info);
+    if (!self)
+        return;
+    m_keepBuilds = false;
+    qDeleteAll(m_retiredBuilds);
+    m_retiredBuilds.clear();
+}
+
+void BuildSettingsWidget::addConfigurationFromKeptSetup(BuildInfo *info)
+{
+    const QPointer<BuildSettingsWidget> self(this);
     const QString originalDisplayName = info->displayName;
 
     if (info->displayName.isEmpty()) {
-        // The prompt runs its own event loop: the menu may be rebuilt meanwhile
-        // (the chosen description is kept) or the panel deleted (with it).
-        const QPointer<BuildSettingsWidget> self(this);
-        m_keepBuilds = true;
         bool ok = false;
         const QString name = QInputDialog::getText(Core::ICore::mainWindow(),
                                                    tr("New Configuration"),
@@ -132,26 +144,18 @@ void BuildSettingsWidget::addConfigurationFromSetup(BuildInfo *info)
                                                    QLineEdit::Normal, QString(), &ok).trimmed();
         if (!self)
             return;
-        m_keepBuilds = false;
         info->displayName = name;
-        if (!ok || name.isEmpty()) {
-            deleteRetiredBuilds();
+        if (!ok || name.isEmpty())
             return;
-        }
     }
 
-    if (BuildConfiguration *bc = info->factory()->create(m_target, info)) {
-        m_target->addBuildConfiguration(bc);
-        SessionManager::setActiveBuildConfiguration(m_target, bc, SetActive::Cascade);
+    BuildConfiguration *bc = info->factory()->create(m_target, info);
+    if (!bc)
+        return;
+    m_target->addBuildConfiguration(bc);
+    SessionManager::setActiveBuildConfiguration(m_target, bc, SetActive::Cascade);
+    if (self)
         info->displayName = originalDisplayName;
-    }
-    deleteRetiredBuilds();
-}
-
-void BuildSettingsWidget::deleteRetiredBuilds()
-{
-    qDeleteAll(m_retiredBuilds);
-    m_retiredBuilds.clear();
 }
 
 void BuildSettingsWidget::updateAddButtonMenu()

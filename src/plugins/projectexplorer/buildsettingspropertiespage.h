@@ -47,7 +47,7 @@ private:
     // Distinct among the target's configurations other than own.
     QString makeDistinctName(const QString &name, const BuildConfiguration *own) const;
     void deleteConfiguration(BuildConfiguration *toDelete);
-    void deleteRetiredBuilds();
+    void addConfigurationFromKeptSetup(BuildInfo *info);
 
     Target *m_target;
     BuildConfiguration *m_buildConfiguration = nullptr;
