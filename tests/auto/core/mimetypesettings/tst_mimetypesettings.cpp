@@ -2,6 +2,7 @@
 #include <testlib/hostilefiles.h>
 
 #include <core/editormanager/ieditorfactory.h>
+#include <core/editormanager/iexternaleditor.h>
 #include <core/icore.h>
 #include <core/mimetypesettings.h>
 #include <core/mimetypesettings_p.h>
@@ -53,6 +54,15 @@ public:
     IEditor *createEditor() override { return nullptr; }
 };
 
+class FakeExternalEditor : public IExternalEditor
+{
+public:
+    QStringList mimeTypes() const override { return {QLatin1String("application/x-vortane-a")}; }
+    Id id() const override { return "Vortane.FakeExternal"; }
+    QString displayName() const override { return QLatin1String("Outside Viewer"); }
+    bool startEditor(const QString &, QString *) override { return false; }
+};
+
 } // namespace
 
 class tst_MimeTypeSettings : public QObject
@@ -82,6 +92,8 @@ private slots:
     void resetAll();
     void filter_data();
     void filter();
+    void modelOrderHandlersAndHeaders();
+    void databaseRulesAndEdits();
 
 private:
     void writeFile(const QByteArray &contents);
@@ -672,6 +684,90 @@ void tst_MimeTypeSettings::filter()
     for (const QString &name : qAsConst(hidden))
         QVERIFY2(!visible.contains(name), qPrintable(name));
     edit->clear();
+}
+
+// Types that only differ in letter case sort as if they did not.
+static void addSortTypes(const QString &fileName)
+{
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\"?>\n"
+               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+               "  <mime-type type=\"application/X-vortane-b\"><glob pattern=\"*.vsortb\"/></mime-type>\n"
+               "  <mime-type type=\"application/x-vortane-a\"><glob pattern=\"*.vsorta\"/></mime-type>\n"
+               "  <mime-type type=\"text/x-vortane-magic\"><glob pattern=\"*.vmagic\"/>"
+               "<magic priority=\"50\"><match type=\"string\" value=\"VORT\" offset=\"2:6\"/>"
+               "</magic></mime-type>\n"
+               "</mime-info>\n");
+    file.close();
+    MimeDatabase::addMimeTypes(fileName);
+}
+
+void tst_MimeTypeSettings::modelOrderHandlersAndHeaders()
+{
+    addSortTypes(m_dir.filePath("sort.xml"));
+    FakeExternalEditor external;
+    PluginManager::addObject(&external);
+    MimeTypeSettingsModel model;
+    model.reload();
+    PluginManager::removeObject(&external);
+
+    const QModelIndexList a = model.match(model.index(0, 0), Qt::DisplayRole,
+                                          QLatin1String("application/x-vortane-a"), 1, Qt::MatchExactly);
+    const QModelIndexList b = model.match(model.index(0, 0), Qt::DisplayRole,
+                                          QLatin1String("application/X-vortane-b"), 1, Qt::MatchExactly);
+    QCOMPARE(a.size(), 1);
+    QCOMPARE(b.size(), 1);
+    QCOMPARE(b.first().row(), a.first().row() + 1);
+    QCOMPARE(model.index(a.first().row(), 1).data().toString(), QString("Outside Viewer"));
+    QCOMPARE(model.index(b.first().row(), 1).data().toString(), QString("Undefined"));
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QString("MIME Type"));
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QString("Handler"));
+    QVERIFY(!model.headerData(0, Qt::Vertical).isValid());
+}
+
+static void acceptRuleDialog(QWidget *modal)
+{
+    if (auto dialog = qobject_cast<MimeTypeMagicDialog *>(modal))
+        child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+}
+
+// A type's own rules show with their range; an edit that changes nothing
+// modifies nothing, a new value replaces the rule in place.
+void tst_MimeTypeSettings::databaseRulesAndEdits()
+{
+    addSortTypes(m_dir.filePath("sort.xml"));
+    const QString name = QLatin1String("text/x-vortane-magic");
+    QVERIFY(selectType(name).isValid());
+    auto rules = child<QTreeWidget>(m_page->widget(), "magicHeadersTreeWidget");
+    auto edit = child<QPushButton>(m_page->widget(), "editMagicButton");
+    QCOMPARE(ruleRows(rules), QStringList("VORT|string|2:6|50"));
+
+    rules->setCurrentItem(rules->topLevelItem(0));
+    whenModal(acceptRuleDialog);
+    edit->click();
+    m_page->apply();
+    QVERIFY(MimeTypeSettingsPrivate::userModifiedMimeTypes.isEmpty());
+
+    // The pending entry starts from the database's rules.
+    QVERIFY(selectType(name).isValid());
+    auto patterns = child<QLineEdit>(m_page->widget(), "patternsLineEdit");
+    patterns->setText(QLatin1String("*.vmagic;*.vmagic2"));
+    emit patterns->textEdited(patterns->text());
+    QVERIFY(selectType(QLatin1String("text/plain")).isValid());
+    QVERIFY(selectType(name).isValid());
+    QCOMPARE(patterns->text(), QString("*.vmagic;*.vmagic2"));
+    QCOMPARE(ruleRows(rules), QStringList("VORT|string|2:6|50"));
+
+    rules->setCurrentItem(rules->topLevelItem(0));
+    whenModal([](QWidget *modal) { fillRuleDialog(modal, QLatin1String("VORX"), 50); });
+    edit->click();
+    QCOMPARE(ruleRows(rules), QStringList("VORX|string|2:6|50"));
+    m_page->apply();
+    const MimeDatabase mdb;
+    QCOMPARE(describeRules(MimeDatabase::magicRulesForMimeType(mdb.mimeTypeForName(name))),
+             QString("50:string:VORX:2:6:"));
+    QCOMPARE(mdb.mimeTypeForName(name).globPatterns(), QStringList({"*.vmagic", "*.vmagic2"}));
 }
 
 QTEST_MAIN(tst_MimeTypeSettings)
