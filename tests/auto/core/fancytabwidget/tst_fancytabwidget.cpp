@@ -48,6 +48,8 @@ private slots:
     void toolTipOfHoveredTab();
     void selectionColumn();
     void colourStripNeedsShift();
+    void columnBackground_data();
+    void columnBackground();
 
 private:
     QTemporaryDir m_dir;
@@ -543,6 +545,48 @@ void tst_FancyTabWidget::colourStripNeedsShift()
     QCOMPARE(offered, QList<QRgb>{initial.rgb()});
     QCOMPARE(Utils::StyleHelper::requestedBaseColor().rgb(), chosen.rgb());
     Utils::StyleHelper::setBaseColor(before);
+}
+
+void tst_FancyTabWidget::columnBackground_data()
+{
+    QTest::addColumn<bool>("columnVisible");
+    QTest::newRow("visible") << true;
+    QTest::newRow("hidden") << false;
+}
+
+// The widget paints the panel gradient behind the tabs, and only while they show.
+void tst_FancyTabWidget::columnBackground()
+{
+    QFETCH(bool, columnVisible);
+
+    FancyTabWidget widget;
+    widget.insertTab(0, new QLabel, QIcon(), "Edit");
+    widget.resize(400, 300);
+    widget.show();
+    QWidget *column = widget.findChild<FancyTabBar *>()->parentWidget();
+    const QRect columnRect = column->geometry();
+    const QPoint probe(5, columnRect.bottom() - 3);
+
+    QImage reference(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    reference.fill(widget.palette().color(QPalette::Window));
+    {
+        QPainter painter(&reference);
+        const QRect rect = columnRect.adjusted(0, 0, 1, 0);
+        Utils::StyleHelper::verticalGradient(&painter, rect, rect);
+        painter.setPen(Utils::StyleHelper::borderColor());
+        painter.drawLine(rect.topRight(), rect.bottomRight());
+    }
+    const QColor gradient = reference.pixelColor(probe);
+    QVERIFY(gradient != widget.palette().color(QPalette::Window));
+    // The border sits in the gap between the column and the pages.
+    const QPoint borderProbe(columnRect.right() + 1, probe.y());
+
+    widget.setSelectionWidgetVisible(columnVisible);
+    const QImage image = widget.grab().toImage();
+    QCOMPARE(image.pixelColor(probe),
+             columnVisible ? gradient : widget.palette().color(QPalette::Window));
+    if (columnVisible)
+        QCOMPARE(image.pixelColor(borderProbe), reference.pixelColor(borderProbe));
 }
 
 QTEST_MAIN(tst_FancyTabWidget)
