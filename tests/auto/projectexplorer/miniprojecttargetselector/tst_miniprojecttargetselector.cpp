@@ -127,6 +127,7 @@ private slots:
     void kitAreaShowsTheShownTargetsKit();
     void kitAreaDropsARemovedKit();
     void openPopupGrowsButNeverNarrows();
+    void openSummaryKeepsItsHeight();
     void pressOutsideIsNotReplayed();
     void kitAreaFollowsMutableValues();
     void quickSwitchHidesAfterRelease_data();
@@ -824,6 +825,9 @@ void tst_MiniProjectTargetSelector::kitAreaDropsARemovedKit()
     area->setKit(k);
     QCOMPARE(area->findChildren<QLabel *>().size(), 1);
     QVERIFY(!area->isHidden());
+    KitManager::deregisterKit(kit("Desktop kit <b>"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(area->findChildren<QLabel *>().size(), 1);
 
     KitManager::deregisterKit(k);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -858,6 +862,29 @@ void tst_MiniProjectTargetSelector::openPopupGrowsButNeverNarrows()
     selector->hide();
     selector->show();
     QCOMPARE(selector->width(), shownWidth);
+}
+
+// One line per hidden column; while open the summary does not shrink.
+void tst_MiniProjectTargetSelector::openSummaryKeepsItsHeight()
+{
+    auto selector = createSelector();
+    Project *project = addProject("p");
+    Target *target = addTarget(project, "a", {"Debug", "Release"});
+    SessionManager::setStartupProject(project);
+    QLabel *summary = summaryLabel(selector.get());
+    const auto linesHigh = [summary](int lines) {
+        return lines * summary->fontMetrics().height() + 2 * summary->margin();
+    };
+    selector->show();
+    QCOMPARE(summary->height(), linesHigh(4));
+
+    target->addRunConfiguration(new TestLib::FakeRunConfiguration(target, "tool"));
+    QCOMPARE(shownColumns(selector.get()), QStringList({"Build", "Run"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(summary->height(), linesHigh(4));
+    selector->hide();
+    selector->show();
+    QCOMPARE(summary->height(), linesHigh(3));
 }
 
 // A press outside closes the popup; replayed, it would reopen it through the
