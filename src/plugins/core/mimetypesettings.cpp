@@ -335,7 +335,8 @@ void MimeTypeSettingsPrivate::addMagicRule()
     ORB_ASSERT(mimeTypeIndex.isValid(), return);
     const MimeType mimeType = mimeTypeOf(mimeTypeIndex);
     MimeTypeMagicDialog dialog;
-    if (dialog.exec() != QDialog::Accepted)
+    // The settings dialog may have finished the page meanwhile.
+    if (dialog.exec() != QDialog::Accepted || !widget)
         return;
     const MagicData data = dialog.resultMagicData();
     ensurePendingEntry(mimeType).rules[data.priority].append(data.rule);
@@ -368,7 +369,7 @@ void MimeTypeSettingsPrivate::editMagicRule()
     const MagicData oldData = item->data(0, Qt::UserRole).value<MagicData>();
     MimeTypeMagicDialog dialog;
     dialog.fillFromMagicData(oldData);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || !widget)
         return;
     const MagicData newData = dialog.resultMagicData();
     if (newData == oldData)

@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QSortFilterProxyModel>
@@ -94,6 +95,8 @@ private slots:
     void filter();
     void modelOrderHandlersAndHeaders();
     void databaseRulesAndEdits();
+    void pageFinishedWhileRuleDialogRuns_data();
+    void pageFinishedWhileRuleDialogRuns();
 
 private:
     void writeFile(const QByteArray &contents);
@@ -768,6 +771,39 @@ void tst_MimeTypeSettings::databaseRulesAndEdits()
     QCOMPARE(describeRules(MimeDatabase::magicRulesForMimeType(mdb.mimeTypeForName(name))),
              QString("50:string:VORX:2:6:"));
     QCOMPARE(mdb.mimeTypeForName(name).globPatterns(), QStringList({"*.vmagic", "*.vmagic2"}));
+}
+
+void tst_MimeTypeSettings::pageFinishedWhileRuleDialogRuns_data()
+{
+    QTest::addColumn<QString>("button");
+
+    QTest::newRow("add") << "addMagicButton";
+    QTest::newRow("edit") << "editMagicButton";
+}
+
+// The settings dialog can close from a request made while the rule dialog
+// runs its own loop; the rule dialog's answer then finds no page to go to.
+void tst_MimeTypeSettings::pageFinishedWhileRuleDialogRuns()
+{
+    QFETCH(QString, button);
+
+    addSortTypes(m_dir.filePath("sort.xml"));
+    const QString name = QLatin1String("text/x-vortane-magic");
+    QVERIFY(selectType(name).isValid());
+    auto rules = child<QTreeWidget>(m_page->widget(), "magicHeadersTreeWidget");
+    rules->setCurrentItem(rules->topLevelItem(0));
+    QPointer<QWidget> page = m_page->widget();
+    whenModal([this](QWidget *modal) {
+        m_page->finish();
+        fillRuleDialog(modal, QLatin1String("LATE"), 50);
+    });
+    child<QPushButton>(page, button.toLatin1().constData())->click();
+    QVERIFY(!page);
+    m_page->apply();
+    QVERIFY(MimeTypeSettingsPrivate::userModifiedMimeTypes.isEmpty());
+    QCOMPARE(describeRules(MimeDatabase::magicRulesForMimeType(
+                 MimeDatabase().mimeTypeForName(name))),
+             QString("50:string:VORT:2:6:"));
 }
 
 QTEST_MAIN(tst_MimeTypeSettings)
