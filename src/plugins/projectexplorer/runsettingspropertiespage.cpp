@@ -50,30 +50,33 @@ static QWidget *areaWidget(QVBoxLayout **layout)
 }
 
 // The name trimmed and made distinct from the other configurations' names;
-// the active one does not count, so renaming it to its own name keeps it.
+// the one asked about does not count, so renaming it to its own name keeps it.
 template <typename Configuration>
 static QString uniqueName(const QString &name, const QList<Configuration *> &configurations,
-                          const Configuration *active)
+                          const Configuration *own)
 {
     const QString result = name.trimmed();
     if (result.isEmpty())
         return result;
     QStringList usedNames;
     for (const Configuration *pc : configurations) {
-        if (pc != active)
+        if (pc != own)
             usedNames << pc->displayName();
     }
     return Project::makeUnique(result, usedNames);
 }
 
-// A Yes/No question whose default and escape answer is No.
+// A Yes/No question whose default and escape answer is No. On the heap: the
+// panel may go while the box runs, and take a box it parents with it.
 static bool confirmRemoval(QWidget *parent, const QString &title, const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
-                    parent);
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    const QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, title, text,
+                                                      QMessageBox::Yes | QMessageBox::No, parent);
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    const int answer = box->exec();
+    delete box;
+    return answer == QMessageBox::Yes;
 }
 
 RunSettingsWidget::RunSettingsWidget(Target *target)
@@ -272,9 +275,13 @@ void RunSettingsWidget::cloneRunConfiguration()
     if (!factory)
         return;
 
-    const QString name = uniqueRCName(QInputDialog::getText(this, tr("Clone Configuration"),
-                                                            tr("New configuration name:")));
-    if (name.isEmpty() || !activeRC)
+    const QPointer<RunSettingsWidget> self(this);
+    const QString answer = QInputDialog::getText(this, tr("Clone Configuration"),
+                                                 tr("New configuration name:"));
+    if (!self || !activeRC)
+        return;
+    const QString name = uniqueRCName(answer, activeRC);
+    if (name.isEmpty())
         return;
 
     RunConfiguration *newRc = factory->clone(m_target, activeRC);
@@ -290,10 +297,11 @@ void RunSettingsWidget::removeRunConfiguration()
     QPointer<RunConfiguration> rc = m_target->activeRunConfiguration();
     if (!rc)
         return;
+    const QPointer<RunSettingsWidget> self(this);
     if (!confirmRemoval(this, tr("Remove Run Configuration?"),
                         tr("Do you really want to delete the run configuration <b>%1</b>?")
                                 .arg(rc->displayName().toHtmlEscaped()))
-            || !rc) {
+            || !self || !rc) {
         return;
     }
 
@@ -319,15 +327,16 @@ void RunSettingsWidget::renameRunConfiguration()
 {
     QPointer<RunConfiguration> rc = m_target->activeRunConfiguration();
     ORB_ASSERT(rc, return);
+    const QPointer<RunSettingsWidget> self(this);
     bool ok = false;
     const QString answer = QInputDialog::getText(
                 this, tr("Rename..."),
                 tr("New name for run configuration <b>%1</b>:")
                         .arg(rc->displayName().toHtmlEscaped()),
                 QLineEdit::Normal, rc->displayName(), &ok);
-    if (!ok || !rc)
+    if (!ok || !self || !rc)
         return;
-    const QString name = uniqueRCName(answer);
+    const QString name = uniqueRCName(answer, rc);
     if (name.isEmpty())
         return;
     rc->setDisplayName(name);
@@ -363,6 +372,7 @@ void RunSettingsWidget::removeDeployConfiguration()
     QPointer<DeployConfiguration> dc = m_target->activeDeployConfiguration();
     if (!dc)
         return;
+    const QPointer<RunSettingsWidget> self(this);
     const QString name = dc->displayName().toHtmlEscaped();
     if (BuildManager::isBuilding(dc)) {
         if (!confirmCancelBuild(tr("Remove Deploy Configuration %1?").arg(dc->displayName()),
@@ -374,7 +384,7 @@ void RunSettingsWidget::removeDeployConfiguration()
                                 tr("Do Not Remove"), Qt::RichText)) {
             return;
         }
-        if (!dc)
+        if (!self || !dc)
             return;
         BuildManager::cancel();
     } else if (!confirmRemoval(this, tr("Remove Deploy Configuration?"),
@@ -382,7 +392,7 @@ void RunSettingsWidget::removeDeployConfiguration()
                                        .arg(name))) {
         return;
     }
-    if (!dc)
+    if (!self || !dc)
         return;
 
     m_target->removeDeployConfiguration(dc);
@@ -398,15 +408,16 @@ void RunSettingsWidget::renameDeployConfiguration()
 {
     QPointer<DeployConfiguration> dc = m_target->activeDeployConfiguration();
     ORB_ASSERT(dc, return);
+    const QPointer<RunSettingsWidget> self(this);
     bool ok = false;
     const QString answer = QInputDialog::getText(
                 this, tr("Rename..."),
                 tr("New name for deploy configuration <b>%1</b>:")
                         .arg(dc->displayName().toHtmlEscaped()),
                 QLineEdit::Normal, dc->displayName(), &ok);
-    if (!ok || !dc)
+    if (!ok || !self || !dc)
         return;
-    const QString name = uniqueDCName(answer);
+    const QString name = uniqueDCName(answer, dc);
     if (name.isEmpty())
         return;
     dc->setDisplayName(name);
@@ -477,6 +488,8 @@ void RunSettingsWidget::addSubWidget(RunConfigWidget *widget)
     widget->setContentsMargins(0, 10, 0, 0);
 
     auto label = new QLabel(this);
+    // Names can come from a project's files: never markup.
+    label->setTextFormat(Qt::PlainText);
     label->setText(widget->displayName());
     connect(widget, &RunConfigWidget::displayNameChanged, label, &QLabel::setText);
     label->setFont(headingFont(label->font()));
@@ -498,15 +511,14 @@ void RunSettingsWidget::removeSubWidgets()
     m_subWidgets.clear();
 }
 
-QString RunSettingsWidget::uniqueRCName(const QString &name) const
+QString RunSettingsWidget::uniqueRCName(const QString &name, const RunConfiguration *own) const
 {
-    return uniqueName(name, m_target->runConfigurations(), m_target->activeRunConfiguration());
+    return uniqueName(name, m_target->runConfigurations(), own);
 }
 
-QString RunSettingsWidget::uniqueDCName(const QString &name) const
+QString RunSettingsWidget::uniqueDCName(const QString &name, const DeployConfiguration *own) const
 {
-    return uniqueName(name, m_target->deployConfigurations(),
-                      m_target->activeDeployConfiguration());
+    return uniqueName(name, m_target->deployConfigurations(), own);
 }
 
 } // namespace Internal

@@ -71,8 +71,9 @@ private:
     void removeSubWidgets();
     void addRunConfiguration(RunConfiguration *newRC, Core::Id id);
     void addDeployConfiguration(QAction *action);
-    QString uniqueRCName(const QString &name) const;
-    QString uniqueDCName(const QString &name) const;
+    // `own` is the configuration being named: its own name does not count.
+    QString uniqueRCName(const QString &name, const RunConfiguration *own) const;
+    QString uniqueDCName(const QString &name, const DeployConfiguration *own) const;
 
     Target *m_target;
     RunConfigurationModel *m_runConfigurationsModel;

@@ -256,6 +256,8 @@ private slots:
     void screenshot();
     void configurationGoneWhileAsking_data();
     void configurationGoneWhileAsking();
+    void panelOrActiveChangesWhileAsking_data();
+    void panelOrActiveChangesWhileAsking();
 
 private:
     RunConfiguration *addRun(const QString &name);
@@ -715,6 +717,82 @@ void tst_RunSettingsPropertiesPage::configurationGoneWhileAsking()
     }
     QCOMPARE(names, QStringList{"other"});
     QCOMPARE(other->displayName(), QString("other"));
+}
+
+void tst_RunSettingsPropertiesPage::panelOrActiveChangesWhileAsking_data()
+{
+    QTest::addColumn<bool>("deploy");
+    QTest::addColumn<QString>("buttonText");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QStringList>("expected"); // the names afterwards
+
+    // The panel goes (its target removed) while it asks: nothing is done.
+    QTest::newRow("remove-run-panel-deleted")
+        << false << "Remove" << "delete-panel" << QStringList({"asked", "other"});
+    QTest::newRow("rename-run-panel-deleted")
+        << false << "Rename..." << "delete-panel" << QStringList({"asked", "other"});
+    QTest::newRow("remove-deploy-panel-deleted")
+        << true << "Remove" << "delete-panel" << QStringList({"asked", "other"});
+    QTest::newRow("rename-deploy-panel-deleted")
+        << true << "Rename..." << "delete-panel" << QStringList({"asked", "other"});
+    // Renamed to its own name while another became active: the name stays.
+    QTest::newRow("rename-run-own-name-other-activated")
+        << false << "Rename..." << "activate-other" << QStringList({"asked", "other"});
+    QTest::newRow("rename-deploy-own-name-other-activated")
+        << true << "Rename..." << "activate-other" << QStringList({"asked", "other"});
+}
+
+void tst_RunSettingsPropertiesPage::panelOrActiveChangesWhileAsking()
+{
+    QFETCH(bool, deploy);
+    QFETCH(QString, buttonText);
+    QFETCH(QString, meanwhile);
+    QFETCH(QStringList, expected);
+    ProjectConfiguration *asked = deploy ? static_cast<ProjectConfiguration *>(addDeploy("asked"))
+                                         : addRun("asked");
+    ProjectConfiguration *other = deploy ? static_cast<ProjectConfiguration *>(addDeploy("other"))
+                                         : addRun("other");
+    if (deploy) {
+        SessionManager::setActiveDeployConfiguration(
+            m_target, static_cast<DeployConfiguration *>(asked), SetActive::Cascade);
+    } else {
+        m_target->setActiveRunConfiguration(static_cast<RunConfiguration *>(asked));
+    }
+    auto panel = new RunSettingsWidget(m_target);
+    QPointer<RunSettingsWidget> guard(panel);
+    bool shown = false;
+    TestLib::onNextModalDialog([&](QDialog *dialog) {
+        shown = true;
+        if (auto input = qobject_cast<QInputDialog *>(dialog))
+            input->setTextValue("asked");
+        QPointer<QDialog> alive(dialog);
+        if (meanwhile == "delete-panel") {
+            delete panel;
+        } else if (deploy) {
+            SessionManager::setActiveDeployConfiguration(
+                m_target, static_cast<DeployConfiguration *>(other), SetActive::Cascade);
+        } else {
+            m_target->setActiveRunConfiguration(static_cast<RunConfiguration *>(other));
+        }
+        if (!alive)
+            return;
+        if (auto box = qobject_cast<QMessageBox *>(dialog))
+            box->button(QMessageBox::Yes)->click();
+        else
+            dialog->accept();
+    });
+    button(*panel, buttonText, deploy)->click();
+    QVERIFY(shown);
+    QStringList names;
+    if (deploy) {
+        for (DeployConfiguration *dc : m_target->deployConfigurations())
+            names << dc->displayName();
+    } else {
+        for (RunConfiguration *rc : m_target->runConfigurations())
+            names << rc->displayName();
+    }
+    QCOMPARE(names, expected);
+    delete guard;
 }
 
 QTEST_MAIN(tst_RunSettingsPropertiesPage)
