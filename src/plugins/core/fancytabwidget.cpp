@@ -415,6 +415,9 @@ FancyTabWidget::FancyTabWidget(QWidget *parent)
 
 void FancyTabWidget::insertTab(int index, QWidget *tab, const QIcon &icon, const QString &label)
 {
+    // The stack appends for any index out of range, the bar clamps: agree first,
+    // so that every tab keeps its own page.
+    index = qBound(0, index, m_tabBar->count());
     m_modesStack->insertWidget(index, tab);
     m_tabBar->insertTab(index, icon, label);
 }

@@ -39,6 +39,8 @@ private slots:
     void insertKeepsCurrentTab();
     void pageSwitchSignals();
     void removeTabTakesPage();
+    void pagesFollowTabs_data();
+    void pagesFollowTabs();
     void textColourFollowsState_data();
     void textColourFollowsState();
     void hoverHighlight_data();
@@ -306,6 +308,38 @@ void tst_FancyTabWidget::removeTabTakesPage()
     QCOMPARE(stack->count(), 1);
     QCOMPARE(stack->widget(0), &page1);
     QCOMPARE(widget.findChild<FancyTabBar *>()->tabText(0), QString("One"));
+}
+
+void tst_FancyTabWidget::pagesFollowTabs_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("expectedRow");
+
+    QTest::newRow("front") << 0 << 0;
+    QTest::newRow("middle") << 1 << 1;
+    QTest::newRow("end") << 2 << 2;
+    QTest::newRow("past-the-end") << 7 << 2;
+    QTest::newRow("negative") << -1 << 0;
+}
+
+// Whatever the index, each tab keeps the page it came with.
+void tst_FancyTabWidget::pagesFollowTabs()
+{
+    QFETCH(int, index);
+    QFETCH(int, expectedRow);
+
+    FancyTabWidget widget;
+    widget.insertTab(0, new QLabel("A"), QIcon(), "A");
+    widget.insertTab(1, new QLabel("B"), QIcon(), "B");
+    widget.insertTab(index, new QLabel("New"), QIcon(), "New");
+    auto stack = widget.findChild<QStackedLayout *>();
+    auto bar = widget.findChild<FancyTabBar *>();
+
+    QCOMPARE(bar->count(), 3);
+    QCOMPARE(stack->count(), 3);
+    QCOMPARE(bar->tabText(expectedRow), QString("New"));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(static_cast<QLabel *>(stack->widget(i))->text(), bar->tabText(i));
 }
 
 // A flat theme: black everywhere but the four tab text colours and the extra roles given.
