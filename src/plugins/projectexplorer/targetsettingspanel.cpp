@@ -242,8 +242,9 @@ void TargetSettingsPanelWidget::currentTargetChanged(int targetIndex, int subInd
 void TargetSettingsPanelWidget::showTargetToolTip(const QPoint &globalPos, int targetIndex)
 {
     ORB_ASSERT(targetIndex >= 0 && targetIndex < m_targets.count(), return);
-    Target *target = m_targets.at(targetIndex);
-    QToolTip::showText(globalPos, target->kit()->toHtml());
+    // A target that is being built outlives its kit.
+    if (Kit *k = m_targets.at(targetIndex)->kit())
+        QToolTip::showText(globalPos, k->toHtml());
 }
 
 void TargetSettingsPanelWidget::targetAdded(Target *target)
@@ -308,8 +309,10 @@ void TargetSettingsPanelWidget::openTargetPreferences()
 {
     const int targetIndex = m_selector->currentIndex();
     if (targetIndex >= 0 && targetIndex < m_targets.size()) {
-        if (auto page = ExtensionSystem::PluginManager::objectsOfType<KitOptionsPage>().value(0))
-            page->revealKit(m_targets.at(targetIndex)->kit());
+        Kit *k = m_targets.at(targetIndex)->kit();
+        auto page = ExtensionSystem::PluginManager::objectsOfType<KitOptionsPage>().value(0);
+        if (k && page)
+            page->revealKit(k);
     }
     Core::ICore::showOptionsDialog(Constants::KITS_SETTINGS_PAGE_ID, this);
 }
@@ -462,7 +465,9 @@ Target *TargetSettingsPanelWidget::copyTargetToKit(Target *source, Kit *kit)
         Utils::showPlainMessageBox(QMessageBox::Critical,
                                    Core::ICore::mainWindow(), tr("Incompatible Kit"),
                                    tr("Kit %1 is incompatible with kit %2.")
-                                   .arg(source->kit()->displayName(), kit->displayName()),
+                                   .arg(source->kit() ? source->kit()->displayName()
+                                                      : QString(),
+                                        kit->displayName()),
                                    QMessageBox::Ok);
         delete result;
         return nullptr;

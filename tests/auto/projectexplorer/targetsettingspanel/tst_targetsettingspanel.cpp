@@ -1,3 +1,7 @@
+#include <projectexplorer/buildconfiguration.h>
+#include <projectexplorer/buildmanager.h>
+#include <projectexplorer/buildstep.h>
+#include <projectexplorer/buildsteplist.h>
 #include <projectexplorer/deployconfiguration.h>
 #include <projectexplorer/kit.h>
 #include <projectexplorer/kitmanager.h>
@@ -17,6 +21,7 @@
 #include <utils/theme.h>
 
 #include <QAction>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -61,6 +66,16 @@ public:
 private:
     RunConfiguration *doCreate(Target *, Core::Id) override { return nullptr; }
     RunConfiguration *doRestore(Target *, const QVariantMap &) override { return nullptr; }
+};
+
+// Succeeds; the build it is part of ends only once events are processed.
+class QuietStep : public BuildStep
+{
+public:
+    QuietStep(BuildStepList *steps) : BuildStep(steps, Core::Id("Test.QuietStep")) {}
+    bool init() override { return true; }
+    void run(QFutureInterface<bool> &fi) override { fi.reportResult(true); }
+    BuildStepConfigWidget *createConfigWidget() override { return nullptr; }
 };
 
 QStringList tabNames(TargetSettingsPanelWidget *panel)
@@ -120,6 +135,7 @@ private slots:
     void subButtonsReusePanels();
     void menusFollowKitUse();
     void refusedKitShowsWhy();
+    void kitGoneWhileBuilding();
     void copyWhereEverythingFails();
     void partialCopy_data();
     void partialCopy();
@@ -377,6 +393,30 @@ void tst_TargetSettingsPanel::refusedKitShowsWhy()
     QVERIFY(QApplication::sendEvent(&panel, &tip));
     QCOMPARE(QToolTip::text(), accepted->statusTip());
     QToolTip::hideText();
+}
+
+// A target that is being built outlives its kit; its tab asks for no kit.
+void tst_TargetSettingsPanel::kitGoneWhileBuilding()
+{
+    Target *target = addTarget("a");
+    addTarget("b");
+    TargetSettingsPanelWidget panel(m_project.get());
+    BuildStepList *steps = target->activeBuildConfiguration()->stepList(
+                Core::Id("ProjectExplorer.BuildSteps.Build"));
+    QVERIFY(steps);
+    steps->insertStep(0, new QuietStep(steps));
+    QVERIFY(BuildManager::buildList(steps, "Build"));
+    QVERIFY(BuildManager::isBuilding(target));
+
+    KitManager::deregisterKit(target->kit());
+    QVERIFY(m_project->targets().contains(target));
+    QVERIFY(!target->kit());
+    auto selector = panel.findChild<TargetSelector *>();
+    QCOMPARE(tabNames(&panel), QStringList({"a", "b"}));
+    QHelpEvent overName(QEvent::ToolTip, QPoint(31 + 5, 10), QPoint(100, 100));
+    QApplication::sendEvent(selector, &overName);
+    QTRY_VERIFY(!BuildManager::isBuilding());
+    QVERIFY(QToolTip::text().isEmpty());
 }
 
 void tst_TargetSettingsPanel::copyWhereEverythingFails()
