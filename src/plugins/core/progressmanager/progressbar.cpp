@@ -191,7 +191,8 @@ void ProgressBar::paintEvent(QPaintEvent *)
 
     double fraction = 0;
     if (m_maximum != m_minimum)
-        fraction = qBound(0.0, double(m_value - m_minimum) / (m_maximum - m_minimum), 1.0);
+        fraction = qBound(0.0, (double(m_value) - m_minimum) / (double(m_maximum) - m_minimum),
+                          1.0);
     if (m_finished)
         fraction = 1;
 

@@ -308,16 +308,17 @@ void ProgressManagerPrivate::updateSummaryProgressBar()
     // Pinned details replace the summary.
     m_summaryProgressWidget->setVisible(!m_progressViewPinned);
     m_summaryProgressBar->setFinished(false);
-    int value = 0;
+    // In 64 bits: a task may count up to the int limit, or span more than an int.
+    qint64 value = 0;
     for (auto it = m_runningTasks.cbegin(); it != m_runningTasks.cend(); ++it) {
         const QFutureWatcher<void> *watcher = it.key();
-        const int min = watcher->progressMinimum();
-        const int range = watcher->progressMaximum() - min;
+        const qint64 min = watcher->progressMinimum();
+        const qint64 range = watcher->progressMaximum() - min;
         if (range > 0)
             value += 100 * (watcher->progressValue() - min) / range;
     }
     m_summaryProgressBar->setRange(0, 100 * m_runningTasks.size());
-    m_summaryProgressBar->setValue(value);
+    m_summaryProgressBar->setValue(int(value));
 }
 
 void ProgressManagerPrivate::fadeAwaySummaryProgress()

@@ -535,6 +535,8 @@ void tst_FutureProgress::barFill_data()
     QTest::newRow("half") << 0 << 100 << 50 << false << false << 100 << normalFill;
     QTest::newRow("offset-range") << 10 << 20 << 15 << false << false << 100 << normalFill;
     QTest::newRow("empty") << 0 << 100 << 0 << false << false << 7 << normalFill;
+    QTest::newRow("wider-than-int") << -2000000000 << 2000000000 << 0 << false << false << 100
+                                    << normalFill;
     QTest::newRow("empty-range") << 5 << 5 << 5 << false << false << 7 << normalFill;
     QTest::newRow("finished") << 0 << 100 << 20 << true << false << 192 << finishedFill;
     QTest::newRow("error-at-least-10") << 0 << 100 << 0 << false << true << 17 << errorFill;

@@ -364,6 +364,10 @@ void tst_ProgressManager::summaryProgress_data()
     QTest::newRow("empty-range-adds-nothing")
         << QList<int>{0, 10, 3, 0, 200, 100, 5, 5, 5} << 300 << 80;
     QTest::newRow("offset-range") << QList<int>{10, 30, 15} << 100 << 25;
+    // Progress counted in bytes of a large file, and a range wider than an int.
+    QTest::newRow("large-range") << QList<int>{0, 1000000000, 500000000} << 100 << 50;
+    QTest::newRow("wider-than-int")
+        << QList<int>{-2000000000, 2000000000, 1000000000} << 100 << 75;
 }
 
 void tst_ProgressManager::summaryProgress()
