@@ -113,6 +113,7 @@ private slots:
     void activateRaisesWindow_data();
     void activateRaisesWindow();
     void followsModeBeforeSwitch();
+    void hiddenPaneKeepsToggleUnchecked();
 
 private:
     void setUpPane(const QByteArray &ini = QByteArray());
@@ -750,6 +751,34 @@ void tst_NavigationWidget::followsModeBeforeSwitch()
     delete editHolder;
     QCOMPARE(m_pane->parentWidget(), nullptr);
     QCOMPARE(NavigationWidgetPlaceHolder::current(), nullptr);
+}
+
+void tst_NavigationWidget::hiddenPaneKeepsToggleUnchecked()
+{
+    MiniSplitter *editSplitter = ModeFixture::editingPage();
+    IMode *edit = m_modes->addMode("Test.Edit", 90, editSplitter);
+    m_modes->addMode("Test.Plain", 80, new QLabel("no pane here"));
+    auto editHolder = new NavigationWidgetPlaceHolder(edit);
+    editSplitter->insertWidget(0, editHolder);
+    m_modes->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_modes->window()));
+    setUpPane("[Navigation]\nVersion=2\nViews=Projects\nVisible=false\n");
+
+    // Without a place holder the toggle is never checked.
+    m_modes->activate("Test.Plain");
+    m_toggle->setChecked(true);
+    m_pane->setShown(true);
+    QVERIFY(!m_toggle->isChecked());
+    m_pane->setShown(false);
+
+    // A hidden pane arrives hidden and leaves the toggle unchecked.
+    m_toggle->setChecked(true);
+    m_modes->activate("Test.Edit");
+    QCOMPARE(NavigationWidgetPlaceHolder::current(), editHolder);
+    QVERIFY(editHolder->isHidden());
+    QVERIFY(m_toggle->isEnabled());
+    QVERIFY(!m_toggle->isChecked());
+    QCOMPARE(m_toggle->toolTip(), QString("Show Sidebar"));
 }
 
 QTEST_MAIN(tst_NavigationWidget)
