@@ -77,10 +77,13 @@ public:
     {
         ++finishCount;
         finishedTitles.append(displayName());
+        if (finishHook)
+            finishHook();
         delete m_widget;
     }
 
     std::function<void()> applyHook;
+    std::function<void()> finishHook;
     int widgetCalls = 0;
     int applyCount = 0;
     int finishCount = 0;
@@ -203,6 +206,7 @@ private slots:
     void reopensAtLastPage();
     void reopensAtLastSize();
     void secondRequestWhileRunning();
+    void requestWhileClosing_data();
     void requestWhileClosing();
     void duplicatePageId();
     void providerPages();
@@ -553,15 +557,25 @@ void tst_SettingsDialog::secondRequestWhileRunning()
 // A page's apply() may run a message box whose button asks for the settings
 // again; the dialog is closing then, and the request must not wait for a
 // close that its buttons can no longer bring.
+void tst_SettingsDialog::requestWhileClosing_data()
+{
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("from-apply-after-ok") << true;
+    QTest::newRow("from-finish-after-cancel") << false;
+}
+
 void tst_SettingsDialog::requestWhileClosing()
 {
+    QFETCH(bool, ok);
+
     addStandardPages();
     SettingsDialog *dialog = SettingsDialog::dialogFor(nullptr, "A.One");
     QPointer<SettingsDialog> guard(dialog);
     bool nestedReturned = false;
     bool nestedResult = false;
     bool stuck = false;
-    m_pages.value("One")->applyHook = [&] {
+    const auto askAgain = [&] {
         QTimer::singleShot(0, dialog, [dialog] { DialogView(dialog).press(QDialogButtonBox::Cancel); });
         QTimer::singleShot(0, dialog, [&] {
             if (!nestedReturned) {
@@ -572,16 +586,20 @@ void tst_SettingsDialog::requestWhileClosing()
         nestedResult = SettingsDialog::dialogFor(nullptr, "C.Three")->runModal();
         nestedReturned = true;
     };
-    const bool result = runWith(dialog, [](const DialogView &view) {
-        view.press(QDialogButtonBox::Ok);
+    if (ok)
+        m_pages.value("One")->applyHook = askAgain;
+    else
+        m_pages.value("One")->finishHook = askAgain;
+    const bool result = runWith(dialog, [ok](const DialogView &view) {
+        view.press(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
     });
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!guard);
     QVERIFY(!stuck);
     QVERIFY(nestedReturned);
-    QVERIFY(nestedResult);
-    QVERIFY(result);
-    QCOMPARE(m_pages.value("One")->applyCount, 1);
+    QCOMPARE(nestedResult, ok);
+    QCOMPARE(result, ok);
+    QCOMPARE(m_pages.value("One")->applyCount, ok ? 1 : 0);
     QCOMPARE(m_pages.value("One")->finishCount, 1);
 }
 
