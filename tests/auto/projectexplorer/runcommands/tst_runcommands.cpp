@@ -1,10 +1,12 @@
 #include <testlib/commandsenvironment.h>
 #include <testlib/dialoganswerer.h>
 
+#include <projectexplorer/projectexplorerconstants.h>
 #include <projectexplorer/task.h>
 #include <projectexplorer/taskhub.h>
 
 #include <core/outputwindow.h>
+#include <utils/outputformat.h>
 
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -80,6 +82,10 @@ private slots:
     void everyRunOffersToSave_data();
     void everyRunOffersToSave();
     void runningConfigurationGetsSecondTab();
+    void disabledConfigurationRunsNothing_data();
+    void disabledConfigurationRunsNothing();
+    void startShowsTheNewTab_data();
+    void startShowsTheNewTab();
     void buildErrorsBeforeRun_data();
     void buildErrorsBeforeRun();
     void checkRunnable_data();
@@ -289,6 +295,88 @@ void tst_RunCommands::buildErrorsBeforeRun()
     TaskHub::clearTasks();
 }
 
+void tst_RunCommands::disabledConfigurationRunsNothing_data()
+{
+    QTest::addColumn<bool>("disabled");
+    QTest::newRow("disabled") << true;
+    QTest::newRow("enabled-builds-first") << false;
+}
+
+// A disabled configuration neither builds nor runs; an enabled one waits for
+// its build.
+void tst_RunCommands::disabledConfigurationRunsNothing()
+{
+    QFETCH(bool, disabled);
+    CommandsEnvironment::changeSettings([](ProjectExplorerSettings &settings) {
+        settings.deployBeforeRun = true;
+        settings.buildBeforeDeploy = true;
+    });
+    CommandsProject a = m_env->addProject("A");
+    HelperRunConfiguration *rc = a.addRunConfiguration(RUN_HELPER, QString());
+    if (disabled)
+        rc->disabledBecause = "Not today.";
+    QSignalSpy executing(m_env->plugin.get(), &ProjectExplorerPlugin::aboutToExecuteProject);
+    QSignalSpy updates(m_env->plugin.get(), &ProjectExplorerPlugin::updateRunActions);
+
+    runProject(rc, NORMAL_RUN);
+    QCOMPARE(executing.count(), 0);
+    QCOMPARE(BuildManager::isBuilding(), !disabled);
+    if (disabled) {
+        QCOMPARE(updates.count(), 0);
+        QCOMPARE(tabs()->count(), 0);
+        return;
+    }
+    QVERIFY(QTest::qWaitFor([&] { return currentOutput().contains("hello"); }, timeoutMs));
+    QCOMPARE(executing.count(), 1);
+}
+
+void tst_RunCommands::startShowsTheNewTab_data()
+{
+    QTest::addColumn<QByteArray>("mode");
+    QTest::addColumn<bool>("showRunOutput");
+    QTest::addColumn<bool>("showDebugOutput");
+    QTest::addColumn<bool>("popUp");
+    QTest::newRow("run, shown") << QByteArray(NORMAL_RUN) << true << false << true;
+    QTest::newRow("run, not shown") << QByteArray(NORMAL_RUN) << false << true << false;
+    QTest::newRow("debug, shown") << QByteArray(Constants::DEBUG_RUN_MODE) << false << true
+                                  << true;
+    QTest::newRow("debug, not shown") << QByteArray(Constants::DEBUG_RUN_MODE) << true << false
+                                      << false;
+    QTest::newRow("break on main, shown")
+            << QByteArray(Constants::DEBUG_RUN_MODE_WITH_BREAK_ON_MAIN) << false << true << true;
+}
+
+// A started run control gets the current tab and a flash; its output pops
+// the pane up only when the settings for its mode say so.
+void tst_RunCommands::startShowsTheNewTab()
+{
+    QFETCH(QByteArray, mode);
+    QFETCH(bool, showRunOutput);
+    QFETCH(bool, showDebugOutput);
+    QFETCH(bool, popUp);
+    CommandsEnvironment::changeSettings([&](ProjectExplorerSettings &settings) {
+        settings.showRunOutput = showRunOutput;
+        settings.showDebugOutput = showDebugOutput;
+    });
+    CommandsProject a = m_env->addProject("A");
+    HelperRunConfiguration *rc = a.addRunConfiguration(RUN_HELPER, QString());
+    ProjectExplorerPlugin::startRunControl(new TestLib::FakeRunControl(rc), NORMAL_RUN);
+    tabs()->setCurrentIndex(0);
+    QSignalSpy flashes(m_env->pane.get(), &Core::IOutputPane::flashButton);
+    QSignalSpy popUps(m_env->pane.get(), &Core::IOutputPane::showPage);
+
+    auto control = new TestLib::FakeRunControl(rc);
+    ProjectExplorerPlugin::startRunControl(control, Core::Id(mode.constData()));
+    QCOMPARE(tabs()->count(), 2);
+    QCOMPARE(tabs()->currentIndex(), 1);
+    QCOMPARE(flashes.count(), 1);
+    QCOMPARE(popUps.count(), 0);
+
+    m_env->pane->appendMessage(control, QStringLiteral("out\n"), Utils::StandardOutput);
+    QCOMPARE(popUps.count(), popUp ? 1 : 0);
+    QCOMPARE(flashes.count(), popUp ? 1 : 2);
+}
+
 void tst_RunCommands::checkRunnable_data()
 {
     QTest::addColumn<QString>("situation");
@@ -310,6 +398,8 @@ void tst_RunCommands::checkRunnable_data()
                                 << "Cannot run \"helper\".";
     QTest::newRow("other-build-running") << "building" << QByteArray(NORMAL_RUN)
                                          << "A build is still in progress.";
+    QTest::newRow("build-running-no-factory") << "building" << QByteArray("Test.NoSuchMode")
+                                              << "Cannot run \"helper\".";
     QTest::newRow("runnable") << "ok" << QByteArray(NORMAL_RUN) << QString();
 }
 
