@@ -467,11 +467,11 @@ void BuildManager::progressChanged()
 {
     if (!d->m_progressFutureInterface)
         return;
-    const int range = d->m_watcher.progressMaximum() - d->m_watcher.progressMinimum();
-    if (range == 0)
+    if (d->m_watcher.progressMaximum() == d->m_watcher.progressMinimum())
         return;
-    const int percent = (d->m_watcher.progressValue() - d->m_watcher.progressMinimum()) * 100
-                        / range;
+    const int percent = Internal::stepPercent(d->m_watcher.progressValue(),
+                                              d->m_watcher.progressMinimum(),
+                                              d->m_watcher.progressMaximum());
     d->m_progressFutureInterface->setProgressValueAndText(
         d->m_progress * 100 + percent,
         msgProgress(d->m_progress, d->m_maxProgress) + QLatin1Char('\n')
@@ -482,10 +482,9 @@ void BuildManager::progressTextChanged()
 {
     if (!d->m_progressFutureInterface)
         return;
-    const int range = d->m_watcher.progressMaximum() - d->m_watcher.progressMinimum();
-    int percent = 0;
-    if (range != 0)
-        percent = (d->m_watcher.progressValue() - d->m_watcher.progressMinimum()) * 100 / range;
+    const int percent = Internal::stepPercent(d->m_watcher.progressValue(),
+                                              d->m_watcher.progressMinimum(),
+                                              d->m_watcher.progressMaximum());
     d->m_progressFutureInterface->setProgressValueAndText(
         d->m_progress * 100 + percent,
         msgProgress(d->m_progress, d->m_maxProgress) + QLatin1Char('\n')
@@ -665,6 +664,15 @@ QString elapsedTimeText(qint64 msecs)
     if (time.startsWith(QLatin1String("0:")))
         time.remove(0, 2);
     return time;
+}
+
+int stepPercent(int value, int minimum, int maximum)
+{
+    // A step may count bytes: its range and value times 100 overflow an int.
+    const qint64 range = qint64(maximum) - minimum;
+    if (range == 0)
+        return 0;
+    return int((qint64(value) - minimum) * 100 / range);
 }
 
 } // namespace Internal

@@ -96,6 +96,8 @@ namespace Internal {
 
 // "h:mm:ss" rounded to the second, without a leading "0:".
 QString elapsedTimeText(qint64 msecs);
+// How far a step's progress is between its minimum and maximum, in percent.
+int stepPercent(int value, int minimum, int maximum);
 
 } // namespace Internal
 } // namespace ProjectExplorer

@@ -17,7 +17,7 @@
 // application's task bar button.
 
 static ITaskbarList3 *s_taskbarList = nullptr;
-static int s_applicationProgressTotal = 0;
+static ULONGLONG s_applicationProgressTotal = 0;
 
 static HWND hwndOfWidget(const QWidget *w)
 {
@@ -83,7 +83,8 @@ void ProgressManagerPrivate::doSetApplicationLabel(const QString &text)
 
 void ProgressManagerPrivate::setApplicationProgressRange(int min, int max)
 {
-    s_applicationProgressTotal = max - min;
+    // A range wider than an int.
+    s_applicationProgressTotal = ULONGLONG(qint64(max) - min);
 }
 
 void ProgressManagerPrivate::setApplicationProgressValue(int value)

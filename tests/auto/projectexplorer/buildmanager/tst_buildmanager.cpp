@@ -128,6 +128,8 @@ private slots:
     void elapsedTimeText_data();
     void elapsedTimeText();
     void timesReadTheSameInEveryLocale();
+    void stepPercent_data();
+    void stepPercent();
     void settingsRecord_data();
     void settingsRecord();
     void makeBuildReportsIssues_data();
@@ -467,6 +469,29 @@ void tst_BuildManager::elapsedTimeText()
     QFETCH(qint64, msecs);
     QFETCH(QString, text);
     QCOMPARE(Internal::elapsedTimeText(msecs), text);
+}
+
+void tst_BuildManager::stepPercent_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("half") << 5 << 0 << 10 << 50;
+    QTest::newRow("empty-range") << 3 << 3 << 3 << 0;
+    QTest::newRow("offset") << 15 << 10 << 20 << 50;
+    // A step counting bytes of a large file.
+    QTest::newRow("value-times-100-beyond-int") << 500000000 << 0 << 1000000000 << 50;
+    QTest::newRow("range-beyond-int") << 0 << -2000000000 << 2000000000 << 50;
+}
+
+void tst_BuildManager::stepPercent()
+{
+    QFETCH(int, value);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(int, percent);
+    QCOMPARE(Internal::stepPercent(value, minimum, maximum), percent);
 }
 
 // The system locale is read once at start, so the cases run again in a child
