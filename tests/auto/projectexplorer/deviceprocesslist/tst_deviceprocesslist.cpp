@@ -375,7 +375,8 @@ void tst_DeviceProcessList::deviceProcessStartFailure()
     QSignalSpy error(&process, &DeviceProcess::error);
     QSignalSpy started(&process, &DeviceProcess::started);
     process.start(m_dir.filePath(QStringLiteral("no-such-program")), {});
-    QVERIFY(error.wait(5000));
+    // Some failures are reported before start() returns.
+    QVERIFY(error.count() == 1 || error.wait(5000));
     QCOMPARE(error.count(), 1);
     QCOMPARE(error.at(0).at(0).value<QProcess::ProcessError>(), QProcess::FailedToStart);
     QCOMPARE(started.count(), 0);
