@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QSpacerItem>
@@ -218,11 +219,16 @@ void FilterSettingsPage::updateFilterMap()
 
 void FilterSettingsPage::addFilter()
 {
-    FilterNameDialog dialog(m_ui->filterWidget);
-    if (dialog.exec() != QDialog::Accepted)
+    // On the heap and checked after: the page can be finished while the
+    // dialog runs its own loop, and a dialog it parents goes with it.
+    const QPointer<QListWidget> list = m_ui->filterWidget;
+    const QPointer<FilterNameDialog> dialog = new FilterNameDialog(m_ui->filterWidget);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    const QString name = dialog ? dialog->filterName() : QString();
+    delete dialog;
+    if (!accepted || !list)
         return;
 
-    const QString name = dialog.filterName();
     if (!m_editedFilters.contains(name)) {
         m_editedFilters.insert(name, QStringList());
         m_ui->filterWidget->addItem(name);

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -377,12 +378,19 @@ void ExternalToolConfig::updateEffectiveArguments()
 
 void ExternalToolConfig::editEnvironmentChanges()
 {
-    EnvironmentChangesDialog dialog(m_environmentLabel);
-    dialog.setChangeLines(m_environment);
-    if (dialog.exec() == QDialog::Accepted) {
-        m_environment = dialog.changeLines();
-        updateEnvironmentLabel();
-    }
+    // On the heap and checked after: the page can be finished while the
+    // dialog runs its own loop, and a dialog it parents goes with it.
+    const QPointer<ExternalToolConfig> self(this);
+    const QPointer<EnvironmentChangesDialog> dialog = new EnvironmentChangesDialog(
+        m_environmentLabel);
+    dialog->setChangeLines(m_environment);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    const QStringList lines = dialog ? dialog->changeLines() : QStringList();
+    delete dialog;
+    if (!accepted || !self)
+        return;
+    m_environment = lines;
+    updateEnvironmentLabel();
 }
 
 void ExternalToolConfig::updateEnvironmentLabel()

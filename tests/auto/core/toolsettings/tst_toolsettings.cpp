@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -49,6 +50,7 @@ private slots:
     void movedToolsAndEmptyCategory();
     void failedSaveIsShown();
     void formFollowsCurrentItem();
+    void finishedWhileEnvironmentDialogRuns();
     void formCommitsEveryField();
 
 private:
@@ -324,6 +326,26 @@ void tst_ToolSettings::formFollowsCurrentItem()
     QVERIFY(!remove->isEnabled());
     QCOMPARE(environment->text(), QString("No changes to apply."));
     QVERIFY(config()->findChild<QLineEdit *>("arguments")->text().isEmpty());
+}
+
+// The settings dialog can close while the environment dialog runs its own
+// loop; its answer then finds no page to go to.
+void tst_ToolSettings::finishedWhileEnvironmentDialogRuns()
+{
+    writeFile(userFolder() + "/u.xml",
+              "<externaltool id=\"u\"><category>C</category><executable output=\"ignore\">"
+              "<path>true</path></executable></externaltool>");
+    createManager();
+    tree()->selectionModel()->setCurrentIndex(toolIndex("u"), QItemSelectionModel::SelectCurrent);
+    QPointer<ExternalToolConfig> page = config();
+    TestLib::onNextModalDialog([this](QDialog *dialog) {
+        QPointer<QDialog> alive(dialog);
+        m_page->finish();
+        if (alive)
+            dialog->accept();
+    });
+    page->findChild<QPushButton *>("environmentButton")->click();
+    QVERIFY(!page);
 }
 
 void tst_ToolSettings::formCommitsEveryField()

@@ -45,6 +45,7 @@ private slots:
     void addingExistingNameSelectsIt();
     void documentationChangesRefillOpenPage();
     void nameDialog();
+    void finishedWhileNameDialogRuns();
 
 private:
     QListWidget *filterList(QWidget *widget) const
@@ -402,6 +403,23 @@ void tst_FilterSettingsPage::nameDialog()
     QSignalSpy rejected(&dialog, &QDialog::rejected);
     dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
     QCOMPARE(rejected.count(), 1);
+}
+
+// The settings dialog can close while the name dialog runs its own loop;
+// the name then finds no page to go to.
+void tst_FilterSettingsPage::finishedWhileNameDialogRuns()
+{
+    FilterSettingsPage page;
+    QPointer<QWidget> widget = page.widget();
+    TestLib::onNextModalDialog([&page](QDialog *dialog) {
+        QPointer<QDialog> alive(dialog);
+        page.finish();
+        if (alive)
+            dialog->accept();
+    });
+    click(widget, "filterAddButton");
+    QVERIFY(!widget);
+    QCOMPARE(itemTexts(filterList(page.widget())), (QStringList{"Beta", "Mine"}));
 }
 
 QTEST_MAIN(tst_FilterSettingsPage)
