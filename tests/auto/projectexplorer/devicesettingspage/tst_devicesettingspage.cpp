@@ -4,6 +4,7 @@
 #include <projectexplorer/devicesupport/devicesettingspage.h>
 #include <projectexplorer/devicesupport/devicetestdialog.h>
 #include <projectexplorer/devicesupport/idevicefactory.h>
+#include <projectexplorer/devicesupport/idevicewidget.h>
 #include <projectexplorer/devicesupport/localprocesslist.h>
 
 #include <testlib/deviceenvironment.h>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -58,8 +60,20 @@ IDevice::ConstPtr device(const QString &name, IDevice::Origin origin = IDevice::
     return IDevice::ConstPtr(d);
 }
 
-// A test device with a process list and two actions; an action records what
-// it saw and disconnects the device.
+// Counts how often the page asks it to write its values into the device.
+class ToolWidget : public IDeviceWidget
+{
+public:
+    explicit ToolWidget(const IDevice::Ptr &device) : IDeviceWidget(device) { }
+    void updateDeviceFromUi() override { ++updates; }
+
+    static int updates;
+};
+
+int ToolWidget::updates = 0;
+
+// A test device with its own widget, a process list and two actions; an
+// action records what it saw and disconnects the device.
 class ToolDevice : public TestDevice
 {
 public:
@@ -78,6 +92,7 @@ public:
         actions << id.toString() + QLatin1Char(':') + displayName();
         setDeviceState(StateDisconnected);
     }
+    IDeviceWidget *createWidget() override { return new ToolWidget(sharedFromThis()); }
     bool canCreateProcessModel() const override { return true; }
     DeviceProcessList *createProcessListModel(QObject *parent) const override
     {
@@ -474,9 +489,13 @@ void tst_DeviceSettingsPage::deviceButtonsAndActions()
     QWidget *w = pageWidget();
     QCOMPARE(buttonColumn(), QStringList({"&Add...", "&Remove", "Set As Default", "-", "Test",
                                           "Show Running Processes...", "Reset", "Flash", "|"}));
+    QPointer<ToolWidget> own = child<QGroupBox>(w, "Type Specific")->findChild<ToolWidget *>();
+    QVERIFY(own);
     combo()->setCurrentIndex(1);
     QCOMPARE(buttonColumn(), QStringList({"&Add...", "&Remove", "Set As Default", "-", "|"}));
+    QVERIFY(!own);
     combo()->setCurrentIndex(0);
+    ToolWidget::updates = 0;
     QPushButton *remove = child<QPushButton>(w, "&Remove");
     QVERIFY(!remove->isEnabled());
 
@@ -484,6 +503,7 @@ void tst_DeviceSettingsPage::deviceButtonsAndActions()
     name->setText("Typed");
     child<QPushButton>(w, "Flash")->click();
     QCOMPARE(ToolDevice::actions, QStringList({"Tool.Flash:Typed"}));
+    QCOMPARE(ToolWidget::updates, 1);
     QVERIFY(remove->isEnabled());
     QCOMPARE(buttonColumn().count(), 9);
 
@@ -496,6 +516,7 @@ void tst_DeviceSettingsPage::deviceButtonsAndActions()
     });
     child<QPushButton>(w, "Show Running Processes...")->click();
     QCOMPARE(*seen, QStringList({"List of Processes"}));
+    QCOMPARE(ToolWidget::updates, 2);
     QCOMPARE(combo()->itemText(0), QString("Listed (default for Test)"));
     QCOMPARE(deviceNames(), QStringList({"Tool", "Plain"}));
 }
