@@ -1,6 +1,7 @@
 #include <projectexplorer/devicesupport/desktopdevice.h>
 #include <projectexplorer/devicesupport/desktopdevicefactory.h>
 #include <projectexplorer/devicesupport/devicemanager.h>
+#include <projectexplorer/devicesupport/devicefactoryselectiondialog.h>
 #include <projectexplorer/devicesupport/devicesettingspage.h>
 #include <projectexplorer/devicesupport/devicetestdialog.h>
 #include <projectexplorer/devicesupport/idevicefactory.h>
@@ -21,10 +22,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QtTest>
 
 #include <memory>
@@ -165,6 +168,9 @@ private slots:
     void deviceButtonsAndActions();
     void addedDeviceWithTesterIsTested();
     void addingTheShownIdShowsTheNewDevice();
+    void factorySelection();
+    void testDialogTexts_data();
+    void testDialogTexts();
 
 private:
     QWidget *pageWidget() { return m_page->widget(); }
@@ -562,6 +568,69 @@ void tst_DeviceSettingsPage::addingTheShownIdShowsTheNewDevice()
     QCOMPARE(combo()->count(), 1);
     QCOMPARE(w->findChild<QLineEdit *>()->text(), QString("Board Mk2"));
     QVERIFY(child<QPushButton>(w, "Reset"));
+}
+
+// Every type of every factory that can create devices, in pool order; OK
+// only with a choice, which a double click also accepts.
+void tst_DeviceSettingsPage::factorySelection()
+{
+    ToolFactory factory;
+    ExtensionSystem::PluginManager::addObject(&factory);
+    Internal::DeviceFactorySelectionDialog dialog;
+    ExtensionSystem::PluginManager::removeObject(&factory);
+    auto list = dialog.findChild<QListWidget *>();
+    QPushButton *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+    QCOMPARE(dialog.windowTitle(), QString("Device Configuration Wizard Selection"));
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(0)->text(), QString("Test Board"));
+    QCOMPARE(list->item(1)->text(), QString("Tool Board"));
+    QVERIFY(!ok->isEnabled());
+    QVERIFY(!dialog.selectedId().isValid());
+
+    list->setCurrentRow(1);
+    QVERIFY(ok->isEnabled());
+    QCOMPARE(dialog.selectedId(), Core::Id("Test.ToolBoard"));
+    list->clearSelection();
+    QVERIFY(!ok->isEnabled());
+    QVERIFY(!dialog.selectedId().isValid());
+
+    emit list->itemDoubleClicked(list->item(0));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void tst_DeviceSettingsPage::testDialogTexts_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("lastColor");
+    QTest::newRow("success") << int(DeviceTester::TestSuccess)
+                             << "Device test finished successfully." << "blue";
+    QTest::newRow("failure") << int(DeviceTester::TestFailure) << "Device test failed." << "red";
+}
+
+// Progress in black, errors in red, the verdict in bold.
+void tst_DeviceSettingsPage::testDialogTexts()
+{
+    QFETCH(int, result);
+    QFETCH(QString, last);
+    QFETCH(QString, lastColor);
+    const IDevice::ConstPtr board = device("Board", IDevice::ManuallyAdded,
+                                           IDevice::StateUnknown, &TestTester::make);
+    Internal::DeviceTestDialog dialog(board);
+    auto tester = dialog.findChild<DeviceTester *>();
+    emit tester->progressMessage("Connecting");
+    emit tester->errorMessage("<b>refused</b>");
+    emit tester->finished(DeviceTester::TestResult(result));
+
+    QStringList lines;
+    QTextDocument *document = dialog.findChild<QPlainTextEdit *>()->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextCharFormat format = block.begin().fragment().charFormat();
+        lines << block.text() + '|' + format.foreground().color().name() + '|'
+                 + (format.font().bold() ? "bold" : "normal");
+    }
+    QCOMPARE(lines, QStringList({"Connecting|#000000|normal", "<b>refused</b>|#ff0000|normal",
+                                 last + '|' + QColor(lastColor).name() + "|bold"}));
 }
 
 QTEST_MAIN(tst_DeviceSettingsPage)
