@@ -133,6 +133,7 @@ private slots:
     void tabsInNameOrder();
     void insertBeforeShownKeepsPanels();
     void subButtonsReusePanels();
+    void runFirstWithoutBuildSettings();
     void menusFollowKitUse();
     void refusedKitShowsWhy();
     void kitGoneWhileBuilding();
@@ -317,6 +318,22 @@ void tst_TargetSettingsPanel::subButtonsReusePanels()
     selector->setCurrentSubIndex(1);
     TargetSettingsPanelWidget later(m_project.get());
     QCOMPARE(later.findChild<TargetSelector *>()->currentSubIndex(), 1);
+}
+
+// Without a build factory for the active target there are no build settings to
+// show: new tabs open on Run.
+void tst_TargetSettingsPanel::runFirstWithoutBuildSettings()
+{
+    ExtensionSystem::PluginManager::removeObject(&m_buildFactory);
+    addTarget("a", false);
+    TargetSettingsPanelWidget panel(m_project.get());
+    // Back in the pool before anything can fail: later cases copy with it.
+    ExtensionSystem::PluginManager::addObject(&m_buildFactory);
+    auto selector = panel.findChild<TargetSelector *>();
+    QCOMPARE(selector->targetAt(0).currentSubIndex, 1);
+    QCOMPARE(selector->currentSubIndex(), 1);
+    addTarget("b", false);
+    QCOMPARE(selector->targetAt(1).currentSubIndex, 0);
 }
 
 void tst_TargetSettingsPanel::menusFollowKitUse()
