@@ -89,6 +89,17 @@ QString displayName(const Project *project)
     return project ? Utils::literalMenuText(project->displayName()) : QString();
 }
 
+// The handler of the tree's "Run" reads the configuration from the data; one
+// removed while the node stays current must not be named any longer.
+void nameRunConfiguration(QAction *action, RunConfiguration *rc)
+{
+    action->setData(QVariant::fromValue<QObject *>(rc));
+    QObject::connect(rc, &QObject::destroyed, action, [action, rc] {
+        if (action->data().value<QObject *>() == rc)
+            action->setData(QVariant());
+    });
+}
+
 QMenu *containerMenu(const char *id)
 {
     Core::ActionContainer *container = Core::ActionManager::actionContainer(id);
@@ -404,7 +415,7 @@ void ActionStates::updateRunEntries(ProjectNode *projectNode, QMenu *runMenu)
     if (runConfigurations.size() == 1) {
         setVisible(runContextMenuId, true);
         if (run)
-            run->setData(QVariant::fromValue<QObject *>(runConfigurations.first()));
+            nameRunConfiguration(run, runConfigurations.first());
         return;
     }
     if (runConfigurations.size() < 2 || !runMenu || !run)
@@ -413,11 +424,13 @@ void ActionStates::updateRunEntries(ProjectNode *projectNode, QMenu *runMenu)
     for (RunConfiguration *rc : runConfigurations) {
         QAction *entry = runMenu->addAction(
             pluginTr("Run %1").arg(Utils::literalMenuText(rc->displayName())));
-        entry->setData(QVariant::fromValue<QObject *>(rc));
+        nameRunConfiguration(entry, rc);
         // The tree's "Run" runs the configuration its data names.
         connect(entry, &QAction::triggered, run, [run, entry] {
             run->setData(entry->data());
             run->trigger();
+            // Not left naming a configuration the menu entry no longer follows.
+            run->setData(QVariant());
         });
     }
 }

@@ -41,6 +41,7 @@ struct Look
     QString text;
     QString toolTip;
     QString data; // the display name of the run configuration it names
+    bool hasData = false; // names some object, without looking at it
 };
 
 // Per situation: the commands by id, and the submenus as "menu:<id>" with
@@ -71,7 +72,8 @@ const char *const menuIds[] = {"ProjectExplorer.Menu.Unload", "ProjectExplorer.M
                                "ProjectExplorer.Menu.Session", "Project.RunMenu",
                                "Project.Menu.File.OpenWith"};
 
-void takeSnapshot(const QString &situation)
+// `readData` false: the object an action names may be gone, so it is not read.
+void takeSnapshot(const QString &situation, bool readData = true)
 {
     // The File menu's submenus are filled as it opens.
     if (Core::ActionContainer *file = Core::ActionManager::actionContainer("Vortane.Menu.File"))
@@ -81,9 +83,11 @@ void takeSnapshot(const QString &situation)
         QAction *action = Internal::projectExplorerAction(id);
         if (!action)
             continue;
-        auto rc = qobject_cast<RunConfiguration *>(action->data().value<QObject *>());
+        QObject *named = action->data().value<QObject *>();
+        auto rc = readData ? qobject_cast<RunConfiguration *>(named) : nullptr;
         snapshot.insert(id, {action->isEnabled(), action->isVisible(), action->text(),
-                             action->toolTip(), rc ? rc->displayName() : QString()});
+                             action->toolTip(), rc ? rc->displayName() : QString(),
+                             named != nullptr});
     }
     // What the mode bar's button shows.
     if (Core::Command *command = Core::ActionManager::command("ProjectExplorer.Build")) {
@@ -321,8 +325,12 @@ void walkNodes(const QString &folder, Project *a)
         takeSnapshot("sub-project, folder actions hidden");
     if (makeCurrent(a->rootProjectNode()))
         takeSnapshot("root project");
-    if (makeCurrent(one))
+    if (makeCurrent(one)) {
         takeSnapshot("sub-project, one run configuration");
+        // Removed while the node stays current: the tree's Run must not name it.
+        delete one->runConfigurations().first();
+        takeSnapshot("sub-project, its run configuration deleted", false);
+    }
     if (makeCurrent(two)) {
         takeSnapshot("sub-project, two run configurations");
         Core::ICore::showNewItemDialog("New", {});
@@ -573,6 +581,8 @@ void tst_ActionStates::states_data()
     row(s, runContextMenu, "visible", true);
     row(s, runContextMenu, "data", "solo");
     row(s, runMenu, "visible", false);
+    s = "sub-project, its run configuration deleted";
+    row(s, runContextMenu, "hasData", false);
     s = "sub-project, folder actions hidden";
     for (const char *id : {"ProjectExplorer.AddNewFile", "ProjectExplorer.AddNewSubproject",
                            "ProjectExplorer.RemoveProject", "ProjectExplorer.AddExistingFiles",
@@ -640,6 +650,8 @@ void tst_ActionStates::states()
         QCOMPARE(look.text, expected.toString());
     else if (property == "data")
         QCOMPARE(look.data, expected.toString());
+    else if (property == "hasData")
+        QCOMPARE(look.hasData, expected.toBool());
     else if (property == "entry")
         QVERIFY2(look.text.split('|').contains(expected.toString()), qPrintable(look.text));
     else
