@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -32,6 +33,16 @@ private slots:
     void helpId();
     void nullWidgetWithRect();
     void pinWidget();
+    void showAfterDelayedHide_data();
+    void showAfterDelayedHide();
+    void filterEvents_data();
+    void filterEvents();
+    void noFilterAfterHide();
+    void nullWidgetKeepsPreviousRect();
+    void placementClamped_data();
+    void placementClamped();
+    void wordWrap_data();
+    void wordWrap();
 
 private:
     static QTimer *timer(const char *name);
@@ -268,6 +279,193 @@ void tst_ToolTip::pinWidget()
     QTRY_VERIFY_WITH_TIMEOUT(!ToolTip::isVisible(), 3000);
     QTest::qWait(50);
     QVERIFY(content->isVisible()); // lives on without its tip
+    QPointer<QWidget> guard(content);
+    content->close();
+    QTRY_VERIFY(!guard); // closing the pinned window deletes it
+}
+
+void tst_ToolTip::showAfterDelayedHide_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("otherWidget");
+    QTest::addColumn<QString>("helpId");
+    QTest::addColumn<QPoint>("localPos");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("unchanged-inside-rect") << "text" << false << "" << QPoint(20, 20) << true;
+    QTest::newRow("outside-rect") << "text" << false << "" << QPoint(70, 70) << false;
+    QTest::newRow("other-text") << "other" << false << "" << QPoint(10, 10) << false;
+    QTest::newRow("other-widget") << "text" << true << "" << QPoint(10, 10) << false;
+    QTest::newRow("other-help-id") << "text" << false << "id" << QPoint(10, 10) << false;
+}
+
+// A show that sets the tip up again cancels a pending delayed hide; one
+// that changes nothing leaves it running.
+void tst_ToolTip::showAfterDelayedHide()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, otherWidget);
+    QFETCH(QString, helpId);
+    QFETCH(QPoint, localPos);
+    QFETCH(bool, kept);
+    QWidget other(m_owner);
+    other.setGeometry(0, 0, 100, 100);
+    ToolTip::show(m_owner->mapToGlobal(QPoint(10, 10)), QString("text"), m_owner, QString(),
+                  QRect(0, 0, 50, 50));
+    QWidget *first = tip();
+    ToolTip::hide();
+    QVERIFY(timer("hideDelayTimer")->isActive());
+    QWidget *w = otherWidget ? &other : m_owner;
+    ToolTip::show(w->mapToGlobal(localPos), text, w, helpId, QRect(0, 0, 50, 50));
+    QCOMPARE(timer("hideDelayTimer")->isActive(), kept);
+    QVERIFY(ToolTip::isVisible());
+    QCOMPARE(tip(), first);
+    QCOMPARE(ToolTip::contextHelpId(), helpId);
+    ToolTip::show(QPoint(100, 100), QString(), nullptr); // forget the local widget
+}
+
+void tst_ToolTip::filterEvents_data()
+{
+    QTest::addColumn<bool>("widgetTip");
+    QTest::addColumn<int>("eventType");
+    QTest::addColumn<QString>("target"); // owner, tip, content
+    QTest::addColumn<bool>("delayFirst");
+    QTest::addColumn<QString>("outcome"); // hidden, delay, nodelay
+    const int focusIn = QEvent::FocusIn;
+    const int deactivate = QEvent::WindowDeactivate;
+    const int enter = QEvent::Enter;
+    const int leave = QEvent::Leave;
+    const int move = QEvent::MouseMove;
+    QTest::newRow("text-focus-in") << false << focusIn << "owner" << false << "hidden";
+    QTest::newRow("text-deactivate") << false << deactivate << "owner" << false << "hidden";
+    QTest::newRow("widget-focus-in") << true << focusIn << "owner" << false << "nodelay";
+    QTest::newRow("widget-deactivate") << true << deactivate << "owner" << false << "nodelay";
+    QTest::newRow("widget-enter-tip") << true << enter << "tip" << true << "nodelay";
+    QTest::newRow("widget-enter-owner") << true << enter << "owner" << true << "delay";
+    QTest::newRow("widget-enter-content") << true << enter << "content" << true << "delay";
+    QTest::newRow("text-enter-tip") << false << enter << "tip" << true << "delay";
+    QTest::newRow("widget-leave-tip") << true << leave << "tip" << false << "delay";
+    QTest::newRow("widget-leave-owner") << true << leave << "owner" << false << "nodelay";
+    QTest::newRow("move-out-of-rect") << true << move << "owner" << false << "delay";
+    QTest::newRow("move-on-other-widget") << true << move << "content" << false << "nodelay";
+}
+
+void tst_ToolTip::filterEvents()
+{
+    QFETCH(bool, widgetTip);
+    QFETCH(int, eventType);
+    QFETCH(QString, target);
+    QFETCH(bool, delayFirst);
+    QFETCH(QString, outcome);
+    auto content = new QLabel("content");
+    const QPoint pos = m_owner->mapToGlobal(QPoint(10, 10));
+    const QRect rect(0, 0, 50, 50);
+    if (widgetTip)
+        ToolTip::show(pos, content, m_owner, QString(), rect);
+    else
+        ToolTip::show(pos, QString("text"), m_owner, QString(), rect);
+    QVERIFY(ToolTip::isVisible());
+    if (delayFirst)
+        ToolTip::hide();
+    QWidget *receiver = target == "tip" ? tip() : target == "content" ? content : m_owner;
+    QVERIFY(receiver);
+    const auto type = QEvent::Type(eventType);
+    if (type == QEvent::MouseMove) {
+        QMouseEvent e(type, QPointF(120, 120), receiver->mapToGlobal(QPoint(120, 120)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(receiver, &e);
+    } else if (type == QEvent::FocusIn) {
+        QFocusEvent e(type);
+        QCoreApplication::sendEvent(receiver, &e);
+    } else {
+        QEvent e(type);
+        QCoreApplication::sendEvent(receiver, &e);
+    }
+    if (outcome == "hidden") {
+        QVERIFY(!ToolTip::isVisible());
+    } else {
+        QVERIFY(ToolTip::isVisible());
+        QCOMPARE(timer("hideDelayTimer")->isActive(), outcome == "delay");
+    }
+    if (!widgetTip)
+        delete content;
+}
+
+// The filter goes with the tip: events after an immediate hide start nothing.
+void tst_ToolTip::noFilterAfterHide()
+{
+    ToolTip::show(m_owner->mapToGlobal(QPoint(10, 10)), QString("text"), m_owner, QString(),
+                  QRect(0, 0, 50, 50));
+    click(m_owner);
+    QVERIFY(!ToolTip::isVisible());
+    QMouseEvent move(QEvent::MouseMove, QPointF(120, 120), m_owner->mapToGlobal(QPoint(120, 120)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_owner, &move);
+    QVERIFY(!timer("hideDelayTimer")->isActive());
+}
+
+void tst_ToolTip::nullWidgetKeepsPreviousRect()
+{
+    ToolTip::show(m_owner->mapToGlobal(QPoint(10, 10)), QString("first"), m_owner, QString(),
+                  QRect(0, 0, 50, 50));
+    QTest::ignoreMessage(QtWarningMsg, "ToolTip::show: Cannot pass null widget if rect is set");
+    ToolTip::show(QPoint(100, 100), QString("second"), nullptr, QString(), QRect(0, 0, 10, 10));
+    QVERIFY(ToolTip::isVisible());
+    // Still the owner's tip with the first rectangle: leaving it hides later.
+    QMouseEvent inside(QEvent::MouseMove, QPointF(30, 30), m_owner->mapToGlobal(QPoint(30, 30)),
+                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_owner, &inside);
+    QVERIFY(!timer("hideDelayTimer")->isActive());
+    QMouseEvent outside(QEvent::MouseMove, QPointF(120, 120),
+                        m_owner->mapToGlobal(QPoint(120, 120)), Qt::NoButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(m_owner, &outside);
+    QVERIFY(timer("hideDelayTimer")->isActive());
+}
+
+void tst_ToolTip::placementClamped_data()
+{
+    const QRect s = QGuiApplication::primaryScreen()->geometry();
+    QTest::addColumn<QPoint>("pos");
+    QTest::addColumn<QPoint>("topLeft");
+    QTest::newRow("outside-top-left") << (s.topLeft() - QPoint(100, 100)) << s.topLeft();
+}
+
+void tst_ToolTip::placementClamped()
+{
+    QFETCH(QPoint, pos);
+    QFETCH(QPoint, topLeft);
+    ToolTip::show(pos, QString("a tip off the screen"), m_owner);
+    QWidget *t = tip();
+    QVERIFY(t);
+    QCOMPARE(t->frameGeometry().topLeft(), topLeft);
+}
+
+void tst_ToolTip::wordWrap_data()
+{
+    const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("wrapped");
+    QTest::addColumn<int>("maxWidth");
+    QTest::newRow("short") << "a short tip" << false << screenWidth / 2;
+    QString words;
+    while (QFontMetrics(QApplication::font("QTipLabel")).horizontalAdvance(words)
+           < screenWidth * 3 / 4) {
+        words += "word ";
+    }
+    QTest::newRow("wider-than-half") << words << true << screenWidth;
+    QTest::newRow("one-huge-word") << QString(2000, QLatin1Char('w')) << true << screenWidth - 10;
+}
+
+void tst_ToolTip::wordWrap()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, wrapped);
+    QFETCH(int, maxWidth);
+    ToolTip::show(QPoint(10, 10), text, m_owner);
+    auto label = qobject_cast<QLabel *>(tip());
+    QVERIFY(label);
+    QCOMPARE(label->wordWrap(), wrapped);
+    QVERIFY2(label->width() <= maxWidth, qPrintable(QString::number(label->width())));
 }
 
 QTEST_MAIN(tst_ToolTip)
