@@ -98,7 +98,8 @@ bool GenericMakeStep::init()
     setIgnoreReturnValue(m_clean);
 
     setOutputParser(new GnuMakeParser);
-    if (IOutputParser *parser = target()->kit()->createOutputParser())
+    // A target's kit can go while the target still builds.
+    if (IOutputParser *parser = target()->kit() ? target()->kit()->createOutputParser() : nullptr)
         appendOutputParser(parser);
     outputParser()->setWorkingDirectory(pp->effectiveWorkingDirectory());
 

@@ -50,7 +50,9 @@ Utils::Environment LocalEnvironmentAspect::baseEnvironment() const
             env = bc->environment();
         } else {
             env = Utils::Environment::systemEnvironment();
-            target->kit()->addToEnvironment(env);
+            // A target's kit can go while the target still builds.
+            if (Kit *kit = target->kit())
+                kit->addToEnvironment(env);
         }
     } else if (base == SystemBase) {
         env = Utils::Environment::systemEnvironment();

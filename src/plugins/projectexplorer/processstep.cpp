@@ -77,7 +77,9 @@ bool ProcessStep::init()
     ProcessParameters *pp = processParameters();
     setupParameters(pp);
     pp->resolveAll();
-    setOutputParser(target() ? target()->kit()->createOutputParser() : nullptr);
+    // A target's kit can go while the target still builds.
+    setOutputParser(target() && target()->kit() ? target()->kit()->createOutputParser()
+                                                : nullptr);
     return AbstractProcessStep::init();
 }
 

@@ -628,7 +628,8 @@ void SessionManager::setActiveTarget(Project *project, Target *target, SetActive
     ORB_ASSERT(project, return);
     project->setActiveTarget(target);
 
-    if (!target || cascade == SetActive::NoCascade || !d->cascadeSetActive)
+    // A target whose kit was removed while it built has none: nothing to follow.
+    if (!target || !target->kit() || cascade == SetActive::NoCascade || !d->cascadeSetActive)
         return;
 
     const Core::Id kitId = target->kit()->id();
@@ -637,7 +638,7 @@ void SessionManager::setActiveTarget(Project *project, Target *target, SetActive
             continue;
         const QList<Target *> targets = other->targets();
         for (Target *t : targets) {
-            if (t->kit()->id() == kitId) {
+            if (t->kit() && t->kit()->id() == kitId) {
                 other->setActiveTarget(t);
                 break;
             }
@@ -654,8 +655,10 @@ static void setActiveConfiguration(Target *target, Configuration *configuration,
 {
     ORB_ASSERT(target, return);
     (target->*activate)(configuration);
-    if (!configuration || cascade == SetActive::NoCascade || !SessionManager::isCascadeSetActive())
+    if (!configuration || !target->kit() || cascade == SetActive::NoCascade
+            || !SessionManager::isCascadeSetActive()) {
         return;
+    }
 
     const Core::Id kitId = target->kit()->id();
     const QString name = configuration->displayName();
@@ -663,7 +666,7 @@ static void setActiveConfiguration(Target *target, Configuration *configuration,
         if (other == target->project())
             continue;
         Target *otherTarget = other->activeTarget();
-        if (!otherTarget || otherTarget->kit()->id() != kitId)
+        if (!otherTarget || !otherTarget->kit() || otherTarget->kit()->id() != kitId)
             continue;
         for (Configuration *candidate : (otherTarget->*configurations)()) {
             if (candidate->displayName() == name) {

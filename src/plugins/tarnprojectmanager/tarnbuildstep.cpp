@@ -113,7 +113,9 @@ bool TarnBuildStep::init()
 
     delete m_parser;
     m_parser = new TarnParser;
-    if (IOutputParser *kitParser = target()->kit()->createOutputParser())
+    // A target's kit can go while the target still builds.
+    if (IOutputParser *kitParser = target()->kit() ? target()->kit()->createOutputParser()
+                                                   : nullptr)
         m_parser->appendOutputParser(kitParser);
 
     m_changedFiles = bc->changedFiles();

@@ -141,6 +141,7 @@ private slots:
     void partialCopy_data();
     void partialCopy();
     void changeKit();
+    void kitlessTargetActivatedWithCascade();
     void kitChosenInItsMenu_data();
     void kitChosenInItsMenu();
     void removeAsks_data();
@@ -413,6 +414,29 @@ void tst_TargetSettingsPanel::refusedKitShowsWhy()
 }
 
 // A target that is being built outlives its kit; its tab asks for no kit.
+// A target whose kit went while it built has no kit to follow: making it or
+// its configuration active with the cascade on only makes it active.
+void tst_TargetSettingsPanel::kitlessTargetActivatedWithCascade()
+{
+    Target *target = addTarget("a");
+    addTarget("b");
+    BuildStepList *steps = target->activeBuildConfiguration()->stepList(
+                Core::Id("ProjectExplorer.BuildSteps.Build"));
+    QVERIFY(steps);
+    steps->insertStep(0, new QuietStep(steps));
+    QVERIFY(BuildManager::buildList(steps, "Build"));
+    KitManager::deregisterKit(target->kit());
+    QVERIFY(!target->kit());
+    const bool cascade = SessionManager::isCascadeSetActive();
+    SessionManager::setCascadeSetActive(true);
+    SessionManager::setActiveTarget(m_project.get(), target, SetActive::Cascade);
+    QCOMPARE(m_project->activeTarget(), target);
+    SessionManager::setActiveBuildConfiguration(target, target->activeBuildConfiguration(),
+                                                SetActive::Cascade);
+    SessionManager::setCascadeSetActive(cascade);
+    QTRY_VERIFY(!BuildManager::isBuilding());
+}
+
 void tst_TargetSettingsPanel::kitGoneWhileBuilding()
 {
     Target *target = addTarget("a");
