@@ -44,6 +44,8 @@ private slots:
     void colorButtonRefusesPlainText();
     void categoryFilter_data();
     void categoryFilter();
+    void categoryFilterSetters_data();
+    void categoryFilterSetters();
 };
 
 void tst_SmallWidgets::styledBarProperties()
@@ -249,6 +251,70 @@ void tst_SmallWidgets::categoryFilter_data()
     QTest::newRow("second-column") << "fast" << QStringList{"Build"};
     QTest::newRow("category-name") << "Build" << QStringList{"Build"};
     QTest::newRow("nothing") << "xyz" << QStringList();
+}
+
+void tst_SmallWidgets::categoryFilterSetters_data()
+{
+    QTest::addColumn<int>("setter");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("visible");
+    enum { FixedString, Wildcard, RegularExpression, FixedThenRegular, RegularThenFixed };
+    QTest::newRow("fixed-string-child") << int(FixedString) << "VIM" << QStringList{"Edit", "vim"};
+    QTest::newRow("fixed-string-nothing") << int(FixedString) << "xyz" << QStringList();
+    QTest::newRow("fixed-string-dot") << int(FixedString) << "." << QStringList();
+    QTest::newRow("wildcard-child") << int(Wildcard) << "v?m" << QStringList{"Edit", "vim"};
+    QTest::newRow("regular-expression-child")
+            << int(RegularExpression) << "^v" << QStringList{"Edit", "vim"};
+    QTest::newRow("regular-expression-nothing")
+            << int(RegularExpression) << "xyz" << QStringList();
+    QTest::newRow("fixed-then-regular-expression")
+            << int(FixedThenRegular) << "xyz" << QStringList();
+    QTest::newRow("regular-expression-then-fixed")
+            << int(RegularThenFixed) << "xyz" << QStringList();
+}
+
+// Categories follow the filter whichever way the caller set it.
+void tst_SmallWidgets::categoryFilterSetters()
+{
+    QFETCH(int, setter);
+    QFETCH(QString, filter);
+    QFETCH(QStringList, visible);
+
+    QStandardItemModel source;
+    auto build = new QStandardItem("Build");
+    build->appendRow({new QStandardItem("cmake"), new QStandardItem("slow")});
+    auto edit = new QStandardItem("Edit");
+    edit->appendRow({new QStandardItem("vim"), new QStandardItem("modal")});
+    source.appendRow(build);
+    source.appendRow(edit);
+
+    CategorySortFilterModel model;
+    model.setSourceModel(&source);
+    model.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    model.setFilterKeyColumn(-1);
+    const QRegularExpression expression(filter, QRegularExpression::CaseInsensitiveOption);
+    if (setter == 0) {
+        model.setFilterFixedString(filter);
+    } else if (setter == 1) {
+        model.setFilterWildcard(filter);
+    } else if (setter == 2) {
+        model.setFilterRegularExpression(expression);
+    } else if (setter == 3) {
+        model.setFilterFixedString("vim");
+        model.setFilterRegularExpression(expression);
+    } else {
+        model.setFilterRegularExpression(QRegularExpression("vim"));
+        model.setFilterFixedString(filter);
+    }
+
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex category = model.index(row, 0);
+        shown << category.data().toString();
+        for (int child = 0; child < model.rowCount(category); ++child)
+            shown << model.index(child, 0, category).data().toString();
+    }
+    QCOMPARE(shown, visible);
 }
 
 void tst_SmallWidgets::categoryFilter()
