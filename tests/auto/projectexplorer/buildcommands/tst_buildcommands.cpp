@@ -77,6 +77,7 @@ private slots:
     void refusedListsQueueNothing();
     void finishedProgramKeepsItsTab();
     void deploySteps();
+    void delayedRunStartsAfterTheQueueReturns();
     void stopBeforeBuild_data();
     void stopBeforeBuild();
     void waitForPendingStop_data();
@@ -349,6 +350,34 @@ void tst_BuildCommands::deploySteps()
     QVERIFY(!projectsHaveDeploySteps(a.project));
     QVERIFY(!projectsHaveDeploySteps(nullptr));
     QVERIFY(projectsHaveBuildConfiguration(a.project));
+}
+
+// The end of the queue is handled from the event loop: whoever else follows
+// the signal has seen it before the delayed run starts.
+void tst_BuildCommands::delayedRunStartsAfterTheQueueReturns()
+{
+    // The end of an earlier test's queue is handled first, or it would start
+    // this run while its build is still going.
+    QCoreApplication::sendPostedEvents();
+    CommandsProject a = m_env->addProject("A");
+    RunConfiguration *helper = a.addRunConfiguration("/bin/true", QString());
+    SessionManager::setStartupProject(a.project);
+    const auto started = [this, helper] {
+        for (RunControl *rc : m_env->pane->runControls()) {
+            if (rc->runConfiguration() == helper)
+                return true;
+        }
+        return false;
+    };
+    QList<bool> startedAtTheEnd;
+    const QMetaObject::Connection connection = connect(
+            BuildManager::instance(), &BuildManager::buildQueueFinished,
+            [&] { startedAtTheEnd << started(); });
+    ProjectExplorerPlugin::runStartupProject("RunConfiguration.NormalRunMode");
+    QVERIFY(QTest::qWaitFor(started, 20000));
+    disconnect(connection);
+    QCOMPARE(startedAtTheEnd, QList<bool>({false}));
+    QCOMPARE(m_env->logLines(), QStringList({"Build A", "Deploy A"}));
 }
 
 void tst_BuildCommands::stopBeforeBuild_data()
