@@ -262,6 +262,8 @@ private slots:
 private:
     RunConfiguration *addRun(const QString &name);
     DeployConfiguration *addDeploy(const QString &name);
+    ProjectConfiguration *add(bool deploy, const QString &name);
+    QStringList names(bool deploy) const;
 
     QTemporaryDir m_dir;
     std::unique_ptr<TestLib::TargetSetupEnvironment> m_environment;
@@ -328,6 +330,25 @@ RunConfiguration *tst_RunSettingsPropertiesPage::addRun(const QString &name)
     rc->addExtraAspect(new TestAspect(rc));
     m_target->addRunConfiguration(rc);
     return rc;
+}
+
+ProjectConfiguration *tst_RunSettingsPropertiesPage::add(bool deploy, const QString &name)
+{
+    return deploy ? static_cast<ProjectConfiguration *>(addDeploy(name)) : addRun(name);
+}
+
+// The names of the target's deploy or run configurations, in order.
+QStringList tst_RunSettingsPropertiesPage::names(bool deploy) const
+{
+    QStringList result;
+    if (deploy) {
+        for (DeployConfiguration *dc : m_target->deployConfigurations())
+            result << dc->displayName();
+    } else {
+        for (RunConfiguration *rc : m_target->runConfigurations())
+            result << rc->displayName();
+    }
+    return result;
 }
 
 DeployConfiguration *tst_RunSettingsPropertiesPage::addDeploy(const QString &name)
@@ -683,10 +704,8 @@ void tst_RunSettingsPropertiesPage::configurationGoneWhileAsking()
     QFETCH(bool, deploy);
     QFETCH(QString, buttonText);
     QFETCH(bool, fromMenu);
-    ProjectConfiguration *asked = deploy ? static_cast<ProjectConfiguration *>(addDeploy("asked"))
-                                         : addRun("asked");
-    ProjectConfiguration *other = deploy ? static_cast<ProjectConfiguration *>(addDeploy("other"))
-                                         : addRun("other");
+    ProjectConfiguration *asked = add(deploy, "asked");
+    ProjectConfiguration *other = add(deploy, "other");
     RunSettingsWidget panel(m_target);
     bool shown = false;
     TestLib::onNextModalDialog([&](QDialog *dialog) {
@@ -707,15 +726,7 @@ void tst_RunSettingsPropertiesPage::configurationGoneWhileAsking()
     else
         button(panel, buttonText, deploy)->click();
     QVERIFY(shown);
-    QStringList names;
-    if (deploy) {
-        for (DeployConfiguration *dc : m_target->deployConfigurations())
-            names << dc->displayName();
-    } else {
-        for (RunConfiguration *rc : m_target->runConfigurations())
-            names << rc->displayName();
-    }
-    QCOMPARE(names, QStringList{"other"});
+    QCOMPARE(names(deploy), QStringList{"other"});
     QCOMPARE(other->displayName(), QString("other"));
 }
 
@@ -748,10 +759,8 @@ void tst_RunSettingsPropertiesPage::panelOrActiveChangesWhileAsking()
     QFETCH(QString, buttonText);
     QFETCH(QString, meanwhile);
     QFETCH(QStringList, expected);
-    ProjectConfiguration *asked = deploy ? static_cast<ProjectConfiguration *>(addDeploy("asked"))
-                                         : addRun("asked");
-    ProjectConfiguration *other = deploy ? static_cast<ProjectConfiguration *>(addDeploy("other"))
-                                         : addRun("other");
+    ProjectConfiguration *asked = add(deploy, "asked");
+    ProjectConfiguration *other = add(deploy, "other");
     if (deploy) {
         SessionManager::setActiveDeployConfiguration(
             m_target, static_cast<DeployConfiguration *>(asked), SetActive::Cascade);
@@ -783,15 +792,7 @@ void tst_RunSettingsPropertiesPage::panelOrActiveChangesWhileAsking()
     });
     button(*panel, buttonText, deploy)->click();
     QVERIFY(shown);
-    QStringList names;
-    if (deploy) {
-        for (DeployConfiguration *dc : m_target->deployConfigurations())
-            names << dc->displayName();
-    } else {
-        for (RunConfiguration *rc : m_target->runConfigurations())
-            names << rc->displayName();
-    }
-    QCOMPARE(names, expected);
+    QCOMPARE(names(deploy), expected);
     delete guard;
 }
 
