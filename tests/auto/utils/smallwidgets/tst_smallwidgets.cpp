@@ -38,6 +38,7 @@ private slots:
     void progressIndicatorSizes();
     void progressIndicatorTurnsOnlyWhileShown();
     void progressIndicatorFollowsParent();
+    void progressIndicatorOnTopAndTransparent();
     void colorButtonDialog_data();
     void colorButtonDialog();
     void colorButtonDrop();
@@ -127,6 +128,25 @@ void tst_SmallWidgets::progressIndicatorTurnsOnlyWhileShown()
     QVERIFY(indicator.isSpinning());
     QCOMPARE(indicator.rotation(), stopped); // continues, does not start over
     QTRY_VERIFY_WITH_TIMEOUT(indicator.rotation() != stopped, 3000);
+}
+
+void tst_SmallWidgets::progressIndicatorOnTopAndTransparent()
+{
+    QWidget window;
+    window.resize(200, 100);
+    auto first = new QWidget(&window);
+    first->setGeometry(0, 0, 200, 100);
+    ProgressIndicator indicator(ProgressIndicator::Small);
+    indicator.attachToWidget(&window);
+    auto later = new QWidget(&window);
+    later->setGeometry(0, 0, 200, 100);
+    // Attaching again raises it above children added meanwhile.
+    indicator.attachToWidget(&window);
+    QCOMPARE(window.children().last(), &indicator);
+    indicator.show();
+    window.show();
+    // Mouse events go to what lies below the indicator.
+    QCOMPARE(window.childAt(100, 50), later);
 }
 
 void tst_SmallWidgets::progressIndicatorFollowsParent()
