@@ -119,6 +119,7 @@ private slots:
     void transitionBlend_data();
     void transitionBlend();
     void animatorDropsHiddenWidgets();
+    void animatorRepaintsAndStops();
 
 private:
     std::unique_ptr<RoridarerEdada> m_style;
@@ -544,6 +545,53 @@ void tst_RoridarerEdada::transitionBlend()
     }, size);
     QCOMPARE(qRed(target.pixel(3, 3)), expectedRed);
     QCOMPARE(transition.running(), running);
+}
+
+namespace {
+// Counts the events of one type an object receives.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QObject *watched, QEvent::Type type) : m_type(type)
+    {
+        watched->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
+} // namespace
+
+// Each tick repaints the animated widget; the ticks end with the last animation.
+void tst_RoridarerEdada::animatorRepaintsAndStops()
+{
+    StyleAnimator animator;
+    QWidget widget;
+    widget.resize(20, 20);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QCoreApplication::processEvents();
+    EventCounter paints(&widget, QEvent::Paint);
+    EventCounter ticks(&animator, QEvent::Timer);
+
+    auto animation = new Animation;
+    animation->setWidget(&widget);
+    animator.startAnimation(animation);
+    QTRY_VERIFY(paints.count > 0);
+    animation->setRunning(false);
+    QTRY_COMPARE(animator.animationCount(), 0);
+    const int ticksAtEnd = ticks.count;
+    QTest::qWait(200);
+    QCOMPARE(ticks.count, ticksAtEnd);
 }
 
 void tst_RoridarerEdada::animatorDropsHiddenWidgets()
