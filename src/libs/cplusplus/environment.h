@@ -47,7 +47,7 @@ private:
 
     // Records live in blocks of recordsPerBlock, so that binding a snapshot's
     // macros costs no allocation each.
-    static const int recordsPerBlock = 256;
+    static constexpr int recordsPerBlock = 256;
     std::vector<Macro *> m_blocks;
     int m_usedInBlock = recordsPerBlock;
 

@@ -33,14 +33,14 @@ public:
         RunDepthLimit,       // too many runs inside runs (includes, directive lines)
         ExpansionDepthLimit  // macro calls nested too deep inside arguments
     };
-    static const int MaxRunDepth = 200;
-    static const int MaxExpansionDepth = 256;
+    static constexpr int MaxRunDepth = 200;
+    static constexpr int MaxExpansionDepth = 256;
     // The expansion work one file may cost: bytes of the tokens its
     // expansions make and steps of the blocking check, a multiple of its
     // size, never less than the floor. Past it the file's expansions stop
     // and the rest of it is read as it stands, with one diagnostic.
-    static const int ExpansionBudgetFactor = 64;
-    static const int MinExpansionBudget = 8 << 20;
+    static constexpr int ExpansionBudgetFactor = 64;
+    static constexpr int MinExpansionBudget = 8 << 20;
 
     // Told of what a run gave up on, with the line where it did.
     using DiagnosticHandler = std::function<void(unsigned line, const QString &text)>;
@@ -149,7 +149,7 @@ private:
                     unsigned byteBase, unsigned utf16Base, unsigned lineBase);
 
     // Past this column on a line, blanks no longer keep a token's column.
-    static const unsigned MaxKeptColumn = 4096;
+    static constexpr unsigned MaxKeptColumn = 4096;
     // Appends the bytes of one line blanked, white space kept: one blank
     // per UTF-16 unit, as columns count them.
     static void appendBlanked(QByteArray *out, const char *begin, const char *end);

@@ -56,7 +56,7 @@ public:
     // A tool that prints without end must not fill the memory: of each
     // channel the first bytes up to this limit are kept, the rest is read
     // and dropped, and the notice ends what is kept.
-    static const int maxKeptBytes = 16 << 20;
+    static constexpr int maxKeptBytes = 16 << 20;
     static QByteArray droppedOutputNotice();
 
     QByteArray readAllStandardOutput();

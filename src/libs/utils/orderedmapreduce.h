@@ -253,7 +253,7 @@ private:
     // A new chunk of the sequence, else one whose files are not all taken.
     std::shared_ptr<Chunk> takeChunk()
     {
-        static const int chunkSize = 8;
+        static constexpr int chunkSize = 8;
         const std::lock_guard<std::mutex> locker(m_takeMutex);
         m_chunks.erase(std::remove_if(m_chunks.begin(), m_chunks.end(),
                                       [](const std::shared_ptr<Chunk> &chunk) {

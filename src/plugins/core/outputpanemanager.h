@@ -128,7 +128,7 @@ private:
     QSize m_size;
     QString m_text;
     QFont m_font;
-    static const int m_padding = 6;
+    static constexpr int m_padding = 6;
 };
 
 // The numbered status bar button of one pane; checked while its pane is the

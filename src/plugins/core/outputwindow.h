@@ -82,7 +82,7 @@ private:
     void appendSameLine(const QString &text, Utils::OutputFormat format);
     void setFontPointSize(float size);
 
-    static const int kEditActionCount = 6;
+    static constexpr int kEditActionCount = 6;
     QAction *m_editActions[kEditActionCount] = {};
     QTimer m_scrollTimer;
     QTimer m_appendTimer;

@@ -73,7 +73,7 @@ public:
     // How often an included file was read again under other macros.
     int rereadCount() const { return m_rereadCount; }
     // Readings of one file within one root file, past its first.
-    static const int MaxRereadsPerFile = 256;
+    static constexpr int MaxRereadsPerFile = 256;
 
     // CPlusPlus::Client
     void macroRecorded(const CPlusPlus::Macro &macro) override;

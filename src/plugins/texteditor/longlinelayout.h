@@ -33,7 +33,7 @@ public:
     };
 
     // Characters beyond either side of a part, for slanted and overhanging glyphs.
-    static const int PartMargin = 8;
+    static constexpr int PartMargin = 8;
 
     // tabWidth: the advance of a tab at the line's start in a block's layout.
     LongLineLayout(const QString &text, const QFont &font, const QTextOption &option,
@@ -69,7 +69,7 @@ private:
     qint64 scaledDown(qint64 stop) const;
 
     // The x of every Step-th position.
-    static const int Step = 256;
+    static constexpr int Step = 256;
     QString m_text;
     QFont m_font;
     QTextOption m_option;

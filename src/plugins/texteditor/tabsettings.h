@@ -33,7 +33,7 @@ public:
 
     // The largest tab and indent size: a line of the longest text an editor
     // shows stays within int columns.
-    static const int MaxSize = 20;
+    static constexpr int MaxSize = 20;
 
     // Both clamp to 1..MaxSize: the column arithmetic divides by them.
     void setTabSize(int size);

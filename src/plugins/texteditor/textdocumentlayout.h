@@ -89,7 +89,7 @@ public:
     // A block longer than this, in a document whose lines never wrap, is never
     // laid out whole: its QTextLayout stays without lines, and what is shown
     // of it or asked about is laid out from a layout of that part alone.
-    static const int LongLineLength = 4096;
+    static constexpr int LongLineLength = 4096;
     // Such a block's measured line; none for any other block.
     const Internal::LongLineLayout *longLine(const QTextBlock &block) const;
     // Whether a block was found long since the last change of many blocks.

@@ -26,7 +26,7 @@ public:
 class ORBELIN_UTILS_EXPORT MimeGlobPattern
 {
 public:
-    static const unsigned DefaultWeight = 50;
+    static constexpr unsigned DefaultWeight = 50;
 
     MimeGlobPattern(const QString &pattern, const QString &mimeType,
                     unsigned weight = DefaultWeight,

@@ -97,7 +97,7 @@ public:
     // line up to windowLength characters past the offset and one character
     // before it (for "\b"). start is where it begins in the line. Shared by
     // the rules tried at that offset.
-    static const int windowLength = 1024;
+    static constexpr int windowLength = 1024;
     const QString &window(const QString &text, int offset, int *start);
 
     void trackRule(RegExprRule *rule);
