@@ -242,6 +242,9 @@ public:
     {
         ProjectExplorer::BuildManager::cancel();
         const bool ended = waitForBuild();
+        // The end of the queue reaches a waiting run through a queued call:
+        // it has to find its projects, or it asks about the one it lost.
+        QCoreApplication::sendPostedEvents();
         pane->closeAllTabs(ProjectExplorer::Internal::AppOutputPane::NoPrompt);
         ProjectExplorer::SessionManager::closeAllProjects();
         QFile::remove(log);

@@ -176,7 +176,10 @@ void tst_RunCommands::buildsAndDeploysFirst()
 
     QStringList logWhenRun;
     QList<Project *> runProjects;
-    connect(m_env->plugin.get(), &ProjectExplorerPlugin::aboutToExecuteProject, this,
+    // The handler uses this function's locals: a failed check returning
+    // early takes the connection with it.
+    QObject context;
+    connect(m_env->plugin.get(), &ProjectExplorerPlugin::aboutToExecuteProject, &context,
             [&](Project *project, Core::Id mode) {
                 QCOMPARE(mode, Core::Id(NORMAL_RUN));
                 runProjects << project;
@@ -184,7 +187,8 @@ void tst_RunCommands::buildsAndDeploysFirst()
             });
     CommandsEnvironment::trigger(command.constData());
     QVERIFY(QTest::qWaitFor([&] { return currentOutput().contains("hello"); }, timeoutMs));
-    disconnect(m_env->plugin.get(), &ProjectExplorerPlugin::aboutToExecuteProject, this, nullptr);
+    disconnect(m_env->plugin.get(), &ProjectExplorerPlugin::aboutToExecuteProject, &context,
+               nullptr);
     QCOMPARE(runProjects, QList<Project *>({a.project}));
     QCOMPARE(logWhenRun, logBeforeRun);
     QCOMPARE(tabs()->count(), 1);
