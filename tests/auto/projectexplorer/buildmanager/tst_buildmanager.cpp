@@ -388,14 +388,16 @@ void tst_BuildManager::taskPositionIsKnownBeforeTheHubAnnouncesIt()
                        .value(0);
     QVERIFY(handler);
     QList<bool> knownOnArrival;
-    QMetaObject::Connection c = connect(TaskHub::instance(), &TaskHub::taskAdded, this,
-                                        [&](const Task &task) {
-                                            knownOnArrival << handler->canHandle(task);
-                                        });
+    // The handler uses this function's locals: a failed check returning
+    // early takes the connection with it.
+    auto context = std::make_unique<QObject>();
+    connect(TaskHub::instance(), &TaskHub::taskAdded, context.get(), [&](const Task &task) {
+        knownOnArrival << handler->canHandle(task);
+    });
 
     QVERIFY(BuildManager::buildList(m_p->stepList, "Build"));
     waitForBuildEnd();
-    disconnect(c);
+    context.reset();
     QCOMPARE(knownOnArrival, QList<bool>{true});
     QCOMPARE(m_env->taskPane->warningTaskCount("Task.Category.Compile"), 1);
 
@@ -569,11 +571,12 @@ void tst_BuildManager::makeBuildReportsIssues()
                             root);
 
     QList<Task> tasks;
-    QMetaObject::Connection c = connect(TaskHub::instance(), &TaskHub::taskAdded, this,
-                                        [&tasks](const Task &task) { tasks << task; });
+    auto context = std::make_unique<QObject>();
+    connect(TaskHub::instance(), &TaskHub::taskAdded, context.get(),
+            [&tasks](const Task &task) { tasks << task; });
     QVERIFY(BuildManager::buildList(project.stepList, "Build"));
     const QStringList lines = waitForBuildEnd();
-    disconnect(c);
+    context.reset();
     ToolChainKitInformation::setToolChain(m_env->kit, nullptr);
     QCOMPARE(m_finished->at(0).at(0).toBool(), false);
 
