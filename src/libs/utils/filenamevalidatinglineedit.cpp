@@ -1,6 +1,7 @@
 #include "filenamevalidatinglineedit.h"
 
 #include "orbassert.h"
+#include "stringutils.h"
 
 #include <QRegularExpression>
 
@@ -114,14 +115,11 @@ QString FileNameValidatingLineEdit::correctInput(const QString &text) const
     if (!m_forceFirstCapitalLetter || text.isEmpty())
         return text;
     // A letter outside the basic plane is a surrogate pair.
-    const int length = text.size() > 1 && text.at(0).isHighSurrogate()
-            && text.at(1).isLowSurrogate() ? 2 : 1;
-    const uint first = length == 2 ? QChar::surrogateToUcs4(text.at(0), text.at(1))
-                                   : text.at(0).unicode();
+    const uint first = characterAt(text, 0);
     if (!QChar::isLower(first))
         return text;
     const uint upper = QChar::toUpper(first);
-    return QString::fromUcs4(&upper, 1) + text.mid(length);
+    return QString::fromUcs4(&upper, 1) + text.mid(characterLength(text, 0));
 }
 
 } // namespace Utils

@@ -2,6 +2,8 @@
 // batches of results, and the replacements.
 #include "filesearch_p.h"
 
+#include "stringutils.h"
+
 #include <QCoreApplication>
 #include <QRunnable>
 #include <QThreadPool>
@@ -236,35 +238,23 @@ QString expandRegExpReplacement(const QString &replaceText, const QStringList &c
     return result;
 }
 
-// The length in UTF-16 units of the character at i: letters outside the
-// basic plane take two.
-static int charLength(const QString &text, int i)
-{
-    return i + 1 < text.size() && text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate()
-            ? 2 : 1;
-}
-
-static uint charAt(const QString &text, int i)
-{
-    return charLength(text, i) == 2 ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
-                                    : uint(text.at(i).unicode());
-}
-
 static QString matchCaseOfPart(const QString &original, const QString &replacement)
 {
     if (original.isEmpty() || replacement.isEmpty())
         return replacement;
     bool restHasUpper = false;
     bool restHasLower = false;
-    for (int i = charLength(original, 0); i < original.size(); i += charLength(original, i)) {
-        restHasUpper = restHasUpper || QChar::isUpper(charAt(original, i));
-        restHasLower = restHasLower || QChar::isLower(charAt(original, i));
+    for (int i = characterLength(original, 0); i < original.size();
+         i += characterLength(original, i)) {
+        const uint c = characterAt(original, i);
+        restHasUpper = restHasUpper || QChar::isUpper(c);
+        restHasLower = restHasLower || QChar::isLower(c);
     }
-    const uint first = charAt(original, 0);
+    const uint first = characterAt(original, 0);
     if (!restHasUpper) {
         QString result = replacement.toLower();
         if (QChar::isUpper(first)) {
-            const int length = charLength(result, 0);
+            const int length = characterLength(result, 0);
             result.replace(0, length, result.left(length).toUpper());
         }
         return result;
@@ -272,7 +262,7 @@ static QString matchCaseOfPart(const QString &original, const QString &replaceme
     if (!restHasLower) {
         QString result = replacement.toUpper();
         if (QChar::isLower(first)) {
-            const int length = charLength(result, 0);
+            const int length = characterLength(result, 0);
             result.replace(0, length, result.left(length).toLower());
         }
         return result;

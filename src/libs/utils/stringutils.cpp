@@ -71,4 +71,16 @@ QRegExp createMinimalRegExp(const QString &pattern)
     return regExp;
 }
 
+int characterLength(const QString &text, int i)
+{
+    return i + 1 < text.size() && text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate()
+            ? 2 : 1;
+}
+
+uint characterAt(const QString &text, int i)
+{
+    return characterLength(text, i) == 2 ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+                                         : uint(text.at(i).unicode());
+}
+
 } // namespace Utils

@@ -28,4 +28,11 @@ ORBELIN_UTILS_EXPORT QString settingsGroupKey(const QString &id);
 // A case-sensitive, non-greedy expression in the default syntax.
 ORBELIN_UTILS_EXPORT QRegExp createMinimalRegExp(const QString &pattern);
 
+// The length in UTF-16 units of the character at index i (which must be in
+// the text): two for a letter outside the basic plane, one otherwise.
+ORBELIN_UTILS_EXPORT int characterLength(const QString &text, int i);
+
+// The code point of the character at index i (which must be in the text).
+ORBELIN_UTILS_EXPORT uint characterAt(const QString &text, int i);
+
 } // namespace Utils
