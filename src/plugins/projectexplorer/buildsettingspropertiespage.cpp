@@ -20,7 +20,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -305,17 +304,11 @@ void BuildSettingsWidget::deleteConfiguration(BuildConfiguration *deleteConfigur
         }
         BuildManager::cancel();
     } else {
-        // Made on the heap: deleting the panel deletes it as a child.
-        const QPointer<QMessageBox> msgBox = new QMessageBox(
-                    QMessageBox::Question, tr("Remove Build Configuration?"),
-                    tr("Do you really want to delete build configuration <b>%1</b>?").arg(name),
-                    QMessageBox::Yes | QMessageBox::No, this);
-        msgBox->setDefaultButton(QMessageBox::No);
-        msgBox->setEscapeButton(QMessageBox::No);
-        const int answer = msgBox->exec();
-        delete msgBox;
-        if (answer != QMessageBox::Yes)
+        if (!confirmRemoval(this, tr("Remove Build Configuration?"),
+                            tr("Do you really want to delete build configuration <b>%1</b>?")
+                                    .arg(name))) {
             return;
+        }
     }
 
     if (!self || !toDelete)

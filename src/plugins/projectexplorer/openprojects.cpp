@@ -34,6 +34,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -223,6 +224,18 @@ bool confirmCancelBuild(const QString &title, const QString &text, const QString
     box.setInformativeText(informativeText);
     box.exec();
     return box.clickedButton() == accept;
+}
+
+bool confirmRemoval(QWidget *parent, const QString &title, const QString &text)
+{
+    // On the heap: a parent deleted meanwhile deletes a box it parents.
+    const QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, title, text,
+                                                      QMessageBox::Yes | QMessageBox::No, parent);
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    const int answer = box->exec();
+    delete box;
+    return answer == QMessageBox::Yes;
 }
 
 void openProjectAndReport(const QString &fileName)

@@ -39,5 +39,9 @@ bool confirmCancelBuild(const QString &title, const QString &text, const QString
                         const QString &acceptText, const QString &declineText,
                         Qt::TextFormat textFormat = Qt::PlainText);
 
+// A Yes/No question over the parent whose default and escape answer is No;
+// true for Yes. The parent may go while the box runs.
+bool confirmRemoval(QWidget *parent, const QString &title, const QString &text);
+
 } // namespace Internal
 } // namespace ProjectExplorer

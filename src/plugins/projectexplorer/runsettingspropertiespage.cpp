@@ -20,7 +20,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -64,19 +63,6 @@ static QString uniqueName(const QString &name, const QList<Configuration *> &con
             usedNames << pc->displayName();
     }
     return Project::makeUnique(result, usedNames);
-}
-
-// A Yes/No question whose default and escape answer is No. On the heap: the
-// panel may go while the box runs, and take a box it parents with it.
-static bool confirmRemoval(QWidget *parent, const QString &title, const QString &text)
-{
-    const QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, title, text,
-                                                      QMessageBox::Yes | QMessageBox::No, parent);
-    box->setDefaultButton(QMessageBox::No);
-    box->setEscapeButton(QMessageBox::No);
-    const int answer = box->exec();
-    delete box;
-    return answer == QMessageBox::Yes;
 }
 
 RunSettingsWidget::RunSettingsWidget(Target *target)
